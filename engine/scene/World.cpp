@@ -269,7 +269,8 @@ void World::activateSubtree(SceneNode& node) {
     }
     for (std::size_t i = 0; i < node.m_children.size(); ++i) {
         SceneNode& child = *node.m_children[i];
-        if (child.m_activeSelf && !child.m_activeInHierarchy && node.m_activeInHierarchy) activateSubtree(child);
+        // Hooks are guarded per component, so an already-active child is only walked through.
+        if (child.m_activeSelf && node.m_activeInHierarchy) activateSubtree(child);
     }
 }
 

@@ -52,7 +52,10 @@ public:
     /// Makes sure the instance exists.
     static void Initialize() { Instance(); }
 
-    void onDestroy() override { applicationIsQuitting = true; }
+    void onDestroy() override {
+        ResetIfNewWorld();
+        applicationIsQuitting = true;
+    }
 
     static inline bool bInstalled = false;
     static inline bool bInitializedData = false;
