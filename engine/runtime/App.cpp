@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kMaxSamples = 100000;
 }
 
-App::App(World& world, Backend& backend) : m_world(world), m_backend(backend) { m_frameMicros.reserve(4096); }
+App::App(World& world, Backend& backend) : m_world(world), m_backend(backend) { m_frameMicros.reserve(kMaxSamples); }
 
 void App::removeSystem(FrameSystem* system) { std::erase(m_systems, system); }
 
