@@ -15,6 +15,11 @@
 /// one world: a new world (a new run of the game, or a test) starts them afresh.
 template <class T> class Singleton : public engine::Behaviour<T> {
 public:
+    /// A T made in a new world (placed in a scene rather than found by Instance) must not see the
+    /// flags of the previous world.
+    Singleton() { ResetIfNewWorld(); }
+    Singleton(const Singleton&) = default;
+
     static T* Instance() {
         ResetIfNewWorld();
         if (applicationIsQuitting) {

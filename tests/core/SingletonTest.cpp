@@ -75,3 +75,15 @@ TEST(Singleton, ANewWorldStartsAfresh) {
     EXPECT_NE(Service::Instance(), nullptr);
     EXPECT_FALSE(Service::applicationIsQuitting);
 }
+
+TEST(Singleton, AnInstancePlacedInANewWorldSeesFreshFlags) {
+    {
+        engine::World world;
+        Service::Instance();
+        Service::bInitializedData = true;
+    }
+    engine::World world;
+    world.createNode("Placed")->addComponent<Service>();
+    EXPECT_FALSE(Service::bInitializedData);
+    EXPECT_FALSE(Service::bInstalled);
+}

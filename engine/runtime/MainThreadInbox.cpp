@@ -1,0 +1,32 @@
+// Main-thread hand-over queue.
+#include "engine/runtime/MainThreadInbox.h"
+
+namespace engine {
+
+void MainThreadInbox::post(std::function<void()> work) {
+    if (!work) return;
+    std::lock_guard lock(m_mutex);
+    m_queued.push_back(std::move(work));
+}
+
+std::size_t MainThreadInbox::drain() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_draining || m_queued.empty()) return 0;
+        m_draining = true;
+        m_running.swap(m_queued);
+    }
+    const std::size_t count = m_running.size();
+    for (auto& work : m_running) work();
+    m_running.clear();
+    std::lock_guard lock(m_mutex);
+    m_draining = false;
+    return count;
+}
+
+std::size_t MainThreadInbox::size() const {
+    std::lock_guard lock(m_mutex);
+    return m_queued.size();
+}
+
+} // namespace engine

@@ -1,0 +1,223 @@
+// Ad policy: interstitial pacing, network choice with fall-back, rewarded-video state.
+#include "services/ads/PWAdsHandler.h"
+
+#include <limits>
+
+#include "core/PlayerPrefs.h"
+#include "core/UserStorage.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
+#include "services/ads/PWChartboostHandler.h"
+#include "services/ads/PWGoogleAdsHandler.h"
+
+void PWAdsHandler::ResetClassStateIfNewWorld() {
+    const engine::World* world = engine::World::current();
+    const std::uint64_t id = world ? world->id() : 0;
+    if (id == s_classWorld) return;
+    s_classWorld = id;
+    INTERSITIAL_TIME_MAX = 5;
+    INTERSITIAL_TIME_MIN = 3;
+    SHOW_CHARTBOOST = 0;
+    SHOW_CHARBOOST_REWARDED_VIDEO = 1;
+    TestAd = true;
+    s_interstitialsShown = 0;
+    s_rewardedVideosShown = 0;
+}
+
+PWAdsHandler::PWAdsHandler() {
+    ResetClassStateIfNewWorld();
+    m_ignoreInterstitial = INTERSITIAL_TIME_MAX;
+}
+
+void PWAdsHandler::awake() {
+    InitAd();
+    UpdateAdsCfg();
+}
+
+void PWAdsHandler::update() {
+    if (!bInitializedData) return;
+    // The hand-over point: events the networks raised on their threads take effect here.
+    PWGoogleAdsHandler::Instance()->Update(engine::Time::deltaTime());
+    PWChartboostHandler::Instance()->Update();
+}
+
+void PWAdsHandler::onGui() {
+    if (ShowTestUI) PWGoogleAdsHandler::Instance()->OnGUI();
+}
+
+void PWAdsHandler::InitAd() {
+    ResetClassStateIfNewWorld();
+    if (bInitializedData) return;
+    TestAd = false;
+    // The callbacks hold the policy weakly: a destroyed policy simply hears nothing.
+    const engine::Ref<PWAdsHandler> self(this);
+    const OnVideoResult callback = [self](bool sussces, bool finished) {
+        if (PWAdsHandler* policy = self.get()) policy->OnPWVideoResult(sussces, finished);
+    };
+    PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
+    engine::Log::info("Initialize Google Ads");
+    google->m_OnVideoResult = callback;
+    PWChartboostHandler* chartboost = PWChartboostHandler::Instance();
+    engine::Log::info("Initialize Chartboost");
+    chartboost->m_OnVideoResult = callback;
+    bInitializedData = true;
+}
+
+// --- settings ---------------------------------------------------------------------------------
+
+void PWAdsHandler::UpdateAdsCfg() {
+    ResetClassStateIfNewWorld();
+    INTERSITIAL_TIME_MAX = PlayerPrefs::GetInt(FiBAdsCfg_I_MAX, INTERSITIAL_TIME_MAX);
+    INTERSITIAL_TIME_MIN = PlayerPrefs::GetInt(FiBAdsCfg_I_MIN, INTERSITIAL_TIME_MIN);
+    SHOW_CHARTBOOST = PlayerPrefs::GetInt(FiBAdsCfg_SHOW_CB_I, SHOW_CHARTBOOST);
+    SHOW_CHARBOOST_REWARDED_VIDEO = PlayerPrefs::GetInt(FiBAdsCfg_SHOW_CB_RV, SHOW_CHARBOOST_REWARDED_VIDEO);
+}
+
+int PWAdsHandler::GetIMax() {
+    ResetClassStateIfNewWorld();
+    return INTERSITIAL_TIME_MAX;
+}
+int PWAdsHandler::GetIMin() {
+    ResetClassStateIfNewWorld();
+    return INTERSITIAL_TIME_MIN;
+}
+int PWAdsHandler::GetShowCBI() {
+    ResetClassStateIfNewWorld();
+    return SHOW_CHARTBOOST;
+}
+int PWAdsHandler::GetShowCBRewardedVideo() {
+    ResetClassStateIfNewWorld();
+    return SHOW_CHARBOOST_REWARDED_VIDEO;
+}
+
+void PWAdsHandler::Store(const char* key, int v) {
+    ResetClassStateIfNewWorld();
+    PlayerPrefs::SetInt(key, v);
+    UpdateAdsCfg();
+}
+void PWAdsHandler::SetIMax(int v) { Store(FiBAdsCfg_I_MAX, v); }
+void PWAdsHandler::SetIMin(int v) { Store(FiBAdsCfg_I_MIN, v); }
+void PWAdsHandler::SetShowCBI(int v) { Store(FiBAdsCfg_SHOW_CB_I, v); }
+void PWAdsHandler::SetShowCBRewardedVideo(int v) { Store(FiBAdsCfg_SHOW_CB_RV, v); }
+
+int PWAdsHandler::InterstitialsShown() {
+    ResetClassStateIfNewWorld();
+    return s_interstitialsShown;
+}
+int PWAdsHandler::RewardedVideosShown() {
+    ResetClassStateIfNewWorld();
+    return s_rewardedVideosShown;
+}
+
+// --- banner -----------------------------------------------------------------------------------
+
+void PWAdsHandler::ShowBanner() {
+    if (bInitializedData && !NoBanner) PWGoogleAdsHandler::Instance()->ShowBanner();
+}
+
+void PWAdsHandler::HideBanner() {
+    if (bInitializedData && !NoBanner) PWGoogleAdsHandler::Instance()->HideBanner();
+}
+
+// --- interstitial -----------------------------------------------------------------------------
+
+void PWAdsHandler::RequestInterstitial() {
+    if (!bInitializedData || NoInterstitial) return;
+    PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
+    if (!google->IsInterstitialLoaded()) google->RequestInterstitial();
+    PWChartboostHandler* chartboost = PWChartboostHandler::Instance();
+    if (!chartboost->IsInterstitialLoaded()) chartboost->CacheInterstitial();
+}
+
+bool PWAdsHandler::IsInterstitialLoaded() const {
+    if (!bInitializedData || NoInterstitial) return false;
+    return PWGoogleAdsHandler::Instance()->IsInterstitialLoaded() || PWChartboostHandler::Instance()->IsInterstitialLoaded();
+}
+
+bool PWAdsHandler::ShouldShowInsterstitial() {
+    if (!bInitializedData || NoInterstitial) return false;
+    // Saturating: a remote minimum of INT_MIN must not make the next decrement overflow.
+    if (m_ignoreInterstitial > std::numeric_limits<int>::min()) --m_ignoreInterstitial;
+    if (m_ignoreInterstitial > 0) return false;
+    // Wide arithmetic: remote limits and a long launch history must not overflow the gap.
+    const long long imax = GetIMax();
+    const long long imin = GetIMin();
+    long long gap = imax;
+    engine::World* world = engine::World::current();
+    const UserStorage* storage = world ? world->findObjectOfType<UserStorage>() : nullptr;
+    if (storage && storage->m_nRunApp != 0) gap = imax - static_cast<long long>(storage->m_nRunApp) * (imax - imin);
+    if (gap < imin)
+        gap = imin;
+    else if (gap > imax)
+        gap = imax;
+    m_ignoreInterstitial = static_cast<int>(gap); // within [min, max] or equal to one of them: fits
+    return true;
+}
+
+void PWAdsHandler::ShowInterstitial(bool bRequestNew, bool mustShow) {
+    if (IgnoreInterstitial) {
+        IgnoreInterstitial = false;
+        return;
+    }
+    PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
+    PWChartboostHandler* chartboost = PWChartboostHandler::Instance();
+    if (!google->IsInterstitialLoaded() && !chartboost->IsInterstitialLoaded()) return;
+    if (!ShouldShowInsterstitial() && !mustShow) return;
+
+    bool shown = false;
+    if (ShouldShowCBI()) {
+        if (chartboost->IsInterstitialLoaded()) {
+            chartboost->ShowInterstitial();
+            shown = true;
+        } else {
+            shown = google->ShowInterstitial(bRequestNew);
+        }
+    } else if (google->ShowInterstitial(bRequestNew)) {
+        shown = true;
+    } else {
+        shown = chartboost->IsInterstitialLoaded();
+        chartboost->ShowInterstitial();
+    }
+    if (shown) ++s_interstitialsShown;
+}
+
+// --- rewarded video ---------------------------------------------------------------------------
+
+void PWAdsHandler::RequestRewaredVideo() {
+    if (!bInitializedData || NoVideo) return;
+    PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
+    if (!google->IsRewardBasedVideoLoaded()) google->RequestRewardBasedVideo();
+    PWChartboostHandler* chartboost = PWChartboostHandler::Instance();
+    if (!chartboost->IsRewardedVideoLoaded()) chartboost->CacheRewardedVideo();
+}
+
+bool PWAdsHandler::IsRewardBasedVideoLoaded() const {
+    if (!bInitializedData || NoVideo) return false;
+    return PWGoogleAdsHandler::Instance()->IsRewardBasedVideoLoaded() ||
+           PWChartboostHandler::Instance()->IsRewardedVideoLoaded();
+}
+
+void PWAdsHandler::ShowRewardBasedVideo(bool bRequestNew) {
+    if (!bInitializedData) return;
+    PWChartboostHandler* chartboost = PWChartboostHandler::Instance();
+    bool started = ShouldShowCBRewardedVideo() && chartboost->ShowRewardedVideo();
+    if (!started) started = PWGoogleAdsHandler::Instance()->ShowRewardBasedVideo(bRequestNew);
+    if (!started) started = chartboost->ShowRewardedVideo();
+    if (!started) return;
+    m_showingVideoAdd = true;
+    m_showVideoAddFinished = false;
+    m_videoResult = VIDEO_AD_STATUS::WAITTING;
+    ++s_rewardedVideosShown;
+}
+
+void PWAdsHandler::OnPWVideoResult(bool success, bool finished) {
+    if (m_videoResult == VIDEO_AD_STATUS::WAITTING)
+        m_videoResult = success ? VIDEO_AD_STATUS::SUCCESS : VIDEO_AD_STATUS::FAILED;
+    m_showVideoAddFinished = finished;
+}
+
+void PWAdsHandler::ResetRewardedVideoFlags() {
+    m_showingVideoAdd = false;
+    m_showVideoAddFinished = false;
+    m_videoResult = VIDEO_AD_STATUS::INVALID;
+}

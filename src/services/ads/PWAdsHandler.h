@@ -1,0 +1,86 @@
+// The ad policy: the one way the game shows ads, how often, and from which network.
+#pragma once
+
+#include <cstdint>
+
+#include "core/PrefKeys.h"
+#include "core/Singleton.h"
+#include "services/ads/VIDEO_AD_STATUS.h"
+
+/// Paces interstitials over opportunities, picks the network for each show with the other as
+/// fall-back, and keeps the state of the rewarded video the lose page polls. Main thread only:
+/// the adapters hand their networks' events over in update(), so OnPWVideoResult runs there.
+/// Class-level settings and counters belong to one world, like the singleton's statics: a new
+/// world starts from the defaults.
+class PWAdsHandler : public Singleton<PWAdsHandler> {
+public:
+    // Class-level settings; read them through the getters (they start afresh with each world).
+    static inline int INTERSITIAL_TIME_MAX = 5;
+    static inline int INTERSITIAL_TIME_MIN = 3;
+    static inline int SHOW_CHARTBOOST = 0;
+    static inline int SHOW_CHARBOOST_REWARDED_VIDEO = 1;
+    static inline bool TestAd = true;
+
+    static constexpr const char* FiBAdsCfg_I_MAX = PrefKeys::ADS_I_MAX;
+    static constexpr const char* FiBAdsCfg_I_MIN = PrefKeys::ADS_I_MIN;
+    static constexpr const char* FiBAdsCfg_SHOW_CB_I = PrefKeys::ADS_CB_I;
+    static constexpr const char* FiBAdsCfg_SHOW_CB_RV = PrefKeys::ADS_CB_RV;
+
+    bool ShowTestUI = false;
+    bool NoBanner = false;
+    bool NoVideo = false;
+    bool NoInterstitial = false;
+    bool IgnoreInterstitial = false;
+    int m_ignoreInterstitial;
+    bool m_showVideoAddFinished = false;
+    bool m_showingVideoAdd = false;
+    VIDEO_AD_STATUS m_videoResult = VIDEO_AD_STATUS::INVALID;
+
+    PWAdsHandler();
+
+    void awake() override;
+    void update() override;
+    void onGui() override;
+
+    void InitAd();
+    static void UpdateAdsCfg();
+    static int GetIMax();
+    static int GetIMin();
+    static int GetShowCBI();
+    static int GetShowCBRewardedVideo();
+    static void SetIMax(int v);
+    static void SetIMin(int v);
+    static void SetShowCBI(int v);
+    static void SetShowCBRewardedVideo(int v);
+    bool ShouldShowCBI() const { return GetShowCBI() != 0; }
+    bool ShouldShowCBRewardedVideo() const { return GetShowCBRewardedVideo() != 0; }
+
+    void ShowBanner();
+    void HideBanner();
+
+    void RequestInterstitial();
+    bool IsInterstitialLoaded() const;
+    /// Counts an opportunity down; true when this one may show an interstitial.
+    bool ShouldShowInsterstitial();
+    void ShowInterstitial(bool bRequestNew, bool mustShow);
+
+    void RequestRewaredVideo();
+    bool IsRewardBasedVideoLoaded() const;
+    void ShowRewardBasedVideo(bool bRequestNew);
+    void OnPWVideoResult(bool success, bool finished);
+    bool IsRewaredVideoShown() const { return m_videoResult == VIDEO_AD_STATUS::SUCCESS; }
+    bool IsRewaredVideoShowing() const { return m_videoResult == VIDEO_AD_STATUS::WAITTING; }
+    bool IsRewaredVideoFinished() const { return m_showingVideoAdd && m_showVideoAddFinished; }
+    void ResetRewardedVideoFlags();
+
+    /// Shows started through this policy in this world (for the run's summary).
+    static int InterstitialsShown();
+    static int RewardedVideosShown();
+
+private:
+    static void ResetClassStateIfNewWorld();
+    static void Store(const char* key, int v);
+    static inline std::uint64_t s_classWorld = 0;
+    static inline int s_interstitialsShown = 0;
+    static inline int s_rewardedVideosShown = 0;
+};

@@ -1,0 +1,396 @@
+// The ad policy: interstitial pacing, network choice and fall-back, rewarded-video state, settings.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/UserStorage.h"
+#include "services/ads/PWAdsHandler.h"
+#include "support/AdsTestSupport.h"
+#include "support/Probe.h"
+
+namespace {
+
+class AdPolicyTest : public adstest::AdsTest {
+protected:
+    /// The policy of this world, made the way the boot makes it.
+    PWAdsHandler* policy() { return PWAdsHandler::Instance(); }
+    void withLaunches(int runApp) {
+        auto* storage = world.createNode("Storage")->addComponent<UserStorage>();
+        storage->m_nRunApp = runApp;
+    }
+    engine::ManualMobileAd& mobileInterstitial() { return *mobile.interstitials().back(); }
+    void setReady(bool mobileReady, bool cachedReady) {
+        mobileInterstitial().setLoaded(mobileReady);
+        cached.setInterstitialCached("Default", cachedReady);
+    }
+    void setVideoReady(bool mobileReady, bool cachedReady) {
+        mobile.video().setLoaded(mobileReady);
+        cached.setRewardedVideoCached("Default", cachedReady);
+    }
+    int mobileInterstitialShows() const {
+        int n = 0;
+        for (const auto& ad : mobile.interstitials()) n += ad->showCount();
+        return n;
+    }
+
+    engine::World world;
+};
+
+// --- pacing ----------------------------------------------------------------------------------
+
+struct PacingCase {
+    const char* name;
+    std::optional<int> storedMax, storedMin;
+    std::optional<int> launches; ///< none: no user storage exists
+    std::string opportunities;   ///< 'R': an ad is ready, '-': none is
+    std::vector<int> shownAt;    ///< 1-based opportunities that showed an interstitial
+};
+
+class AdPacing : public AdPolicyTest, public ::testing::WithParamInterface<PacingCase> {};
+
+TEST_P(AdPacing, ShowsOnTheExpectedOpportunities) {
+    const PacingCase& c = GetParam();
+    if (c.storedMax) prefs.setInt("ads_i_max", *c.storedMax);
+    if (c.storedMin) prefs.setInt("ads_i_min", *c.storedMin);
+    if (c.launches) withLaunches(*c.launches);
+    PWAdsHandler* ads = policy();
+    std::vector<int> shownAt;
+    for (std::size_t i = 0; i < c.opportunities.size(); ++i) {
+        setReady(c.opportunities[i] == 'R', false);
+        const int before = mobileInterstitialShows();
+        ads->ShowInterstitial(true, false);
+        if (mobileInterstitialShows() > before) shownAt.push_back(static_cast<int>(i) + 1);
+    }
+    EXPECT_EQ(shownAt, c.shownAt);
+    EXPECT_EQ(PWAdsHandler::InterstitialsShown(), static_cast<int>(c.shownAt.size()));
+}
+
+// The countdown starts at the class default maximum (5): the stored values load after construction.
+INSTANTIATE_TEST_SUITE_P(
+    Table, AdPacing,
+    ::testing::Values(
+        PacingCase{"DefaultsAfterOneLaunch", {}, {}, 1, std::string(14, 'R'), {5, 8, 11, 14}},
+        PacingCase{"DefaultsAfterManyLaunches", {}, {}, 40, std::string(11, 'R'), {5, 8, 11}},
+        PacingCase{"NoUserStorageKeepsTheMaximumGap", {}, {}, {}, std::string(15, 'R'), {5, 10, 15}},
+        PacingCase{"NoLaunchCountedKeepsTheMaximumGap", {}, {}, 0, std::string(15, 'R'), {5, 10, 15}},
+        PacingCase{"StoredLimits", 4, 2, 1, std::string(11, 'R'), {5, 7, 9, 11}},
+        PacingCase{"MinimumAboveMaximumNoLaunches", 3, 6, 0, std::string(17, 'R'), {5, 11, 17}},
+        PacingCase{"MinimumAboveMaximumTestsTheLowerBoundFirst", 3, 6, 1, std::string(14, 'R'), {5, 8, 11, 14}},
+        PacingCase{"UnreadyOpportunitiesDoNotCount", {}, {}, 1, "RR-RR-R-RRR-R--RR", {7, 11, 17}},
+        PacingCase{"NothingReadyNeverShows", {}, {}, 1, std::string(12, '-'), {}},
+        PacingCase{"HugeGapDoesNotOverflow", 2, -2147483647, 1000000, std::string(8, 'R'), {5, 6, 7, 8}},
+        PacingCase{"MostNegativeLimitsDoNotOverflow", INT_MIN, INT_MIN, 1, std::string(8, 'R'), {5, 6, 7, 8}}),
+    [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdPolicyTest, MustShowShowsDuringTheCountdownAndStillCountsDown) {
+    withLaunches(1);
+    PWAdsHandler* ads = policy();
+    setReady(true, false);
+    ads->ShowInterstitial(true, true);
+    EXPECT_EQ(mobileInterstitialShows(), 1);
+    EXPECT_EQ(ads->m_ignoreInterstitial, 4);
+    for (int i = 0; i < 3; ++i) ads->ShowInterstitial(true, false);
+    EXPECT_EQ(mobileInterstitialShows(), 1);
+    ads->ShowInterstitial(true, false);
+    EXPECT_EQ(mobileInterstitialShows(), 2) << "the forced show moved the countdown";
+}
+
+TEST_F(AdPolicyTest, IgnoreInterstitialSwallowsExactlyOneCallEvenWithNothingReady) {
+    PWAdsHandler* ads = policy();
+    setReady(false, false);
+    ads->IgnoreInterstitial = true;
+    ads->ShowInterstitial(true, true);
+    EXPECT_FALSE(ads->IgnoreInterstitial);
+    setReady(true, false);
+    ads->IgnoreInterstitial = true;
+    ads->ShowInterstitial(true, true);
+    EXPECT_EQ(mobileInterstitialShows(), 0);
+    EXPECT_EQ(ads->m_ignoreInterstitial, 5) << "a swallowed call is no opportunity";
+    ads->ShowInterstitial(true, true);
+    EXPECT_EQ(mobileInterstitialShows(), 1);
+}
+
+TEST_F(AdPolicyTest, NoInterstitialStopsPacingAndRequests) {
+    PWAdsHandler* ads = policy();
+    ads->NoInterstitial = true;
+    setReady(true, true);
+    EXPECT_FALSE(ads->IsInterstitialLoaded());
+    EXPECT_FALSE(ads->ShouldShowInsterstitial());
+    EXPECT_EQ(ads->m_ignoreInterstitial, 5);
+    setReady(false, false);
+    ads->RequestInterstitial();
+    EXPECT_EQ(mobile.interstitials().size(), 1u);
+    EXPECT_EQ(cached.calls("Default").cacheInterstitial, 0);
+}
+
+TEST_F(AdPolicyTest, UninitialisedPolicyDoesNothing) {
+    engine::SceneNode* node = world.createNode("Ads");
+    node->setActive(false); // never woken, so never initialised
+    PWAdsHandler* ads = node->addComponent<PWAdsHandler>();
+    EXPECT_FALSE(PWAdsHandler::bInitializedData);
+    EXPECT_FALSE(ads->ShouldShowInsterstitial());
+    EXPECT_EQ(ads->m_ignoreInterstitial, 5);
+    ads->RequestInterstitial();
+    ads->RequestRewaredVideo();
+    ads->ShowRewardBasedVideo(true);
+    EXPECT_FALSE(ads->IsRewardBasedVideoLoaded());
+    EXPECT_EQ(ads->m_videoResult, VIDEO_AD_STATUS::INVALID);
+    EXPECT_FALSE(PWGoogleAdsHandler::HasInstance());
+}
+
+// --- network choice ----------------------------------------------------------------------------
+
+TEST_F(AdPolicyTest, InterstitialGoesToThePreferredNetworkAndFallsBack) {
+    const struct {
+        int preferSecond;
+        bool mobileReady, cachedReady;
+        int mobileShows, cachedShows;
+    } cases[] = {
+        {0, true, true, 1, 0},  {0, true, false, 1, 0}, {0, false, true, 0, 1},
+        {1, true, true, 0, 1},  {1, true, false, 1, 0}, {1, false, true, 0, 1},
+        {7, true, true, 0, 1}, // any non-zero value prefers the second network
+    };
+    PWAdsHandler* ads = policy();
+    for (const auto& c : cases) {
+        PWAdsHandler::SetShowCBI(c.preferSecond);
+        const int mobileBefore = mobileInterstitialShows();
+        const int cachedBefore = cached.calls("Default").showInterstitial;
+        setReady(c.mobileReady, c.cachedReady);
+        ads->ShowInterstitial(false, true);
+        EXPECT_EQ(mobileInterstitialShows() - mobileBefore, c.mobileShows)
+            << c.preferSecond << c.mobileReady << c.cachedReady;
+        EXPECT_EQ(cached.calls("Default").showInterstitial - cachedBefore, c.cachedShows)
+            << c.preferSecond << c.mobileReady << c.cachedReady;
+    }
+    EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 7);
+}
+
+TEST_F(AdPolicyTest, RewardedVideoGoesToThePreferredNetworkAndFallsBack) {
+    enum Served { None, Mobile, Cached };
+    const struct {
+        int preferSecond;
+        bool mobileReady, cachedReady;
+        Served served;
+    } cases[] = {
+        {1, true, true, Cached}, {1, true, false, Mobile}, {1, false, true, Cached},
+        {0, true, true, Mobile}, {0, false, true, Cached}, {0, true, false, Mobile},
+        {0, false, false, None}, {1, false, false, None},
+    };
+    PWAdsHandler* ads = policy();
+    for (const auto& c : cases) {
+        ads->ResetRewardedVideoFlags();
+        PWAdsHandler::SetShowCBRewardedVideo(c.preferSecond);
+        setVideoReady(c.mobileReady, c.cachedReady);
+        const int mobileBefore = mobile.video().showCount();
+        const int cachedBefore = cached.calls("Default").showRewardedVideo;
+        ads->ShowRewardBasedVideo(true);
+        const Served served = mobile.video().showCount() > mobileBefore                       ? Mobile
+                              : cached.calls("Default").showRewardedVideo > cachedBefore ? Cached
+                                                                                          : None;
+        EXPECT_EQ(served, c.served) << c.preferSecond << c.mobileReady << c.cachedReady;
+        EXPECT_EQ(ads->m_videoResult, c.served == None ? VIDEO_AD_STATUS::INVALID : VIDEO_AD_STATUS::WAITTING);
+        EXPECT_EQ(ads->m_showingVideoAdd, c.served != None);
+    }
+    EXPECT_EQ(PWAdsHandler::RewardedVideosShown(), 6);
+}
+
+TEST_F(AdPolicyTest, RewardedVideoWithNothingReadyAsksTheMobileNetworkForOne) {
+    PWAdsHandler* ads = policy();
+    setVideoReady(false, false);
+    const int loads = mobile.video().loadCount();
+    ads->ShowRewardBasedVideo(true);
+    EXPECT_EQ(mobile.video().loadCount(), loads + 1) << "its status is still Invalid, so a miss reloads";
+    EXPECT_FALSE(ads->IsRewaredVideoShowing());
+    EXPECT_FALSE(ads->IsRewaredVideoFinished());
+}
+
+TEST_F(AdPolicyTest, RequestsTopUpBothNetworks) {
+    PWAdsHandler* ads = policy();
+    setReady(false, false);
+    setVideoReady(false, false);
+    ads->RequestInterstitial();
+    EXPECT_EQ(mobile.interstitials().size(), 2u);
+    EXPECT_EQ(cached.calls("Default").cacheInterstitial, 1);
+    ads->RequestRewaredVideo();
+    EXPECT_EQ(mobile.video().loadCount(), 2);
+    EXPECT_EQ(cached.calls("Default").cacheRewardedVideo, 1);
+
+    setReady(true, true);
+    setVideoReady(true, true);
+    ads->RequestInterstitial();
+    ads->RequestRewaredVideo();
+    EXPECT_EQ(mobile.interstitials().size(), 2u);
+    EXPECT_EQ(cached.calls("Default").cacheInterstitial, 1);
+    EXPECT_EQ(mobile.video().loadCount(), 2);
+    EXPECT_EQ(cached.calls("Default").cacheRewardedVideo, 1);
+    EXPECT_TRUE(ads->IsInterstitialLoaded());
+    EXPECT_TRUE(ads->IsRewardBasedVideoLoaded());
+
+    ads->NoVideo = true;
+    setVideoReady(false, false);
+    ads->RequestRewaredVideo();
+    EXPECT_EQ(mobile.video().loadCount(), 2);
+    setVideoReady(true, true);
+    EXPECT_FALSE(ads->IsRewardBasedVideoLoaded());
+}
+
+TEST_F(AdPolicyTest, BannerFollowsTheNoBannerSwitch) {
+    PWAdsHandler* ads = policy();
+    engine::ManualMobileAd& banner = *mobile.banners().back();
+    ads->ShowBanner();
+    ads->HideBanner();
+    EXPECT_EQ(banner.showCount(), 1);
+    EXPECT_EQ(banner.hideCount(), 2);
+    ads->NoBanner = true;
+    ads->ShowBanner();
+    ads->HideBanner();
+    EXPECT_EQ(banner.showCount(), 1);
+    EXPECT_EQ(banner.hideCount(), 2);
+}
+
+// --- rewarded-video state ------------------------------------------------------------------------
+
+TEST_F(AdPolicyTest, RewardedVideoOutcomes) {
+    enum Event { Reward, Close, InPlayFail };
+    const struct {
+        const char* name;
+        bool fromSecondNetwork;
+        std::vector<Event> events;
+        VIDEO_AD_STATUS result;
+        bool finished;
+    } cases[] = {
+        {"WatchedOnTheSecondNetwork", true, {Reward, Close}, VIDEO_AD_STATUS::SUCCESS, true},
+        {"WatchedOnTheMobileNetwork", false, {Reward, Close}, VIDEO_AD_STATUS::SUCCESS, true},
+        {"SkippedOnTheSecondNetwork", true, {Close}, VIDEO_AD_STATUS::FAILED, true},
+        {"SkippedOnTheMobileNetwork", false, {Close}, VIDEO_AD_STATUS::FAILED, true},
+        {"FailedWhilePlaying", true, {InPlayFail}, VIDEO_AD_STATUS::FAILED, true},
+        {"CloseThenRewardClearsFinished", false, {Close, Reward}, VIDEO_AD_STATUS::FAILED, false},
+        {"NoReportKeepsWaiting", true, {}, VIDEO_AD_STATUS::WAITTING, false},
+    };
+    PWAdsHandler* ads = policy();
+    for (const auto& c : cases) {
+        ads->ResetRewardedVideoFlags();
+        PWAdsHandler::SetShowCBRewardedVideo(c.fromSecondNetwork ? 1 : 0);
+        setVideoReady(!c.fromSecondNetwork, c.fromSecondNetwork);
+        ads->ShowRewardBasedVideo(true);
+        ASSERT_TRUE(ads->IsRewaredVideoShowing()) << c.name;
+        // The networks report from a thread of their own.
+        std::thread network([&] {
+            for (Event e : c.events) {
+                if (c.fromSecondNetwork) {
+                    const auto events = cached.events();
+                    if (e == Reward) events->rewardedVideoCompleted("Default", 1);
+                    if (e == Close) events->rewardedVideoClosed("Default");
+                    if (e == InPlayFail) events->inPlayLoadFailed("Default", engine::CachedAdsError::Internal);
+                } else {
+                    if (e == Reward) mobile.video().raiseRewarded({"coins", 1});
+                    if (e == Close) mobile.video().raiseClosed();
+                }
+            }
+        });
+        network.join();
+        EXPECT_TRUE(ads->IsRewaredVideoShowing()) << c.name << ": nothing changes before the main thread's frame";
+        test::stepFrame(world);
+        EXPECT_EQ(ads->m_videoResult, c.result) << c.name;
+        EXPECT_EQ(ads->IsRewaredVideoFinished(), c.finished) << c.name;
+        EXPECT_EQ(ads->IsRewaredVideoShown(), c.result == VIDEO_AD_STATUS::SUCCESS) << c.name;
+    }
+}
+
+TEST_F(AdPolicyTest, OnlyTheFirstReportAfterAShowDecides) {
+    PWAdsHandler* ads = policy();
+    ads->OnPWVideoResult(true, true);
+    EXPECT_EQ(ads->m_videoResult, VIDEO_AD_STATUS::INVALID) << "no video was shown";
+    EXPECT_FALSE(ads->IsRewaredVideoFinished());
+
+    setVideoReady(true, false);
+    ads->ShowRewardBasedVideo(false);
+    ads->OnPWVideoResult(false, false);
+    ads->OnPWVideoResult(true, true);
+    EXPECT_EQ(ads->m_videoResult, VIDEO_AD_STATUS::FAILED);
+    EXPECT_TRUE(ads->IsRewaredVideoFinished());
+
+    ads->ShowRewardBasedVideo(false); // a second show restarts the wait
+    EXPECT_EQ(ads->m_videoResult, VIDEO_AD_STATUS::WAITTING);
+    EXPECT_FALSE(ads->IsRewaredVideoFinished());
+    ads->ResetRewardedVideoFlags();
+    EXPECT_EQ(ads->m_videoResult, VIDEO_AD_STATUS::INVALID);
+    EXPECT_FALSE(ads->m_showingVideoAdd);
+}
+
+TEST_F(AdPolicyTest, ADestroyedPolicyHearsNothing) {
+    PWAdsHandler* ads = policy();
+    PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
+    world.destroy(ads->node());
+    world.runDestroys();
+    google->m_OnVideoResult(true, true); // must not touch the destroyed policy
+}
+
+// --- settings ----------------------------------------------------------------------------------
+
+TEST_F(AdPolicyTest, SettingsLoadFromTheStoreWithTheirDefaults) {
+    policy();
+    EXPECT_EQ(PWAdsHandler::GetIMax(), 5);
+    EXPECT_EQ(PWAdsHandler::GetIMin(), 3);
+    EXPECT_EQ(PWAdsHandler::GetShowCBI(), 0);
+    EXPECT_EQ(PWAdsHandler::GetShowCBRewardedVideo(), 1);
+    EXPECT_FALSE(PWAdsHandler::TestAd) << "initialisation clears the test-ad flag";
+
+    prefs.setInt("ads_i_max", 9);
+    prefs.setInt("ads_cb_rv", 0);
+    PWAdsHandler::UpdateAdsCfg();
+    EXPECT_EQ(PWAdsHandler::GetIMax(), 9);
+    EXPECT_EQ(PWAdsHandler::GetIMin(), 3);
+    EXPECT_EQ(PWAdsHandler::GetShowCBRewardedVideo(), 0);
+    EXPECT_FALSE(policy()->ShouldShowCBRewardedVideo());
+
+    prefs.deleteAll();
+    PWAdsHandler::UpdateAdsCfg();
+    EXPECT_EQ(PWAdsHandler::GetIMax(), 9) << "an absent key keeps the current value";
+}
+
+TEST_F(AdPolicyTest, SettersWriteTheStoreAndTakeEffectAtOnce) {
+    policy();
+    PWAdsHandler::SetIMax(8);
+    PWAdsHandler::SetIMin(2);
+    PWAdsHandler::SetShowCBI(1);
+    PWAdsHandler::SetShowCBRewardedVideo(0);
+    EXPECT_EQ(prefs.getInt("ads_i_max", 0), 8);
+    EXPECT_EQ(prefs.getInt("ads_i_min", 0), 2);
+    EXPECT_EQ(prefs.getInt("ads_cb_i", 0), 1);
+    EXPECT_EQ(prefs.getInt("ads_cb_rv", 1), 0);
+    EXPECT_EQ(PWAdsHandler::GetIMax(), 8);
+    EXPECT_EQ(PWAdsHandler::GetIMin(), 2);
+    EXPECT_TRUE(policy()->ShouldShowCBI());
+    EXPECT_FALSE(policy()->ShouldShowCBRewardedVideo());
+    EXPECT_EQ(prefs.flushes, 0) << "the store is not flushed";
+}
+
+TEST_F(AdPolicyTest, StoredSettingsApplyFromCreation) {
+    prefs.setInt("ads_i_max", 7);
+    prefs.setInt("ads_cb_i", 1);
+    PWAdsHandler* ads = policy();
+    EXPECT_EQ(PWAdsHandler::GetIMax(), 7);
+    EXPECT_TRUE(ads->ShouldShowCBI());
+    EXPECT_EQ(ads->m_ignoreInterstitial, 5) << "the countdown started before the stored values were read";
+}
+
+TEST(AdPolicyWorlds, ANewWorldStartsFromTheDefaults) {
+    {
+        engine::World world;
+        PWAdsHandler::GetIMax(); // the class settings now belong to this world
+        PWAdsHandler::INTERSITIAL_TIME_MAX = 42;
+        PWAdsHandler::TestAd = false;
+        EXPECT_EQ(PWAdsHandler::GetIMax(), 42);
+    }
+    engine::World world;
+    EXPECT_EQ(PWAdsHandler::GetIMax(), 5);
+    EXPECT_TRUE(PWAdsHandler::TestAd);
+    EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 0);
+}
+
+} // namespace
