@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 
@@ -31,6 +32,7 @@ struct DesktopCachedAds::Core {
     std::map<std::string, Location, std::less<>> locations; ///< never erased: slots keep their address
     std::shared_ptr<const CachedAdsEvents> events;
     bool autoCache = false;
+    std::optional<bool> started; ///< set once the start-up has been announced
     DesktopAdServer server;
 
     std::shared_ptr<const CachedAdsEvents> subscribers() const {
@@ -147,7 +149,13 @@ DesktopCachedAds::DesktopCachedAds(AdPresenter& presenter, DesktopAdNetworkSetti
     const DesktopAdServer::LoadPlan plan = core->server.planLoad();
     const bool started = plan.result != DesktopAdServer::LoadResult::Offline;
     core->server.postAfter(plan.delay, [core, started] {
-        if (const auto e = core->subscribers(); e && e->initialized) e->initialized(started);
+        std::shared_ptr<const CachedAdsEvents> e;
+        {
+            std::lock_guard lock(core->mutex);
+            core->started = started;
+            e = core->events;
+        }
+        if (e && e->initialized) e->initialized(started);
     });
 }
 
@@ -157,8 +165,15 @@ DesktopCachedAds::~DesktopCachedAds() {
 }
 
 void DesktopCachedAds::setEvents(std::shared_ptr<const CachedAdsEvents> events) {
-    std::lock_guard lock(m_core->mutex);
-    m_core->events = std::move(events);
+    std::optional<bool> started;
+    {
+        std::lock_guard lock(m_core->mutex);
+        m_core->events = events;
+        started = m_core->started;
+    }
+    // Subscribers that come after the start-up still hear of it, once.
+    if (started && events && events->initialized)
+        m_core->server.post([events, ok = *started] { events->initialized(ok); });
 }
 
 void DesktopCachedAds::setAutoCacheAds(bool autoCache) {

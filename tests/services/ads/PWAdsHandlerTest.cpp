@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +50,8 @@ struct PacingCase {
     std::string opportunities;   ///< 'R': an ad is ready, '-': none is
     std::vector<int> shownAt;    ///< 1-based opportunities that showed an interstitial
 };
+
+void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 
 class AdPacing : public AdPolicyTest, public ::testing::WithParamInterface<PacingCase> {};
 
