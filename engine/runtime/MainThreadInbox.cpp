@@ -17,7 +17,8 @@ std::size_t MainThreadInbox::drain() {
         m_running.swap(m_queued);
     }
     const std::size_t count = m_running.size();
-    for (auto& work : m_running) work();
+    for (auto& work : m_running)
+        work();
     m_running.clear();
     std::lock_guard lock(m_mutex);
     m_draining = false;

@@ -22,9 +22,13 @@ class MemoryPrefs : public engine::PreferenceStore {
 public:
     int getInt(std::string_view key, int defaultValue) const { return find(m_ints, key, defaultValue); }
     int getInt(std::string_view key, int defaultValue) { return find(m_ints, key, defaultValue); }
-    float getFloat(std::string_view key, float defaultValue) const { return find(m_floats, key, defaultValue); }
+    float getFloat(std::string_view key, float defaultValue) const {
+        return find(m_floats, key, defaultValue);
+    }
     float getFloat(std::string_view key, float defaultValue) { return find(m_floats, key, defaultValue); }
-    bool hasKey(std::string_view key) const { return m_ints.count(std::string(key)) || m_floats.count(std::string(key)); }
+    bool hasKey(std::string_view key) const {
+        return m_ints.count(std::string(key)) || m_floats.count(std::string(key));
+    }
     bool hasKey(std::string_view key) { return std::as_const(*this).hasKey(key); }
     void setInt(std::string_view key, int value) {
         m_floats.erase(std::string(key));

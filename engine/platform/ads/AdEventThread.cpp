@@ -7,7 +7,9 @@ namespace engine {
 
 AdEventThread::AdEventThread() : m_thread([this] { loop(); }), m_id(m_thread.get_id()) {}
 
-AdEventThread::~AdEventThread() { stop(); }
+AdEventThread::~AdEventThread() {
+    stop();
+}
 
 void AdEventThread::stop() {
     {

@@ -5,21 +5,30 @@ namespace engine {
 
 const char* cachedAdsErrorName(CachedAdsError error) {
     switch (error) {
-    case CachedAdsError::Internal: return "Internal";
-    case CachedAdsError::InternetUnavailable: return "InternetUnavailable";
-    case CachedAdsError::NoAdFound: return "NoAdFound";
-    case CachedAdsError::InvalidLocation: return "InvalidLocation";
-    case CachedAdsError::AlreadyVisible: return "AlreadyVisible";
-    case CachedAdsError::AssetDownloadFailure: return "AssetDownloadFailure";
+    case CachedAdsError::Internal:
+        return "Internal";
+    case CachedAdsError::InternetUnavailable:
+        return "InternetUnavailable";
+    case CachedAdsError::NoAdFound:
+        return "NoAdFound";
+    case CachedAdsError::InvalidLocation:
+        return "InvalidLocation";
+    case CachedAdsError::AlreadyVisible:
+        return "AlreadyVisible";
+    case CachedAdsError::AssetDownloadFailure:
+        return "AssetDownloadFailure";
     }
     return "Unknown";
 }
 
 const char* cachedAdsClickErrorName(CachedAdsClickError error) {
     switch (error) {
-    case CachedAdsClickError::InvalidUri: return "InvalidUri";
-    case CachedAdsClickError::NoHandler: return "NoHandler";
-    case CachedAdsClickError::Internal: return "Internal";
+    case CachedAdsClickError::InvalidUri:
+        return "InvalidUri";
+    case CachedAdsClickError::NoHandler:
+        return "NoHandler";
+    case CachedAdsClickError::Internal:
+        return "Internal";
     }
     return "Unknown";
 }

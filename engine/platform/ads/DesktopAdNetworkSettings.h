@@ -9,9 +9,9 @@ namespace engine {
 struct DesktopAdNetworkSettings {
     float minLoadSeconds = 0.5f; ///< a load completes after a delay drawn from this range (real time)
     float maxLoadSeconds = 1.5f;
-    float fillRate = 1.0f;       ///< chance that a load finds an ad (0: every load fails with no fill)
-    bool online = true;          ///< false: every load fails as if the network were unreachable
-    std::uint32_t seed = 1;      ///< seeds the fill draws and the delays
+    float fillRate = 1.0f;  ///< chance that a load finds an ad (0: every load fails with no fill)
+    bool online = true;     ///< false: every load fails as if the network were unreachable
+    std::uint32_t seed = 1; ///< seeds the fill draws and the delays
 
     float interstitialSeconds = 5.0f;           ///< game time an interstitial runs
     float interstitialCloseAfterSeconds = 2.0f; ///< when its close button appears

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-DesktopAdServer::DesktopAdServer(std::string networkName, AdPresenter& presenter, DesktopAdNetworkSettings settings)
+DesktopAdServer::DesktopAdServer(std::string networkName, AdPresenter& presenter,
+                                 DesktopAdNetworkSettings settings)
     : m_name(std::move(networkName)), m_presenter(presenter), m_settings(std::move(settings)),
       m_random(m_settings.seed) {}
 
@@ -23,7 +24,8 @@ DesktopAdServer::LoadPlan DesktopAdServer::planLoad() {
         result = LoadResult::Offline;
     else if (draw >= std::clamp(m_settings.fillRate, 0.0f, 1.0f))
         result = LoadResult::NoFill;
-    const auto delay = std::chrono::duration_cast<AdEventThread::Clock::duration>(std::chrono::duration<float>(seconds));
+    const auto delay =
+        std::chrono::duration_cast<AdEventThread::Clock::duration>(std::chrono::duration<float>(seconds));
     return LoadPlan{delay, result};
 }
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 #include <map>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "engine/platform/ads/AdPresenter.h"
@@ -70,27 +70,31 @@ struct DesktopCachedAds::Core {
         const std::uint64_t ticket = slot.beginLoad();
         if (ticket == 0) return;
         const DesktopAdServer::LoadPlan plan = server.planLoad();
-        server.postAfter(plan.delay, [this, &slot, ticket, kind, result = plan.result, where = std::string(name)] {
-            const bool filled = result == DesktopAdServer::LoadResult::Filled;
-            if (!slot.finishLoad(ticket, filled)) return;
-            const auto e = subscribers();
-            if (!e) return;
-            const CachedAdsError error = result == DesktopAdServer::LoadResult::Offline
-                                             ? CachedAdsError::InternetUnavailable
-                                             : CachedAdsError::NoAdFound;
-            if (kind == Kind::Interstitial) {
-                if (filled && e->interstitialCached) e->interstitialCached(where);
-                if (!filled && e->interstitialLoadFailed) e->interstitialLoadFailed(where, error);
-            } else {
-                if (filled && e->rewardedVideoCached) e->rewardedVideoCached(where);
-                if (!filled && e->rewardedVideoLoadFailed) e->rewardedVideoLoadFailed(where, error);
-            }
-        });
+        server.postAfter(plan.delay,
+                         [this, &slot, ticket, kind, result = plan.result, where = std::string(name)] {
+                             const bool filled = result == DesktopAdServer::LoadResult::Filled;
+                             if (!slot.finishLoad(ticket, filled)) return;
+                             const auto e = subscribers();
+                             if (!e) return;
+                             const CachedAdsError error = result == DesktopAdServer::LoadResult::Offline
+                                                              ? CachedAdsError::InternetUnavailable
+                                                              : CachedAdsError::NoAdFound;
+                             if (kind == Kind::Interstitial) {
+                                 if (filled && e->interstitialCached) e->interstitialCached(where);
+                                 if (!filled && e->interstitialLoadFailed)
+                                     e->interstitialLoadFailed(where, error);
+                             } else {
+                                 if (filled && e->rewardedVideoCached) e->rewardedVideoCached(where);
+                                 if (!filled && e->rewardedVideoLoadFailed)
+                                     e->rewardedVideoLoadFailed(where, error);
+                             }
+                         });
     }
 
     void loadFailed(const std::string& where, Kind kind, CachedAdsError error) {
         raise([where, kind, error](const CachedAdsEvents& e) {
-            const auto& failed = kind == Kind::Interstitial ? e.interstitialLoadFailed : e.rewardedVideoLoadFailed;
+            const auto& failed =
+                kind == Kind::Interstitial ? e.interstitialLoadFailed : e.rewardedVideoLoadFailed;
             if (failed) failed(where, error);
         });
     }
@@ -98,7 +102,8 @@ struct DesktopCachedAds::Core {
     bool mayDisplay(const std::string& where, Kind kind) const {
         const auto e = subscribers();
         if (!e) return true;
-        const auto& question = kind == Kind::Interstitial ? e->shouldDisplayInterstitial : e->shouldDisplayRewardedVideo;
+        const auto& question =
+            kind == Kind::Interstitial ? e->shouldDisplayInterstitial : e->shouldDisplayRewardedVideo;
         return !question || question(where);
     }
 
@@ -121,24 +126,26 @@ struct DesktopCachedAds::Core {
         const int reward = static_cast<int>(std::lround(server.settings().rewardAmount));
         std::weak_ptr<Core> weak = self;
         const AdFormat format = kind == Kind::Interstitial ? AdFormat::Interstitial : AdFormat::RewardedVideo;
-        const bool shown = server.present(format, where, [weak, &slot, kind, where, reward](const AdOutcome& outcome) {
-            const std::shared_ptr<Core> core = weak.lock();
-            if (!core) return;
-            slot.finishShow();
-            core->raise([kind, where, reward, outcome](const CachedAdsEvents& e) {
-                if (kind == Kind::Interstitial) {
-                    if (outcome.clicked && e.interstitialClicked) e.interstitialClicked(where);
-                    if (e.interstitialDismissed) e.interstitialDismissed(where);
-                    if (e.interstitialClosed) e.interstitialClosed(where);
-                } else {
-                    if (outcome.clicked && e.rewardedVideoClicked) e.rewardedVideoClicked(where);
-                    if (outcome.watchedToEnd && e.rewardedVideoCompleted) e.rewardedVideoCompleted(where, reward);
-                    if (e.rewardedVideoDismissed) e.rewardedVideoDismissed(where);
-                    if (e.rewardedVideoClosed) e.rewardedVideoClosed(where);
-                }
+        const bool shown =
+            server.present(format, where, [weak, &slot, kind, where, reward](const AdOutcome& outcome) {
+                const std::shared_ptr<Core> core = weak.lock();
+                if (!core) return;
+                slot.finishShow();
+                core->raise([kind, where, reward, outcome](const CachedAdsEvents& e) {
+                    if (kind == Kind::Interstitial) {
+                        if (outcome.clicked && e.interstitialClicked) e.interstitialClicked(where);
+                        if (e.interstitialDismissed) e.interstitialDismissed(where);
+                        if (e.interstitialClosed) e.interstitialClosed(where);
+                    } else {
+                        if (outcome.clicked && e.rewardedVideoClicked) e.rewardedVideoClicked(where);
+                        if (outcome.watchedToEnd && e.rewardedVideoCompleted)
+                            e.rewardedVideoCompleted(where, reward);
+                        if (e.rewardedVideoDismissed) e.rewardedVideoDismissed(where);
+                        if (e.rewardedVideoClosed) e.rewardedVideoClosed(where);
+                    }
+                });
+                if (core->autoCaching()) core->cache(where, kind);
             });
-            if (core->autoCaching()) core->cache(where, kind);
-        });
         if (!shown) slot.cancelShow();
     }
 };
@@ -181,12 +188,16 @@ void DesktopCachedAds::setAutoCacheAds(bool autoCache) {
     m_core->autoCache = autoCache;
 }
 
-bool DesktopCachedAds::autoCacheAds() const { return m_core->autoCaching(); }
+bool DesktopCachedAds::autoCacheAds() const {
+    return m_core->autoCaching();
+}
 
 bool DesktopCachedAds::hasInterstitial(std::string_view location) const {
     return m_core->has(location, Core::Kind::Interstitial);
 }
-void DesktopCachedAds::cacheInterstitial(std::string_view location) { m_core->cache(location, Core::Kind::Interstitial); }
+void DesktopCachedAds::cacheInterstitial(std::string_view location) {
+    m_core->cache(location, Core::Kind::Interstitial);
+}
 void DesktopCachedAds::showInterstitial(std::string_view location) {
     m_core->show(location, Core::Kind::Interstitial, m_core);
 }
@@ -194,11 +205,15 @@ void DesktopCachedAds::showInterstitial(std::string_view location) {
 bool DesktopCachedAds::hasRewardedVideo(std::string_view location) const {
     return m_core->has(location, Core::Kind::RewardedVideo);
 }
-void DesktopCachedAds::cacheRewardedVideo(std::string_view location) { m_core->cache(location, Core::Kind::RewardedVideo); }
+void DesktopCachedAds::cacheRewardedVideo(std::string_view location) {
+    m_core->cache(location, Core::Kind::RewardedVideo);
+}
 void DesktopCachedAds::showRewardedVideo(std::string_view location) {
     m_core->show(location, Core::Kind::RewardedVideo, m_core);
 }
 
-DesktopAdServer& DesktopCachedAds::server() { return m_core->server; }
+DesktopAdServer& DesktopCachedAds::server() {
+    return m_core->server;
+}
 
 } // namespace engine

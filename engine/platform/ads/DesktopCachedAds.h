@@ -14,8 +14,8 @@ class DesktopAdServer;
 
 /// A real network on this machine. Caching finishes after the configured delay with the
 /// configured fill rate; events arrive on the network's own thread. It announces its start-up
-/// (initialized) one load delay after construction, and again to subscribers set after that. The presenter must outlive the network.
-/// Destruction joins the event thread.
+/// (initialized) one load delay after construction, and again to subscribers set after that. The presenter
+/// must outlive the network. Destruction joins the event thread.
 class DesktopCachedAds : public CachedAdsSdk {
 public:
     static constexpr const char* kNetworkName = "Local cached ads";

@@ -51,7 +51,8 @@ void DesktopMobileAd::startLoad() {
         if (filled) {
             if (events->loaded) events->loaded();
         } else if (events->failedToLoad) {
-            events->failedToLoad(result == DesktopAdServer::LoadResult::Offline ? "Network Error" : "No fill");
+            events->failedToLoad(result == DesktopAdServer::LoadResult::Offline ? "Network Error"
+                                                                                : "No fill");
         }
     });
 }
@@ -63,11 +64,12 @@ bool DesktopMobileAd::startShow(AdFormat format, Raise onOpen, std::function<Rai
     // The presentation keeps the ad alive: an ad on screen still reports how it ended.
     std::shared_ptr<DesktopMobileAd> self = shared_from_this();
     std::weak_ptr<DesktopAdServer> weakServer = server;
-    const bool shown = server->present(format, adUnitId(), [self, weakServer, onEnd = std::move(onEnd)](const AdOutcome& outcome) {
-        self->m_slot.finishShow();
-        if (weakServer.expired()) return;
-        self->raise(onEnd(outcome));
-    });
+    const bool shown = server->present(
+        format, adUnitId(), [self, weakServer, onEnd = std::move(onEnd)](const AdOutcome& outcome) {
+            self->m_slot.finishShow();
+            if (weakServer.expired()) return;
+            self->raise(onEnd(outcome));
+        });
     if (!shown) m_slot.cancelShow();
     return shown;
 }

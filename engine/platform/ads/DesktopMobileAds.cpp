@@ -14,7 +14,9 @@ DesktopMobileAds::~DesktopMobileAds() {
     m_server->stop();
 }
 
-void DesktopMobileAds::initialize(std::string_view appId) { m_appId = std::string(appId); }
+void DesktopMobileAds::initialize(std::string_view appId) {
+    m_appId = std::string(appId);
+}
 
 std::shared_ptr<MobileBannerAd> DesktopMobileAds::createBanner(std::string_view adUnitId, MobileAdSize size,
                                                                MobileAdPosition position) {
@@ -29,10 +31,11 @@ std::shared_ptr<MobileInterstitialAd> DesktopMobileAds::createInterstitial(std::
 }
 
 bool DesktopMobileAds::bannerVisible() const {
-    return std::any_of(m_banners.begin(), m_banners.end(), [](const std::weak_ptr<DesktopMobileBannerAd>& weak) {
-        const auto banner = weak.lock();
-        return banner && banner->visible();
-    });
+    return std::any_of(m_banners.begin(), m_banners.end(),
+                       [](const std::weak_ptr<DesktopMobileBannerAd>& weak) {
+                           const auto banner = weak.lock();
+                           return banner && banner->visible();
+                       });
 }
 
 } // namespace engine

@@ -7,7 +7,9 @@ DesktopMobileBannerAd::DesktopMobileBannerAd(std::weak_ptr<DesktopAdServer> serv
                                              MobileAdSize size, MobileAdPosition position)
     : DesktopMobileAd(std::move(server), std::move(adUnitId)), m_size(size), m_position(position) {}
 
-void DesktopMobileBannerAd::load(const MobileAdRequest&) { startLoad(); }
+void DesktopMobileBannerAd::load(const MobileAdRequest&) {
+    startLoad();
+}
 
 void DesktopMobileBannerAd::show() {
     std::lock_guard lock(m_viewMutex);

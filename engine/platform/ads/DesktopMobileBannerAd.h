@@ -13,7 +13,9 @@ public:
     DesktopMobileBannerAd(std::weak_ptr<DesktopAdServer> server, std::string adUnitId, MobileAdSize size,
                           MobileAdPosition position);
 
-    void setEvents(std::shared_ptr<const MobileAdEvents> events) override { replaceEvents(std::move(events)); }
+    void setEvents(std::shared_ptr<const MobileAdEvents> events) override {
+        replaceEvents(std::move(events));
+    }
     void load(const MobileAdRequest& request) override;
     void show() override;
     void hide() override;

@@ -3,7 +3,9 @@
 
 namespace engine {
 
-void DesktopMobileInterstitialAd::load(const MobileAdRequest&) { startLoad(); }
+void DesktopMobileInterstitialAd::load(const MobileAdRequest&) {
+    startLoad();
+}
 
 void DesktopMobileInterstitialAd::show() {
     startShow(

@@ -12,7 +12,9 @@ class DesktopMobileInterstitialAd : public MobileInterstitialAd, public DesktopM
 public:
     using DesktopMobileAd::DesktopMobileAd;
 
-    void setEvents(std::shared_ptr<const MobileAdEvents> events) override { replaceEvents(std::move(events)); }
+    void setEvents(std::shared_ptr<const MobileAdEvents> events) override {
+        replaceEvents(std::move(events));
+    }
     void load(const MobileAdRequest& request) override;
     bool isLoaded() const override { return slot().ready(); }
     void show() override;

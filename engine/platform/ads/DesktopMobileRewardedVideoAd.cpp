@@ -25,11 +25,12 @@ void DesktopMobileRewardedVideoAd::show() {
             if (e.started) e.started();
         },
         [reward](const AdOutcome& outcome) -> Raise {
-            return [reward, watched = outcome.watchedToEnd, clicked = outcome.clicked](const MobileAdEvents& e) {
-                if (watched && e.rewarded) e.rewarded(reward);
-                if (clicked && e.leftApplication) e.leftApplication();
-                if (e.closed) e.closed();
-            };
+            return
+                [reward, watched = outcome.watchedToEnd, clicked = outcome.clicked](const MobileAdEvents& e) {
+                    if (watched && e.rewarded) e.rewarded(reward);
+                    if (clicked && e.leftApplication) e.leftApplication();
+                    if (e.closed) e.closed();
+                };
         });
 }
 

@@ -12,7 +12,9 @@ class DesktopMobileRewardedVideoAd : public MobileRewardedVideoAd, public Deskto
 public:
     explicit DesktopMobileRewardedVideoAd(std::weak_ptr<DesktopAdServer> server);
 
-    void setEvents(std::shared_ptr<const MobileAdEvents> events) override { replaceEvents(std::move(events)); }
+    void setEvents(std::shared_ptr<const MobileAdEvents> events) override {
+        replaceEvents(std::move(events));
+    }
     void load(const MobileAdRequest& request, std::string_view adUnitId) override;
     bool isLoaded() const override { return slot().ready(); }
     void show() override;

@@ -18,7 +18,9 @@ bool HeadlessAdPresenter::present(const AdShowRequest& request, Done done) {
     return true;
 }
 
-void HeadlessAdPresenter::uiEvents() { tick(Time::deltaTime()); }
+void HeadlessAdPresenter::uiEvents() {
+    tick(Time::deltaTime());
+}
 
 void HeadlessAdPresenter::tick(float dt) {
     if (!m_active) return;

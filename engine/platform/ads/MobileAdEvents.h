@@ -14,7 +14,7 @@ struct MobileAdEvents {
     std::function<void()> loaded;
     std::function<void(const std::string& message)> failedToLoad;
     std::function<void()> opening;
-    std::function<void()> started;                         ///< rewarded videos only
+    std::function<void()> started;                              ///< rewarded videos only
     std::function<void(const MobileAdReward& reward)> rewarded; ///< rewarded videos only
     std::function<void()> closed;
     std::function<void()> leftApplication;

@@ -18,5 +18,9 @@ AdsDebugGui* g_gui = nullptr;
 
 } // namespace
 
-AdsDebugGui& AdsDebugGui::Current() { return g_gui ? *g_gui : g_quiet; }
-void AdsDebugGui::Install(AdsDebugGui* gui) { g_gui = gui; }
+AdsDebugGui& AdsDebugGui::Current() {
+    return g_gui ? *g_gui : g_quiet;
+}
+void AdsDebugGui::Install(AdsDebugGui* gui) {
+    g_gui = gui;
+}

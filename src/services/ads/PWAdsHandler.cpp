@@ -95,10 +95,18 @@ void PWAdsHandler::Store(const char* key, int v) {
     PlayerPrefs::SetInt(key, v);
     UpdateAdsCfg();
 }
-void PWAdsHandler::SetIMax(int v) { Store(FiBAdsCfg_I_MAX, v); }
-void PWAdsHandler::SetIMin(int v) { Store(FiBAdsCfg_I_MIN, v); }
-void PWAdsHandler::SetShowCBI(int v) { Store(FiBAdsCfg_SHOW_CB_I, v); }
-void PWAdsHandler::SetShowCBRewardedVideo(int v) { Store(FiBAdsCfg_SHOW_CB_RV, v); }
+void PWAdsHandler::SetIMax(int v) {
+    Store(FiBAdsCfg_I_MAX, v);
+}
+void PWAdsHandler::SetIMin(int v) {
+    Store(FiBAdsCfg_I_MIN, v);
+}
+void PWAdsHandler::SetShowCBI(int v) {
+    Store(FiBAdsCfg_SHOW_CB_I, v);
+}
+void PWAdsHandler::SetShowCBRewardedVideo(int v) {
+    Store(FiBAdsCfg_SHOW_CB_RV, v);
+}
 
 int PWAdsHandler::InterstitialsShown() {
     ResetClassStateIfNewWorld();
@@ -131,7 +139,8 @@ void PWAdsHandler::RequestInterstitial() {
 
 bool PWAdsHandler::IsInterstitialLoaded() const {
     if (!bInitializedData || NoInterstitial) return false;
-    return PWGoogleAdsHandler::Instance()->IsInterstitialLoaded() || PWChartboostHandler::Instance()->IsInterstitialLoaded();
+    return PWGoogleAdsHandler::Instance()->IsInterstitialLoaded() ||
+           PWChartboostHandler::Instance()->IsInterstitialLoaded();
 }
 
 bool PWAdsHandler::ShouldShowInsterstitial() {
@@ -145,7 +154,8 @@ bool PWAdsHandler::ShouldShowInsterstitial() {
     long long gap = imax;
     engine::World* world = engine::World::current();
     const UserStorage* storage = world ? world->findObjectOfType<UserStorage>() : nullptr;
-    if (storage && storage->m_nRunApp != 0) gap = imax - static_cast<long long>(storage->m_nRunApp) * (imax - imin);
+    if (storage && storage->m_nRunApp != 0)
+        gap = imax - static_cast<long long>(storage->m_nRunApp) * (imax - imin);
     if (gap < imin)
         gap = imin;
     else if (gap > imax)

@@ -5,7 +5,9 @@
 
 namespace {
 constexpr const char* kDefault = engine::CachedAdsSdk::kDefaultLocation;
-std::string Name(engine::CachedAdsError error) { return engine::cachedAdsErrorName(error); }
+std::string Name(engine::CachedAdsError error) {
+    return engine::cachedAdsErrorName(error);
+}
 } // namespace
 
 PWChartboostHandler* PWChartboostHandler::Instance() {
@@ -21,7 +23,9 @@ void PWChartboostHandler::InstallNetwork(engine::CachedAdsSdk* network) {
     s_network = network;
 }
 
-void PWChartboostHandler::ReleaseInstance() { _instance.reset(); }
+void PWChartboostHandler::ReleaseInstance() {
+    _instance.reset();
+}
 
 PWChartboostHandler::PWChartboostHandler()
     : m_network(s_network), m_inbox(std::make_shared<engine::MainThreadInbox>()) {}
@@ -35,7 +39,9 @@ void PWChartboostHandler::AutoCacheAds(bool bAuto) {
     if (m_network) m_network->setAutoCacheAds(bAuto);
 }
 
-void PWChartboostHandler::AddLog(const std::string& text) { engine::Log::info(text); }
+void PWChartboostHandler::AddLog(const std::string& text) {
+    engine::Log::info(text);
+}
 
 bool PWChartboostHandler::IsInterstitialLoaded(std::string_view location) const {
     return m_network && m_network->hasInterstitial(location);
@@ -56,18 +62,30 @@ void PWChartboostHandler::ShowRewardedVideo(std::string_view location) {
     if (m_network) m_network->showRewardedVideo(location);
 }
 
-bool PWChartboostHandler::IsInterstitialLoaded() const { return IsInterstitialLoaded(kDefault); }
-void PWChartboostHandler::CacheInterstitial() { CacheInterstitial(kDefault); }
-void PWChartboostHandler::ShowInterstitial() { ShowInterstitial(kDefault); }
-bool PWChartboostHandler::IsRewardedVideoLoaded() const { return IsRewardedVideoLoaded(kDefault); }
-void PWChartboostHandler::CacheRewardedVideo() { CacheRewardedVideo(kDefault); }
+bool PWChartboostHandler::IsInterstitialLoaded() const {
+    return IsInterstitialLoaded(kDefault);
+}
+void PWChartboostHandler::CacheInterstitial() {
+    CacheInterstitial(kDefault);
+}
+void PWChartboostHandler::ShowInterstitial() {
+    ShowInterstitial(kDefault);
+}
+bool PWChartboostHandler::IsRewardedVideoLoaded() const {
+    return IsRewardedVideoLoaded(kDefault);
+}
+void PWChartboostHandler::CacheRewardedVideo() {
+    CacheRewardedVideo(kDefault);
+}
 bool PWChartboostHandler::ShowRewardedVideo() {
     if (!IsRewardedVideoLoaded()) return false;
     ShowRewardedVideo(kDefault);
     return true;
 }
 
-void PWChartboostHandler::Update() { m_inbox->drain(); }
+void PWChartboostHandler::Update() {
+    m_inbox->drain();
+}
 
 std::shared_ptr<const engine::CachedAdsEvents> PWChartboostHandler::Subscriptions() {
     using Error = engine::CachedAdsError;
@@ -119,24 +137,37 @@ std::shared_ptr<const engine::CachedAdsEvents> PWChartboostHandler::Subscription
     e->rewardedVideoDisplayed = at(&PWChartboostHandler::didDisplayRewardedVideo);
     e->inPlayCached = at(&PWChartboostHandler::didCacheInPlay);
     e->inPlayLoadFailed = failedAt(&PWChartboostHandler::didFailToLoadInPlay);
-    e->clickPausedForConfirmation = [inbox, this] { inbox->post([this] { didPauseClickForConfirmation(); }); };
+    e->clickPausedForConfirmation = [inbox, this] {
+        inbox->post([this] { didPauseClickForConfirmation(); });
+    };
     e->videoWillDisplay = at(&PWChartboostHandler::willDisplayVideo);
     return e;
 }
 
 // --- handlers ---------------------------------------------------------------------------------
 
-void PWChartboostHandler::didInitialize(bool status) { AddLog(std::string("didInitialize: ") + (status ? "True" : "False")); }
-void PWChartboostHandler::didFailToLoadInterstitial(const std::string& location, engine::CachedAdsError error) {
+void PWChartboostHandler::didInitialize(bool status) {
+    AddLog(std::string("didInitialize: ") + (status ? "True" : "False"));
+}
+void PWChartboostHandler::didFailToLoadInterstitial(const std::string& location,
+                                                    engine::CachedAdsError error) {
     AddLog("didFailToLoadInterstitial: " + Name(error) + " at location " + location);
 }
 void PWChartboostHandler::didDismissInterstitial(const std::string& location) {
     AddLog("didDismissInterstitial: " + location);
 }
-void PWChartboostHandler::didCloseInterstitial(const std::string& location) { AddLog("didCloseInterstitial: " + location); }
-void PWChartboostHandler::didClickInterstitial(const std::string& location) { AddLog("didClickInterstitial: " + location); }
-void PWChartboostHandler::didCacheInterstitial(const std::string& location) { AddLog("didCacheInterstitial: " + location); }
-bool PWChartboostHandler::shouldDisplayInterstitial(const std::string&) { return true; }
+void PWChartboostHandler::didCloseInterstitial(const std::string& location) {
+    AddLog("didCloseInterstitial: " + location);
+}
+void PWChartboostHandler::didClickInterstitial(const std::string& location) {
+    AddLog("didClickInterstitial: " + location);
+}
+void PWChartboostHandler::didCacheInterstitial(const std::string& location) {
+    AddLog("didCacheInterstitial: " + location);
+}
+bool PWChartboostHandler::shouldDisplayInterstitial(const std::string&) {
+    return true;
+}
 void PWChartboostHandler::didDisplayInterstitial(const std::string& location) {
     AddLog("didDisplayInterstitial: " + location);
 }
@@ -146,15 +177,28 @@ void PWChartboostHandler::didFailToLoadMoreApps(const std::string& location, eng
 void PWChartboostHandler::didDismissMoreApps(const std::string& location) {
     AddLog("didDismissMoreApps at location: " + location);
 }
-void PWChartboostHandler::didCloseMoreApps(const std::string& location) { AddLog("didCloseMoreApps at location: " + location); }
-void PWChartboostHandler::didClickMoreApps(const std::string& location) { AddLog("didClickMoreApps at location: " + location); }
-void PWChartboostHandler::didCacheMoreApps(const std::string& location) { AddLog("didCacheMoreApps at location: " + location); }
-bool PWChartboostHandler::shouldDisplayMoreApps(const std::string&) { return true; }
-void PWChartboostHandler::didDisplayMoreApps(const std::string& location) { AddLog("didDisplayMoreApps: " + location); }
-void PWChartboostHandler::didFailToRecordClick(const std::string& location, engine::CachedAdsClickError error) {
-    AddLog(std::string("didFailToRecordClick: ") + engine::cachedAdsClickErrorName(error) + " at location: " + location);
+void PWChartboostHandler::didCloseMoreApps(const std::string& location) {
+    AddLog("didCloseMoreApps at location: " + location);
 }
-void PWChartboostHandler::didFailToLoadRewardedVideo(const std::string& location, engine::CachedAdsError error) {
+void PWChartboostHandler::didClickMoreApps(const std::string& location) {
+    AddLog("didClickMoreApps at location: " + location);
+}
+void PWChartboostHandler::didCacheMoreApps(const std::string& location) {
+    AddLog("didCacheMoreApps at location: " + location);
+}
+bool PWChartboostHandler::shouldDisplayMoreApps(const std::string&) {
+    return true;
+}
+void PWChartboostHandler::didDisplayMoreApps(const std::string& location) {
+    AddLog("didDisplayMoreApps: " + location);
+}
+void PWChartboostHandler::didFailToRecordClick(const std::string& location,
+                                               engine::CachedAdsClickError error) {
+    AddLog(std::string("didFailToRecordClick: ") + engine::cachedAdsClickErrorName(error) +
+           " at location: " + location);
+}
+void PWChartboostHandler::didFailToLoadRewardedVideo(const std::string& location,
+                                                     engine::CachedAdsError error) {
     AddLog("didFailToLoadRewardedVideo: " + Name(error) + " at location " + location);
 }
 void PWChartboostHandler::didDismissRewardedVideo(const std::string& location) {
@@ -170,7 +214,9 @@ void PWChartboostHandler::didClickRewardedVideo(const std::string& location) {
 void PWChartboostHandler::didCacheRewardedVideo(const std::string& location) {
     AddLog("didCacheRewardedVideo: " + location);
 }
-bool PWChartboostHandler::shouldDisplayRewardedVideo(const std::string&) { return true; }
+bool PWChartboostHandler::shouldDisplayRewardedVideo(const std::string&) {
+    return true;
+}
 void PWChartboostHandler::didCompleteRewardedVideo(const std::string& location, int reward) {
     if (m_OnVideoResult) m_OnVideoResult(true, false);
     AddLog("didCompleteRewardedVideo: reward " + std::to_string(reward) + " at location " + location);
@@ -178,10 +224,14 @@ void PWChartboostHandler::didCompleteRewardedVideo(const std::string& location, 
 void PWChartboostHandler::didDisplayRewardedVideo(const std::string& location) {
     AddLog("didDisplayRewardedVideo: " + location);
 }
-void PWChartboostHandler::didCacheInPlay(const std::string& location) { AddLog("didCacheInPlay called: " + location); }
+void PWChartboostHandler::didCacheInPlay(const std::string& location) {
+    AddLog("didCacheInPlay called: " + location);
+}
 void PWChartboostHandler::didFailToLoadInPlay(const std::string& location, engine::CachedAdsError error) {
     AddLog("didFailToLoadInPlay: " + Name(error) + " at location: " + location);
     if (m_OnVideoResult) m_OnVideoResult(false, true);
 }
 void PWChartboostHandler::didPauseClickForConfirmation() {}
-void PWChartboostHandler::willDisplayVideo(const std::string& location) { AddLog("willDisplayVideo: " + location); }
+void PWChartboostHandler::willDisplayVideo(const std::string& location) {
+    AddLog("willDisplayVideo: " + location);
+}

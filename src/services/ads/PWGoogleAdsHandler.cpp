@@ -5,23 +5,32 @@
 #include <cstdio>
 
 #include "engine/runtime/Log.h"
-#include "services/ads/AdsDebugGui.h"
 #include "services/ads/Admob.h"
+#include "services/ads/AdsDebugGui.h"
 #include "services/ads/PWAdsHandler.h"
 
 namespace {
 
-bool IsUnused(std::string_view unit) { return unit == Info::Admob::UNUSED; }
+bool IsUnused(std::string_view unit) {
+    return unit == Info::Admob::UNUSED;
+}
 
 engine::MobileAdPosition ToNetwork(AD_POS pos) {
     switch (pos) {
-    case AD_POS::Top: return engine::MobileAdPosition::Top;
-    case AD_POS::Bottom: return engine::MobileAdPosition::Bottom;
-    case AD_POS::TopLeft: return engine::MobileAdPosition::TopLeft;
-    case AD_POS::TopRight: return engine::MobileAdPosition::TopRight;
-    case AD_POS::BottomLeft: return engine::MobileAdPosition::BottomLeft;
-    case AD_POS::BottomRight: return engine::MobileAdPosition::BottomRight;
-    case AD_POS::Center: return engine::MobileAdPosition::Center;
+    case AD_POS::Top:
+        return engine::MobileAdPosition::Top;
+    case AD_POS::Bottom:
+        return engine::MobileAdPosition::Bottom;
+    case AD_POS::TopLeft:
+        return engine::MobileAdPosition::TopLeft;
+    case AD_POS::TopRight:
+        return engine::MobileAdPosition::TopRight;
+    case AD_POS::BottomLeft:
+        return engine::MobileAdPosition::BottomLeft;
+    case AD_POS::BottomRight:
+        return engine::MobileAdPosition::BottomRight;
+    case AD_POS::Center:
+        return engine::MobileAdPosition::Center;
     }
     return engine::MobileAdPosition::Bottom;
 }
@@ -45,9 +54,12 @@ void PWGoogleAdsHandler::InstallNetwork(engine::MobileAdsSdk* network) {
     s_network = network;
 }
 
-void PWGoogleAdsHandler::ReleaseInstance() { _instance.reset(); }
+void PWGoogleAdsHandler::ReleaseInstance() {
+    _instance.reset();
+}
 
-PWGoogleAdsHandler::PWGoogleAdsHandler() : m_network(s_network), m_inbox(std::make_shared<engine::MainThreadInbox>()) {
+PWGoogleAdsHandler::PWGoogleAdsHandler()
+    : m_network(s_network), m_inbox(std::make_shared<engine::MainThreadInbox>()) {
     if (m_network) {
         m_network->initialize(Info::Admob::APP_ID);
         rewardBasedVideo = m_network->rewardedVideo();
@@ -69,11 +81,13 @@ engine::MobileAdRequest PWGoogleAdsHandler::CreateAdRequest() const {
 }
 
 void PWGoogleAdsHandler::RequestBanner() {
-    const std::string unit = PWAdsHandler::TestAd ? Info::Admob::TEST_BANNER_AD_UNIT_ID : Info::Admob::BANNER_AD_UNIT_ID;
+    const std::string unit =
+        PWAdsHandler::TestAd ? Info::Admob::TEST_BANNER_AD_UNIT_ID : Info::Admob::BANNER_AD_UNIT_ID;
     engine::Log::info("RequestBanner " + unit);
     if (IsUnused(unit) || !m_network) return;
     // The previous banner is let go, not destroyed: the network removes a banner nobody holds.
-    bannerView = m_network->createBanner(unit, engine::MobileAdSize::SmartBanner, ToNetwork(Info::Admob::m_bannerPos));
+    bannerView =
+        m_network->createBanner(unit, engine::MobileAdSize::SmartBanner, ToNetwork(Info::Admob::m_bannerPos));
     if (!bannerView) return;
     bannerView->setEvents(BannerEvents());
     bannerView->load(CreateAdRequest());
@@ -83,8 +97,8 @@ void PWGoogleAdsHandler::RequestBanner() {
 
 void PWGoogleAdsHandler::RequestInterstitial() {
     if (interstitial && interstitial->isLoaded()) return;
-    const std::string unit =
-        PWAdsHandler::TestAd ? Info::Admob::TEST_INTERSTITIAL_AD_UNIT_ID : Info::Admob::INTERSTITIAL_AD_UNIT_ID;
+    const std::string unit = PWAdsHandler::TestAd ? Info::Admob::TEST_INTERSTITIAL_AD_UNIT_ID
+                                                  : Info::Admob::INTERSTITIAL_AD_UNIT_ID;
     engine::Log::info("RequestInterstitial " + unit);
     if (IsUnused(unit) || !m_network) return;
     interstitial = m_network->createInterstitial(unit);
@@ -96,9 +110,10 @@ void PWGoogleAdsHandler::RequestInterstitial() {
 }
 
 bool PWGoogleAdsHandler::RequestRewardBasedVideo() {
-    if (NoVideo || !rewardBasedVideo || rewardBasedVideo->isLoaded() || !ShouldGetNewAd(m_videoStatus)) return false;
-    const std::string unit =
-        PWAdsHandler::TestAd ? Info::Admob::TEST_REWAREDVIDEO_AD_UNIT_ID : Info::Admob::REWAREDVIDEO_AD_UNIT_ID;
+    if (NoVideo || !rewardBasedVideo || rewardBasedVideo->isLoaded() || !ShouldGetNewAd(m_videoStatus))
+        return false;
+    const std::string unit = PWAdsHandler::TestAd ? Info::Admob::TEST_REWAREDVIDEO_AD_UNIT_ID
+                                                  : Info::Admob::REWAREDVIDEO_AD_UNIT_ID;
     if (IsUnused(unit)) return false;
     // The video's status stays as it is until the network's first event.
     rewardBasedVideo->load(CreateAdRequest(), unit);
@@ -112,12 +127,14 @@ bool PWGoogleAdsHandler::ShouldGetNewAd(AdStatus nStatus) const {
     case AdStatus::Invalid:
     case AdStatus::FailedToLoad:
     case AdStatus::Closed:
-    case AdStatus::LeavingApplication: return true;
+    case AdStatus::LeavingApplication:
+        return true;
     case AdStatus::Requesting:
     case AdStatus::Loaded:
     case AdStatus::Opened:
     case AdStatus::Started:
-    case AdStatus::Shown: return false;
+    case AdStatus::Shown:
+        return false;
     }
     return false;
 }
@@ -140,7 +157,9 @@ void PWGoogleAdsHandler::DestroyInterstitial() {
     if (interstitial) interstitial->destroy();
 }
 
-bool PWGoogleAdsHandler::IsInterstitialLoaded() const { return interstitial && interstitial->isLoaded(); }
+bool PWGoogleAdsHandler::IsInterstitialLoaded() const {
+    return interstitial && interstitial->isLoaded();
+}
 
 bool PWGoogleAdsHandler::ShowInterstitial(bool bRequestNew) {
     if (!interstitial) return false;
@@ -153,7 +172,9 @@ bool PWGoogleAdsHandler::ShowInterstitial(bool bRequestNew) {
     return false;
 }
 
-bool PWGoogleAdsHandler::IsRewardBasedVideoLoaded() const { return rewardBasedVideo && rewardBasedVideo->isLoaded(); }
+bool PWGoogleAdsHandler::IsRewardBasedVideoLoaded() const {
+    return rewardBasedVideo && rewardBasedVideo->isLoaded();
+}
 
 bool PWGoogleAdsHandler::ShowRewardBasedVideo(bool bRequestNew) {
     engine::Log::info("Start show Reward based video");
@@ -210,7 +231,9 @@ std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::BannerEvents()
     auto events = std::make_shared<engine::MobileAdEvents>();
     const std::shared_ptr<engine::MainThreadInbox> inbox = m_inbox;
     events->loaded = [inbox, this] { inbox->post([this] { HandleAdLoaded(); }); };
-    events->failedToLoad = [inbox, this](const std::string& m) { inbox->post([this, m] { HandleAdFailedToLoad(m); }); };
+    events->failedToLoad = [inbox, this](const std::string& m) {
+        inbox->post([this, m] { HandleAdFailedToLoad(m); });
+    };
     events->opening = [inbox, this] { inbox->post([this] { HandleAdOpened(); }); };
     events->closed = [inbox, this] { inbox->post([this] { HandleAdClosed(); }); };
     events->leftApplication = [inbox, this] { inbox->post([this] { HandleAdLeftApplication(); }); };
@@ -243,7 +266,9 @@ std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::VideoEvents() 
         inbox->post([this, r] { HandleRewardBasedVideoRewarded(r); });
     };
     events->closed = [inbox, this] { inbox->post([this] { HandleRewardBasedVideoClosed(); }); };
-    events->leftApplication = [inbox, this] { inbox->post([this] { HandleRewardBasedVideoLeftApplication(); }); };
+    events->leftApplication = [inbox, this] {
+        inbox->post([this] { HandleRewardBasedVideoLeftApplication(); });
+    };
     return events;
 }
 

@@ -21,15 +21,19 @@ TEST(MainThreadInbox, RunsWorkFromOtherThreadsOnTheDrainingThreadInPostOrder) {
         });
     }
     std::size_t ran = 0;
-    while (ran < 2000) ran += inbox.drain(); // drains while the posters are still at it
-    for (auto& p : posters) p.join();
+    while (ran < 2000)
+        ran += inbox.drain(); // drains while the posters are still at it
+    for (auto& p : posters)
+        p.join();
     ran += inbox.drain();
     EXPECT_EQ(ran, 2000u);
     for (const auto& s : seen) {
         ASSERT_EQ(s.size(), 500u);
-        for (int i = 0; i < 500; ++i) EXPECT_EQ(s[static_cast<std::size_t>(i)], i);
+        for (int i = 0; i < 500; ++i)
+            EXPECT_EQ(s[static_cast<std::size_t>(i)], i);
     }
-    for (const auto id : ranOn) EXPECT_EQ(id, std::this_thread::get_id());
+    for (const auto id : ranOn)
+        EXPECT_EQ(id, std::this_thread::get_id());
     EXPECT_EQ(inbox.drain(), 0u);
 }
 

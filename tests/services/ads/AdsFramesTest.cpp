@@ -79,17 +79,18 @@ TEST_F(AdsFramesTest, FirstInterstitialAtTheFifthOpportunityThenEveryThird) {
     for (int opportunity = 1; opportunity <= 11; ++opportunity) {
         ads()->RequestInterstitial(); // each run's start tops both networks up
         ASSERT_TRUE(runUntil([&] {
-            return PWGoogleAdsHandler::Instance()->IsInterstitialLoaded() && PWChartboostHandler::Instance()->IsInterstitialLoaded();
+            return PWGoogleAdsHandler::Instance()->IsInterstitialLoaded() &&
+                   PWChartboostHandler::Instance()->IsInterstitialLoaded();
         })) << opportunity;
         ads()->ShowInterstitial(true, false); // the lose page opens
         if (presenter.presenting()) {
             shownAt.push_back(opportunity);
             EXPECT_EQ(presenter.current().format, engine::AdFormat::Interstitial);
-            EXPECT_EQ(presenter.current().network, "Local mobile ads") << "the mobile network serves by default";
+            EXPECT_EQ(presenter.current().network, "Local mobile ads")
+                << "the mobile network serves by default";
             ASSERT_TRUE(runUntil([&] { return !presenter.presenting(); }));
-            ASSERT_TRUE(runUntil([&] {
-                return PWGoogleAdsHandler::Instance()->m_interstitialStatus == AdStatus::Closed;
-            }));
+            ASSERT_TRUE(runUntil(
+                [&] { return PWGoogleAdsHandler::Instance()->m_interstitialStatus == AdStatus::Closed; }));
         }
     }
     EXPECT_EQ(shownAt, (std::vector<int>{5, 8, 11}));
@@ -113,11 +114,13 @@ TEST_F(AdsFramesTest, NetworkEventsTakeEffectOnlyInAFrame) {
 TEST_F(AdsFramesTest, RewardedVideoWatchedToTheEndEarnsTheReward) {
     ads()->RequestRewaredVideo();
     ASSERT_TRUE(runUntil([&] {
-        return PWGoogleAdsHandler::Instance()->IsRewardBasedVideoLoaded() && PWChartboostHandler::Instance()->IsRewardedVideoLoaded();
+        return PWGoogleAdsHandler::Instance()->IsRewardBasedVideoLoaded() &&
+               PWChartboostHandler::Instance()->IsRewardedVideoLoaded();
     }));
     ads()->ShowRewardBasedVideo(true);
     ASSERT_TRUE(ads()->IsRewaredVideoShowing());
-    EXPECT_EQ(presenter.current().network, "Local cached ads") << "the second network serves videos by default";
+    EXPECT_EQ(presenter.current().network, "Local cached ads")
+        << "the second network serves videos by default";
     const std::uint64_t shownAt = engine::Time::frameCount();
     ASSERT_TRUE(runUntil([&] { return ads()->IsRewaredVideoFinished(); }));
     EXPECT_GE(engine::Time::frameCount() - shownAt, 15u * 60u) << "the video runs its 15 s of game time";
@@ -134,7 +137,8 @@ TEST_F(AdsFramesTest, RewardedVideoClosedEarlyEarnsNothingAndTheOfferComesBack) 
     ads()->ShowRewardBasedVideo(true);
     ASSERT_TRUE(presenter.presenting());
     EXPECT_EQ(presenter.current().network, "Local mobile ads");
-    for (int i = 0; i < 120; ++i) app.tick();
+    for (int i = 0; i < 120; ++i)
+        app.tick();
     ASSERT_TRUE(presenter.close()); // the player taps the close button after two seconds
     ASSERT_TRUE(runUntil([&] { return ads()->IsRewaredVideoFinished(); }));
     EXPECT_FALSE(ads()->IsRewaredVideoShown());

@@ -34,7 +34,8 @@ protected:
     }
     int mobileInterstitialShows() const {
         int n = 0;
-        for (const auto& ad : mobile.interstitials()) n += ad->showCount();
+        for (const auto& ad : mobile.interstitials())
+            n += ad->showCount();
         return n;
     }
 
@@ -51,7 +52,9 @@ struct PacingCase {
     std::vector<int> shownAt;    ///< 1-based opportunities that showed an interstitial
 };
 
-void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AdPacing : public AdPolicyTest, public ::testing::WithParamInterface<PacingCase> {};
 
@@ -82,11 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"NoLaunchCountedKeepsTheMaximumGap", {}, {}, 0, std::string(15, 'R'), {5, 10, 15}},
         PacingCase{"StoredLimits", 4, 2, 1, std::string(11, 'R'), {5, 7, 9, 11}},
         PacingCase{"MinimumAboveMaximumNoLaunches", 3, 6, 0, std::string(17, 'R'), {5, 11, 17}},
-        PacingCase{"MinimumAboveMaximumTestsTheLowerBoundFirst", 3, 6, 1, std::string(14, 'R'), {5, 8, 11, 14}},
+        PacingCase{
+            "MinimumAboveMaximumTestsTheLowerBoundFirst", 3, 6, 1, std::string(14, 'R'), {5, 8, 11, 14}},
         PacingCase{"UnreadyOpportunitiesDoNotCount", {}, {}, 1, "RR-RR-R-RRR-R--RR", {7, 11, 17}},
         PacingCase{"NothingReadyNeverShows", {}, {}, 1, std::string(12, '-'), {}},
         PacingCase{"HugeGapDoesNotOverflow", 2, -2147483647, 1000000, std::string(8, 'R'), {5, 6, 7, 8}},
-        PacingCase{"MostNegativeLimitsDoNotOverflow", INT_MIN, INT_MIN, 1, std::string(8, 'R'), {5, 6, 7, 8}}),
+        PacingCase{
+            "MostNegativeLimitsDoNotOverflow", INT_MIN, INT_MIN, 1, std::string(8, 'R'), {5, 6, 7, 8}}),
     [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AdPolicyTest, MustShowShowsDuringTheCountdownAndStillCountsDown) {
@@ -96,7 +101,8 @@ TEST_F(AdPolicyTest, MustShowShowsDuringTheCountdownAndStillCountsDown) {
     ads->ShowInterstitial(true, true);
     EXPECT_EQ(mobileInterstitialShows(), 1);
     EXPECT_EQ(ads->m_ignoreInterstitial, 4);
-    for (int i = 0; i < 3; ++i) ads->ShowInterstitial(true, false);
+    for (int i = 0; i < 3; ++i)
+        ads->ShowInterstitial(true, false);
     EXPECT_EQ(mobileInterstitialShows(), 1);
     ads->ShowInterstitial(true, false);
     EXPECT_EQ(mobileInterstitialShows(), 2) << "the forced show moved the countdown";
@@ -153,9 +159,9 @@ TEST_F(AdPolicyTest, InterstitialGoesToThePreferredNetworkAndFallsBack) {
         bool mobileReady, cachedReady;
         int mobileShows, cachedShows;
     } cases[] = {
-        {0, true, true, 1, 0},  {0, true, false, 1, 0}, {0, false, true, 0, 1},
-        {1, true, true, 0, 1},  {1, true, false, 1, 0}, {1, false, true, 0, 1},
-        {7, true, true, 0, 1}, // any non-zero value prefers the second network
+        {0, true, true, 1, 0},  {0, true, false, 1, 0}, {0, false, true, 0, 1}, {1, true, true, 0, 1},
+        {1, true, false, 1, 0}, {1, false, true, 0, 1}, {7, true, true, 0, 1}, // any non-zero value prefers
+                                                                               // the second network
     };
     PWAdsHandler* ads = policy();
     for (const auto& c : cases) {
@@ -179,9 +185,8 @@ TEST_F(AdPolicyTest, RewardedVideoGoesToThePreferredNetworkAndFallsBack) {
         bool mobileReady, cachedReady;
         Served served;
     } cases[] = {
-        {1, true, true, Cached}, {1, true, false, Mobile}, {1, false, true, Cached},
-        {0, true, true, Mobile}, {0, false, true, Cached}, {0, true, false, Mobile},
-        {0, false, false, None}, {1, false, false, None},
+        {1, true, true, Cached},  {1, true, false, Mobile}, {1, false, true, Cached}, {0, true, true, Mobile},
+        {0, false, true, Cached}, {0, true, false, Mobile}, {0, false, false, None},  {1, false, false, None},
     };
     PWAdsHandler* ads = policy();
     for (const auto& c : cases) {
@@ -191,11 +196,12 @@ TEST_F(AdPolicyTest, RewardedVideoGoesToThePreferredNetworkAndFallsBack) {
         const int mobileBefore = mobile.video().showCount();
         const int cachedBefore = cached.calls("Default").showRewardedVideo;
         ads->ShowRewardBasedVideo(true);
-        const Served served = mobile.video().showCount() > mobileBefore                       ? Mobile
+        const Served served = mobile.video().showCount() > mobileBefore                  ? Mobile
                               : cached.calls("Default").showRewardedVideo > cachedBefore ? Cached
-                                                                                          : None;
+                                                                                         : None;
         EXPECT_EQ(served, c.served) << c.preferSecond << c.mobileReady << c.cachedReady;
-        EXPECT_EQ(ads->m_videoResult, c.served == None ? VIDEO_AD_STATUS::INVALID : VIDEO_AD_STATUS::WAITTING);
+        EXPECT_EQ(ads->m_videoResult,
+                  c.served == None ? VIDEO_AD_STATUS::INVALID : VIDEO_AD_STATUS::WAITTING);
         EXPECT_EQ(ads->m_showingVideoAdd, c.served != None);
     }
     EXPECT_EQ(PWAdsHandler::RewardedVideosShown(), 6);
@@ -288,7 +294,8 @@ TEST_F(AdPolicyTest, RewardedVideoOutcomes) {
                     const auto events = cached.events();
                     if (e == Reward) events->rewardedVideoCompleted("Default", 1);
                     if (e == Close) events->rewardedVideoClosed("Default");
-                    if (e == InPlayFail) events->inPlayLoadFailed("Default", engine::CachedAdsError::Internal);
+                    if (e == InPlayFail)
+                        events->inPlayLoadFailed("Default", engine::CachedAdsError::Internal);
                 } else {
                     if (e == Reward) mobile.video().raiseRewarded({"coins", 1});
                     if (e == Close) mobile.video().raiseClosed();
@@ -296,7 +303,8 @@ TEST_F(AdPolicyTest, RewardedVideoOutcomes) {
             }
         });
         network.join();
-        EXPECT_TRUE(ads->IsRewaredVideoShowing()) << c.name << ": nothing changes before the main thread's frame";
+        EXPECT_TRUE(ads->IsRewaredVideoShowing())
+            << c.name << ": nothing changes before the main thread's frame";
         test::stepFrame(world);
         EXPECT_EQ(ads->m_videoResult, c.result) << c.name;
         EXPECT_EQ(ads->IsRewaredVideoFinished(), c.finished) << c.name;

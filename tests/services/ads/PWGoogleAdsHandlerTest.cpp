@@ -61,7 +61,8 @@ TEST_F(GoogleAdsTest, TestAdFlagRequestsTheSampleUnits) {
 TEST_F(GoogleAdsTest, UnusedUnitsCreateNothing) {
     const std::string banner = Info::Admob::BANNER_AD_UNIT_ID, inter = Info::Admob::INTERSTITIAL_AD_UNIT_ID,
                       video = Info::Admob::REWAREDVIDEO_AD_UNIT_ID;
-    Info::Admob::BANNER_AD_UNIT_ID = Info::Admob::INTERSTITIAL_AD_UNIT_ID = Info::Admob::REWAREDVIDEO_AD_UNIT_ID = "unused";
+    Info::Admob::BANNER_AD_UNIT_ID = Info::Admob::INTERSTITIAL_AD_UNIT_ID =
+        Info::Admob::REWAREDVIDEO_AD_UNIT_ID = "unused";
     engine::LogCapture log;
     PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
     EXPECT_TRUE(mobile.banners().empty());
@@ -98,10 +99,14 @@ TEST_F(GoogleAdsTest, ShouldGetNewAdOnlyForIdleStates) {
         bool wanted;
         const char* name;
     } cases[] = {
-        {AdStatus::Invalid, true, "Invalid"},       {AdStatus::Requesting, false, "Requesting"},
-        {AdStatus::Loaded, false, "Loaded"},        {AdStatus::FailedToLoad, true, "FailedToLoad"},
-        {AdStatus::Opened, false, "Opened"},        {AdStatus::Started, false, "Started"},
-        {AdStatus::Closed, true, "Closed"},         {AdStatus::Shown, false, "Shown"},
+        {AdStatus::Invalid, true, "Invalid"},
+        {AdStatus::Requesting, false, "Requesting"},
+        {AdStatus::Loaded, false, "Loaded"},
+        {AdStatus::FailedToLoad, true, "FailedToLoad"},
+        {AdStatus::Opened, false, "Opened"},
+        {AdStatus::Started, false, "Started"},
+        {AdStatus::Closed, true, "Closed"},
+        {AdStatus::Shown, false, "Shown"},
         {AdStatus::LeavingApplication, true, "LeavingApplication"},
     };
     for (const auto& c : cases) {
@@ -171,7 +176,9 @@ TEST_F(GoogleAdsTest, ShowRewardBasedVideoShowsWhenLoadedAndRetriesOnAMiss) {
 TEST_F(GoogleAdsTest, RewardThenCloseReportsRewardedThenFinished) {
     PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
     std::vector<std::pair<bool, bool>> reports;
-    ads->m_OnVideoResult = [&reports](bool sussces, bool finished) { reports.emplace_back(sussces, finished); };
+    ads->m_OnVideoResult = [&reports](bool sussces, bool finished) {
+        reports.emplace_back(sussces, finished);
+    };
     mobile.video().raiseRewarded({"coins", 10.0});
     mobile.video().raiseClosed();
     EXPECT_TRUE(reports.empty()) << "nothing happens before the main thread's update";
@@ -195,13 +202,16 @@ TEST_F(GoogleAdsTest, EveryEventLogsAndSetsItsFormatsStatus) {
         AdStatus expected;
         const char* log;
     } cases[] = {
-        {[&] { banner.raiseLoaded(); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::Loaded, "HandleAdLoaded event received"},
-        {[&] { banner.raiseFailedToLoad("No fill"); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::FailedToLoad,
-         "HandleFailedToReceiveAd event received with message: No fill"},
-        {[&] { banner.raiseOpening(); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::Opened, "HandleAdOpened event received"},
-        {[&] { banner.raiseClosed(); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::Closed, "HandleAdClosed event received"},
-        {[&] { banner.raiseLeftApplication(); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::LeavingApplication,
-         "HandleAdLeftApplication event received"},
+        {[&] { banner.raiseLoaded(); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::Loaded,
+         "HandleAdLoaded event received"},
+        {[&] { banner.raiseFailedToLoad("No fill"); }, &PWGoogleAdsHandler::m_bannerStatus,
+         AdStatus::FailedToLoad, "HandleFailedToReceiveAd event received with message: No fill"},
+        {[&] { banner.raiseOpening(); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::Opened,
+         "HandleAdOpened event received"},
+        {[&] { banner.raiseClosed(); }, &PWGoogleAdsHandler::m_bannerStatus, AdStatus::Closed,
+         "HandleAdClosed event received"},
+        {[&] { banner.raiseLeftApplication(); }, &PWGoogleAdsHandler::m_bannerStatus,
+         AdStatus::LeavingApplication, "HandleAdLeftApplication event received"},
         {[&] { inter.raiseLoaded(); }, &PWGoogleAdsHandler::m_interstitialStatus, AdStatus::Loaded,
          "HandleInterstitialLoaded event received"},
         {[&] { inter.raiseFailedToLoad("Network Error"); }, &PWGoogleAdsHandler::m_interstitialStatus,
@@ -210,22 +220,25 @@ TEST_F(GoogleAdsTest, EveryEventLogsAndSetsItsFormatsStatus) {
          "HandleInterstitialOpened event received"},
         {[&] { inter.raiseClosed(); }, &PWGoogleAdsHandler::m_interstitialStatus, AdStatus::Closed,
          "HandleInterstitialClosed event received"},
-        {[&] { inter.raiseLeftApplication(); }, &PWGoogleAdsHandler::m_interstitialStatus, AdStatus::LeavingApplication,
-         "HandleInterstitialLeftApplication event received"},
+        {[&] { inter.raiseLeftApplication(); }, &PWGoogleAdsHandler::m_interstitialStatus,
+         AdStatus::LeavingApplication, "HandleInterstitialLeftApplication event received"},
         {[&] { video.raiseLoaded(); }, &PWGoogleAdsHandler::m_videoStatus, AdStatus::Loaded,
          "HandleRewardBasedVideoLoaded event received"},
-        {[&] { video.raiseFailedToLoad("No fill"); }, &PWGoogleAdsHandler::m_videoStatus, AdStatus::FailedToLoad,
-         "HandleRewardBasedVideoFailedToLoad event received with message: No fill"},
+        {[&] { video.raiseFailedToLoad("No fill"); }, &PWGoogleAdsHandler::m_videoStatus,
+         AdStatus::FailedToLoad, "HandleRewardBasedVideoFailedToLoad event received with message: No fill"},
         {[&] { video.raiseOpening(); }, &PWGoogleAdsHandler::m_videoStatus, AdStatus::Opened,
          "HandleRewardBasedVideoOpened event received"},
         {[&] { video.raiseStarted(); }, &PWGoogleAdsHandler::m_videoStatus, AdStatus::Started,
          "HandleRewardBasedVideoStarted event received"},
-        {[&] { video.raiseRewarded({"gems", 2.5}); }, &PWGoogleAdsHandler::m_videoStatus, AdStatus::Shown,
+        {[&] {
+             video.raiseRewarded({"gems", 2.5});
+         },
+         &PWGoogleAdsHandler::m_videoStatus, AdStatus::Shown,
          "HandleRewardBasedVideoRewarded event received for 2.5 gems"},
         {[&] { video.raiseClosed(); }, &PWGoogleAdsHandler::m_videoStatus, AdStatus::Closed,
          "HandleRewardBasedVideoClosed event received"},
-        {[&] { video.raiseLeftApplication(); }, &PWGoogleAdsHandler::m_videoStatus, AdStatus::LeavingApplication,
-         "HandleRewardBasedVideoLeftApplication event received"},
+        {[&] { video.raiseLeftApplication(); }, &PWGoogleAdsHandler::m_videoStatus,
+         AdStatus::LeavingApplication, "HandleRewardBasedVideoLeftApplication event received"},
     };
     for (const auto& c : cases) {
         engine::LogCapture log;
@@ -242,7 +255,8 @@ TEST_F(GoogleAdsTest, EventsFromAnotherThreadTakeEffectInTheNextUpdateOnTheMainT
     std::thread::id callbackThread;
     ads->m_OnVideoResult = [&callbackThread](bool, bool) { callbackThread = std::this_thread::get_id(); };
     std::thread network([this] {
-        for (int i = 0; i < 100; ++i) interstitialAd().raiseLoaded();
+        for (int i = 0; i < 100; ++i)
+            interstitialAd().raiseLoaded();
         mobile.video().raiseClosed();
     });
     network.join();
@@ -258,7 +272,7 @@ TEST_F(GoogleAdsTest, EventsOfAReleasedAdapterAreDropped) {
     PWGoogleAdsHandler::Instance();
     engine::ManualMobileAd& inter = interstitialAd();
     PWGoogleAdsHandler::ReleaseInstance();
-    inter.raiseLoaded();        // lands in the old adapter's inbox, which nobody drains
+    inter.raiseLoaded();          // lands in the old adapter's inbox, which nobody drains
     mobile.video().raiseClosed(); // unsubscribed when the adapter went
     EXPECT_FALSE(mobile.video().subscribed());
     PWGoogleAdsHandler* fresh = PWGoogleAdsHandler::Instance();
@@ -294,7 +308,9 @@ public:
         items.push_back({rect, std::string(text), false});
         lastStyle = style;
     }
-    void Label(const AdsDebugRect& rect, std::string_view text) override { items.push_back({rect, std::string(text), false}); }
+    void Label(const AdsDebugRect& rect, std::string_view text) override {
+        items.push_back({rect, std::string(text), false});
+    }
     void SetButtonFontSize(int size) override { buttonFontSize = size; }
     bool Button(const AdsDebugRect& rect, std::string_view text) override {
         items.push_back({rect, std::string(text), true});
@@ -310,7 +326,8 @@ TEST_F(GoogleAdsTest, DebugOverlayLaysOutItsButtonsAndRunsTheClickedOne) {
     RecordingGui gui;
     AdsDebugGui::Install(&gui);
     PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
-    for (int i = 0; i < 200; ++i) ads->Update(1.0f / 60.0f);
+    for (int i = 0; i < 200; ++i)
+        ads->Update(1.0f / 60.0f);
     PWGoogleAdsHandler::OutputMessage("hello");
     ads->OnGUI();
     AdsDebugGui::Install(nullptr);
@@ -325,9 +342,9 @@ TEST_F(GoogleAdsTest, DebugOverlayLaysOutItsButtonsAndRunsTheClickedOne) {
         const char* text;
         float x, y;
     } buttons[] = {
-        {"Request\nBanner", 100, 100},         {"Destroy\nBanner", 100, 450},
-        {"Request\nInterstitial", 100, 800},   {"Show\nInterstitial", 100, 1150},
-        {"Destroy\nInterstitial", 100, 1500},  {"Request\nRewarded Video", 550, 800},
+        {"Request\nBanner", 100, 100},        {"Destroy\nBanner", 100, 450},
+        {"Request\nInterstitial", 100, 800},  {"Show\nInterstitial", 100, 1150},
+        {"Destroy\nInterstitial", 100, 1500}, {"Request\nRewarded Video", 550, 800},
         {"Show\nRewarded Video", 550, 1150},
     };
     for (std::size_t i = 0; i < std::size(buttons); ++i) {

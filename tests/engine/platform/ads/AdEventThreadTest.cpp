@@ -26,11 +26,13 @@ TEST(AdEventThread, RunsTasksByDueTimeAndTiesInPostOrderOnItsOwnThread) {
     };
     thread.postAfter(40ms, note(3));
     thread.postAfter(20ms, note(2));
-    for (int i = 0; i < 5; ++i) thread.post(note(10 + i));
+    for (int i = 0; i < 5; ++i)
+        thread.post(note(10 + i));
     thread.postAfter(20ms, note(20));
     ASSERT_TRUE(thread.waitIdle(5s));
     EXPECT_EQ(order, (std::vector<int>{10, 11, 12, 13, 14, 2, 20, 3}));
-    for (const auto id : ids) EXPECT_NE(id, std::this_thread::get_id());
+    for (const auto id : ids)
+        EXPECT_NE(id, std::this_thread::get_id());
     EXPECT_FALSE(thread.onThisThread());
     EXPECT_EQ(thread.pending(), 0u);
 }
@@ -40,7 +42,9 @@ TEST(AdEventThread, DoesNotRunATaskBeforeItIsDue) {
     const auto posted = engine::AdEventThread::Clock::now();
     std::atomic<long long> ranAfterMs{-1};
     thread.postAfter(30ms, [&] {
-        ranAfterMs = std::chrono::duration_cast<std::chrono::milliseconds>(engine::AdEventThread::Clock::now() - posted).count();
+        ranAfterMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         engine::AdEventThread::Clock::now() - posted)
+                         .count();
     });
     ASSERT_TRUE(thread.waitIdle(5s));
     EXPECT_GE(ranAfterMs.load(), 30);

@@ -15,9 +15,12 @@ using adstest::waitFor;
 
 namespace {
 
-std::shared_ptr<engine::CachedAdsEvents> recordInto(const std::shared_ptr<EventLog>& log, bool* display = nullptr) {
+std::shared_ptr<engine::CachedAdsEvents> recordInto(const std::shared_ptr<EventLog>& log,
+                                                    bool* display = nullptr) {
     auto e = std::make_shared<engine::CachedAdsEvents>();
-    auto at = [log](const char* what) { return [log, what](const std::string& loc) { log->add(std::string(what) + " " + loc); }; };
+    auto at = [log](const char* what) {
+        return [log, what](const std::string& loc) { log->add(std::string(what) + " " + loc); };
+    };
     auto failed = [log](const char* what) {
         return [log, what](const std::string& loc, engine::CachedAdsError error) {
             log->add(std::string(what) + " " + loc + " " + engine::cachedAdsErrorName(error));
@@ -61,7 +64,8 @@ protected:
     }
     void settle() { ASSERT_TRUE(network->server().waitIdle(5s)); }
     void runPresenter(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60.0f) presenter.tick(1.0f / 60.0f);
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f)
+            presenter.tick(1.0f / 60.0f);
     }
 
     engine::HeadlessAdPresenter presenter;
@@ -84,7 +88,8 @@ TEST_F(DesktopCachedAdsTest, AnnouncesItsStartAndCachesPerLocationAfterTheDelay)
     settle();
     EXPECT_EQ(network->server().loadsPlanned(), 2) << "the start-up and one cache";
     EXPECT_EQ(log->names(), (std::vector<std::string>{"initialized", "cached Default"}));
-    for (const auto id : log->threads()) EXPECT_NE(id, std::this_thread::get_id());
+    for (const auto id : log->threads())
+        EXPECT_NE(id, std::this_thread::get_id());
 }
 
 TEST_F(DesktopCachedAdsTest, FailuresNameTheirCause) {
@@ -94,7 +99,10 @@ TEST_F(DesktopCachedAdsTest, FailuresNameTheirCause) {
         std::vector<std::string> events;
     } cases[] = {
         {0.0f, true, {"initialized", "failed Default NoAdFound", "video failed Default NoAdFound"}},
-        {1.0f, false, {"not initialized", "failed Default InternetUnavailable", "video failed Default InternetUnavailable"}},
+        {1.0f,
+         false,
+         {"not initialized", "failed Default InternetUnavailable",
+          "video failed Default InternetUnavailable"}},
     };
     for (const auto& c : cases) {
         make(0.0f, c.fillRate, c.online);
@@ -131,7 +139,8 @@ TEST_F(DesktopCachedAdsTest, ShowingAnEmptyLocationReportsNoAd) {
     network->showInterstitial("Default");
     network->showRewardedVideo("Default");
     settle();
-    EXPECT_EQ(log->names(), (std::vector<std::string>{"initialized", "failed Default NoAdFound", "video failed Default NoAdFound"}));
+    EXPECT_EQ(log->names(), (std::vector<std::string>{"initialized", "failed Default NoAdFound",
+                                                      "video failed Default NoAdFound"}));
     EXPECT_FALSE(presenter.presenting());
 }
 
@@ -158,15 +167,28 @@ TEST_F(DesktopCachedAdsTest, ShownAdsReportTheirEndAndAreCachedAgainWhenAutoCach
         How how;
         std::vector<std::string> endEvents;
     } cases[] = {
-        {"InterstitialWatched", false, true, Watch,
+        {"InterstitialWatched",
+         false,
+         true,
+         Watch,
          {"displayed Default", "dismissed Default", "closed Default", "cached Default"}},
-        {"InterstitialTapped", false, false, Tap,
+        {"InterstitialTapped",
+         false,
+         false,
+         Tap,
          {"displayed Default", "clicked Default", "dismissed Default", "closed Default"}},
-        {"VideoWatched", true, true, Watch,
-         {"video will display Default", "video displayed Default", "video completed Default 3", "video dismissed Default",
-          "video closed Default", "video cached Default"}},
-        {"VideoClosedEarly", true, false, CloseEarly,
-         {"video will display Default", "video displayed Default", "video dismissed Default", "video closed Default"}},
+        {"VideoWatched",
+         true,
+         true,
+         Watch,
+         {"video will display Default", "video displayed Default", "video completed Default 3",
+          "video dismissed Default", "video closed Default", "video cached Default"}},
+        {"VideoClosedEarly",
+         true,
+         false,
+         CloseEarly,
+         {"video will display Default", "video displayed Default", "video dismissed Default",
+          "video closed Default"}},
     };
     for (const auto& c : cases) {
         make();
@@ -187,8 +209,10 @@ TEST_F(DesktopCachedAdsTest, ShownAdsReportTheirEndAndAreCachedAgainWhenAutoCach
         if (c.how == Watch) runPresenter(2.1f);
         settle();
         const std::vector<std::string> all = log->names();
-        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.endEvents) << c.name;
-        EXPECT_EQ(c.video ? network->hasRewardedVideo("Default") : network->hasInterstitial("Default"), c.autoCache)
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.endEvents)
+            << c.name;
+        EXPECT_EQ(c.video ? network->hasRewardedVideo("Default") : network->hasInterstitial("Default"),
+                  c.autoCache)
             << c.name;
     }
 }

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <memory>
 
-#include "support/AdTestWait.h"
 #include "engine/platform/ads/DesktopMobileAds.h"
 #include "engine/platform/ads/HeadlessAdPresenter.h"
+#include "support/AdTestWait.h"
 
 using namespace std::chrono_literals;
 using adstest::EventLog;
@@ -31,7 +31,9 @@ std::shared_ptr<engine::MobileAdEvents> recordInto(const std::shared_ptr<EventLo
     e->failedToLoad = [log](const std::string& m) { log->add("failed: " + m); };
     e->opening = [log] { log->add("opening"); };
     e->started = [log] { log->add("started"); };
-    e->rewarded = [log](const engine::MobileAdReward& r) { log->add("rewarded " + r.type + " " + std::to_string(int(r.amount))); };
+    e->rewarded = [log](const engine::MobileAdReward& r) {
+        log->add("rewarded " + r.type + " " + std::to_string(int(r.amount)));
+    };
     e->closed = [log] { log->add("closed"); };
     e->leftApplication = [log] { log->add("left"); };
     return e;
@@ -51,7 +53,8 @@ protected:
         return ad;
     }
     void runPresenter(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60.0f) presenter.tick(1.0f / 60.0f);
+        for (float t = 0; t < seconds; t += 1.0f / 60.0f)
+            presenter.tick(1.0f / 60.0f);
     }
 
     engine::HeadlessAdPresenter presenter; // outlives the network
@@ -78,7 +81,8 @@ TEST_F(DesktopMobileAdsTest, FillRateAndReachabilityDecideTheOutcome) {
         float fillRate;
         bool online;
         const char* event;
-    } cases[] = {{1.0f, true, "loaded"}, {0.0f, true, "failed: No fill"}, {1.0f, false, "failed: Network Error"}};
+    } cases[] = {
+        {1.0f, true, "loaded"}, {0.0f, true, "failed: No fill"}, {1.0f, false, "failed: Network Error"}};
     for (const auto& c : cases) {
         auto settings = quick();
         settings.fillRate = c.fillRate;
@@ -107,7 +111,8 @@ TEST_F(DesktopMobileAdsTest, FillRateHoldsOverManyLoadsAndASeedRepeatsItsFills) 
         }
         EXPECT_TRUE(network->server().waitIdle(5s));
         std::vector<bool> loaded;
-        for (const auto& ad : ads) loaded.push_back(ad->isLoaded());
+        for (const auto& ad : ads)
+            loaded.push_back(ad->isLoaded());
         return loaded;
     };
     const std::vector<bool> first = fills();
@@ -134,7 +139,8 @@ TEST_F(DesktopMobileAdsTest, AShownInterstitialIsPresentedAndReportsItsEnd) {
     runPresenter(1.1f);
     ASSERT_TRUE(waitFor([&] { return log->has("closed"); }));
     EXPECT_EQ(log->names(), (std::vector<std::string>{"loaded", "opening", "closed"}));
-    for (const auto id : log->threads()) EXPECT_NE(id, std::this_thread::get_id());
+    for (const auto id : log->threads())
+        EXPECT_NE(id, std::this_thread::get_id());
 
     ad->show();
     EXPECT_FALSE(presenter.presenting()) << "nothing loaded, nothing shown";
@@ -233,7 +239,8 @@ TEST_F(DesktopMobileAdsTest, AdsOutlivingTheirNetworkAreInert) {
     ad->load({});
     const auto begin = std::chrono::steady_clock::now();
     network.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s) << "the event thread stops without waiting for loads";
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, 2s)
+        << "the event thread stops without waiting for loads";
     ad->load({});
     ad->show();
     EXPECT_FALSE(ad->isLoaded());
@@ -246,7 +253,8 @@ TEST_F(DesktopMobileAdsTest, BannerIsOnScreenOnceLoadedUntilHidden) {
     network->initialize("app-1");
     EXPECT_EQ(network->appId(), "app-1");
     const auto log = std::make_shared<EventLog>();
-    auto banner = network->createBanner("unit/b", engine::MobileAdSize::SmartBanner, engine::MobileAdPosition::Top);
+    auto banner =
+        network->createBanner("unit/b", engine::MobileAdSize::SmartBanner, engine::MobileAdPosition::Top);
     banner->setEvents(recordInto(log));
     EXPECT_FALSE(network->bannerVisible());
     banner->load({});
@@ -257,7 +265,8 @@ TEST_F(DesktopMobileAdsTest, BannerIsOnScreenOnceLoadedUntilHidden) {
     banner->setPosition(engine::MobileAdPosition::Bottom);
     banner->show();
     EXPECT_TRUE(network->bannerVisible());
-    EXPECT_EQ(std::static_pointer_cast<engine::DesktopMobileBannerAd>(banner)->position(), engine::MobileAdPosition::Bottom);
+    EXPECT_EQ(std::static_pointer_cast<engine::DesktopMobileBannerAd>(banner)->position(),
+              engine::MobileAdPosition::Bottom);
     banner->destroy();
     EXPECT_FALSE(network->bannerVisible());
 }

@@ -36,14 +36,17 @@ TEST(HeadlessAdPresenter, Outcomes) {
         presenter.setAutoFinish(c.autoFinish);
         std::optional<engine::AdOutcome> outcome;
         int calls = 0;
-        ASSERT_TRUE(presenter.present(request(AdFormat::RewardedVideo, 5.0f), [&](const engine::AdOutcome& o) {
-            outcome = o;
-            ++calls;
-        }));
-        for (int i = 0; i < c.frames; ++i) presenter.tick(1.0f / 60.0f);
+        ASSERT_TRUE(
+            presenter.present(request(AdFormat::RewardedVideo, 5.0f), [&](const engine::AdOutcome& o) {
+                outcome = o;
+                ++calls;
+            }));
+        for (int i = 0; i < c.frames; ++i)
+            presenter.tick(1.0f / 60.0f);
         EXPECT_FALSE(outcome) << c.name;
         if (c.action == Wait)
-            for (int i = 0; i < 20; ++i) presenter.tick(1.0f / 60.0f);
+            for (int i = 0; i < 20; ++i)
+                presenter.tick(1.0f / 60.0f);
         if (c.action == Close) {
             EXPECT_TRUE(presenter.close());
         }
@@ -64,8 +67,10 @@ TEST(HeadlessAdPresenter, Outcomes) {
 TEST(HeadlessAdPresenter, ShowsOneAdAtATimeAndCountsThem) {
     engine::HeadlessAdPresenter presenter;
     int done = 0;
-    ASSERT_TRUE(presenter.present(request(AdFormat::Interstitial, 2.0f, 1.0f), [&](const engine::AdOutcome&) { ++done; }));
-    EXPECT_FALSE(presenter.present(request(AdFormat::RewardedVideo, 1.0f), [&](const engine::AdOutcome&) { done += 100; }));
+    ASSERT_TRUE(presenter.present(request(AdFormat::Interstitial, 2.0f, 1.0f),
+                                  [&](const engine::AdOutcome&) { ++done; }));
+    EXPECT_FALSE(presenter.present(request(AdFormat::RewardedVideo, 1.0f),
+                                   [&](const engine::AdOutcome&) { done += 100; }));
     EXPECT_FALSE(presenter.closeButtonVisible());
     presenter.tick(1.0f);
     EXPECT_TRUE(presenter.closeButtonVisible());
