@@ -1,7 +1,12 @@
 // The OpenGL functions the renderer uses, loaded at run time (GL 3.3 core ∩ GLES 3.0).
 #pragma once
 
-#include <GL/glcorearb.h>
+#if defined(__ANDROID__)
+#define GL_GLES_PROTOTYPES 0 // only the types and constants: every function comes from the table
+#include <GLES3/gl3.h>
+#else
+#include <GL/glcorearb.h> // declares no prototypes unless GL_GLEXT_PROTOTYPES is set
+#endif
 
 namespace engine::gl {
 

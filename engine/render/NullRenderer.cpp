@@ -66,7 +66,7 @@ void NullRenderer::beginFrame(const FrameDesc& frame) {
 void NullRenderer::beginView(const ViewDesc&) { ++m_stats.views; }
 
 void NullRenderer::drawMesh(MeshId mesh, const Mat4&, const Material& material) {
-    if (!m_meshes.get(mesh) || (material.texture && !m_textures.get(material.texture))) {
+    if (m_stats.views == 0 || !m_meshes.get(mesh) || (material.texture && !m_textures.get(material.texture))) {
         ++m_stats.skippedDraws;
         return;
     }

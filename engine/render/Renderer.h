@@ -29,7 +29,9 @@ struct NineSliceBorders {
 /// Within a view, opaque meshes are drawn first in submission order, then blended ones in submission
 /// order (the caller sorts those back to front when it matters). Resources may be created, updated
 /// and destroyed at any time outside beginFrame/endFrame and between draws; a draw that names a
-/// destroyed resource is skipped. Steady-state frames do not allocate.
+/// destroyed resource, or a mesh drawn before any beginView, is skipped and counted in
+/// stats().skippedDraws. Everything happens on the thread that owns the GL context. Steady-state
+/// frames do not allocate.
 class Renderer {
 public:
     virtual ~Renderer() = default;

@@ -73,6 +73,7 @@ TEST(NullRenderer, CountsDrawsAndSkipsDestroyedResources) {
     frame.height = 2;
     frame.clearColor = {1, 0.5f, 0, 1};
     renderer.beginFrame(frame);
+    renderer.drawMesh(cube, Mat4(1), Material{}); // before any view: skipped
     renderer.beginView(ViewDesc{});
     renderer.drawMesh(cube, Mat4(1), Material{});
     renderer.drawMesh(gone, Mat4(1), Material{});
@@ -89,7 +90,7 @@ TEST(NullRenderer, CountsDrawsAndSkipsDestroyedResources) {
     EXPECT_EQ(stats.views, 1u);
     EXPECT_EQ(stats.meshDraws, 1u);
     EXPECT_EQ(stats.quads, 2u + 9u);
-    EXPECT_EQ(stats.skippedDraws, 3u);
+    EXPECT_EQ(stats.skippedDraws, 4u);
     EXPECT_EQ(stats.drawCalls, 0u);
 
     Image image;
