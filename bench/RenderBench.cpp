@@ -67,7 +67,8 @@ struct Scene {
         renderer.beginFrame(frame);
         renderer.beginView(view);
         const Material material;
-        for (int i = 0; i < cubes; ++i) renderer.drawMesh(meshes[i], worlds[i], material);
+        for (int i = 0; i < cubes; ++i)
+            renderer.drawMesh(meshes[i], worlds[i], material);
         for (int i = 0; i < quads; ++i) {
             const float x = static_cast<float>((i * 37) % frameWidth);
             const float y = static_cast<float>((i * 53) % frameHeight);

@@ -23,7 +23,8 @@ FramePacing FrameLimiter::pacingFor(int refreshHz, int targetFps, bool vsync) {
         const double ratio = static_cast<double>(refreshHz) / targetFps;
         const double whole = std::round(ratio);
         // 59.94 Hz and 60 Hz both count as 60; 120 Hz as twice 60; 144 Hz as no multiple.
-        if (whole >= 1 && std::fabs(ratio - whole) <= 0.03 * whole) return {static_cast<int>(whole), period * 0.9};
+        if (whole >= 1 && std::fabs(ratio - whole) <= 0.03 * whole)
+            return {static_cast<int>(whole), period * 0.9};
     }
     return {1, period};
 }
@@ -56,7 +57,8 @@ void FrameLimiter::wait() {
     const double until = now + wait;
     constexpr double spinTail = 0.001;
     if (wait > spinTail) std::this_thread::sleep_for(std::chrono::duration<double>(wait - spinTail));
-    while (steadySeconds() < until) std::this_thread::yield();
+    while (steadySeconds() < until)
+        std::this_thread::yield();
 }
 
 } // namespace engine

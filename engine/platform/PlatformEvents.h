@@ -41,8 +41,8 @@ struct PlatformEvents {
     std::vector<KeyEvent> keys;        ///< in order
     Vec2 wheel{0, 0};                  ///< mouse wheel steps this frame (y up = away from the user)
     bool quit = false;
-    bool resized = false;              ///< window or drawable size changed this frame
-    bool enteredBackground = false;    ///< the app went to the background (mobile) this frame
+    bool resized = false;           ///< window or drawable size changed this frame
+    bool enteredBackground = false; ///< the app went to the background (mobile) this frame
     bool enteredForeground = false;
 
     void clear() {

@@ -8,21 +8,29 @@ namespace {
 
 int buttonIndex(Uint8 sdlButton) {
     switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return sdlButton;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return sdlButton;
     }
 }
 
 Key keyFor(SDL_Keycode code) {
     switch (code) {
-    case SDLK_SPACE: return Key::Space;
+    case SDLK_SPACE:
+        return Key::Space;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_AC_BACK:
+        return Key::Back;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Enter;
-    default: return Key::Other;
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    default:
+        return Key::Other;
     }
 }
 
@@ -46,11 +54,18 @@ Vec2 windowPointToPixels(float x, float y, const SurfaceMetrics& m) {
 
 void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, PlatformEvents& out) {
     switch (event.type) {
-    case SDL_QUIT: out.quit = true; break;
-    case SDL_APP_DIDENTERBACKGROUND: out.enteredBackground = true; break;
-    case SDL_APP_DIDENTERFOREGROUND: out.enteredForeground = true; break;
+    case SDL_QUIT:
+        out.quit = true;
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        out.enteredBackground = true;
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        out.enteredForeground = true;
+        break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_RESIZED)
             out.resized = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -59,7 +74,8 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
         e.kind = event.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Kind::Down : PointerEvent::Kind::Up;
         e.button = buttonIndex(event.button.button);
         e.fromTouch = event.button.which == SDL_TOUCH_MOUSEID;
-        e.position = windowPointToPixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y), metrics);
+        e.position = windowPointToPixels(static_cast<float>(event.button.x),
+                                         static_cast<float>(event.button.y), metrics);
         addPointer(out, e);
         break;
     }
@@ -67,7 +83,8 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
         PointerEvent e;
         e.kind = PointerEvent::Kind::Move;
         e.fromTouch = event.motion.which == SDL_TOUCH_MOUSEID;
-        e.position = windowPointToPixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y), metrics);
+        e.position = windowPointToPixels(static_cast<float>(event.motion.x),
+                                         static_cast<float>(event.motion.y), metrics);
         addPointer(out, e);
         break;
     }
@@ -81,11 +98,12 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
     case SDL_FINGERUP: {
         TouchEvent t;
         t.fingerId = static_cast<std::int64_t>(event.tfinger.fingerId);
-        t.phase = event.type == SDL_FINGERDOWN   ? TouchEvent::Phase::Began
+        t.phase = event.type == SDL_FINGERDOWN ? TouchEvent::Phase::Began
                   : event.type == SDL_FINGERUP ? TouchEvent::Phase::Ended
                                                : TouchEvent::Phase::Moved;
         // Finger coordinates are 0..1 across the window, top left origin.
-        t.position = {event.tfinger.x * metrics.drawableWidth, (1.0f - event.tfinger.y) * metrics.drawableHeight};
+        t.position = {event.tfinger.x * metrics.drawableWidth,
+                      (1.0f - event.tfinger.y) * metrics.drawableHeight};
         out.touches.push_back(t);
         break;
     }
@@ -99,7 +117,8 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
         out.keys.push_back(k);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -53,8 +53,8 @@ std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     // Multisampling is a nicety: a driver without a multisampled configuration still gets a window.
     auto tryCreate = [&](int samples) {
         setContextAttributes(samples);
-        SDL_Window* sdlWindow = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                                 config.width, config.height, flags);
+        SDL_Window* sdlWindow = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                 SDL_WINDOWPOS_CENTERED, config.width, config.height, flags);
         if (!sdlWindow) {
             Log::warning(std::string("Window: SDL_CreateWindow failed: ") + SDL_GetError());
             return false;
@@ -99,7 +99,8 @@ void Window::refreshMetrics() {
 }
 
 float Window::pixelScale() const {
-    return m_metrics.windowWidth > 0 ? static_cast<float>(m_metrics.drawableWidth) / m_metrics.windowWidth : 1.0f;
+    return m_metrics.windowWidth > 0 ? static_cast<float>(m_metrics.drawableWidth) / m_metrics.windowWidth
+                                     : 1.0f;
 }
 
 void Window::setTargetFrameRate(int fps) {

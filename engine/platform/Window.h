@@ -13,14 +13,14 @@ namespace engine {
 
 struct WindowConfig {
     std::string title = "Brickloft";
-    int width = 540;  ///< window size in window coordinates (points on high-DPI displays)
+    int width = 540; ///< window size in window coordinates (points on high-DPI displays)
     int height = 960;
     bool resizable = true;
     bool highDpi = true; ///< ask for a drawable at the display's full pixel density
     bool hidden = false; ///< tests and benchmarks render without showing anything
     bool vsync = true;
-    int msaaSamples = 4;       ///< falls back to none when the driver refuses
-    int targetFrameRate = 60;  ///< 0 = as fast as vsync (or the driver) allows
+    int msaaSamples = 4;      ///< falls back to none when the driver refuses
+    int targetFrameRate = 60; ///< 0 = as fast as vsync (or the driver) allows
 };
 
 /// Owns the SDL video subsystem reference, the window and its GL context (current on the creating

@@ -1,12 +1,15 @@
 // Camera matrices (left-handed world to GL clip space) and screen projections.
 #include "engine/render/CameraView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
-CameraView::CameraView() { update(); }
+CameraView::CameraView() {
+    update();
+}
 
 void CameraView::setPose(const Vec3& position, const Quat& rotation) {
     m_position = position;
@@ -46,12 +49,14 @@ void CameraView::update() {
     const Mat4 flipZ = glm::scale(Mat4(1), Vec3(1, 1, -1));
     m_view = flipZ * glm::inverse(cameraToWorld);
     const float a = aspect();
-    const float nearClip = std::max(m_near, 1e-5f);
-    const float farClip = std::max(m_far, nearClip + 1e-4f);
     if (m_orthographic) {
-        const float h = m_halfHeight;
-        m_projection = glm::orthoRH_NO(-h * a, h * a, -h, h, m_near, m_far == m_near ? m_near + 1e-4f : m_far);
+        // An orthographic near plane may sit behind the camera; only an empty depth range is refused.
+        const float farClip = m_far != m_near ? m_far : m_near + 1e-4f;
+        m_projection = glm::orthoRH_NO(-m_halfHeight * a, m_halfHeight * a, -m_halfHeight, m_halfHeight,
+                                       m_near, farClip);
     } else {
+        const float nearClip = std::max(m_near, 1e-5f);
+        const float farClip = std::max(m_far, nearClip + 1e-4f);
         m_projection = glm::perspectiveRH_NO(glm::radians(m_fovYDegrees), a, nearClip, farClip);
     }
     m_viewProjection = m_projection * m_view;

@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 #if defined(__ANDROID__)
-constexpr const char* versionHeader = "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+constexpr const char* versionHeader =
+    "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
 #else
 constexpr const char* versionHeader = "#version 330 core\n";
 #endif
@@ -24,8 +25,8 @@ GLuint compile(GLenum stage, const char* source, const char* programName) {
     if (ok == GL_TRUE) return shader;
     char log[1024] = {};
     gl::GetShaderInfoLog(shader, sizeof log, nullptr, log);
-    Log::error(std::string("shader ") + programName + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
-               " does not compile: " + log);
+    Log::error(std::string("shader ") + programName +
+               (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") + " does not compile: " + log);
     gl::DeleteShader(shader);
     return 0;
 }
@@ -63,6 +64,8 @@ bool GlProgram::build(const char* name, const char* vertexSource, const char* fr
     return true;
 }
 
-GLint GlProgram::uniform(const char* name) const { return m_program ? gl::GetUniformLocation(m_program, name) : -1; }
+GLint GlProgram::uniform(const char* name) const {
+    return m_program ? gl::GetUniformLocation(m_program, name) : -1;
+}
 
 } // namespace engine

@@ -17,7 +17,9 @@ struct MeshVertex {
     Vec2 uv;
 };
 
-GLint filterFor(bool smooth) { return smooth ? GL_LINEAR : GL_NEAREST; }
+GLint filterFor(bool smooth) {
+    return smooth ? GL_LINEAR : GL_NEAREST;
+}
 
 } // namespace
 
@@ -46,10 +48,18 @@ bool GlRenderer::init() {
         return false;
 
     const GlProgram& mp = m_meshProgram;
-    m_mesh = {mp.uniform("uViewProjection"), mp.uniform("uWorld"),      mp.uniform("uNormalMatrix"),
-              mp.uniform("uColor"),          mp.uniform("uUseVertexColor"), mp.uniform("uTexture"),
-              mp.uniform("uLit"),            mp.uniform("uToLight"),    mp.uniform("uLightColor"),
-              mp.uniform("uAmbient"),        mp.uniform("uEye"),        mp.uniform("uSoft")};
+    m_mesh = {mp.uniform("uViewProjection"),
+              mp.uniform("uWorld"),
+              mp.uniform("uNormalMatrix"),
+              mp.uniform("uColor"),
+              mp.uniform("uUseVertexColor"),
+              mp.uniform("uTexture"),
+              mp.uniform("uLit"),
+              mp.uniform("uToLight"),
+              mp.uniform("uLightColor"),
+              mp.uniform("uAmbient"),
+              mp.uniform("uEye"),
+              mp.uniform("uSoft")};
     m_quadScreenSize = m_quadProgram.uniform("uScreenSize");
     m_quadTexture = m_quadProgram.uniform("uTexture");
     m_backgroundTop = m_backgroundProgram.uniform("uTop");
@@ -81,9 +91,11 @@ bool GlRenderer::init() {
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
     constexpr GLsizei stride = sizeof(QuadVertex);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(QuadVertex, x)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(QuadVertex, u)));
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                             reinterpret_cast<void*>(offsetof(QuadVertex, color)));
@@ -130,23 +142,29 @@ MeshId GlRenderer::createMesh(const MeshData& data) {
     gl::BindVertexArray(mesh.vao);
 
     gl::BindBuffer(GL_ARRAY_BUFFER, mesh.vertexBuffer);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(MeshVertex)), vertices.data(),
+                   GL_STATIC_DRAW);
     constexpr GLsizei stride = sizeof(MeshVertex);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     gl::EnableVertexAttribArray(3);
-    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
 
     gl::BindBuffer(GL_ARRAY_BUFFER, mesh.colorBuffer);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Rgba8)), colors.data(), GL_DYNAMIC_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(Rgba8)), colors.data(),
+                   GL_DYNAMIC_DRAW);
     gl::EnableVertexAttribArray(2);
     gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Rgba8), nullptr);
 
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indexBuffer);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
-                   data.indices.data(), GL_STATIC_DRAW);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)), data.indices.data(),
+                   GL_STATIC_DRAW);
     gl::BindVertexArray(0);
     gl::BindBuffer(GL_ARRAY_BUFFER, 0);
 

@@ -13,7 +13,9 @@ namespace {
 
 void applyBlend(BlendMode mode) {
     switch (mode) {
-    case BlendMode::Opaque: gl::Disable(GL_BLEND); break;
+    case BlendMode::Opaque:
+        gl::Disable(GL_BLEND);
+        break;
     case BlendMode::Alpha:
         gl::Enable(GL_BLEND);
         gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -33,7 +35,8 @@ struct PixelRect {
 /// A view's viewport in whole pixels; a zero size means the whole frame.
 PixelRect viewportPixels(const Rect& r, int frameWidth, int frameHeight) {
     if (r.width <= 0 || r.height <= 0) return {0, 0, frameWidth, frameHeight};
-    return {static_cast<GLint>(r.x), static_cast<GLint>(r.y), std::max(1, static_cast<GLsizei>(r.width + 0.5f)),
+    return {static_cast<GLint>(r.x), static_cast<GLint>(r.y),
+            std::max(1, static_cast<GLsizei>(r.width + 0.5f)),
             std::max(1, static_cast<GLsizei>(r.height + 0.5f))};
 }
 
@@ -89,7 +92,8 @@ void GlRenderer::endFrame() {
     gl::CullFace(GL_BACK);
 
     if (m_frame.gradientBackground) drawBackground();
-    for (const ViewRecord& view : m_views) drawView(view);
+    for (const ViewRecord& view : m_views)
+        drawView(view);
     drawQuads();
 
     gl::BindVertexArray(0);
@@ -215,7 +219,8 @@ void GlRenderer::ensureQuadIndices(std::size_t quads) {
         out[5] = base + 3;
     }
     gl::BindVertexArray(m_quadVao);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexScratch.size() * sizeof(std::uint32_t)),
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(m_indexScratch.size() * sizeof(std::uint32_t)),
                    m_indexScratch.data(), GL_STATIC_DRAW);
     gl::BindVertexArray(0);
     m_quadIndexCapacity = capacity;
@@ -262,8 +267,9 @@ void GlRenderer::drawQuads() {
             scissor = false;
         }
         gl::BindTexture(GL_TEXTURE_2D, texture);
-        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
-                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
+        gl::DrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(run.quadCount * 6), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(run.firstQuad) * 6 * sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
     }
     if (scissor) gl::Disable(GL_SCISSOR_TEST);
@@ -279,11 +285,14 @@ bool GlRenderer::readPixels(Image& out) {
     for (int y = 0; y < h / 2; ++y)
         std::swap_ranges(out.pixels.begin() + y * rowBytes, out.pixels.begin() + (y + 1) * rowBytes,
                          out.pixels.begin() + (h - 1 - y) * rowBytes);
-    for (std::size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    for (std::size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
     checkErrors("readPixels");
     return true;
 }
 
-void GlRenderer::finish() { gl::Finish(); }
+void GlRenderer::finish() {
+    gl::Finish();
+}
 
 } // namespace engine

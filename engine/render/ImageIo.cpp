@@ -35,7 +35,8 @@ bool writePng(const std::string& path, const Image& image) {
         Log::error("writePng: empty image");
         return false;
     }
-    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) == 0) {
+    if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), image.width * 4) ==
+        0) {
         Log::error("writePng: cannot write " + path);
         return false;
     }

@@ -9,7 +9,8 @@ std::string MeshData::validate() const {
     if (normals.size() != n) return "mesh needs one normal per vertex";
     if (!colors.empty() && colors.size() != n) return "mesh needs one colour per vertex or none";
     if (!uvs.empty() && uvs.size() != n) return "mesh needs one uv per vertex or none";
-    if (indices.empty() || indices.size() % 3 != 0) return "mesh index count must be a positive multiple of 3";
+    if (indices.empty() || indices.size() % 3 != 0)
+        return "mesh index count must be a positive multiple of 3";
     for (std::uint32_t index : indices)
         if (index >= n) return "mesh index out of range";
     return {};
@@ -47,9 +48,11 @@ MeshData unitCube() {
         const Vec3 r = face.right * 0.5f;
         const Vec3 u = face.up * 0.5f;
         // bottom-left, top-left, top-right, bottom-right
-        mesh.positions.insert(mesh.positions.end(), {centre - r - u, centre - r + u, centre + r + u, centre + r - u});
+        mesh.positions.insert(mesh.positions.end(),
+                              {centre - r - u, centre - r + u, centre + r + u, centre + r - u});
         mesh.uvs.insert(mesh.uvs.end(), {{0, 1}, {0, 0}, {1, 0}, {1, 1}});
-        for (int i = 0; i < 4; ++i) mesh.normals.push_back(face.normal);
+        for (int i = 0; i < 4; ++i)
+            mesh.normals.push_back(face.normal);
         mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     mesh.colors.assign(mesh.positions.size(), Rgba8{255, 255, 255, 255});

@@ -13,9 +13,9 @@ namespace engine {
 /// triangle's vertices a, b, c are ordered so that cross(b − a, c − a) points out of its front face.
 struct MeshData {
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;       ///< one per position
-    std::vector<Rgba8> colors;       ///< one per position, or empty for white
-    std::vector<Vec2> uvs;           ///< one per position, or empty for (0, 0)
+    std::vector<Vec3> normals;          ///< one per position
+    std::vector<Rgba8> colors;          ///< one per position, or empty for white
+    std::vector<Vec2> uvs;              ///< one per position, or empty for (0, 0)
     std::vector<std::uint32_t> indices; ///< three per triangle
 
     std::size_t vertexCount() const { return positions.size(); }

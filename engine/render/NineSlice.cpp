@@ -22,7 +22,8 @@ Spans spans(float start, float length, float borderLow, float borderHigh, float 
         high *= shrink;
     }
     const float uvLow = textureLength > 0 ? std::clamp(borderLow / textureLength, 0.0f, 1.0f) : 0.0f;
-    const float uvHigh = textureLength > 0 ? std::clamp(1.0f - borderHigh / textureLength, uvLow, 1.0f) : 1.0f;
+    const float uvHigh =
+        textureLength > 0 ? std::clamp(1.0f - borderHigh / textureLength, uvLow, 1.0f) : 1.0f;
     return {{start, start + low, start + length - high, start + length}, {0.0f, uvLow, uvHigh, 1.0f}};
 }
 

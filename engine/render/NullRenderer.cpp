@@ -63,10 +63,13 @@ void NullRenderer::beginFrame(const FrameDesc& frame) {
     m_stats = {};
 }
 
-void NullRenderer::beginView(const ViewDesc&) { ++m_stats.views; }
+void NullRenderer::beginView(const ViewDesc&) {
+    ++m_stats.views;
+}
 
 void NullRenderer::drawMesh(MeshId mesh, const Mat4&, const Material& material) {
-    if (m_stats.views == 0 || !m_meshes.get(mesh) || (material.texture && !m_textures.get(material.texture))) {
+    if (m_stats.views == 0 || !m_meshes.get(mesh) ||
+        (material.texture && !m_textures.get(material.texture))) {
         ++m_stats.skippedDraws;
         return;
     }
@@ -81,7 +84,9 @@ void NullRenderer::submitQuad(const Quad2D& quad) {
     ++m_stats.quads;
 }
 
-void NullRenderer::endFrame() { m_frameDrawn = true; }
+void NullRenderer::endFrame() {
+    m_frameDrawn = true;
+}
 
 bool NullRenderer::readPixels(Image& out) {
     if (!m_frameDrawn || m_frame.width <= 0 || m_frame.height <= 0) return false;

@@ -104,7 +104,7 @@ struct RenderStats {
     std::uint32_t views = 0;
     std::uint32_t meshDraws = 0;
     std::uint32_t quads = 0;
-    std::uint32_t drawCalls = 0; ///< GL draw calls issued (0 for the null renderer)
+    std::uint32_t drawCalls = 0;    ///< GL draw calls issued (0 for the null renderer)
     std::uint32_t skippedDraws = 0; ///< draws naming a destroyed or unknown resource
 };
 

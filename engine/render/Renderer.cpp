@@ -4,14 +4,14 @@
 #include "engine/render/ImageIo.h"
 #include "engine/render/NineSlice.h"
 
-
 namespace engine {
 
 bool Renderer::updateMeshColors(MeshId mesh, std::span<const Rgba> colors) {
     // The scratch buffer keeps its capacity, so per-frame recolouring does not allocate.
     const std::size_t count = colors.size();
     m_colorScratch.resize(count);
-    for (std::size_t i = 0; i < count; ++i) m_colorScratch[i] = toRgba8(colors[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        m_colorScratch[i] = toRgba8(colors[i]);
     return updateMeshColors(mesh, std::span<const Rgba8>(m_colorScratch));
 }
 
@@ -30,6 +30,8 @@ void Renderer::drawNineSlice(TextureId texture, const Rect& screen, const NineSl
     }
 }
 
-bool Renderer::savePng(const std::string& path) { return readPixels(m_readback) && writePng(path, m_readback); }
+bool Renderer::savePng(const std::string& path) {
+    return readPixels(m_readback) && writePng(path, m_readback);
+}
 
 } // namespace engine

@@ -78,7 +78,8 @@ public:
     virtual const RenderStats& stats() const = 0;
 
     // --- helpers over the virtual verbs -------------------------------------------------------
-    /// An axis-aligned quad: `screen` in pixels from the top left, `uv` with (0, 0) at the texture's top left.
+    /// An axis-aligned quad: `screen` in pixels from the top left, `uv` with (0, 0) at the texture's top
+    /// left.
     void drawQuad(TextureId texture, const Rect& screen, const Rect& uv, const Rgba& color);
     void drawQuad(TextureId texture, const Rect& screen, const Rgba& color) {
         drawQuad(texture, screen, Rect{0, 0, 1, 1}, color);
@@ -86,8 +87,8 @@ public:
     /// A stretched picture whose borders keep their size (scaled by `borderScale`): up to 9 quads.
     /// When `screen` is too small for the borders they shrink in proportion. The centre is left out
     /// unless `fillCenter`.
-    void drawNineSlice(TextureId texture, const Rect& screen, const NineSliceBorders& borders, const Rgba& color,
-                       float borderScale = 1.0f, bool fillCenter = true);
+    void drawNineSlice(TextureId texture, const Rect& screen, const NineSliceBorders& borders,
+                       const Rgba& color, float borderScale = 1.0f, bool fillCenter = true);
     /// readPixels, then a PNG file at `path`.
     bool savePng(const std::string& path);
 

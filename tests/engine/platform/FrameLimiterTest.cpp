@@ -45,7 +45,7 @@ TEST(FrameLimiter, HoldsSixtyOnAFasterDisplay) {
     double firstStart = 0, lastStart = 0;
     const int frames = 600;
     for (int i = 0; i < frames; ++i) {
-        now += 0.002; // the frame's own work
+        now += 0.002;                           // the frame's own work
         now = std::ceil(now / vblank) * vblank; // swap waits for a vblank
         const double wait = limiter.nextWait(now);
         EXPECT_GE(wait, 0);

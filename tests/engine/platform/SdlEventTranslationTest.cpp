@@ -74,7 +74,8 @@ TEST(SdlEventTranslation, MousePositionsBecomeLowerLeftPixelCentres) {
 TEST(SdlEventTranslation, ButtonsUpAndTouchSynthesisedMouse) {
     PlatformEvents out;
     translateSdlEvent(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 10, 10), lowDpi, out);
-    translateSdlEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID), lowDpi, out);
+    translateSdlEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 10, SDL_TOUCH_MOUSEID), lowDpi,
+                      out);
     ASSERT_EQ(out.pointer.size(), 2u);
     EXPECT_EQ(out.pointer[0].kind, PointerEvent::Kind::Up);
     EXPECT_EQ(out.pointer[0].button, 1);

@@ -1,6 +1,6 @@
 // Camera matrices and screen mappings: known projections, handedness, and ray round trips.
-#include "engine/math/Euler.h"
 #include "engine/render/CameraView.h"
+#include "engine/math/Euler.h"
 
 #include <gtest/gtest.h>
 
@@ -25,8 +25,19 @@ const ProjectionCase projectionCases[] = {
     {"ortho right edge (+X is right)", true, 5, {0, 0, -10}, {0, 0, 0}, {20.0f / 3, 0, 0}, {800, 300, 10}},
     {"ortho ignores depth for x, y", true, 5, {0, 0, -10}, {0, 0, 0}, {2.5f, 2.5f, 40}, {550, 450, 50}},
     {"ortho camera above, looking down", true, 5, {0, 10, 0}, {90, 0, 0}, {0, 0, 5}, {400, 600, 10}},
-    {"ortho turned 90 degrees about Y looks along +X", true, 5, {-10, 0, 0}, {0, 90, 0}, {0, 0, -5}, {400 + 300, 300, 10}},
-    {"ortho tilted 45 degrees sees origin at centre", true, 5, {0, 10, -10}, {45, 0, 0}, {0, 0, 0},
+    {"ortho turned 90 degrees about Y looks along +X",
+     true,
+     5,
+     {-10, 0, 0},
+     {0, 90, 0},
+     {0, 0, -5},
+     {400 + 300, 300, 10}},
+    {"ortho tilted 45 degrees sees origin at centre",
+     true,
+     5,
+     {0, 10, -10},
+     {45, 0, 0},
+     {0, 0, 0},
      {400, 300, 14.142136f}},
     {"perspective origin at centre", false, 90, {0, 0, -10}, {0, 0, 0}, {0, 0, 0}, {400, 300, 10}},
     {"perspective top edge at 45 degrees", false, 90, {0, 0, 0}, {0, 0, 0}, {0, 4, 4}, {400, 600, 4}},
@@ -78,15 +89,19 @@ TEST(CameraView, RaysThroughPixelsProjectBackOntoThosePixels) {
         for (const Vec2& pixel : pixels) {
             const Ray ray = camera.screenPointToRay(pixel);
             EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-            EXPECT_NEAR(camera.worldToScreen(ray.origin).z, 0.3f, 1e-3f) << "the ray starts on the near plane";
+            EXPECT_NEAR(camera.worldToScreen(ray.origin).z, 0.3f, 1e-3f)
+                << "the ray starts on the near plane";
             for (float t : {0.0f, 1.0f, 25.0f}) {
                 const Vec3 screen = camera.worldToScreen(ray.origin + ray.direction * t);
-                EXPECT_NEAR(screen.x, pixel.x, 2e-2f) << (orthographic ? "ortho" : "perspective") << " t=" << t;
-                EXPECT_NEAR(screen.y, pixel.y, 2e-2f) << (orthographic ? "ortho" : "perspective") << " t=" << t;
+                EXPECT_NEAR(screen.x, pixel.x, 2e-2f)
+                    << (orthographic ? "ortho" : "perspective") << " t=" << t;
+                EXPECT_NEAR(screen.y, pixel.y, 2e-2f)
+                    << (orthographic ? "ortho" : "perspective") << " t=" << t;
             }
         }
         if (orthographic) {
-            EXPECT_NEAR(glm::distance(camera.screenPointToRay({10, 10}).direction, camera.forward()), 0, 1e-5f)
+            EXPECT_NEAR(glm::distance(camera.screenPointToRay({10, 10}).direction, camera.forward()), 0,
+                        1e-5f)
                 << "orthographic rays are parallel to the view axis";
         }
     }

@@ -1,11 +1,13 @@
 // Draws a real frame through GL on the offscreen driver and checks the pixels and the PNG.
+#include "engine/render/GlRenderer.h"
 #include "engine/math/Euler.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraView.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/render/ImageIo.h"
 
 #include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
 
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -17,15 +19,16 @@ constexpr int width = 160;
 constexpr int height = 120;
 
 bool near(Rgba8 a, Rgba8 b, int tolerance = 2) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 ::testing::AssertionResult pixelIs(const Image& image, int x, int y, Rgba8 expected, int tolerance = 2) {
     const Rgba8 got = image.at(x, y);
     if (near(got, expected, tolerance)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g)
-                                         << "," << int(got.b) << " instead of " << int(expected.r) << ","
-                                         << int(expected.g) << "," << int(expected.b);
+    return ::testing::AssertionFailure()
+           << "pixel (" << x << ", " << y << ") is " << int(got.r) << "," << int(got.g) << "," << int(got.b)
+           << " instead of " << int(expected.r) << "," << int(expected.g) << "," << int(expected.b);
 }
 
 /// A unit cube whose face towards a camera looking along +Z is red and the opposite face blue, so a
@@ -33,9 +36,12 @@ bool near(Rgba8 a, Rgba8 b, int tolerance = 2) {
 MeshData frontRedBackBlueCube() {
     MeshData cube = unitCube();
     for (std::size_t i = 0; i < cube.vertexCount(); ++i) {
-        if (cube.normals[i].z < -0.5f) cube.colors[i] = {255, 0, 0, 255};
-        else if (cube.normals[i].z > 0.5f) cube.colors[i] = {0, 0, 255, 255};
-        else cube.colors[i] = {0, 255, 0, 255};
+        if (cube.normals[i].z < -0.5f)
+            cube.colors[i] = {255, 0, 0, 255};
+        else if (cube.normals[i].z > 0.5f)
+            cube.colors[i] = {0, 0, 255, 255};
+        else
+            cube.colors[i] = {0, 255, 0, 255};
     }
     return cube;
 }
@@ -77,7 +83,7 @@ TEST(GlRenderer, DrawsCubeAndQuadsOffscreenAndSavesPng) {
     unlit.lit = false;
     // Half the vertical extent is 2, so the unit cube covers the middle quarter of the height.
     renderer->drawMesh(cube, Mat4(1), unlit);
-    renderer->drawQuad(yellow, Rect{0, 0, 20, 10}, Rgba(1, 1, 1, 1));          // top left
+    renderer->drawQuad(yellow, Rect{0, 0, 20, 10}, Rgba(1, 1, 1, 1));           // top left
     renderer->drawQuad(TextureId{}, Rect{140, 0, 20, 10}, Rgba(0, 0, 0, 0.5f)); // top right, half-black
     renderer->endFrame();
     EXPECT_EQ(renderer->stats().meshDraws, 1u);
@@ -93,8 +99,9 @@ TEST(GlRenderer, DrawsCubeAndQuadsOffscreenAndSavesPng) {
     EXPECT_TRUE(pixelIs(image, width - 1, height - 1, clear8)) << "bottom-right corner";
     EXPECT_TRUE(pixelIs(image, width / 2, height / 2 + 20, clear8)) << "below the cube";
     EXPECT_TRUE(pixelIs(image, 5, 5, {255, 255, 0, 255})) << "textured quad at the top left";
-    EXPECT_TRUE(pixelIs(image, 150, 5, {static_cast<std::uint8_t>(clear8.r / 2), static_cast<std::uint8_t>(clear8.g / 2),
-                                        static_cast<std::uint8_t>(clear8.b / 2), 255}))
+    EXPECT_TRUE(pixelIs(image, 150, 5,
+                        {static_cast<std::uint8_t>(clear8.r / 2), static_cast<std::uint8_t>(clear8.g / 2),
+                         static_cast<std::uint8_t>(clear8.b / 2), 255}))
         << "half-transparent black quad";
     EXPECT_TRUE(pixelIs(image, 5, height - 5, clear8)) << "bottom left, where no quad is";
 
@@ -118,7 +125,8 @@ TEST(GlRenderer, DrawsCubeAndQuadsOffscreenAndSavesPng) {
     renderer->endFrame();
     ASSERT_TRUE(renderer->readPixels(image));
     EXPECT_TRUE(pixelIs(image, width / 2, height / 2, {0, 255, 0, 255})) << "fully lit green front face";
-    EXPECT_TRUE(pixelIs(image, width / 2 + 25, height / 2, {0, 255, 0, 255})) << "the X scale of 2 widens the cube";
+    EXPECT_TRUE(pixelIs(image, width / 2 + 25, height / 2, {0, 255, 0, 255}))
+        << "the X scale of 2 widens the cube";
     EXPECT_TRUE(pixelIs(image, 2, 1, {255, 255, 255, 255}, 3)) << "gradient top";
     EXPECT_TRUE(pixelIs(image, 2, height - 1, {0, 0, 0, 255}, 3)) << "gradient bottom";
     const Rgba8 middle = image.at(2, height / 2);
@@ -133,6 +141,27 @@ TEST(GlRenderer, DrawsCubeAndQuadsOffscreenAndSavesPng) {
     EXPECT_EQ(decoded.width, width);
     EXPECT_EQ(decoded.height, height);
     EXPECT_EQ(decoded.pixels, image.pixels);
+
+    // A mesh destroyed after it was submitted is skipped when the frame is drawn, not drawn from
+    // freed buffers.
+    const MeshId doomed = renderer->createMesh(unitCube());
+    renderer->beginFrame(frame);
+    renderer->beginView(camera.viewDesc(lighting));
+    renderer->drawMesh(doomed, Mat4(1), unlit);
+    renderer->destroyMesh(doomed);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->stats().skippedDraws, 1u);
+    ASSERT_TRUE(renderer->readPixels(image));
+    EXPECT_TRUE(pixelIs(image, width / 2, height / 2, image.at(2, height / 2), 3)) << "only the background";
+
+    // The window delivers queued events through the conversion and presents without trouble.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 1);
+    PlatformEvents events;
+    window->pollEvents(events);
+    EXPECT_TRUE(events.quit);
+    window->present();
 
     renderer->destroyMesh(cube);
     renderer->destroyTexture(yellow);

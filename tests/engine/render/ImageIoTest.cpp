@@ -20,7 +20,8 @@ std::filesystem::path tempDir() {
 TEST(ImageIo, PngRoundTripKeepsEveryPixelAndRowOrder) {
     Image image;
     image.resize(3, 2);
-    for (std::size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<std::uint8_t>(i * 10);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<std::uint8_t>(i * 10);
     const std::string path = (tempDir() / "round.png").string();
     ASSERT_TRUE(writePng(path, image));
 

@@ -38,7 +38,8 @@ TEST(MeshData, UnitCubeHasFourVerticesPerFaceWithOutwardNormals) {
     EXPECT_EQ(lo, Vec3(-0.5f));
     EXPECT_EQ(hi, Vec3(0.5f));
     EXPECT_EQ(verticesPerNormal.size(), 6u);
-    for (const auto& [normal, count] : verticesPerNormal) EXPECT_EQ(count, 4);
+    for (const auto& [normal, count] : verticesPerNormal)
+        EXPECT_EQ(count, 4);
     expectOutwardTriangles(cube);
 }
 
@@ -46,7 +47,8 @@ TEST(MeshData, UnitQuadFacesMinusZ) {
     const MeshData quad = unitQuad();
     EXPECT_EQ(quad.validate(), "");
     EXPECT_EQ(quad.vertexCount(), 4u);
-    for (const Vec3& n : quad.normals) EXPECT_EQ(n, Vec3(0, 0, -1));
+    for (const Vec3& n : quad.normals)
+        EXPECT_EQ(n, Vec3(0, 0, -1));
     expectOutwardTriangles(quad);
 }
 
@@ -59,9 +61,11 @@ TEST(MeshData, ValidateNamesTheProblem) {
     const Case cases[] = {
         {"no vertices", [](MeshData& m) { m = MeshData{}; }, "mesh has no vertices"},
         {"missing normal", [](MeshData& m) { m.normals.pop_back(); }, "mesh needs one normal per vertex"},
-        {"short colours", [](MeshData& m) { m.colors.resize(3); }, "mesh needs one colour per vertex or none"},
+        {"short colours", [](MeshData& m) { m.colors.resize(3); },
+         "mesh needs one colour per vertex or none"},
         {"short uvs", [](MeshData& m) { m.uvs.resize(1); }, "mesh needs one uv per vertex or none"},
-        {"broken triangle", [](MeshData& m) { m.indices.pop_back(); }, "mesh index count must be a positive multiple of 3"},
+        {"broken triangle", [](MeshData& m) { m.indices.pop_back(); },
+         "mesh index count must be a positive multiple of 3"},
         {"index past the end", [](MeshData& m) { m.indices[5] = 24; }, "mesh index out of range"},
         {"no colours is fine", [](MeshData& m) { m.colors.clear(); }, ""},
         {"no uvs is fine", [](MeshData& m) { m.uvs.clear(); }, ""},

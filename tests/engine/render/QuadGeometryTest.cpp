@@ -8,14 +8,20 @@
 
 namespace engine {
 
-void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}"; }
+void PrintTo(const Rect& r, std::ostream* os) {
+    *os << "{" << r.x << ", " << r.y << ", " << r.width << ", " << r.height << "}";
+}
 
 namespace {
 
 const Rgba8 white{255, 255, 255, 255};
 
-Rect bounds(const Quad2D& q) { return {q.corners[0].x, q.corners[0].y, q.corners[2].x - q.corners[0].x, q.corners[2].y - q.corners[0].y}; }
-Rect uvBounds(const Quad2D& q) { return {q.uvs[0].x, q.uvs[0].y, q.uvs[2].x - q.uvs[0].x, q.uvs[2].y - q.uvs[0].y}; }
+Rect bounds(const Quad2D& q) {
+    return {q.corners[0].x, q.corners[0].y, q.corners[2].x - q.corners[0].x, q.corners[2].y - q.corners[0].y};
+}
+Rect uvBounds(const Quad2D& q) {
+    return {q.uvs[0].x, q.uvs[0].y, q.uvs[2].x - q.uvs[0].x, q.uvs[2].y - q.uvs[0].y};
+}
 
 TEST(NineSlice, CornersKeepTheirSizeAndTheMiddleStretches) {
     Quad2D cells[9];
@@ -44,7 +50,12 @@ TEST(NineSlice, Variants) {
     const Case cases[] = {
         {"no centre", {0, 0, 100, 100}, {8, 8, 8, 8}, 1, false, 8, {0, 0, 8, 8}},
         {"border scale doubles the corners", {0, 0, 100, 100}, {8, 8, 8, 8}, 2, true, 9, {0, 0, 16, 16}},
-        {"too narrow: borders shrink in proportion, no middle column", {0, 0, 10, 100}, {8, 8, 12, 8}, 1, true, 6,
+        {"too narrow: borders shrink in proportion, no middle column",
+         {0, 0, 10, 100},
+         {8, 8, 12, 8},
+         1,
+         true,
+         6,
          {0, 0, 4, 8}},
         {"no borders: one stretched cell", {5, 5, 50, 40}, {0, 0, 0, 0}, 1, true, 1, {5, 5, 50, 40}},
         {"only a left border: two cells", {0, 0, 50, 40}, {10, 0, 0, 0}, 1, true, 2, {0, 0, 10, 40}},
@@ -58,9 +69,11 @@ TEST(NineSlice, Variants) {
             EXPECT_EQ(bounds(cells[0]), c.first) << c.name;
         }
         float area = 0;
-        for (int i = 0; i < n; ++i) area += bounds(cells[i]).width * bounds(cells[i]).height;
+        for (int i = 0; i < n; ++i)
+            area += bounds(cells[i]).width * bounds(cells[i]).height;
         if (c.fill) {
-            EXPECT_NEAR(area, c.screen.width * c.screen.height, 1e-3f) << c.name << ": cells tile the rectangle";
+            EXPECT_NEAR(area, c.screen.width * c.screen.height, 1e-3f)
+                << c.name << ": cells tile the rectangle";
         }
     }
 }
@@ -101,12 +114,14 @@ TEST(QuadBatch, RunsBreakOnTextureOrClipChangeAndKeepOrder) {
 TEST(QuadBatch, ClearKeepsCapacity) {
     QuadBatch batch;
     const Quad2D q = axisAlignedQuad(TextureId{}, {0, 0, 1, 1}, {0, 0, 1, 1}, white);
-    for (int i = 0; i < 200; ++i) batch.add(q);
+    for (int i = 0; i < 200; ++i)
+        batch.add(q);
     const QuadVertex* storage = batch.vertices().data();
     batch.clear();
     EXPECT_EQ(batch.quadCount(), 0u);
     EXPECT_TRUE(batch.runs().empty());
-    for (int i = 0; i < 200; ++i) batch.add(q);
+    for (int i = 0; i < 200; ++i)
+        batch.add(q);
     EXPECT_EQ(batch.vertices().data(), storage) << "a steady frame reuses the same vertex storage";
 }
 
