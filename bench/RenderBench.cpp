@@ -1,4 +1,5 @@
 // Cost of one game-sized frame (300 cubes, 200 quads) through the null and the GL renderer.
+#include "AllocCounter.h"
 #include "engine/math/Euler.h"
 #include "engine/platform/Window.h"
 #include "engine/render/CameraView.h"
@@ -82,10 +83,15 @@ void nullRendererFrame(benchmark::State& state) {
     NullRenderer renderer;
     Scene scene(renderer);
     int frame = 0;
+    for (int warm = 0; warm < 3; ++warm)
+        scene.record(renderer, frame++), renderer.endFrame();
+    const std::uint64_t allocsBefore = bench::allocCount();
     for (auto _ : state) {
         scene.record(renderer, frame++);
         renderer.endFrame();
     }
+    state.counters["allocs/frame"] = benchmark::Counter(
+        static_cast<double>(bench::allocCount() - allocsBefore), benchmark::Counter::kAvgIterations);
     state.counters["cubes"] = cubes;
     state.counters["quads"] = quads;
 }
@@ -130,6 +136,13 @@ void glRendererFrame(benchmark::State& state) {
     Scene scene(*gl.renderer);
     int frame = 0;
     double record = 0, issue = 0, gpu = 0;
+    for (int warm = 0; warm < 3; ++warm) {
+        scene.record(*gl.renderer, frame++);
+        gl.renderer->endFrame();
+        gl.window->present();
+    }
+    // Our own allocations and the driver's go through the same counter, so this is an upper bound.
+    const std::uint64_t allocsBefore = bench::allocCount();
     for (auto _ : state) {
         auto t = std::chrono::steady_clock::now();
         scene.record(*gl.renderer, frame++);
@@ -146,6 +159,8 @@ void glRendererFrame(benchmark::State& state) {
     state.counters["record_us"] = benchmark::Counter(record, perFrame);
     state.counters["endFrame_us"] = benchmark::Counter(issue, perFrame);
     state.counters["raster_us"] = benchmark::Counter(gpu, perFrame);
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(bench::allocCount() - allocsBefore), perFrame);
     state.counters["drawCalls"] = gl.renderer->stats().drawCalls;
     gl.renderer.reset();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/math/Types.h"
+#include "engine/runtime/Input.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,16 +20,14 @@ struct PointerEvent {
 };
 
 struct TouchEvent {
-    enum class Phase : std::uint8_t { Began, Moved, Ended };
     std::int64_t fingerId = 0;
-    Phase phase = Phase::Began;
-    Vec2 position{0, 0}; ///< drawable pixels, origin lower left
+    TouchPhase phase = TouchPhase::Began; ///< Began, Moved or Ended (SDL reports no cancel)
+    Vec2 position{0, 0};                  ///< drawable pixels, origin lower left
 };
 
-enum class Key : std::uint8_t { Other, Space, Back, Enter };
-
 struct KeyEvent {
-    Key key = Key::Other;
+    bool known = false;   ///< false: a key the engine does not name; only sdlKey says which
+    Key key = Key::Space; ///< when known
     bool down = true;
     bool repeat = false;
     std::int32_t sdlKey = 0; ///< the SDL keycode, for debugging keys the enum does not name

@@ -19,18 +19,22 @@ int buttonIndex(Uint8 sdlButton) {
     }
 }
 
-Key keyFor(SDL_Keycode code) {
+/// False for keys the engine does not name.
+bool keyFor(SDL_Keycode code, Key& key) {
     switch (code) {
     case SDLK_SPACE:
-        return Key::Space;
+        key = Key::Space;
+        return true;
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-        return Key::Back;
+        key = Key::Back;
+        return true;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return Key::Enter;
+        key = Key::Return;
+        return true;
     default:
-        return Key::Other;
+        return false;
     }
 }
 
@@ -98,9 +102,9 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
     case SDL_FINGERUP: {
         TouchEvent t;
         t.fingerId = static_cast<std::int64_t>(event.tfinger.fingerId);
-        t.phase = event.type == SDL_FINGERDOWN ? TouchEvent::Phase::Began
-                  : event.type == SDL_FINGERUP ? TouchEvent::Phase::Ended
-                                               : TouchEvent::Phase::Moved;
+        t.phase = event.type == SDL_FINGERDOWN ? TouchPhase::Began
+                  : event.type == SDL_FINGERUP ? TouchPhase::Ended
+                                               : TouchPhase::Moved;
         // Finger coordinates are 0..1 across the window, top left origin.
         t.position = {event.tfinger.x * metrics.drawableWidth,
                       (1.0f - event.tfinger.y) * metrics.drawableHeight};
@@ -110,7 +114,7 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         KeyEvent k;
-        k.key = keyFor(event.key.keysym.sym);
+        k.known = keyFor(event.key.keysym.sym, k.key);
         k.down = event.type == SDL_KEYDOWN;
         k.repeat = event.key.repeat != 0;
         k.sdlKey = event.key.keysym.sym;

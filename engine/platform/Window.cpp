@@ -135,9 +135,8 @@ void Window::pollEvents(PlatformEvents& out) {
     }
 }
 
-void Window::present() {
+void Window::swapBuffers() {
     SDL_GL_SwapWindow(m_window);
-    m_limiter.wait();
 }
 
 } // namespace engine

@@ -35,8 +35,15 @@ public:
 
     /// Clears `out`, then fills it with everything SDL queued since the last call.
     void pollEvents(PlatformEvents& out);
-    /// Shows the frame drawn into the back buffer, then waits as long as the frame rate asks.
-    void present();
+    /// Shows the frame drawn into the back buffer (waits for vblank when vsync is on).
+    void swapBuffers();
+    /// Waits as long as the requested frame rate asks (see FrameLimiter::pacingFor).
+    void waitForNextFrame() { m_limiter.wait(); }
+    /// swapBuffers, then waitForNextFrame.
+    void present() {
+        swapBuffers();
+        waitForNextFrame();
+    }
 
     /// Requested frames per second (0 = unlimited); e.g. 60 also on a 144 Hz display.
     void setTargetFrameRate(int fps);

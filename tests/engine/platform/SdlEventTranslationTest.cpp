@@ -102,12 +102,12 @@ TEST(SdlEventTranslation, TouchesUseNormalisedWindowCoordinates) {
     translateSdlEvent(finger(SDL_FINGERUP, 7, 1.0f, 1.0f), highDpi, out);
     translateSdlEvent(finger(SDL_FINGERDOWN, 8, 0.0f, 0.75f), highDpi, out);
     ASSERT_EQ(out.touches.size(), 4u);
-    EXPECT_EQ(out.touches[0].phase, TouchEvent::Phase::Began);
+    EXPECT_EQ(out.touches[0].phase, TouchPhase::Began);
     EXPECT_EQ(out.touches[0].fingerId, 7);
     EXPECT_EQ(out.touches[0].position, Vec2(200, 600)) << "top edge of the drawable";
-    EXPECT_EQ(out.touches[1].phase, TouchEvent::Phase::Moved);
+    EXPECT_EQ(out.touches[1].phase, TouchPhase::Moved);
     EXPECT_EQ(out.touches[1].position, Vec2(400, 300));
-    EXPECT_EQ(out.touches[2].phase, TouchEvent::Phase::Ended);
+    EXPECT_EQ(out.touches[2].phase, TouchPhase::Ended);
     EXPECT_EQ(out.touches[2].position, Vec2(800, 0));
     EXPECT_EQ(out.touches[3].fingerId, 8);
     EXPECT_EQ(out.touches[3].position, Vec2(0, 150));
@@ -127,7 +127,8 @@ TEST(SdlEventTranslation, KeysQuitResizeAndAppState) {
     EXPECT_EQ(out.keys[2].key, Key::Back);
     EXPECT_FALSE(out.keys[2].down);
     EXPECT_EQ(out.keys[3].key, Key::Back) << "the Android back key";
-    EXPECT_EQ(out.keys[4].key, Key::Other);
+    EXPECT_TRUE(out.keys[3].known);
+    EXPECT_FALSE(out.keys[4].known);
     EXPECT_EQ(out.keys[4].sdlKey, SDLK_a);
 
     EXPECT_FALSE(out.quit);
