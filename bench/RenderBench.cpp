@@ -83,8 +83,10 @@ void nullRendererFrame(benchmark::State& state) {
     NullRenderer renderer;
     Scene scene(renderer);
     int frame = 0;
-    for (int warm = 0; warm < 3; ++warm)
-        scene.record(renderer, frame++), renderer.endFrame();
+    for (int warm = 0; warm < 3; ++warm) { // the batch and draw lists reach their steady capacity
+        scene.record(renderer, frame++);
+        renderer.endFrame();
+    }
     const std::uint64_t allocsBefore = bench::allocCount();
     for (auto _ : state) {
         scene.record(renderer, frame++);
