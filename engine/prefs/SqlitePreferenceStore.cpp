@@ -27,16 +27,14 @@ constexpr int kBusyTimeoutMs = 250;
 
 // No type on `value`: SQLite then keeps each value's own storage class, so 3.0f stays REAL and
 // is not folded into the integer 3. `type` is the PreferenceValue index (0 int, 1 float); it is
-// needed because SQLite stores a NaN as NULL.
-constexpr const char* kCreateSchemaSql = "BEGIN;"
-                                         "PRAGMA application_id = 1347568966;"
-                                         "PRAGMA user_version = 1;"
-                                         "CREATE TABLE prefs ("
-                                         "  key TEXT PRIMARY KEY NOT NULL,"
-                                         "  type INTEGER NOT NULL CHECK (type IN (0, 1)),"
-                                         "  value"
-                                         ") WITHOUT ROWID;"
-                                         "COMMIT;";
+// needed because SQLite stores a NaN as NULL. A file is accepted only if its one table reads
+// exactly so: anything else was not made by this code.
+constexpr const char* kCreateTableSql = "CREATE TABLE prefs ("
+                                        "key TEXT PRIMARY KEY NOT NULL, "
+                                        "type INTEGER NOT NULL CHECK (type IN (0, 1)), "
+                                        "value"
+                                        ") WITHOUT ROWID";
+constexpr const char* kSetHeaderSql = "PRAGMA application_id = 1347568966; PRAGMA user_version = 1;";
 static_assert(kApplicationId == 1347568966, "the schema text repeats the application id");
 static_assert(kSchemaVersion == 1, "the schema text repeats the schema version");
 
@@ -154,12 +152,18 @@ struct DatabaseHeader {
     long long objects = 0; // tables, indexes and the like; none in a new file
     long long applicationId = 0;
     long long version = 0;
+    std::string tableSql; // how the prefs table was created; empty without one
 };
 
 int readHeader(sqlite3* db, DatabaseHeader& header) {
     int rc = queryInt(db, "SELECT count(*) FROM sqlite_schema", header.objects);
     if (rc == SQLITE_OK) rc = queryInt(db, "PRAGMA application_id", header.applicationId);
     if (rc == SQLITE_OK) rc = queryInt(db, "PRAGMA user_version", header.version);
+    if (rc == SQLITE_OK)
+        rc = queryText(
+            db,
+            "SELECT coalesce((SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'), '')",
+            header.tableSql);
     return rc;
 }
 
@@ -323,6 +327,8 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::setUp(bool fileExisted) {
                     "not a preference database, application id " + std::to_string(header.applicationId));
     if (!fresh && header.version != kSchemaVersion)
         return fail(Problem::DamagedFile, "unknown schema version " + std::to_string(header.version));
+    if (!fresh && (header.objects != 1 || header.tableSql != kCreateTableSql))
+        return fail(Problem::DamagedFile, "unexpected tables");
 
     // Only now, once the file is known to be ours or empty, may it be changed.
     std::string journalMode;
@@ -349,7 +355,9 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::setUp(bool fileExisted) {
 }
 
 bool SqlitePreferenceStore::createSchema() {
-    return execute(m_db.get(), kCreateSchemaSql) == SQLITE_OK;
+    sqlite3* db = m_db.get();
+    return execute(db, "BEGIN") == SQLITE_OK && execute(db, kSetHeaderSql) == SQLITE_OK &&
+           execute(db, kCreateTableSql) == SQLITE_OK && execute(db, "COMMIT") == SQLITE_OK;
 }
 
 bool SqlitePreferenceStore::prepareStatements() {

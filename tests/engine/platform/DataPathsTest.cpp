@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -20,6 +22,10 @@ struct PathsCase {
     fs::path expectedData;
     fs::path expectedCache;
 };
+
+void PrintTo(const PathsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const PathsCase kPathsCases[] = {
     {"XdgVariables",
@@ -95,6 +101,10 @@ struct ArgumentCase {
     std::vector<const char*> arguments; // without the program name
     std::optional<fs::path> expected;
 };
+
+void PrintTo(const ArgumentCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const ArgumentCase kArgumentCases[] = {
     {"None", {"--headless", "--frames", "10"}, std::nullopt},

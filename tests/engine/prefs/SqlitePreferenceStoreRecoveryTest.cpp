@@ -5,6 +5,8 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sqlite3.h>
 
 #include <functional>
@@ -36,10 +38,25 @@ std::string foreignDatabaseBytes(const TempDir& scratch, const char* sql) {
     return readBytes(file);
 }
 
+/// A real store file with `sql` run on it afterwards by plain SQLite.
+std::string alteredStoreBytes(const TempDir& scratch, const char* sql) {
+    const fs::path file = scratch / "altered.sqlite3";
+    SqlitePreferenceStore::open(file)->setInt("Coins", 100);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return readBytes(file);
+}
+
 struct DamagedFile {
     const char* name;
     std::function<std::string(const TempDir& scratch)> bytes;
 };
+
+void PrintTo(const DamagedFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string garbage(std::size_t size) {
     std::string bytes(size, '\0');
@@ -97,6 +114,18 @@ const DamagedFile kDamagedFiles[] = {
          return foreignDatabaseBytes(s, "PRAGMA application_id = 1347568966; PRAGMA user_version = 1;"
                                         "CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER);");
      }},
+    // Opens and reads fine, but would refuse every write the store makes.
+    {"PrefsWithAnExtraConstraint",
+     [](const TempDir& s) {
+         return foreignDatabaseBytes(
+             s, "PRAGMA application_id = 1347568966; PRAGMA user_version = 1;"
+                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+                " value CHECK (value < 0)) WITHOUT ROWID;"
+                "INSERT INTO prefs VALUES ('Coins', 0, -100);");
+     }},
+    {"AnExtraTable", [](const TempDir& s) { return alteredStoreBytes(s, "CREATE TABLE extra (x);"); }},
+    {"AnExtraIndex",
+     [](const TempDir& s) { return alteredStoreBytes(s, "CREATE INDEX byValue ON prefs (value);"); }},
 };
 
 class DamagedFileTest : public testing::TestWithParam<DamagedFile> {
@@ -176,6 +205,10 @@ struct UnusablePlace {
     bool needsEnforcedPermissions;
     std::function<fs::path(const TempDir& dir)> prepare; // returns the store path
 };
+
+void PrintTo(const UnusablePlace& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const UnusablePlace kUnusablePlaces[] = {
     {"ParentIsARegularFile", false,
