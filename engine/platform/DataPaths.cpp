@@ -37,7 +37,7 @@ DataPaths DataPaths::resolve(std::string_view appName,
                              const EnvironmentLookup& environment) {
     if (dataDirOverride && !dataDirOverride->empty())
         return DataPaths(*dataDirOverride, *dataDirOverride / "cache");
-    const fs::path local = fs::path(".") / ("." + std::string(appName));
+    const fs::path local = fs::path(".") / std::string(".").append(appName);
     return DataPaths(xdgDirectory(environment, "XDG_DATA_HOME", fs::path(".local") / "share", appName, local),
                      xdgDirectory(environment, "XDG_CACHE_HOME", ".cache", appName, local / "cache"));
 }

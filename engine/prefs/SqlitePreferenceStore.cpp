@@ -79,8 +79,8 @@ bool anyExists(const fs::path& path) {
     return false;
 }
 
-/// Renames a damaged file and its companions out of the way. The companions must go too: SQLite
-/// would replay a leftover log or journal into the fresh file.
+/// Renames a damaged file and its companions out of the way: the copy stays whole for a later
+/// look, and nothing of the old file is left beside the fresh one.
 std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
     const fs::path base = withSuffix(file, ".corrupt-" + utcStamp());
     fs::path target = base;
@@ -89,7 +89,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
             error = "too many earlier damaged copies";
             return std::nullopt;
         }
-        target = withSuffix(base, "-" + std::to_string(n));
+        target = withSuffix(base, std::string("-").append(std::to_string(n)));
     }
     std::error_code ec;
     fs::rename(file, target, ec);

@@ -147,6 +147,24 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteKeepsTheValueInMemoryAndWarnsOnce)
     EXPECT_FALSE(reopened->hasKey("TopScore")) << "the write that failed never reached the file";
 }
 
+TEST_F(SqlitePreferenceStoreTest, AReadOnlyFileIsReadAndWritesStayInMemory) {
+    if (!permissionsAreEnforced(m_dir.path())) GTEST_SKIP() << "permission bits do not bind this process";
+    open()->setInt("Coins", 35);
+    const std::string before = readBytes(file());
+    fs::permissions(file(), fs::perms::owner_read);
+    LogCapture log;
+    auto store = open();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getInt("Coins", 0), 35);
+    store->setInt("Coins", 36);
+    store->setInt("Coins", 37);
+    EXPECT_EQ(store->getInt("Coins", 0), 37);
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(logHas(log, LogLevel::Warning, "changes are kept in memory"));
+    store.reset();
+    EXPECT_EQ(readBytes(file()), before);
+}
+
 // Rows that the store could not have written are skipped; the rest of the file is kept.
 TEST_F(SqlitePreferenceStoreTest, UnreadableRowsAreSkippedAndTheFileIsKept) {
     open()->setInt("Coins", 40);
