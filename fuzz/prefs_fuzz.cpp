@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <system_error>
 
@@ -21,25 +22,26 @@ fs::path scratchParent() {
     return fs::temp_directory_path();
 }
 
-/// One scratch directory per fuzzing process, emptied before every input.
-const fs::path& scratchDir() {
-    static const fs::path dir = [] {
+/// A fresh directory for one input, removed with everything in it when the input is done.
+class ScratchDir {
+public:
+    ScratchDir() {
         std::string pattern = (scratchParent() / "prefs-fuzz-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(scratchDir(), ec);
-        });
-        return fs::path(pattern);
-    }();
-    return dir;
-}
+        m_path = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
 
-void emptyDirectory(const fs::path& dir) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        fs::remove_all(entry.path(), ec);
-}
+    const fs::path& path() const { return m_path; }
+
+private:
+    fs::path m_path;
+};
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -49,9 +51,8 @@ void check(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     engine::Log::setEnabled(false);
-    const fs::path& dir = scratchDir();
-    emptyDirectory(dir);
-    const fs::path file = dir / "prefs.sqlite3";
+    const ScratchDir dir;
+    const fs::path file = dir.path() / "prefs.sqlite3";
     {
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
