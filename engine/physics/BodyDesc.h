@@ -26,17 +26,17 @@ struct CollisionFilter {
 /// Everything createBody needs. Values out of range are logged and replaced (see PhysicsWorld::createBody).
 struct BodyDesc {
     BodyKind kind = BodyKind::Dynamic;
-    Vec3 halfExtents{0.5f, 0.5f, 0.5f};       ///< the box, from its centre to each face
-    Vec3 position{0.0f, 0.0f, 0.0f};          ///< world position of the box's centre
-    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};    ///< world rotation
-    float mass = 1.0f;                        ///< kilograms; used by dynamic bodies only
-    float friction = 0.5f;                    ///< multiplied with the other body's friction
-    float restitution = 0.0f;                 ///< bounciness, multiplied with the other body's
-    float linearDamping = 0.0f;               ///< fraction of linear velocity lost per second
-    float angularDamping = 0.05f;             ///< fraction of angular velocity lost per second
-    bool isTrigger = false;                   ///< reports contacts but neither pushes nor is pushed
-    std::optional<CollisionFilter> filter;    ///< layers; none means the defaults above
-    void* userData = nullptr;                 ///< the owner, handed back in contacts and ray hits
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f};    ///< the box, from its centre to each face
+    Vec3 position{0.0f, 0.0f, 0.0f};       ///< world position of the box's centre
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; ///< world rotation
+    float mass = 1.0f;                     ///< kilograms; used by dynamic bodies only
+    float friction = 0.5f;                 ///< multiplied with the other body's friction
+    float restitution = 0.0f;              ///< bounciness, multiplied with the other body's
+    float linearDamping = 0.0f;            ///< fraction of linear velocity lost per second
+    float angularDamping = 0.05f;          ///< fraction of angular velocity lost per second
+    bool isTrigger = false;                ///< reports contacts but neither pushes nor is pushed
+    std::optional<CollisionFilter> filter; ///< layers; none means the defaults above
+    void* userData = nullptr;              ///< the owner, handed back in contacts and ray hits
 };
 
 } // namespace engine

@@ -22,7 +22,7 @@ struct BodySlot {
     btTransform previous = btTransform::getIdentity();      ///< pose before the last internal step
     btTransform kinematicFrom = btTransform::getIdentity(); ///< pose when the frame's stepping began
     btTransform kinematicTo = btTransform::getIdentity();   ///< where the owner wants the body
-    bool hasTarget = false; ///< kinematicTo not reached yet
+    bool hasTarget = false;                                 ///< kinematicTo not reached yet
 
     bool live() const { return body != nullptr; }
 };

@@ -9,8 +9,12 @@
 
 namespace engine {
 
-inline btVector3 toBullet(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline btQuaternion toBullet(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline btVector3 toBullet(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion toBullet(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
 inline btTransform toBullet(const Vec3& position, const Quat& rotation) {
     return btTransform(toBullet(rotation), toBullet(position));
 }

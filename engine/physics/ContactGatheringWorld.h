@@ -17,6 +17,9 @@ public:
 
 protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
+    /// As Bullet's, but keeps the predictive-contact list's memory from step to step (Bullet frees it
+    /// every step, so any step with a fast body about to hit something would allocate).
+    void createPredictiveContacts(btScalar timeStep) override;
 
 private:
     ContactTracker& m_tracker;

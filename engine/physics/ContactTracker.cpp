@@ -9,15 +9,16 @@
 namespace engine {
 namespace {
 
-bool pairLess(const ContactEvent& l, const ContactEvent& r) {
-    if (l.a != r.a) return l.a < r.a;
-    return l.b < r.b;
+std::uint64_t pack(BodyId id) {
+    return std::uint64_t(id.index) << 32 | id.generation;
+}
+BodyId unpack(std::uint64_t packed) {
+    return {static_cast<std::uint32_t>(packed >> 32), static_cast<std::uint32_t>(packed)};
 }
 
-bool samePair(const ContactEvent& l, const ContactEvent& r) { return l.a == r.a && l.b == r.b; }
-
-BodyId bodyIdOf(const btCollisionObject& object) {
-    return {static_cast<std::uint32_t>(object.getUserIndex()), static_cast<std::uint32_t>(object.getUserIndex2())};
+std::uint64_t packedIdOf(const btCollisionObject& object) {
+    return pack({static_cast<std::uint32_t>(object.getUserIndex()),
+                 static_cast<std::uint32_t>(object.getUserIndex2())});
 }
 
 btVector3 surfaceVelocity(const btCollisionObject& object, const btVector3& point) {
@@ -40,28 +41,6 @@ int deepestPoint(const btPersistentManifold& manifold, float reach) {
     return deepest;
 }
 
-ContactEvent eventFrom(const btPersistentManifold& manifold, const btManifoldPoint& point) {
-    const btCollisionObject& first = *manifold.getBody0();
-    const btCollisionObject& second = *manifold.getBody1();
-    const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5);
-    ContactEvent event;
-    event.a = bodyIdOf(first);
-    event.b = bodyIdOf(second);
-    event.userDataA = first.getUserPointer();
-    event.userDataB = second.getUserPointer();
-    event.point = fromBullet(where);
-    // Bullet's normal lies on the second body and points towards the first.
-    event.normal = fromBullet(point.m_normalWorldOnB);
-    event.relativeVelocity = fromBullet(surfaceVelocity(first, where) - surfaceVelocity(second, where));
-    if (event.b < event.a) {
-        std::swap(event.a, event.b);
-        std::swap(event.userDataA, event.userDataB);
-        event.normal = -event.normal;
-        event.relativeVelocity = -event.relativeVelocity;
-    }
-    return event;
-}
-
 } // namespace
 
 ContactTracker::ContactTracker(float contactDistance, std::size_t expectedPairs)
@@ -78,11 +57,12 @@ void ContactTracker::clearEvents() {
     m_ends.clear();
 }
 
-void ContactTracker::forget(BodyId body) { m_forgotten.push_back(body); }
+void ContactTracker::forget(BodyId body) {
+    m_forgotten.push_back(pack(body));
+}
 
 void ContactTracker::gather(btDispatcher& dispatcher) {
     collectTouching(dispatcher);
-    sortAndMerge();
     std::sort(m_forgotten.begin(), m_forgotten.end());
     reportChanges();
     m_forgotten.clear();
@@ -95,25 +75,42 @@ void ContactTracker::collectTouching(btDispatcher& dispatcher) {
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
         const int deepest = deepestPoint(manifold, m_contactDistance);
-        if (deepest >= 0) m_current.push_back(eventFrom(manifold, manifold.getContactPoint(deepest)));
+        if (deepest < 0) continue;
+        Touch touch;
+        touch.a = packedIdOf(*manifold.getBody0());
+        touch.b = packedIdOf(*manifold.getBody1());
+        touch.userDataA = manifold.getBody0()->getUserPointer();
+        touch.userDataB = manifold.getBody1()->getUserPointer();
+        touch.manifold = &manifold;
+        touch.point = deepest;
+        if (touch.b < touch.a) {
+            std::swap(touch.a, touch.b);
+            std::swap(touch.userDataA, touch.userDataB);
+            touch.swapped = true;
+        }
+        m_current.push_back(touch);
     }
-}
-
-void ContactTracker::sortAndMerge() {
-    std::sort(m_current.begin(), m_current.end(), pairLess);
-    // Shapes made of several parts can give one pair several manifolds; the pair is reported once.
-    m_current.erase(std::unique(m_current.begin(), m_current.end(), samePair), m_current.end());
+    const auto less = [](const Touch& l, const Touch& r) { return l.a != r.a ? l.a < r.a : l.b < r.b; };
+    const auto same = [](const Touch& l, const Touch& r) { return l.a == r.a && l.b == r.b; };
+    std::sort(m_current.begin(), m_current.end(), less);
+    // A pair can have two manifolds in one step (a predicted one for a fast body); it is one contact.
+    m_current.erase(std::unique(m_current.begin(), m_current.end(), same), m_current.end());
 }
 
 void ContactTracker::reportChanges() {
     auto before = m_previous.begin();
     auto now = m_current.begin();
     while (before != m_previous.end() || now != m_current.end()) {
-        if (now == m_current.end() || (before != m_previous.end() && pairLess(*before, *now))) {
-            if (!involvesForgotten(*before)) m_ends.push_back(*before);
+        const bool onlyBefore =
+            now == m_current.end() ||
+            (before != m_previous.end() && (before->a != now->a ? before->a < now->a : before->b < now->b));
+        const bool onlyNow =
+            !onlyBefore && (before == m_previous.end() || before->a != now->a || before->b != now->b);
+        if (onlyBefore) {
+            if (!involvesForgotten(*before)) m_ends.push_back(endEvent(*before));
             ++before;
-        } else if (before == m_previous.end() || pairLess(*now, *before)) {
-            if (!involvesForgotten(*now)) m_begins.push_back(*now);
+        } else if (onlyNow) {
+            if (!involvesForgotten(*now)) m_begins.push_back(beginEvent(*now));
             ++now;
         } else {
             ++before;
@@ -122,12 +119,34 @@ void ContactTracker::reportChanges() {
     }
 }
 
-bool ContactTracker::isForgotten(BodyId body) const {
-    return std::binary_search(m_forgotten.begin(), m_forgotten.end(), body);
+ContactEvent ContactTracker::beginEvent(const Touch& touch) const {
+    const btPersistentManifold& manifold = *touch.manifold;
+    const btManifoldPoint& point = manifold.getContactPoint(touch.point);
+    const btVector3 where = (point.getPositionWorldOnA() + point.getPositionWorldOnB()) * btScalar(0.5);
+    // Bullet's normal lies on the manifold's second body and points towards its first.
+    const btVector3 normal = touch.swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+    const btCollisionObject& bodyA = touch.swapped ? *manifold.getBody1() : *manifold.getBody0();
+    const btCollisionObject& bodyB = touch.swapped ? *manifold.getBody0() : *manifold.getBody1();
+    ContactEvent event = endEvent(touch);
+    event.point = fromBullet(where);
+    event.normal = fromBullet(normal);
+    event.relativeVelocity = fromBullet(surfaceVelocity(bodyA, where) - surfaceVelocity(bodyB, where));
+    return event;
 }
 
-bool ContactTracker::involvesForgotten(const ContactEvent& pair) const {
-    return !m_forgotten.empty() && (isForgotten(pair.a) || isForgotten(pair.b));
+ContactEvent ContactTracker::endEvent(const Touch& touch) {
+    ContactEvent event;
+    event.a = unpack(touch.a);
+    event.b = unpack(touch.b);
+    event.userDataA = touch.userDataA;
+    event.userDataB = touch.userDataB;
+    return event;
+}
+
+bool ContactTracker::involvesForgotten(const Touch& touch) const {
+    if (m_forgotten.empty()) return false;
+    return std::binary_search(m_forgotten.begin(), m_forgotten.end(), touch.a) ||
+           std::binary_search(m_forgotten.begin(), m_forgotten.end(), touch.b);
 }
 
 } // namespace engine

@@ -17,7 +17,10 @@ struct PhysicsSettings {
     int maxSubSteps = 4;
     /// Two bodies count as touching while their closest points are at most this far apart (metres).
     float contactDistance = 0.005f;
-    /// Room reserved up front for touching pairs and contact events, so a steady frame does not allocate.
+    /// Room reserved up front for bodies, touching pairs and contact events, so that the frames of a
+    /// scene within these sizes do not allocate. Beyond them things still work; the first frames
+    /// that reach a new size allocate. The solver's share costs about 1.5 kB per contact pair.
+    std::size_t expectedBodies = 512;
     std::size_t expectedContactPairs = 1024;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/physics/BodySlot.h"
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/ContactGatheringWorld.h"
+#include "engine/physics/PresizedImpulseSolver.h"
 #include "engine/runtime/Log.h"
 
 #include <algorithm>
@@ -39,7 +40,9 @@ btTransform blend(const btTransform& from, const btTransform& to, btScalar t) {
     return result;
 }
 
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
@@ -49,10 +52,17 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
       m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
-      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_solver(std::make_unique<PresizedImpulseSolver>(m_settings.expectedBodies,
+                                                       m_settings.expectedContactPairs)),
       m_world(std::make_unique<ContactGatheringWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
                                                       m_configuration.get(), m_contacts)) {
     m_world->setGravity(toBullet(m_settings.gravity));
+    // Bullet refreshes the bounds of sleeping and static bodies every step unless told not to; every
+    // call here that moves such a body refreshes its bounds itself.
+    m_world->setForceUpdateAllAabbs(false);
+    m_slots.reserve(m_settings.expectedBodies);
+    m_freeSlots.reserve(m_settings.expectedBodies);
+    m_movingKinematics.reserve(m_settings.expectedBodies);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -91,7 +101,8 @@ void PhysicsWorld::step(float frameDt) {
     for (int s = 1; s <= steps; ++s) {
         moveKinematicBodies(s, steps);
         if (s == steps) rememberPreviousPoses();
-        [[maybe_unused]] const int ran = m_world->stepSimulation(m_settings.fixedStep, 1, m_settings.fixedStep);
+        [[maybe_unused]] const int ran =
+            m_world->stepSimulation(m_settings.fixedStep, 1, m_settings.fixedStep);
         assert(ran == 1 && "a step of exactly the fixed length runs one internal step");
         ++m_stepCount;
     }
@@ -129,7 +140,8 @@ void PhysicsWorld::moveKinematicBodies(int step, int steps) {
 }
 
 void PhysicsWorld::finishKinematicMoves() {
-    for (std::uint32_t index : m_movingKinematics) m_slots[index].hasTarget = false;
+    for (std::uint32_t index : m_movingKinematics)
+        m_slots[index].hasTarget = false;
     m_movingKinematics.clear();
 }
 
@@ -164,7 +176,8 @@ std::optional<RayHit> PhysicsWorld::rayCast(const Vec3& origin, const Vec3& dire
     if (!closest.hasHit()) return std::nullopt;
     const btCollisionObject& object = *closest.m_collisionObject;
     RayHit hit;
-    hit.body = {static_cast<std::uint32_t>(object.getUserIndex()), static_cast<std::uint32_t>(object.getUserIndex2())};
+    hit.body = {static_cast<std::uint32_t>(object.getUserIndex()),
+                static_cast<std::uint32_t>(object.getUserIndex2())};
     hit.point = fromBullet(closest.m_hitPointWorld);
     hit.normal = fromBullet(closest.m_hitNormalWorld.normalized());
     hit.distance = static_cast<float>(closest.m_closestHitFraction) * reach;

@@ -1,4 +1,5 @@
-// Rigid-body world over Bullet: box bodies behind generational ids, fixed-step stepping, contact events, rays.
+// Rigid-body world over Bullet: box bodies behind generational ids, fixed-step stepping, contact events,
+// rays.
 #pragma once
 
 #include "engine/math/Types.h"
@@ -20,11 +21,11 @@
 class btDefaultCollisionConfiguration;
 class btCollisionDispatcher;
 class btBroadphaseInterface;
-class btSequentialImpulseConstraintSolver;
 
 namespace engine {
 
 class ContactGatheringWorld;
+class PresizedImpulseSolver;
 struct BodySlot;
 
 /// The physics of one scene. Owners create box bodies, get BodyIds back and talk to their bodies only
@@ -109,8 +110,8 @@ public:
     void* userData(BodyId id) const;
 
     /// The nearest body whose box the ray enters within maxDistance, among bodies whose collision group
-    /// shares a bit with groupMask. Triggers are hit too. A ray that starts inside a box may report it at
-    /// distance 0. None for a zero direction or a non-positive or non-finite distance.
+    /// shares a bit with groupMask. Triggers are hit too; a box the ray starts inside is not. None for a
+    /// zero direction or a non-positive distance; an unlimited distance is cut to 10 km.
     std::optional<RayHit> rayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                   std::int32_t groupMask = -1) const;
 
@@ -124,11 +125,13 @@ public:
     /// destroy bodies (later events may then carry stale ids, which every call ignores) but must not step.
     template <class Callback> void forEachContactBegin(Callback&& callback) {
         DispatchScope scope(*this);
-        for (const ContactEvent& event : m_contacts.begins()) callback(event);
+        for (const ContactEvent& event : m_contacts.begins())
+            callback(event);
     }
     template <class Callback> void forEachContactEnd(Callback&& callback) {
         DispatchScope scope(*this);
-        for (const ContactEvent& event : m_contacts.ends()) callback(event);
+        for (const ContactEvent& event : m_contacts.ends())
+            callback(event);
     }
 
 private:
@@ -166,7 +169,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> m_solver;
+    std::unique_ptr<PresizedImpulseSolver> m_solver;
     std::unique_ptr<ContactGatheringWorld> m_world;
     std::vector<BodySlot> m_slots;
     std::vector<std::uint32_t> m_freeSlots;

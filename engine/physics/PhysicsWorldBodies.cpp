@@ -15,7 +15,9 @@ namespace {
 /// The thinnest box side, half of it: thinner slivers are rounded up so Bullet's box stays well formed.
 constexpr float kSmallestHalfExtent = 0.0005f;
 
-bool isFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 Vec3 checkedHalfExtents(const Vec3& halfExtents) {
     Vec3 checked = halfExtents;
@@ -27,7 +29,8 @@ Vec3 checkedHalfExtents(const Vec3& halfExtents) {
         }
         checked[axis] = std::max(checked[axis], kSmallestHalfExtent);
     }
-    if (bad) Log::warning("PhysicsWorld: box half extents must be positive; replaced by the smallest box side");
+    if (bad)
+        Log::warning("PhysicsWorld: box half extents must be positive; replaced by the smallest box side");
     return checked;
 }
 
@@ -47,13 +50,18 @@ Quat checkedRotation(const Quat& rotation) {
 float checkedMass(const BodyDesc& desc) {
     if (desc.mass > 0.0f && std::isfinite(desc.mass)) return desc.mass;
     // Only a dynamic body uses its mass now; others keep 1 kg in case they turn dynamic later.
-    if (desc.kind == BodyKind::Dynamic) Log::warning("PhysicsWorld: a dynamic body needs a positive mass; using 1");
+    if (desc.kind == BodyKind::Dynamic)
+        Log::warning("PhysicsWorld: a dynamic body needs a positive mass; using 1");
     return 1.0f;
 }
 
-std::uint32_t nextGeneration(std::uint32_t generation) { return generation + 1 == 0 ? 1 : generation + 1; }
+std::uint32_t nextGeneration(std::uint32_t generation) {
+    return generation + 1 == 0 ? 1 : generation + 1;
+}
 
-float smallest(const btVector3& v) { return static_cast<float>(v[v.minAxis()]); }
+float smallest(const btVector3& v) {
+    return static_cast<float>(v[v.minAxis()]);
+}
 
 } // namespace
 
@@ -63,14 +71,18 @@ BodySlot* PhysicsWorld::liveSlot(BodyId id) {
     return slot.live() && slot.generation == id.generation ? &slot : nullptr;
 }
 
-const BodySlot* PhysicsWorld::liveSlot(BodyId id) const { return const_cast<PhysicsWorld*>(this)->liveSlot(id); }
+const BodySlot* PhysicsWorld::liveSlot(BodyId id) const {
+    return const_cast<PhysicsWorld*>(this)->liveSlot(id);
+}
 
 BodySlot* PhysicsWorld::liveSlotOfKind(BodyId id, BodyKind kind) {
     BodySlot* slot = liveSlot(id);
     return slot && slot->kind == kind ? slot : nullptr;
 }
 
-bool PhysicsWorld::isAlive(BodyId id) const { return liveSlot(id) != nullptr; }
+bool PhysicsWorld::isAlive(BodyId id) const {
+    return liveSlot(id) != nullptr;
+}
 
 std::uint32_t PhysicsWorld::takeFreeSlot() {
     if (m_freeSlots.empty()) {
@@ -97,7 +109,8 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     slot.body->setUserIndex2(static_cast<int>(slot.generation));
     slot.body->setUserPointer(desc.userData);
     if (desc.isTrigger)
-        slot.body->setCollisionFlags(slot.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        slot.body->setCollisionFlags(slot.body->getCollisionFlags() |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
     slot.mass = checkedMass(desc);
     slot.filter = desc.filter;
     applyKind(slot, desc.kind);
@@ -130,8 +143,8 @@ void PhysicsWorld::addToWorld(BodySlot& slot) {
 
 void PhysicsWorld::applyKind(BodySlot& slot, BodyKind kind) {
     btRigidBody& body = *slot.body;
-    const int otherFlags =
-        body.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    const int otherFlags = body.getCollisionFlags() &
+                           ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     slot.kind = kind;
     slot.hasTarget = false;
     body.setLinearVelocity(btVector3(0, 0, 0));
@@ -146,8 +159,9 @@ void PhysicsWorld::applyKind(BodySlot& slot, BodyKind kind) {
         body.setDeactivationTime(0);
     } else {
         body.setMassProps(0.0f, btVector3(0, 0, 0));
-        body.setCollisionFlags(otherFlags | (kind == BodyKind::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                                                          : btCollisionObject::CF_STATIC_OBJECT));
+        body.setCollisionFlags(otherFlags |
+                               (kind == BodyKind::Kinematic ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                                            : btCollisionObject::CF_STATIC_OBJECT));
         // An owner moves its kinematic body any frame; Bullet must not put it, or what rests on it, to sleep.
         body.forceActivationState(kind == BodyKind::Kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
     }
@@ -159,7 +173,8 @@ void PhysicsWorld::applyKind(BodySlot& slot, BodyKind kind) {
 void PhysicsWorld::applyMotionSettings(BodySlot& slot) {
     // A fast dynamic sliver could pass through a thin box between two steps; beyond its own half
     // thickness per step Bullet sweeps a sphere that fits inside it and stops it at the first hit.
-    const float thinnest = slot.kind == BodyKind::Dynamic ? smallest(slot.shape->getHalfExtentsWithMargin()) : 0.0f;
+    const float thinnest =
+        slot.kind == BodyKind::Dynamic ? smallest(slot.shape->getHalfExtentsWithMargin()) : 0.0f;
     slot.body->setCcdMotionThreshold(thinnest);
     slot.body->setCcdSweptSphereRadius(thinnest * 0.9f);
 }

@@ -1,4 +1,5 @@
-// PhysicsWorld contact events: begins once per new contact, ends, triggers, filters, changes while dispatching.
+// PhysicsWorld contact events: begins once per new contact, ends, triggers, filters, changes while
+// dispatching.
 #include "engine/physics/PhysicsWorld.h"
 
 #include "PhysicsTestScene.h"
@@ -133,7 +134,9 @@ TEST(ContactEvents, CatcherCanDestroyWhatHitsItWhileEventsAreDelivered) {
     for (int frame = 0; frame < framesIn(3.0f); ++frame) {
         world.step(kFrame);
         world.forEachContactBegin([&](const ContactEvent& e) {
-            const BodyId other = e.userDataA == &catcherTag ? e.b : e.userDataB == &catcherTag ? e.a : BodyId{};
+            const BodyId other = e.userDataA == &catcherTag   ? e.b
+                                 : e.userDataB == &catcherTag ? e.a
+                                                              : BodyId{};
             if (!other.valid()) return;
             if (world.destroyBody(other)) ++destroyed;
             EXPECT_FALSE(world.pose(other).has_value());
@@ -145,11 +148,13 @@ TEST(ContactEvents, CatcherCanDestroyWhatHitsItWhileEventsAreDelivered) {
                 ++created;
             }
         });
-        for (const ContactEvent& e : world.contactEnds()) ends.push_back(e);
+        for (const ContactEvent& e : world.contactEnds())
+            ends.push_back(e);
     }
     EXPECT_EQ(destroyed, static_cast<int>(rubble.size()));
     EXPECT_EQ(world.bodyCount(), 1u + created);
-    for (BodyId id : rubble) EXPECT_FALSE(world.isAlive(id));
+    for (BodyId id : rubble)
+        EXPECT_FALSE(world.isAlive(id));
     EXPECT_TRUE(world.isAlive(catcher));
     EXPECT_EQ(EventLog::countOf(ends, catcher, rubble.front()), 0); // destroyed pairs end silently
     EXPECT_EQ(world.touchingPairCount(), 0u);

@@ -30,9 +30,12 @@ inline int framesIn(float seconds, float frameDt = kFrame) {
 }
 
 inline void runFor(PhysicsWorld& world, float seconds, float frameDt = kFrame) {
-    for (int i = 0, n = framesIn(seconds, frameDt); i < n; ++i) world.step(frameDt);
+    for (int i = 0, n = framesIn(seconds, frameDt); i < n; ++i)
+        world.step(frameDt);
 }
 
-inline Vec3 positionOf(const PhysicsWorld& world, BodyId id) { return world.pose(id).value().position; }
+inline Vec3 positionOf(const PhysicsWorld& world, BodyId id) {
+    return world.pose(id).value().position;
+}
 
 } // namespace physics_test

@@ -90,7 +90,7 @@ TEST(PhysicsWorld, KinematicPlatformCarriesBoxRestingOnIt) {
     }
     const Vec3 riderAt = positionOf(world, rider);
     EXPECT_NEAR(riderAt.x, positionOf(world, platform).x, 0.1f); // friction takes it along
-    EXPECT_NEAR(riderAt.y, 0.5f, 0.02f);                          // still on top, not fallen through
+    EXPECT_NEAR(riderAt.y, 0.5f, 0.02f);                         // still on top, not fallen through
 }
 
 TEST(PhysicsWorld, KinematicMoveIsSpreadOverTheFramesSteps) {
@@ -146,7 +146,8 @@ TEST(PhysicsWorld, FramesAreCutIntoWholeFixedSteps) {
         SCOPED_TRACE(c.name);
         PhysicsWorld world;
         for (int r = 0; r < c.repeat; ++r)
-            for (float dt : c.frames) world.step(dt);
+            for (float dt : c.frames)
+                world.step(dt);
         EXPECT_EQ(world.stepCount(), c.expectedSteps);
     }
 }
@@ -213,6 +214,19 @@ TEST(PhysicsWorld, ResizedBoxRestsOnItsNewFaces) {
     EXPECT_NEAR(positionOf(world, body).y, 0.25f, 0.02f);
 }
 
+TEST(PhysicsWorld, ResizedBoxTurnsLikeABoxMadeThatSize) {
+    PhysicsWorld world({.gravity = Vec3(0)});
+    const Vec3 size(2, 0.1f, 0.3f);
+    const BodyId resized = world.createBody(box(BodyKind::Dynamic, {0, 0, 0}));
+    const BodyId made = world.createBody(box(BodyKind::Dynamic, {0, 0, 10}, size));
+    ASSERT_TRUE(world.setBoxHalfExtents(resized, size));
+    world.applyImpulse(resized, {0, 1, 0}, {1, 0, 0});
+    world.applyImpulse(made, {0, 1, 0}, {1, 0, 10});
+    const Vec3 spin = *world.angularVelocity(made);
+    ASSERT_GT(glm::length(spin), 0.1f);
+    EXPECT_NEAR(glm::distance(*world.angularVelocity(resized), spin), 0.0f, 1e-4f);
+}
+
 TEST(PhysicsWorld, ImpulseChangesVelocityByImpulseOverMass) {
     PhysicsWorld world({.gravity = Vec3(0)});
     BodyDesc desc = box(BodyKind::Dynamic, {0, 0, 0});
@@ -251,8 +265,14 @@ TEST(PhysicsWorld, StaleAndEmptyIdsAreIgnored) {
         {"linearVelocity", [&](BodyId id) { return world.linearVelocity(id).has_value(); }},
         {"setAngularVelocity", [&](BodyId id) { return world.setAngularVelocity(id, {}); }},
         {"angularVelocity", [&](BodyId id) { return world.angularVelocity(id).has_value(); }},
-        {"applyImpulse", [&](BodyId id) { return world.applyImpulse(id, {1, 0, 0}); }},
-        {"applyImpulse at", [&](BodyId id) { return world.applyImpulse(id, {1, 0, 0}, {}); }},
+        {"applyImpulse",
+         [&](BodyId id) {
+             return world.applyImpulse(id, {1, 0, 0});
+         }},
+        {"applyImpulse at",
+         [&](BodyId id) {
+             return world.applyImpulse(id, {1, 0, 0}, {});
+         }},
         {"wake", [&](BodyId id) { return world.wake(id); }},
         {"isSleeping", [&](BodyId id) { return world.isSleeping(id); }},
         {"setUserData", [&](BodyId id) { return world.setUserData(id, &owner); }},
@@ -291,15 +311,22 @@ TEST(PhysicsWorld, BadDescriptionsAreLoggedAndReplaced) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"negative extent", [](BodyDesc& d) { d.halfExtents = {-1, 0.5f, 0.5f}; },
+        {"negative extent",
+         [](BodyDesc& d) {
+             d.halfExtents = {-1, 0.5f, 0.5f};
+         },
          "PhysicsWorld: box half extents must be positive; replaced by the smallest box side",
          [](PhysicsWorld& w, BodyId id) { EXPECT_NEAR(w.boxHalfExtents(id)->x, 0.0005f, 1e-6f); }},
-        {"zero mass", [](BodyDesc& d) { d.mass = 0; }, "PhysicsWorld: a dynamic body needs a positive mass; using 1",
+        {"zero mass", [](BodyDesc& d) { d.mass = 0; },
+         "PhysicsWorld: a dynamic body needs a positive mass; using 1",
          [](PhysicsWorld& w, BodyId id) {
              w.applyImpulse(id, {1, 0, 0});
              EXPECT_NEAR(w.linearVelocity(id)->x, 1.0f, 1e-5f);
          }},
-        {"NaN position", [nan](BodyDesc& d) { d.position = {nan, 0, 0}; },
+        {"NaN position",
+         [nan](BodyDesc& d) {
+             d.position = {nan, 0, 0};
+         },
          "PhysicsWorld: body position must be finite; using the origin",
          [](PhysicsWorld& w, BodyId id) { EXPECT_EQ(w.pose(id)->position.x, 0.0f); }},
         {"zero rotation", [](BodyDesc& d) { d.rotation = Quat(0, 0, 0, 0); },
@@ -323,8 +350,11 @@ TEST(PhysicsWorld, BadDescriptionsAreLoggedAndReplaced) {
 TEST(PhysicsWorld, UnnormalisedRotationIsNormalisedSilently) {
     LogCapture log;
     PhysicsWorld world;
-    const BodyId id = world.createBody(
-        [] { BodyDesc d = box(BodyKind::Static, {}); d.rotation = Quat(2, 0, 0, 0); return d; }());
+    const BodyId id = world.createBody([] {
+        BodyDesc d = box(BodyKind::Static, {});
+        d.rotation = Quat(2, 0, 0, 0);
+        return d;
+    }());
     EXPECT_NEAR(glm::length(world.pose(id)->rotation), 1.0f, 1e-6f);
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }
@@ -332,8 +362,9 @@ TEST(PhysicsWorld, UnnormalisedRotationIsNormalisedSilently) {
 TEST(PhysicsWorld, FastThinSliverDoesNotTunnelThroughThinFloor) {
     PhysicsWorld world;
     const BodyId floor = world.createBody(box(BodyKind::Static, {0, -0.02f, 0}, {5, 0.02f, 5}));
-    const BodyId sliver = world.createBody(box(BodyKind::Dynamic, {0, 2, 0}, {0.3f, 0.05f, 0.01f}));
-    world.setLinearVelocity(sliver, {0, -60, 0}); // a metre per step, far more than the floor is thick
+    // A metre per step, far more than the floor is thick; the steps straddle the floor.
+    const BodyId sliver = world.createBody(box(BodyKind::Dynamic, {0, 2.5f, 0}, {0.3f, 0.05f, 0.01f}));
+    world.setLinearVelocity(sliver, {0, -60, 0});
     runFor(world, 1.0f);
     EXPECT_GT(positionOf(world, sliver).y, -0.02f);
     EXPECT_TRUE(world.isAlive(floor));

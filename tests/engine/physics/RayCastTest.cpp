@@ -48,23 +48,93 @@ TEST(RayCast, HitsTheNearestBoxWithItsPointAndNormal) {
     const float inf = std::numeric_limits<float>::infinity();
     const float turnedFaceZ = -8 + 0.5f * std::sqrt(2.0f) - 0.2f; // the 45-degree face, 0.2 right of centre
     const RayCase cases[] = {
-        {"nearest of two in line", {0, 0, 0}, {1, 0, 0}, 100, -1, &RayScene::nearBox, {4.5f, 0, 0}, {-1, 0, 0}, 4.5f},
-        {"length does not matter", {0, 0, 0}, {3, 0, 0}, 100, -1, &RayScene::nearBox, {4.5f, 0, 0}, {-1, 0, 0}, 4.5f},
-        {"unlimited distance", {0, 0, 0}, {1, 0, 0}, inf, -1, &RayScene::nearBox, {4.5f, 0, 0}, {-1, 0, 0}, 4.5f},
-        {"mask skips the nearer", {0, 0, 0}, {1, 0, 0}, 100, ~kMarkedGroup, &RayScene::farBox, {9.5f, 0, 0},
-         {-1, 0, 0}, 9.5f},
-        {"from behind", {20, 0.2f, 0.1f}, {-1, 0, 0}, 100, -1, &RayScene::farBox, {10.5f, 0.2f, 0.1f}, {1, 0, 0},
+        {"nearest of two in line",
+         {0, 0, 0},
+         {1, 0, 0},
+         100,
+         -1,
+         &RayScene::nearBox,
+         {4.5f, 0, 0},
+         {-1, 0, 0},
+         4.5f},
+        {"length does not matter",
+         {0, 0, 0},
+         {3, 0, 0},
+         100,
+         -1,
+         &RayScene::nearBox,
+         {4.5f, 0, 0},
+         {-1, 0, 0},
+         4.5f},
+        {"unlimited distance",
+         {0, 0, 0},
+         {1, 0, 0},
+         inf,
+         -1,
+         &RayScene::nearBox,
+         {4.5f, 0, 0},
+         {-1, 0, 0},
+         4.5f},
+        {"mask skips the nearer",
+         {0, 0, 0},
+         {1, 0, 0},
+         100,
+         ~kMarkedGroup,
+         &RayScene::farBox,
+         {9.5f, 0, 0},
+         {-1, 0, 0},
          9.5f},
-        {"down onto a top face", {1, 10, 1}, {0, -1, 0}, 100, -1, &RayScene::floor, {1, -4.5f, 1}, {0, 1, 0}, 14.5f},
-        {"onto a turned face", {0.2f, 0, 0}, {0, 0, -1}, 100, -1, &RayScene::turned, {0.2f, 0, turnedFaceZ},
-         {std::sqrt(0.5f), 0, std::sqrt(0.5f)}, -turnedFaceZ},
+        {"starting inside a box skips it",
+         {5, 0, 0},
+         {1, 0, 0},
+         100,
+         -1,
+         &RayScene::farBox,
+         {9.5f, 0, 0},
+         {-1, 0, 0},
+         4.5f},
+        {"from behind",
+         {20, 0.2f, 0.1f},
+         {-1, 0, 0},
+         100,
+         -1,
+         &RayScene::farBox,
+         {10.5f, 0.2f, 0.1f},
+         {1, 0, 0},
+         9.5f},
+        {"down onto a top face",
+         {1, 10, 1},
+         {0, -1, 0},
+         100,
+         -1,
+         &RayScene::floor,
+         {1, -4.5f, 1},
+         {0, 1, 0},
+         14.5f},
+        {"onto a turned face",
+         {0.2f, 0, 0},
+         {0, 0, -1},
+         100,
+         -1,
+         &RayScene::turned,
+         {0.2f, 0, turnedFaceZ},
+         {std::sqrt(0.5f), 0, std::sqrt(0.5f)},
+         -turnedFaceZ},
         {"too short", {0, 0, 0}, {1, 0, 0}, 4.4f, -1, nullptr, {}, {}, 0},
         {"pointing away", {0, 0, 0}, {-1, 0, 0}, 100, -1, nullptr, {}, {}, 0},
         {"passing beside", {5, 0.6f, -10}, {0, 0, 1}, 100, -1, nullptr, {}, {}, 0},
         {"mask matches nothing", {0, 0, 0}, {1, 0, 0}, 100, 0, nullptr, {}, {}, 0},
         {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, -1, nullptr, {}, {}, 0},
         {"zero distance", {0, 0, 0}, {1, 0, 0}, 0, -1, nullptr, {}, {}, 0},
-        {"NaN origin", {std::numeric_limits<float>::quiet_NaN(), 0, 0}, {1, 0, 0}, 100, -1, nullptr, {}, {}, 0},
+        {"NaN origin",
+         {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+         {1, 0, 0},
+         100,
+         -1,
+         nullptr,
+         {},
+         {},
+         0},
     };
     RayScene scene;
     for (const RayCase& c : cases) {
@@ -93,6 +163,34 @@ TEST(RayCast, FollowsBodiesThatMovedOrWentAway) {
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->body, scene.farBox);
     EXPECT_EQ(hit->userData, &scene.farTag);
+}
+
+TEST(RayCast, FindsBodiesWhereTheyWereMoved) {
+    PhysicsWorld world;
+    const BodyId ground = addGround(world);
+    const BodyId sleeper = world.createBody(box(BodyKind::Dynamic, {0, 0.5f, 0}));
+    const BodyId wall = world.createBody(box(BodyKind::Static, {-5, 0.5f, 0}));
+    const BodyId tile = world.createBody(box(BodyKind::Kinematic, {5, 0.5f, 0}));
+    runFor(world, 4.0f);
+    ASSERT_TRUE(world.isSleeping(sleeper));
+
+    // Teleports are seen at once; a kinematic move once it has been stepped.
+    world.setPose(sleeper, {0, 0.5f, 10}, Quat(1, 0, 0, 0));
+    world.setPose(wall, {-5, 0.5f, 10}, Quat(1, 0, 0, 0));
+    world.setKinematicTarget(tile, {5, 0.5f, 10}, Quat(1, 0, 0, 0));
+    const auto bodyBelow = [&](float x, float z) {
+        return world.rayCast({x, 5, z}, {0, -1, 0}, 10).value().body;
+    };
+    for (int stepped = 0; stepped < 2; ++stepped) {
+        SCOPED_TRACE(stepped ? "after a step" : "before stepping");
+        EXPECT_EQ(bodyBelow(0, 10), sleeper);
+        EXPECT_EQ(bodyBelow(-5, 10), wall);
+        EXPECT_EQ(bodyBelow(0, 0), ground);
+        EXPECT_EQ(bodyBelow(-5, 0), ground);
+        world.step(kFrame);
+    }
+    EXPECT_EQ(bodyBelow(5, 10), tile);
+    EXPECT_NE(bodyBelow(5, 0), tile);
 }
 
 TEST(RayCast, HitsTriggers) {
