@@ -55,6 +55,10 @@ float checkedMass(const BodyDesc& desc) {
     return 1.0f;
 }
 
+float finiteOr(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
+
 std::uint32_t nextGeneration(std::uint32_t generation) {
     return generation + 1 == 0 ? 1 : generation + 1;
 }
@@ -100,10 +104,10 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     slot.shape = std::make_unique<btBoxShape>(toBullet(checkedHalfExtents(desc.halfExtents)));
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
     info.m_startWorldTransform = toBullet(checkedPosition(desc.position), checkedRotation(desc.rotation));
-    info.m_friction = std::max(0.0f, desc.friction);
-    info.m_restitution = std::max(0.0f, desc.restitution);
-    info.m_linearDamping = std::clamp(desc.linearDamping, 0.0f, 1.0f);
-    info.m_angularDamping = std::clamp(desc.angularDamping, 0.0f, 1.0f);
+    info.m_friction = std::max(0.0f, finiteOr(desc.friction, BodyDesc{}.friction));
+    info.m_restitution = std::max(0.0f, finiteOr(desc.restitution, BodyDesc{}.restitution));
+    info.m_linearDamping = std::clamp(finiteOr(desc.linearDamping, BodyDesc{}.linearDamping), 0.0f, 1.0f);
+    info.m_angularDamping = std::clamp(finiteOr(desc.angularDamping, BodyDesc{}.angularDamping), 0.0f, 1.0f);
     slot.body = std::make_unique<btRigidBody>(info);
     slot.body->setUserIndex(static_cast<int>(index));
     slot.body->setUserIndex2(static_cast<int>(slot.generation));
