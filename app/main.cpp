@@ -1,1 +1,21 @@
-int main() { return 0; }
+// brickloft: parses the command line and runs the game.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "GameMain.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::cerr << "brickloft: " << error << "\n\n" << CommandLine::usage();
+        return 2;
+    }
+    if (options->help) {
+        std::cout << CommandLine::usage();
+        return 0;
+    }
+    return runGame(*options, std::cout);
+}

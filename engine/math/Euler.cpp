@@ -25,20 +25,22 @@ Quat quatFromEuler(const Vec3& degrees) {
 
 Vec3 eulerFromQuat(const Quat& q) {
     // With M = Ry * Rx * Rz: M12 = -sin(x), M02 / M22 give y, M10 / M11 give z (row, column).
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // Computed in double from the quaternion: near the poles float loses a tenth of a degree.
+    const glm::dquat d = glm::normalize(glm::dquat(q.w, q.x, q.y, q.z));
+    const glm::dmat3 m = glm::mat3_cast(d);
     auto at = [&m](int row, int col) { return m[col][row]; };
-    const float sx = std::clamp(-at(1, 2), -1.0f, 1.0f);
-    float x, y, z;
-    if (std::fabs(sx) > 0.99999f) {
-        x = std::asin(sx);
+    const double sx = std::clamp(-at(1, 2), -1.0, 1.0);
+    const double x = std::asin(sx);
+    double y, z;
+    if (std::fabs(sx) > 0.9999999) {
         y = std::atan2(-at(2, 0), at(0, 0));
         z = 0;
     } else {
-        x = std::asin(sx);
         y = std::atan2(at(0, 2), at(2, 2));
         z = std::atan2(at(1, 0), at(1, 1));
     }
-    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+    return {wrapDegrees(static_cast<float>(glm::degrees(x))), wrapDegrees(static_cast<float>(glm::degrees(y))),
+            wrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 
 Quat angleAxis(float degrees, const Vec3& axisDir) {

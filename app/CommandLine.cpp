@@ -1,0 +1,87 @@
+// Flag parsing with plain error messages.
+#include "CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+template <class T> bool parseNumber(const std::string& text, T& out) {
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        const double v = std::strtod(text.c_str(), &end);
+        if (text.empty() || *end != '\0') return false;
+        out = static_cast<T>(v);
+        return true;
+    } else {
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return ec == std::errc() && ptr == text.data() + text.size();
+    }
+}
+
+} // namespace
+
+std::string CommandLine::usage() {
+    return "usage: brickloft [flags]\n"
+           "  --headless            no window: null renderer, dummy audio, fixed 1/60 s frames\n"
+           "  --frames N            run N frames and exit (headless default: 600)\n"
+           "  --seed S              seed of the random source (default 1)\n"
+           "  --autoplay            a bot plays: starts runs, taps at good moments, replays\n"
+           "  --autoplay-error E    the bot taps within a random fraction of the width in [0, E] (default 0.1)\n"
+           "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
+           "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --help                this text\n"
+           "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
+}
+
+std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, cl.frames)) {
+                error = "--frames needs a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
+            framesGiven = true;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, cl.seed)) {
+                error = "--seed needs a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--autoplay-error") {
+            if (!value(v)) return std::nullopt;
+            if (!parseNumber(v, cl.autoplayError) || !(cl.autoplayError >= 0.0f) || cl.autoplayError > 10.0f) {
+                error = "--autoplay-error needs a number from 0 to 10, got '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else {
+            error = "unknown flag '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (cl.headless && !framesGiven) cl.frames = 600;
+    return cl;
+}

@@ -1,0 +1,22 @@
+// The game's command-line flags.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    std::uint64_t frames = 0; ///< 0: run until the window closes (headless default: 600)
+    std::uint64_t seed = 1;
+    bool autoplay = false;
+    float autoplayError = 0.1f;
+    std::string screenshot;   ///< PNG of the last frame
+    std::string dataDir;      ///< preferences and cache; empty: the XDG directories
+    bool help = false;
+
+    /// Parses argv; on a bad flag returns nothing and sets `error`.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
+    static std::string usage();
+};

@@ -1,0 +1,32 @@
+// What the loop needs from a platform: events in, frames out, a clock.
+#pragma once
+
+namespace engine {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Feeds pending platform events into Input and Screen. False once the player asked to quit.
+    virtual bool pollEvents() = 0;
+    /// Real seconds the frame that is starting should account for.
+    virtual float frameDelta() = 0;
+    /// Waits as needed to hold the requested frame rate (windowed backends).
+    virtual void waitForNextFrame() {}
+    virtual bool headless() const = 0;
+};
+
+/// No window, no device: input comes from injection only, time advances by a fixed step.
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(float fixedDelta = 1.0f / 60.0f) : m_delta(fixedDelta) {}
+    bool pollEvents() override { return !m_quit; }
+    float frameDelta() override { return m_delta; }
+    bool headless() const override { return true; }
+    void requestQuit() { m_quit = true; }
+
+private:
+    float m_delta;
+    bool m_quit = false;
+};
+
+} // namespace engine

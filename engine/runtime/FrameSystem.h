@@ -1,0 +1,21 @@
+// A subsystem the loop calls at its fixed places in each frame (physics, UI events, drawing).
+#pragma once
+
+namespace engine {
+
+/// Frame order: input -> scene switch -> starts -> physics -> update -> routines -> lateUpdate
+/// -> uiEvents -> render3d -> renderCanvases -> onGui -> endFrame -> deferred destroys.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    /// After the starts: step the simulation by the frame time and deliver its events.
+    virtual void physics(float /*dt*/) {}
+    /// After lateUpdate: pointer events to the UI.
+    virtual void uiEvents() {}
+    virtual void render3d() {}
+    virtual void renderCanvases() {}
+    /// After the onGui pass: flush and present.
+    virtual void endFrame() {}
+};
+
+} // namespace engine

@@ -1,0 +1,32 @@
+// Frame time of the loop: fixed 1/60 s headless unless told otherwise.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+public:
+    /// Duration of the current frame in seconds (scaled).
+    static float deltaTime() { return s_delta; }
+    /// Game time at the start of this frame.
+    static float time() { return s_time; }
+    static std::uint64_t frameCount() { return s_frame; }
+    static float fixedDeltaTime() { return s_fixedDelta; }
+    static float timeScale() { return s_timeScale; }
+    static void setTimeScale(float scale) { s_timeScale = scale < 0 ? 0 : scale; }
+
+    /// Called by the loop at the start of each frame with the measured (or fixed) real duration.
+    static void beginFrame(float realDelta);
+    /// Back to frame 0 (tests and new worlds).
+    static void reset();
+
+private:
+    static inline float s_delta = 1.0f / 60.0f;
+    static inline float s_time = 0.0f;
+    static inline float s_fixedDelta = 1.0f / 60.0f;
+    static inline float s_timeScale = 1.0f;
+    static inline std::uint64_t s_frame = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,222 @@
+// SceneNode: hierarchy edits and lazily cached world transforms.
+#include "engine/scene/SceneNode.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/math/Euler.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+SceneNode::SceneNode(std::string name) : m_name(std::move(name)) {}
+
+SceneNode::~SceneNode() {
+    // Children first, then components: the reverse of how they were built.
+    m_children.clear();
+    m_components.clear();
+}
+
+World* SceneNode::world() const { return m_scene ? &m_scene->world() : nullptr; }
+
+void SceneNode::setActive(bool active) {
+    if (m_activeSelf == active) return;
+    m_activeSelf = active;
+    const bool shouldBeActive = active && (!m_parent || m_parent->m_activeInHierarchy);
+    if (shouldBeActive != m_activeInHierarchy) applyActivity(shouldBeActive);
+}
+
+void SceneNode::applyActivity(bool active) {
+    World* w = world();
+    if (w && m_scene->isLive()) {
+        if (active)
+            w->activateSubtree(*this);
+        else
+            w->deactivateSubtree(*this);
+    } else {
+        refreshActivity();
+    }
+}
+
+void SceneNode::refreshActivity() {
+    m_activeInHierarchy = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
+    for (auto& c : m_children) c->refreshActivity();
+}
+
+SceneNode* SceneNode::child(std::size_t index) const {
+    return index < m_children.size() ? m_children[index].get() : nullptr;
+}
+
+SceneNode* SceneNode::findChild(std::string_view name) const {
+    for (const auto& c : m_children)
+        if (c->m_name == name && !c->isDestroyPending()) return c.get();
+    return nullptr;
+}
+
+SceneNode* SceneNode::find(std::string_view path) const {
+    const SceneNode* n = this;
+    while (n && !path.empty()) {
+        const auto slash = path.find('/');
+        n = n->findChild(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<SceneNode*>(n);
+}
+
+void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
+    if (newParent == m_parent) return;
+    for (const SceneNode* p = newParent; p; p = p->m_parent)
+        if (p == this) return; // would make a cycle
+
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+
+    std::vector<std::unique_ptr<SceneNode>>& from = m_parent ? m_parent->m_children : m_scene->m_roots;
+    auto it = std::find_if(from.begin(), from.end(), [this](const auto& p) { return p.get() == this; });
+    assert(it != from.end());
+    std::unique_ptr<SceneNode> self = std::move(*it);
+    from.erase(it);
+
+    Scene* targetScene = newParent ? newParent->m_scene : m_scene;
+    m_parent = newParent;
+    (newParent ? newParent->m_children : targetScene->m_roots).push_back(std::move(self));
+    if (targetScene != m_scene) setSceneRecursive(targetScene);
+
+    if (keepWorldPose) {
+        setPosition(worldPos);
+        setRotation(worldRot);
+        const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1);
+        setLocalScale(worldScale / glm::max(parentScale, Vec3(1e-6f)));
+    }
+    markTransformDirty();
+
+    // Activity follows the new parent.
+    const bool shouldBeActive = m_activeSelf && (!newParent || newParent->m_activeInHierarchy);
+    if (shouldBeActive != m_activeInHierarchy) applyActivity(shouldBeActive);
+}
+
+void SceneNode::setSceneRecursive(Scene* scene) {
+    m_scene = scene;
+    for (auto& c : m_children) c->setSceneRecursive(scene);
+}
+
+std::size_t SceneNode::siblingIndex() const {
+    const auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return i;
+    return 0;
+}
+
+void SceneNode::setSiblingIndex(std::size_t index) {
+    auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
+    const std::size_t from = siblingIndex();
+    index = std::min(index, list.size() - 1);
+    if (from == index) return;
+    std::unique_ptr<SceneNode> self = std::move(list[from]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+void SceneNode::setAsLastSibling() {
+    const auto& list = m_parent ? m_parent->m_children : m_scene->m_roots;
+    setSiblingIndex(list.size() - 1);
+}
+
+Component* SceneNode::attachComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    raw->m_node = this;
+    m_components.push_back(std::move(component));
+    if (World* w = world()) w->componentAttached(raw);
+    return raw;
+}
+
+Component* SceneNode::getComponentExact(const std::type_info& type) const {
+    for (const auto& c : m_components)
+        if (typeid(*c) == type && !c->isDestroyPending()) return c.get();
+    return nullptr;
+}
+
+// --- transform ---------------------------------------------------------------------------
+
+Vec3 SceneNode::localEulerAngles() const { return eulerFromQuat(m_localRotation); }
+
+void SceneNode::setLocalPosition(const Vec3& p) {
+    m_localPosition = p;
+    markTransformDirty();
+}
+
+void SceneNode::setLocalRotation(const Quat& q) {
+    m_localRotation = glm::normalize(q);
+    markTransformDirty();
+}
+
+void SceneNode::setLocalScale(const Vec3& s) {
+    m_localScale = s;
+    markTransformDirty();
+}
+
+void SceneNode::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+
+void SceneNode::markTransformDirty() {
+    ++m_transformVersion;
+    if (m_worldDirty) return; // every descendant of a dirty node is dirty already
+    m_worldDirty = true;
+    for (auto& c : m_children) c->markTransformDirty();
+}
+
+void SceneNode::updateWorld() const {
+    if (!m_worldDirty) return;
+    Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                 glm::scale(Mat4(1), m_localScale);
+    if (m_parent) {
+        m_world = m_parent->localToWorld() * local;
+        m_worldRotation = m_parent->rotation() * m_localRotation;
+    } else {
+        m_world = local;
+        m_worldRotation = m_localRotation;
+    }
+    m_worldDirty = false;
+}
+
+const Mat4& SceneNode::localToWorld() const {
+    updateWorld();
+    return m_world;
+}
+
+Mat4 SceneNode::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+Vec3 SceneNode::position() const { return Vec3(localToWorld()[3]); }
+
+Quat SceneNode::rotation() const {
+    updateWorld();
+    return m_worldRotation;
+}
+
+Vec3 SceneNode::eulerAngles() const { return eulerFromQuat(rotation()); }
+
+Vec3 SceneNode::lossyScale() const {
+    Vec3 s = m_localScale;
+    for (const SceneNode* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    return s;
+}
+
+void SceneNode::setPosition(const Vec3& p) {
+    setLocalPosition(m_parent ? Vec3(m_parent->worldToLocal() * Vec4(p, 1)) : p);
+}
+
+void SceneNode::setRotation(const Quat& q) {
+    setLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * q : q);
+}
+
+void SceneNode::setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+
+Vec3 SceneNode::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+
+Vec3 SceneNode::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+
+Vec3 SceneNode::transformDirection(const Vec3& local) const { return rotation() * local; }
+
+} // namespace engine

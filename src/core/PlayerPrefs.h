@@ -1,0 +1,24 @@
+// The game's access to the preference store installed at start-up (defaults when none is).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class PreferenceStore;
+}
+
+class PlayerPrefs {
+public:
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void Save();
+
+    /// Installs the store (not owned); nullptr leaves every read at its default and drops writes.
+    static void Install(engine::PreferenceStore* store);
+    static engine::PreferenceStore* Installed();
+};

@@ -1,0 +1,21 @@
+// The games-service calls the rest of the game makes; the service handler implements them.
+#pragma once
+
+#include <string>
+
+namespace PW {
+
+class GamesServiceLink {
+public:
+    virtual ~GamesServiceLink() = default;
+    /// The leaderboard the service's leaderboard screen opens on.
+    virtual void SetDefaultLeaderboardForUI(const std::string& leaderboardId) = 0;
+    virtual void TrySilentSignIn() = 0;
+    virtual void SubmitLeaderboard(const std::string& leaderboardId, long long score) = 0;
+
+    /// The installed link (not owned); a quiet one that does nothing until a service is installed.
+    static GamesServiceLink& Current();
+    static void Install(GamesServiceLink* link);
+};
+
+} // namespace PW
