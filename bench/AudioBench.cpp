@@ -19,7 +19,8 @@ void BM_SoundBankBuild(benchmark::State& state) {
         benchmark::DoNotOptimize(bank);
         state.PauseTiming();
         totalSeconds = 0.0;
-        for (const auto& name : bank.names()) totalSeconds += bank.clip(name)->length();
+        for (const auto& name : bank.names())
+            totalSeconds += bank.clip(name)->length();
         state.ResumeTiming();
     }
     state.counters["audio_seconds"] = totalSeconds;
@@ -31,7 +32,8 @@ void BM_SoundBankStartup(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         PW::SoundBank bank;
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(bank);
         std::printf("sound bank synthesised in %.1f ms (%zu names)\n", ms, bank.names().size());
     }
@@ -46,7 +48,9 @@ void BM_Tone(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * synth::kSampleRate);
 }
-BENCHMARK(BM_Tone)->Arg(static_cast<int>(synth::Wave::Sine))->Arg(static_cast<int>(synth::Wave::Triangle))
+BENCHMARK(BM_Tone)
+    ->Arg(static_cast<int>(synth::Wave::Sine))
+    ->Arg(static_cast<int>(synth::Wave::Triangle))
     ->Arg(static_cast<int>(synth::Wave::Square));
 
 void BM_LowPassAndEnvelope(benchmark::State& state) {

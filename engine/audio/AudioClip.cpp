@@ -30,9 +30,14 @@ struct AudioClip::CachedChunk {
 namespace {
 
 constexpr int kPitchKeyScale = 1000;
+// Rates outside this range are no real recording; a rate of a few hertz would also turn into an
+// enormous mixer copy.
+constexpr int kMinWavRate = 4000;
+constexpr int kMaxWavRate = 384000;
 
 int pitchKey(float pitch) {
-    const float clamped = std::isfinite(pitch) ? std::clamp(pitch, AudioClip::kMinPitch, AudioClip::kMaxPitch) : 1.0f;
+    const float clamped =
+        std::isfinite(pitch) ? std::clamp(pitch, AudioClip::kMinPitch, AudioClip::kMaxPitch) : 1.0f;
     return static_cast<int>(std::lround(clamped * kPitchKeyScale));
 }
 
@@ -46,6 +51,35 @@ int channelSource(int out, int inChannels, int outChannels) {
     if (inChannels == 1) return 0;
     if (outChannels == 1) return -1;
     return out < inChannels ? out : -2;
+}
+
+std::uint32_t readLe32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void writeLe32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+/// SDL allocates what a chunk header claims before it reads, so a tiny file claiming 4 GB would
+/// ask for 4 GB. Cut every claimed size down to the bytes actually there; false if it is not RIFF WAVE.
+bool clampChunkSizes(std::vector<std::uint8_t>& wav) {
+    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 ||
+        std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+        return false;
+    const auto fits = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(std::min<std::size_t>(wav.size() - at, UINT32_MAX));
+    };
+    writeLe32(wav.data() + 4, std::min(readLe32(wav.data() + 4), fits(8)));
+    std::size_t at = 12;
+    while (at + 8 <= wav.size()) {
+        const std::uint32_t length = std::min(readLe32(wav.data() + at + 4), fits(at + 8));
+        writeLe32(wav.data() + at + 4, length);
+        at += 8 + static_cast<std::size_t>(length) + (length & 1u);
+    }
+    return true;
 }
 
 } // namespace
@@ -82,14 +116,15 @@ std::shared_ptr<AudioClip> AudioClip::loadWav(const std::string& path) {
 }
 
 std::shared_ptr<AudioClip> AudioClip::loadWavMemory(std::span<const std::uint8_t> bytes, std::string name) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    std::vector<std::uint8_t> wav(bytes.begin(), bytes.end());
+    if (wav.size() > static_cast<std::size_t>(INT_MAX) || !clampChunkSizes(wav)) {
         Log::warning("audio: not a WAV file: " + name);
         return nullptr;
     }
     SDL_AudioSpec spec{};
     Uint8* pcm = nullptr;
     Uint32 pcmBytes = 0;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &pcm, &pcmBytes)) {
         Log::warning("audio: not a WAV file: " + name + " (" + SDL_GetError() + ")");
         return nullptr;
@@ -98,12 +133,14 @@ std::shared_ptr<AudioClip> AudioClip::loadWavMemory(std::span<const std::uint8_t
     SDL_AudioCVT cvt;
     const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
                                         static_cast<Uint8>(channels), spec.freq);
-    if (built < 0 || spec.freq <= 0 || pcmBytes > static_cast<Uint32>(INT_MAX / std::max(cvt.len_mult, 1))) {
+    if (built < 0 || spec.freq < kMinWavRate || spec.freq > kMaxWavRate ||
+        pcmBytes > static_cast<Uint32>(INT_MAX / std::max(cvt.len_mult, 1))) {
         SDL_FreeWAV(pcm);
         Log::warning("audio: unsupported WAV layout: " + name);
         return nullptr;
     }
-    std::vector<std::uint8_t> work(static_cast<std::size_t>(pcmBytes) * static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
+    std::vector<std::uint8_t> work(static_cast<std::size_t>(pcmBytes) *
+                                   static_cast<std::size_t>(std::max(cvt.len_mult, 1)));
     if (pcmBytes > 0) std::memcpy(work.data(), pcm, pcmBytes);
     SDL_FreeWAV(pcm);
     cvt.buf = work.data();
@@ -133,9 +170,12 @@ Mix_Chunk* AudioClip::chunk(float pitch, const AudioFormat& format, bool looping
     return &m_cache.back()->chunk;
 }
 
-void AudioClip::clearCache() { m_cache.clear(); }
+void AudioClip::clearCache() {
+    m_cache.clear();
+}
 
-std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFormat& format, bool looping) const {
+std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFormat& format,
+                                                         bool looping) const {
     auto cached = std::make_unique<CachedChunk>();
     cached->pitchKey = key;
     cached->format = format;
@@ -158,8 +198,10 @@ std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFor
         const int from = channelSource(static_cast<int>(c), m_channels, format.channels);
         for (std::size_t f = 0; f < frames; ++f) {
             float s = 0.0f;
-            if (from >= 0) s = source[f * inCh + static_cast<std::size_t>(from)];
-            else if (from == -1) s = 0.5f * (source[f * inCh] + source[f * inCh + 1]);
+            if (from >= 0)
+                s = source[f * inCh + static_cast<std::size_t>(from)];
+            else if (from == -1)
+                s = 0.5f * (source[f * inCh] + source[f * inCh + 1]);
             cached->pcm[f * outCh + c] = toPcm(s);
         }
     }

@@ -48,7 +48,9 @@ AudioDevice::~AudioDevice() {
     if (g_current == this) g_current = nullptr;
 }
 
-AudioDevice* AudioDevice::current() { return g_current; }
+AudioDevice* AudioDevice::current() {
+    return g_current;
+}
 
 bool AudioDevice::open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -57,7 +59,8 @@ bool AudioDevice::open(const Options& options) {
     }
     m_sdlAudioStarted = true;
     // No format changes allowed: SDL converts to the hardware, and our chunks are built for exactly this.
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.channels, options.bufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.channels, options.bufferFrames, nullptr,
+                            0) != 0) {
         Log::warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "), running silent");
         return false;
     }
@@ -107,7 +110,9 @@ void AudioDevice::stopAll() {
     std::fill(m_channels.begin(), m_channels.end(), Channel{});
 }
 
-int AudioDevice::busyChannels() const { return m_open ? Mix_Playing(-1) : 0; }
+int AudioDevice::busyChannels() const {
+    return m_open ? Mix_Playing(-1) : 0;
+}
 
 void AudioDevice::preload(AudioClip& clip, float pitch, bool looping) {
     if (m_open) clip.chunk(pitch, m_format, looping);
@@ -132,7 +137,9 @@ AudioVoice AudioDevice::playOneShot(Mix_Chunk* chunk, float gain, float volumeSc
     return start(channel, chunk, false, gain * volumeScale, owner, volumeScale);
 }
 
-bool AudioDevice::isActive(AudioVoice voice) const { return matches(voice) && Mix_Playing(voice.channel) != 0; }
+bool AudioDevice::isActive(AudioVoice voice) const {
+    return matches(voice) && Mix_Playing(voice.channel) != 0;
+}
 
 bool AudioDevice::isHeld(AudioVoice voice) const {
     return isActive(voice) && m_channels[static_cast<std::size_t>(voice.channel)].heldBySource;
@@ -232,8 +239,10 @@ int AudioDevice::freeOneShotChannel() {
 
 void AudioDevice::applyHold(int channel) {
     const bool held = m_suspended || m_channels[static_cast<std::size_t>(channel)].heldBySource;
-    if (held) Mix_Pause(channel);
-    else Mix_Resume(channel);
+    if (held)
+        Mix_Pause(channel);
+    else
+        Mix_Resume(channel);
 }
 
 } // namespace engine

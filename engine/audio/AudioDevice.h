@@ -66,7 +66,8 @@ public:
     void preload(AudioClip& clip, float pitch = 1.0f, bool looping = false);
 
     // Voices, for AudioSource. `owner` ties one-shots to the source that started them.
-    AudioVoice playOnSourceChannel(Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner, AudioVoice reuse);
+    AudioVoice playOnSourceChannel(Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
+                                   AudioVoice reuse);
     AudioVoice playOneShot(Mix_Chunk* chunk, float gain, float volumeScale, std::uint64_t owner);
     bool isActive(AudioVoice voice) const;
     bool isHeld(AudioVoice voice) const;
@@ -93,7 +94,8 @@ private:
 
     bool open(const Options& options);
     bool matches(AudioVoice voice) const;
-    AudioVoice start(int channel, Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner, float volumeScale);
+    AudioVoice start(int channel, Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
+                     float volumeScale);
     int freeSourceChannel() const;
     int freeOneShotChannel();
     void applyHold(int channel);

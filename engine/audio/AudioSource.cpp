@@ -14,7 +14,9 @@ std::atomic<std::uint64_t> g_nextSourceId{1};
 
 AudioSource::AudioSource() : m_id(g_nextSourceId.fetch_add(1, std::memory_order_relaxed)) {}
 
-AudioSource::~AudioSource() { stop(); }
+AudioSource::~AudioSource() {
+    stop();
+}
 
 AudioDevice* AudioSource::liveDevice() const {
     AudioDevice* device = AudioDevice::current();

@@ -66,7 +66,8 @@ void onePole(std::span<float> samples, float a, int channels, bool periodic, boo
     for (std::size_t c = 0; c < stride; ++c) {
         float y = 0.0f;
         if (periodic)
-            for (std::size_t i = c; i < samples.size(); i += stride) y += a * (samples[i] - y);
+            for (std::size_t i = c; i < samples.size(); i += stride)
+                y += a * (samples[i] - y);
         for (std::size_t i = c; i < samples.size(); i += stride) {
             y += a * (samples[i] - y);
             samples[i] = keepHighs ? samples[i] - y : y;
@@ -85,12 +86,15 @@ float catmullRom(float p0, float p1, float p2, float p3, float t) {
 /// several times cheaper than std::sin and far below what 16-bit output can show.
 inline float sineAt(double t) {
     double u = t - 0.5; // sin(2 pi t) = -sin(2 pi u)
-    if (u > 0.25) u = 0.5 - u;
-    else if (u < -0.25) u = -0.5 - u;
+    if (u > 0.25)
+        u = 0.5 - u;
+    else if (u < -0.25)
+        u = -0.5 - u;
     const double x = kTwoPi * u;
     const double x2 = x * x;
     const double poly =
-        x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
+        x * (1.0 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 +
+                                                            x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
     return static_cast<float>(-poly);
 }
 
@@ -107,7 +111,9 @@ inline float squareAt(double t, double dt) {
     return static_cast<float>((t < 0.5 ? 1.0 : -1.0) + polyBlep(t, dt) - polyBlep(half, dt));
 }
 
-inline float sawAt(double t, double dt) { return static_cast<float>(2.0 * t - 1.0 - polyBlep(t, dt)); }
+inline float sawAt(double t, double dt) {
+    return static_cast<float>(2.0 * t - 1.0 - polyBlep(t, dt));
+}
 
 /// A phase accumulator with an exponential glide and an optional vibrato.
 struct Sweep {
@@ -159,17 +165,25 @@ std::size_t frameCount(float seconds, int rate) {
     return static_cast<std::size_t>(std::lround(static_cast<double>(seconds) * rate));
 }
 
-float noteHz(float midiNote) { return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f); }
+float noteHz(float midiNote) {
+    return 440.0f * std::exp2((midiNote - 69.0f) / 12.0f);
+}
 
-float dbToGain(float db) { return std::pow(10.0f, db / 20.0f); }
+float dbToGain(float db) {
+    return std::pow(10.0f, db / 20.0f);
+}
 
 float waveSample(Wave wave, double phase, double phaseStep) {
     const double t = wrapPhase(phase);
     switch (wave) {
-    case Wave::Sine: return sineAt(t);
-    case Wave::Triangle: return triangleAt(t);
-    case Wave::Square: return squareAt(t, phaseStep);
-    case Wave::Saw: return sawAt(t, phaseStep);
+    case Wave::Sine:
+        return sineAt(t);
+    case Wave::Triangle:
+        return triangleAt(t);
+    case Wave::Square:
+        return squareAt(t, phaseStep);
+    case Wave::Saw:
+        return sawAt(t, phaseStep);
     }
     return 0.0f;
 }
@@ -187,15 +201,21 @@ Buffer tone(const Tone& spec, int rate) {
     const Sweep sweep{spec.startHz / static_cast<double>(rate),
                       // A constant ratio per sample makes the glide exponential without a pow() per sample.
                       std::pow(endHz / spec.startHz, 1.0 / static_cast<double>(n)),
-                      wrapPhase(spec.startPhase),
-                      vibrato ? spec.vibratoHz / static_cast<double>(rate) : 0.0,
-                      spec.vibratoCents / 1200.0,
-                      spec.amplitude};
+                      wrapPhase(spec.startPhase), vibrato ? spec.vibratoHz / static_cast<double>(rate) : 0.0,
+                      spec.vibratoCents / 1200.0, spec.amplitude};
     switch (spec.wave) {
-    case Wave::Sine: sweep.render(out, [](double t, double) { return sineAt(t); }); break;
-    case Wave::Triangle: sweep.render(out, [](double t, double) { return triangleAt(t); }); break;
-    case Wave::Square: sweep.render(out, squareAt); break;
-    case Wave::Saw: sweep.render(out, sawAt); break;
+    case Wave::Sine:
+        sweep.render(out, [](double t, double) { return sineAt(t); });
+        break;
+    case Wave::Triangle:
+        sweep.render(out, [](double t, double) { return triangleAt(t); });
+        break;
+    case Wave::Square:
+        sweep.render(out, squareAt);
+        break;
+    case Wave::Saw:
+        sweep.render(out, sawAt);
+        break;
     }
     return out;
 }
@@ -225,8 +245,8 @@ void applyEnvelope(std::span<float> samples, const Adsr& env, float releaseAt, i
     const double dt = 1.0 / rate;
     const double tail = std::exp(-static_cast<double>(kCurveSteepness));
     const std::size_t n = samples.size();
-    const auto releaseFrame =
-        std::min<std::size_t>(n, static_cast<std::size_t>(std::max(0.0, std::ceil(static_cast<double>(releaseAt) * rate))));
+    const auto releaseFrame = std::min<std::size_t>(
+        n, static_cast<std::size_t>(std::max(0.0, std::ceil(static_cast<double>(releaseAt) * rate))));
     std::size_t i = 0;
     for (; i < releaseFrame && static_cast<double>(i) * dt < env.attack; ++i)
         samples[i] *= static_cast<float>(static_cast<double>(i) * dt / env.attack);
@@ -239,9 +259,11 @@ void applyEnvelope(std::span<float> samples, const Adsr& env, float releaseAt, i
         const double swing = (1.0 - env.sustain) / (1.0 - tail);
         for (; i < decayEnd; ++i, fall *= perSample)
             samples[i] *= static_cast<float>(env.sustain + swing * (fall - tail));
-        for (; i < releaseFrame; ++i) samples[i] *= env.sustain;
+        for (; i < releaseFrame; ++i)
+            samples[i] *= env.sustain;
     } else {
-        for (; i < releaseFrame; ++i) samples[i] *= env.sustain;
+        for (; i < releaseFrame; ++i)
+            samples[i] *= env.sustain;
     }
     if (i >= n) return;
     const double start = heldLevel(env, releaseAt);
@@ -249,12 +271,13 @@ void applyEnvelope(std::span<float> samples, const Adsr& env, float releaseAt, i
         std::fill(samples.begin() + static_cast<std::ptrdiff_t>(i), samples.end(), 0.0f);
         return;
     }
-    const std::size_t releaseEnd =
-        std::min(n, static_cast<std::size_t>(std::ceil((static_cast<double>(releaseAt) + env.release) * rate)));
+    const std::size_t releaseEnd = std::min(
+        n, static_cast<std::size_t>(std::ceil((static_cast<double>(releaseAt) + env.release) * rate)));
     double fall = std::exp(-kCurveSteepness * (static_cast<double>(i) * dt - releaseAt) / env.release);
     const double perSample = std::exp(-kCurveSteepness * dt / env.release);
     const double swing = start / (1.0 - tail);
-    for (; i < releaseEnd; ++i, fall *= perSample) samples[i] *= static_cast<float>(swing * (fall - tail));
+    for (; i < releaseEnd; ++i, fall *= perSample)
+        samples[i] *= static_cast<float>(swing * (fall - tail));
     std::fill(samples.begin() + static_cast<std::ptrdiff_t>(i), samples.end(), 0.0f);
 }
 
@@ -272,12 +295,14 @@ void highPass(std::span<float> samples, float cutoffHz, int channels, bool perio
 }
 
 void scale(std::span<float> samples, float gain) {
-    for (float& s : samples) s *= gain;
+    for (float& s : samples)
+        s *= gain;
 }
 
 void mixInto(Buffer& dst, std::span<const float> src, std::size_t offset, float gain) {
     if (dst.size() < offset + src.size()) dst.resize(offset + src.size(), 0.0f);
-    for (std::size_t i = 0; i < src.size(); ++i) dst[offset + i] += gain * src[i];
+    for (std::size_t i = 0; i < src.size(); ++i)
+        dst[offset + i] += gain * src[i];
 }
 
 void mixPanned(Buffer& stereo, std::span<const float> mono, std::size_t frameOffset, float gain, float pan,
@@ -285,7 +310,8 @@ void mixPanned(Buffer& stereo, std::span<const float> mono, std::size_t frameOff
     const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * static_cast<float>(std::numbers::pi / 4.0);
     const float left = gain * std::cos(angle);
     const float right = gain * std::sin(angle);
-    if (!wrap && stereo.size() < 2 * (frameOffset + mono.size())) stereo.resize(2 * (frameOffset + mono.size()), 0.0f);
+    if (!wrap && stereo.size() < 2 * (frameOffset + mono.size()))
+        stereo.resize(2 * (frameOffset + mono.size()), 0.0f);
     const std::size_t frames = stereo.size() / 2;
     if (frames == 0) return;
     std::size_t frame = frameOffset % frames;
@@ -298,14 +324,16 @@ void mixPanned(Buffer& stereo, std::span<const float> mono, std::size_t frameOff
 
 float peak(std::span<const float> samples) {
     float p = 0.0f;
-    for (float s : samples) p = std::max(p, std::abs(s));
+    for (float s : samples)
+        p = std::max(p, std::abs(s));
     return p;
 }
 
 float rms(std::span<const float> samples) {
     if (samples.empty()) return 0.0f;
     double sum = 0.0;
-    for (float s : samples) sum += static_cast<double>(s) * s;
+    for (float s : samples)
+        sum += static_cast<double>(s) * s;
     return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
 }
 
@@ -320,14 +348,16 @@ Buffer resample(std::span<const float> samples, int channels, double step, bool 
     const std::size_t ch = static_cast<std::size_t>(channels);
     const std::size_t inFrames = samples.size() / ch;
     if (inFrames == 0) return {};
-    const auto outFrames =
-        std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(static_cast<double>(inFrames) / step)));
+    const auto outFrames = std::max<std::size_t>(
+        1, static_cast<std::size_t>(std::llround(static_cast<double>(inFrames) / step)));
     Buffer out(outFrames * ch);
     const auto n = static_cast<std::ptrdiff_t>(inFrames);
     // Outside the buffer a one-shot is silent; a loop continues from its other end.
     auto at = [&](std::ptrdiff_t frame, std::size_t c) -> float {
-        if (periodic) frame = ((frame % n) + n) % n;
-        else if (frame < 0 || frame >= n) return 0.0f;
+        if (periodic)
+            frame = ((frame % n) + n) % n;
+        else if (frame < 0 || frame >= n)
+            return 0.0f;
         return samples[static_cast<std::size_t>(frame) * ch + c];
     };
     for (std::size_t j = 0; j < outFrames; ++j) {
@@ -346,10 +376,12 @@ std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int channels
     std::vector<std::uint8_t> out(44 + dataBytes);
     std::size_t at = 0;
     auto put = [&](std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) out[at++] = static_cast<std::uint8_t>(value >> (8 * i));
+        for (int i = 0; i < bytes; ++i)
+            out[at++] = static_cast<std::uint8_t>(value >> (8 * i));
     };
-    auto tag = [&](const char (&text)[5]) {
-        for (int i = 0; i < 4; ++i) out[at++] = static_cast<std::uint8_t>(text[i]);
+    auto tag = [&](const char(&text)[5]) {
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<std::uint8_t>(text[i]);
     };
     tag("RIFF");
     put(36 + dataBytes, 4);

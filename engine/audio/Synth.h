@@ -34,7 +34,7 @@ float waveSample(Wave wave, double phase, double phaseStep);
 struct Tone {
     Wave wave = Wave::Sine;
     float startHz = 440.0f;
-    float endHz = 0.0f;      ///< frequency at the end of the glide; 0 keeps startHz
+    float endHz = 0.0f; ///< frequency at the end of the glide; 0 keeps startHz
     float seconds = 0.5f;
     float amplitude = 1.0f;
     float startPhase = 0.0f; ///< in cycles

@@ -17,14 +17,17 @@ constexpr int kRate = synth::kSampleRate;
 const float kEffectPeak = synth::dbToGain(-3.0f);
 const float kMusicPeak = synth::dbToGain(-10.0f);
 
-std::size_t frames(float seconds) { return synth::frameCount(seconds, kRate); }
+std::size_t frames(float seconds) {
+    return synth::frameCount(seconds, kRate);
+}
 
 Buffer sine(float hz, float seconds, float amplitude = 1.0f) {
     return synth::tone({.wave = Wave::Sine, .startHz = hz, .seconds = seconds, .amplitude = amplitude});
 }
 
 Buffer glide(Wave wave, float fromHz, float toHz, float seconds, float amplitude = 1.0f) {
-    return synth::tone({.wave = wave, .startHz = fromHz, .endHz = toHz, .seconds = seconds, .amplitude = amplitude});
+    return synth::tone(
+        {.wave = wave, .startHz = fromHz, .endHz = toHz, .seconds = seconds, .amplitude = amplitude});
 }
 
 Buffer struck(Buffer buffer, float attack, float decay) {
@@ -59,19 +62,15 @@ Buffer struckPartials(float hz, float ring, std::span<const Partial> partials, f
 
 /// Glassy bell: near-harmonic partials with a faint inharmonic shimmer on top.
 Buffer bellNote(float hz, float ring) {
-    static constexpr std::array<Partial, 4> partials{{{1.0f, 1.0f, 1.0f},
-                                                      {2.0f, 0.35f, 0.55f},
-                                                      {3.0f, 0.12f, 0.35f},
-                                                      {4.2f, 0.05f, 0.2f}}};
+    static constexpr std::array<Partial, 4> partials{
+        {{1.0f, 1.0f, 1.0f}, {2.0f, 0.35f, 0.55f}, {3.0f, 0.12f, 0.35f}, {4.2f, 0.05f, 0.2f}}};
     return struckPartials(hz, ring, partials, 0.003f);
 }
 
 /// Soft pluck for the music's arpeggio, like a muted kalimba.
 Buffer pluckNote(float hz) {
-    static constexpr std::array<Partial, 4> partials{{{1.0f, 1.0f, 1.0f},
-                                                      {2.0f, 0.28f, 0.45f},
-                                                      {3.0f, 0.09f, 0.28f},
-                                                      {4.0f, 0.04f, 0.18f}}};
+    static constexpr std::array<Partial, 4> partials{
+        {{1.0f, 1.0f, 1.0f}, {2.0f, 0.28f, 0.45f}, {3.0f, 0.09f, 0.28f}, {4.0f, 0.04f, 0.18f}}};
     return struckPartials(hz, 1.1f, partials, 0.004f);
 }
 
@@ -100,7 +99,11 @@ void addPadChord(Buffer& padBus, std::span<const float> notes, std::size_t atFra
     for (const float detune : {-0.06f, 0.06f}) {
         Buffer side;
         for (const float midi : notes)
-            synth::mixInto(side, synth::tone({.wave = Wave::Triangle, .startHz = synth::noteHz(midi + detune), .seconds = seconds}), 0);
+            synth::mixInto(
+                side,
+                synth::tone(
+                    {.wave = Wave::Triangle, .startHz = synth::noteHz(midi + detune), .seconds = seconds}),
+                0);
         synth::applyEnvelope(side, env, hold);
         synth::mixPanned(padBus, side, atFrame, gain, detune < 0.0f ? -0.45f : 0.45f, true);
     }
@@ -158,14 +161,17 @@ Buffer crush() {
 Buffer extraSize() {
     Buffer out;
     for (const float detune : {0.0f, 0.08f}) {
-        Buffer sweep = glide(Wave::Triangle, synth::noteHz(64.0f + detune), synth::noteHz(81.0f + detune), 0.34f, 0.5f);
+        Buffer sweep =
+            glide(Wave::Triangle, synth::noteHz(64.0f + detune), synth::noteHz(81.0f + detune), 0.34f, 0.5f);
         synth::lowPass(sweep, 3000.0f);
-        synth::applyEnvelope(sweep, {.attack = 0.015f, .decay = 0.2f, .sustain = 0.8f, .release = 0.08f}, 0.26f);
+        synth::applyEnvelope(sweep, {.attack = 0.015f, .decay = 0.2f, .sustain = 0.8f, .release = 0.08f},
+                             0.26f);
         synth::mixInto(out, sweep, 0);
     }
     const std::array<float, 4> sparkle{84.0f, 88.0f, 91.0f, 96.0f};
     for (std::size_t i = 0; i < sparkle.size(); ++i)
-        synth::mixInto(out, bellNote(synth::noteHz(sparkle[i]), 0.3f), frames(0.28f + 0.05f * static_cast<float>(i)), 0.45f);
+        synth::mixInto(out, bellNote(synth::noteHz(sparkle[i]), 0.3f),
+                       frames(0.28f + 0.05f * static_cast<float>(i)), 0.45f);
     return out;
 }
 
@@ -201,7 +207,7 @@ Buffer click() {
 // ---- music --------------------------------------------------------------------------------------
 
 struct Bar {
-    std::array<float, 4> pad;    ///< close voicing around middle C
+    std::array<float, 4> pad; ///< close voicing around middle C
     float bass;
     std::array<float, 4> arpeggio;
 };
@@ -228,12 +234,14 @@ Buffer musicLoop() {
 
         Buffer bass = sine(synth::noteHz(bar.bass), kBarSeconds + 0.6f);
         synth::mixInto(bass, sine(2.0f * synth::noteHz(bar.bass), kBarSeconds + 0.6f, 0.3f), 0);
-        synth::applyEnvelope(bass, {.attack = 0.05f, .decay = 2.5f, .sustain = 0.35f, .release = 0.6f}, kBarSeconds);
+        synth::applyEnvelope(bass, {.attack = 0.05f, .decay = 2.5f, .sustain = 0.35f, .release = 0.6f},
+                             kBarSeconds);
         synth::mixPanned(stereo, bass, frames(barStart), 0.32f, 0.0f, true);
 
         for (std::size_t step = 0; step < pattern.size(); ++step) {
             const float at = barStart + 0.5f * kBeat * static_cast<float>(step);
-            const Buffer pluck = pluckNote(synth::noteHz(bar.arpeggio[static_cast<std::size_t>(pattern[step])]));
+            const Buffer pluck =
+                pluckNote(synth::noteHz(bar.arpeggio[static_cast<std::size_t>(pattern[step])]));
             const float pan = step % 2 == 0 ? -0.35f : 0.35f;
             synth::mixPanned(stereo, pluck, frames(at), 0.3f * accents[step], pan, true);
         }
@@ -289,7 +297,8 @@ std::shared_ptr<engine::AudioClip> SoundBank::clip(std::string_view name) const 
 std::vector<std::string> SoundBank::names() const {
     std::vector<std::string> out;
     out.reserve(m_clips.size());
-    for (const auto& entry : m_clips) out.push_back(entry.first);
+    for (const auto& entry : m_clips)
+        out.push_back(entry.first);
     return out;
 }
 

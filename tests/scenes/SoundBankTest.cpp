@@ -40,9 +40,9 @@ TEST_F(SoundBankTest, HasEveryNamedSound) {
         const auto list = bank().names();
         return std::set<std::string>(list.begin(), list.end());
     }();
-    for (const char* name : {"perfect", "perfect1", "perfect2", "perfect3", "perfect4", "perfect5", "cut", "crush",
-                             "extrasize", "coin", "coin1", "coin2", "coin3", "gameover", "gameover1", "gameover2",
-                             "gameover3", "click", "music"}) {
+    for (const char* name : {"perfect", "perfect1", "perfect2", "perfect3", "perfect4", "perfect5", "cut",
+                             "crush", "extrasize", "coin", "coin1", "coin2", "coin3", "gameover", "gameover1",
+                             "gameover2", "gameover3", "click", "music"}) {
         EXPECT_TRUE(names.count(name)) << name;
         const auto clip = bank().clip(name);
         ASSERT_TRUE(clip) << name;
@@ -63,11 +63,13 @@ TEST_F(SoundBankTest, EffectsAreMonoCleanAndSoftAtTheEdges) {
         EXPECT_EQ(clip->channels(), 1) << name;
         EXPECT_EQ(clip->sampleRate(), kRate) << name;
         EXPECT_LT(clip->length(), 2.5f) << name;
-        EXPECT_NEAR(synth::peak(s), synth::dbToGain(-3.0f), 1e-3f) << name << " peaks at -3 dBFS, no clipping";
+        EXPECT_NEAR(synth::peak(s), synth::dbToGain(-3.0f), 1e-3f)
+            << name << " peaks at -3 dBFS, no clipping";
         EXPECT_GT(synth::rms(s), 0.03f) << name << " is clearly audible";
         // A soft attack: nothing jumps at the first sample, and the first half millisecond stays low.
         EXPECT_LT(std::abs(s.front()), 1e-3f) << name;
-        EXPECT_LT(synth::peak(s.first(static_cast<std::size_t>(kRate / 2000))), 0.5f * synth::peak(s)) << name;
+        EXPECT_LT(synth::peak(s.first(static_cast<std::size_t>(kRate / 2000))), 0.5f * synth::peak(s))
+            << name;
         // Rings out to silence instead of being cut off.
         EXPECT_LT(synth::peak(s.last(static_cast<std::size_t>(kRate / 1000))), 0.01f) << name;
     }
@@ -84,7 +86,8 @@ TEST_F(SoundBankTest, MusicIsAQuieterSeamlessStereoLoop) {
     for (std::size_t channel = 0; channel < 2; ++channel) {
         // The step from the last frame back to the first is no bigger than steps inside the loop.
         float largestStep = 0.0f;
-        for (std::size_t i = channel + 2; i < s.size(); i += 2) largestStep = std::max(largestStep, std::abs(s[i] - s[i - 2]));
+        for (std::size_t i = channel + 2; i < s.size(); i += 2)
+            largestStep = std::max(largestStep, std::abs(s[i] - s[i - 2]));
         const float seam = std::abs(s[channel] - s[s.size() - 2 + channel]);
         EXPECT_LE(seam, 0.5f * largestStep) << "channel " << channel;
         EXPECT_LT(seam, 0.01f) << "channel " << channel;
@@ -110,7 +113,8 @@ TEST_F(SoundBankTest, GameOverPhrasesFall) {
         const std::string name = "gameover" + std::to_string(variant);
         const std::vector<float> notes = pitches(name, 80.0f, 1000.0f);
         ASSERT_EQ(notes.size(), 4u) << name;
-        for (std::size_t i = 1; i < notes.size(); ++i) EXPECT_LT(notes[i], notes[i - 1] * 0.97f) << name << " note " << i;
+        for (std::size_t i = 1; i < notes.size(); ++i)
+            EXPECT_LT(notes[i], notes[i - 1] * 0.97f) << name << " note " << i;
     }
     EXPECT_NE(bank().clip("gameover1")->samples()[5000], bank().clip("gameover2")->samples()[5000]);
 }

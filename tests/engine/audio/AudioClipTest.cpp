@@ -19,7 +19,9 @@ std::size_t chunkFrames(const Mix_Chunk* chunk, const AudioFormat& format) {
     return chunk->alen / (2u * static_cast<std::size_t>(format.channels));
 }
 
-const std::int16_t* pcm(const Mix_Chunk* chunk) { return reinterpret_cast<const std::int16_t*>(chunk->abuf); }
+const std::int16_t* pcm(const Mix_Chunk* chunk) {
+    return reinterpret_cast<const std::int16_t*>(chunk->abuf);
+}
 
 TEST(AudioClip, DescribesItsSamples) {
     AudioClip mono("beep", synth::Buffer(22050, 0.1f));
@@ -57,7 +59,8 @@ TEST(AudioClip, ConvertsToTheDeviceRateAndChannels) {
     EXPECT_NEAR(pcm(dup)[100], 16384, 1);
 
     synth::Buffer lr;
-    for (int i = 0; i < 100; ++i) lr.insert(lr.end(), {0.5f, -0.25f});
+    for (int i = 0; i < 100; ++i)
+        lr.insert(lr.end(), {0.5f, -0.25f});
     AudioClip stereo("lr", lr, 2);
     const Mix_Chunk* kept = stereo.chunk(1.0f, kStereo44, false);
     EXPECT_NEAR(pcm(kept)[20], 16384, 1);
@@ -86,7 +89,8 @@ TEST(AudioClip, CachesOneCopyPerSpeedAndKeepsTheCacheBounded) {
     EXPECT_EQ(clip.cachedChunks(), 2u);
 
     const Mix_Chunk* latest = nullptr;
-    for (int i = 0; i < 40; ++i) latest = clip.chunk(0.5f + 0.05f * static_cast<float>(i), kStereo44, false);
+    for (int i = 0; i < 40; ++i)
+        latest = clip.chunk(0.5f + 0.05f * static_cast<float>(i), kStereo44, false);
     EXPECT_EQ(clip.cachedChunks(), AudioClip::kMaxCachedSpeeds);
     EXPECT_EQ(clip.chunk(0.5f + 0.05f * 39.0f, kStereo44, false), latest) << "the latest speed survives";
     clip.clearCache();
@@ -119,6 +123,26 @@ TEST(AudioClip, LoadsWavFilesAndRejectsBadOnes) {
     EXPECT_EQ(AudioClip::loadWavMemory(truncated, "truncated"), nullptr);
     EXPECT_EQ(AudioClip::loadWavMemory({}, "empty"), nullptr);
     EXPECT_EQ(log.count(LogLevel::Warning), 4u);
+}
+
+TEST(AudioClip, ASizeClaimedBeyondTheFileIsCutToWhatIsThere) {
+    std::vector<std::uint8_t> wav = synth::encodeWav(synth::Buffer(100, 0.25f), 1);
+    for (const std::size_t sizeField : {4u, 40u}) // the RIFF and the data chunk sizes
+        for (std::size_t i = 0; i < 4; ++i)
+            wav[sizeField + i] = 0xFF;
+    const auto clip = AudioClip::loadWavMemory(wav, "claims 4 GB");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frames(), 100u);
+}
+
+TEST(AudioClip, RejectsImplausibleSampleRates) {
+    LogCapture log;
+    for (const int rate : {1, 100, 1'000'000})
+        EXPECT_EQ(AudioClip::loadWavMemory(synth::encodeWav(synth::Buffer(100, 0.1f), 1, rate), "odd rate"),
+                  nullptr)
+            << rate;
+    EXPECT_TRUE(AudioClip::loadWavMemory(synth::encodeWav(synth::Buffer(100, 0.1f), 1, 8000), "phone rate"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 3u);
 }
 
 } // namespace

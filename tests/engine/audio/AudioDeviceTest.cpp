@@ -21,8 +21,10 @@ public:
         setenv(name, value, 1);
     }
     ~ScopedEnv() {
-        if (m_old) setenv(m_name, m_old->c_str(), 1);
-        else unsetenv(m_name);
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -32,7 +34,9 @@ private:
     std::optional<std::string> m_old;
 };
 
-std::shared_ptr<AudioClip> shortTone() { return AudioClip::create("tone", synth::tone({.seconds = 1.0f})); }
+std::shared_ptr<AudioClip> shortTone() {
+    return AudioClip::create("tone", synth::tone({.seconds = 1.0f}));
+}
 
 /// Every call a game makes on a source, none of which may fail or make a sound.
 void exerciseSource(AudioSource& source, const std::shared_ptr<AudioClip>& clip) {

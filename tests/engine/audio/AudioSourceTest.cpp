@@ -15,7 +15,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-void sleepFor(std::chrono::milliseconds ms) { std::this_thread::sleep_for(ms); }
+void sleepFor(std::chrono::milliseconds ms) {
+    std::this_thread::sleep_for(ms);
+}
 
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 3000ms) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -29,8 +31,8 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 /// A constant tone whose mixer output peaks at amplitude × 32767. Two periods fit one mixer buffer
 /// exactly, and sounds start on buffer boundaries, so tones started at different moments add in phase.
 std::shared_ptr<AudioClip> toneClip(float seconds, float amplitude = 0.5f) {
-    return AudioClip::create("tone",
-                             synth::tone({.startHz = 44100.0f / 256.0f, .seconds = seconds, .amplitude = amplitude}));
+    return AudioClip::create(
+        "tone", synth::tone({.startHz = 44100.0f / 256.0f, .seconds = seconds, .amplitude = amplitude}));
 }
 
 constexpr int kHalfScale = 16384;
@@ -270,7 +272,8 @@ TEST(AudioSourceChannels, ASourceWithoutAFreeChannelIsDroppedWithAWarning) {
     // One-shots never fail: when all their channels are busy the oldest makes room.
     LogCapture log;
     const auto blip = toneClip(2.0f);
-    for (int i = 0; i < 3; ++i) first.playOneShot(blip);
+    for (int i = 0; i < 3; ++i)
+        first.playOneShot(blip);
     EXPECT_EQ(device.busyChannels(), 3) << "two one-shots and the second source";
     EXPECT_EQ(log.count(LogLevel::Warning), 0u);
 }

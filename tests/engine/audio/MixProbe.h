@@ -43,7 +43,8 @@ private:
         auto* probe = static_cast<MixProbe*>(self);
         const auto* samples = reinterpret_cast<const Sint16*>(stream);
         int loudest = 0;
-        for (int i = 0; i < len / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
+        for (int i = 0; i < len / 2; ++i)
+            loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
         int seen = probe->m_peak.load();
         while (loudest > seen && !probe->m_peak.compare_exchange_weak(seen, loudest)) {
         }

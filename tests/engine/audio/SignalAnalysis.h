@@ -40,7 +40,8 @@ inline float dominantHz(std::span<const float> w, int rate, float minHz, float m
         corr[lag] = (e0 > 0.0 && e1 > 0.0) ? sum / std::sqrt(e0 * e1) : 0.0;
     }
     double best = 0.0;
-    for (std::size_t lag = minLag; lag <= maxLag; ++lag) best = std::max(best, corr[lag]);
+    for (std::size_t lag = minLag; lag <= maxLag; ++lag)
+        best = std::max(best, corr[lag]);
     if (best <= 0.3) return 0.0f;
     for (std::size_t lag = minLag; lag <= maxLag; ++lag) {
         const bool localPeak = corr[lag] >= corr[lag - 1] && corr[lag] >= corr[lag + 1];
@@ -68,7 +69,8 @@ inline std::vector<float> pitchSegments(std::span<const float> s, int rate, floa
     for (std::size_t at = 0; at + window <= s.size(); at += hop) {
         const auto w = s.subspan(at, window);
         double e = 0.0;
-        for (float x : w) e += static_cast<double>(x) * x;
+        for (float x : w)
+            e += static_cast<double>(x) * x;
         levels.push_back(static_cast<float>(std::sqrt(e / static_cast<double>(window))));
         pitches.push_back(dominantHz(w, rate, minHz, maxHz));
     }
@@ -79,7 +81,8 @@ inline std::vector<float> pitchSegments(std::span<const float> s, int rate, floa
         if (run.size() >= 3) {
             std::sort(run.begin(), run.end());
             const float median = run[run.size() / 2];
-            if (segments.empty() || std::abs(median / segments.back() - 1.0f) > 0.03f) segments.push_back(median);
+            if (segments.empty() || std::abs(median / segments.back() - 1.0f) > 0.03f)
+                segments.push_back(median);
         }
         run.clear();
     };

@@ -1,6 +1,6 @@
 // Synthesis toolkit: envelope shape, oscillator pitch, filters, mixing, resampling and WAV images.
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/SignalAnalysis.h"
 #include "engine/runtime/Log.h"
 
@@ -27,10 +27,11 @@ TEST(SynthEnvelope, FollowsAttackDecaySustainRelease) {
         float level;
     };
     const Point points[] = {
-        {0.0f, 0.0f},  {0.005f, 0.5f}, {0.01f, 1.0f}, {0.11f, 0.6f},  {0.3f, 0.6f},
-        {0.5f, 0.6f},  {0.7f, 0.0f},   {1.0f, 0.0f},  {-0.1f, 0.0f},
+        {0.0f, 0.0f}, {0.005f, 0.5f}, {0.01f, 1.0f}, {0.11f, 0.6f}, {0.3f, 0.6f},
+        {0.5f, 0.6f}, {0.7f, 0.0f},   {1.0f, 0.0f},  {-0.1f, 0.0f},
     };
-    for (const Point& p : points) EXPECT_NEAR(envelopeLevel(env, p.t, releaseAt), p.level, 1e-4f) << "t=" << p.t;
+    for (const Point& p : points)
+        EXPECT_NEAR(envelopeLevel(env, p.t, releaseAt), p.level, 1e-4f) << "t=" << p.t;
 
     // Decay and release fall steadily, faster at first (exponential), and never undershoot.
     const float midDecay = envelopeLevel(env, 0.06f, releaseAt);
@@ -94,7 +95,8 @@ TEST(SynthTone, SteadySineStaysAccurateOverLongBuffers) {
     const Buffer b = tone({.startHz = 1000.0f, .seconds = 30.0f, .amplitude = 0.5f});
     const std::size_t end = b.size();
     for (std::size_t i = end - 100; i < end; ++i) {
-        const double expected = 0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(i) / kRate);
+        const double expected =
+            0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * static_cast<double>(i) / kRate);
         ASSERT_NEAR(b[i], expected, 1e-4) << i;
     }
 }
@@ -104,7 +106,8 @@ TEST(SynthTone, GlideIsExponentialAndVibratoKeepsTheCentre) {
     EXPECT_NEAR(audiotest::zeroCrossingHz(seconds(b, 0.0f, 0.05f), kRate), 200.0f * std::exp2(0.025f), 8.0f);
     EXPECT_NEAR(audiotest::zeroCrossingHz(seconds(b, 0.975f, 1.025f), kRate), 400.0f, 10.0f)
         << "halfway through an exponential glide is the geometric mean";
-    EXPECT_NEAR(audiotest::zeroCrossingHz(seconds(b, 1.95f, 2.0f), kRate), 800.0f * std::exp2(-0.025f), 25.0f);
+    EXPECT_NEAR(audiotest::zeroCrossingHz(seconds(b, 1.95f, 2.0f), kRate), 800.0f * std::exp2(-0.025f),
+                25.0f);
 
     const Buffer v = tone({.startHz = 440.0f, .seconds = 1.0f, .vibratoHz = 5.0f, .vibratoCents = 30.0f});
     EXPECT_NEAR(audiotest::zeroCrossingHz(v, kRate), 440.0f, 2.0f);
@@ -116,7 +119,8 @@ TEST(SynthNoise, IsRepeatableBoundedAndCentred) {
     EXPECT_NE(a, noise(0.5f, 43u, 0.5f));
     EXPECT_LE(peak(a), 0.5f);
     double mean = 0.0;
-    for (float s : a) mean += s;
+    for (float s : a)
+        mean += s;
     EXPECT_NEAR(mean / static_cast<double>(a.size()), 0.0, 0.01);
     EXPECT_NEAR(rms(a), 0.5f / std::sqrt(3.0f), 0.01f) << "uniform noise";
 }
@@ -139,13 +143,17 @@ TEST(SynthFilter, LowAndHighPassSplitTheSpectrum) {
         bool low;
         float minKept, maxKept; // rms after / before
     };
-    const Case cases[] = {{50.0f, true, 0.9f, 1.01f},     {10000.0f, true, 0.0f, 0.1f},
-                          {10000.0f, false, 0.9f, 1.01f}, {50.0f, false, 0.0f, 0.15f}};
+    const Case cases[] = {{50.0f, true, 0.9f, 1.01f},
+                          {10000.0f, true, 0.0f, 0.1f},
+                          {10000.0f, false, 0.9f, 1.01f},
+                          {50.0f, false, 0.0f, 0.15f}};
     for (const Case& c : cases) {
         Buffer b = tone({.startHz = c.hz, .seconds = 1.0f});
         const float before = rms(seconds(b, 0.5f, 1.0f));
-        if (c.low) lowPass(b, 500.0f);
-        else highPass(b, 500.0f);
+        if (c.low)
+            lowPass(b, 500.0f);
+        else
+            highPass(b, 500.0f);
         const float kept = rms(seconds(b, 0.5f, 1.0f)) / before;
         EXPECT_GE(kept, c.minKept) << c.hz << (c.low ? " low" : " high");
         EXPECT_LE(kept, c.maxKept) << c.hz << (c.low ? " low" : " high");
@@ -160,7 +168,8 @@ TEST(SynthFilter, PeriodicFilteringStartsInTheLoopsSteadyState) {
     Buffer twice = once;
     twice.insert(twice.end(), once.begin(), once.end());
     lowPass(twice, 300.0f);
-    for (std::size_t i = 0; i < once.size(); i += 37) ASSERT_NEAR(loop[i], twice[once.size() + i], 1e-4f) << i;
+    for (std::size_t i = 0; i < once.size(); i += 37)
+        ASSERT_NEAR(loop[i], twice[once.size() + i], 1e-4f) << i;
 }
 
 TEST(SynthMix, PannedMixWrapsAndKeepsEqualPower) {
@@ -191,7 +200,8 @@ TEST(SynthResample, SpeedChangesLengthAndPitchTogether) {
     const Buffer b = tone({.startHz = 500.0f, .seconds = 1.0f});
     for (const double speed : {0.25, 0.5, 0.8, 1.0, 1.25, 2.0, 3.0}) {
         const Buffer r = resample(b, 1, speed, false);
-        EXPECT_EQ(r.size(), static_cast<std::size_t>(std::llround(static_cast<double>(b.size()) / speed))) << speed;
+        EXPECT_EQ(r.size(), static_cast<std::size_t>(std::llround(static_cast<double>(b.size()) / speed)))
+            << speed;
         EXPECT_NEAR(audiotest::zeroCrossingHz(r, kRate), 500.0 * speed, 500.0 * speed * 0.003) << speed;
     }
     const Buffer stereo = resample(Buffer(2 * 1000, 0.25f), 2, 2.0, false);
@@ -205,7 +215,8 @@ TEST(SynthResample, PeriodicResamplingKeepsTheSeamSmooth) {
     const Buffer loop = tone({.startHz = 441.0f, .seconds = 50.0f / 441.0f});
     const Buffer slow = resample(loop, 1, 0.7, true);
     float largestStep = 0.0f;
-    for (std::size_t i = 1; i < slow.size(); ++i) largestStep = std::max(largestStep, std::abs(slow[i] - slow[i - 1]));
+    for (std::size_t i = 1; i < slow.size(); ++i)
+        largestStep = std::max(largestStep, std::abs(slow[i] - slow[i - 1]));
     EXPECT_LE(std::abs(slow.front() - slow.back()), 1.5f * largestStep);
 }
 
@@ -224,7 +235,8 @@ TEST(SynthWav, EncodedWavReadsBackAsTheSameClip) {
         EXPECT_EQ(clip->channels(), channels);
         EXPECT_EQ(clip->sampleRate(), 22050);
         ASSERT_EQ(clip->samples().size(), b.size());
-        for (std::size_t i = 0; i < b.size(); ++i) ASSERT_NEAR(clip->samples()[i], b[i], 1.0f / 16000.0f) << i;
+        for (std::size_t i = 0; i < b.size(); ++i)
+            ASSERT_NEAR(clip->samples()[i], b[i], 1.0f / 16000.0f) << i;
     }
 }
 
