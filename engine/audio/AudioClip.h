@@ -21,6 +21,7 @@ struct AudioFormat {
 
 /// Clips are shared: sources and sound tables hold them by shared_ptr, and a clip outlives every
 /// sound playing it because freeing one of its mixer copies first halts the channels playing it.
+/// Main thread only, like the rest of the audio API.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;

@@ -124,9 +124,13 @@ AudioVoice AudioDevice::playOnSourceChannel(Mix_Chunk* chunk, bool loop, float g
     // A source keeps its channel between plays as long as nobody else has taken it.
     int channel = matches(reuse) ? reuse.channel : freeSourceChannel();
     if (channel < 0) {
-        Log::warning("audio: every source channel is busy; a sound was dropped");
+        // Once per shortage: a caller retrying every frame must not flood the log.
+        if (!m_warnedNoSourceChannel)
+            Log::warning("audio: every source channel is busy; a sound was dropped");
+        m_warnedNoSourceChannel = true;
         return {};
     }
+    m_warnedNoSourceChannel = false;
     return start(channel, chunk, loop, gain, owner, 1.0f);
 }
 

@@ -103,6 +103,7 @@ private:
     bool m_open = false;
     bool m_sdlAudioStarted = false;
     bool m_suspended = false;
+    bool m_warnedNoSourceChannel = false;
     float m_masterVolume = 1.0f;
     int m_sourceChannels = 0;
     AudioFormat m_format;

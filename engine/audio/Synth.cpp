@@ -13,8 +13,8 @@ namespace engine::synth {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-// Steepness of the exponential decay and release curves: the level falls to about 1/e of the way
-// within a fifth of the segment, which sounds like a natural ring-out.
+// Steepness of the exponential decay and release curves: about two thirds of the fall happens in the
+// first fifth of the segment, which sounds like a natural ring-out.
 constexpr float kCurveSteepness = 5.0f;
 
 /// 1 at x = 0 down to exactly 0 at x = 1, exponentially.
@@ -191,7 +191,7 @@ float waveSample(Wave wave, double phase, double phaseStep) {
 Buffer tone(const Tone& spec, int rate) {
     const std::size_t n = frameCount(spec.seconds, rate);
     Buffer out(n);
-    if (n == 0) return out;
+    if (n == 0 || !(spec.startHz > 0.0f)) return out;
     const double endHz = spec.endHz > 0.0f ? spec.endHz : spec.startHz;
     const bool vibrato = spec.vibratoHz > 0.0f && spec.vibratoCents != 0.0f;
     if (spec.wave == Wave::Sine && endHz == spec.startHz && !vibrato) {
@@ -245,15 +245,17 @@ void applyEnvelope(std::span<float> samples, const Adsr& env, float releaseAt, i
     const double dt = 1.0 / rate;
     const double tail = std::exp(-static_cast<double>(kCurveSteepness));
     const std::size_t n = samples.size();
-    const auto releaseFrame = std::min<std::size_t>(
-        n, static_cast<std::size_t>(std::max(0.0, std::ceil(static_cast<double>(releaseAt) * rate))));
+    // First frame at or after time t, kept within the buffer (also for a release "never").
+    const auto frameAt = [&](double t) {
+        return static_cast<std::size_t>(std::clamp(std::ceil(t * rate), 0.0, static_cast<double>(n)));
+    };
+    const std::size_t releaseFrame = frameAt(releaseAt);
     std::size_t i = 0;
     for (; i < releaseFrame && static_cast<double>(i) * dt < env.attack; ++i)
         samples[i] *= static_cast<float>(static_cast<double>(i) * dt / env.attack);
     const double attackEnd = std::max(env.attack, 0.0f);
     if (env.decay > 0.0f) {
-        const std::size_t decayEnd =
-            std::min(releaseFrame, static_cast<std::size_t>(std::ceil((attackEnd + env.decay) * rate)));
+        const std::size_t decayEnd = std::min(releaseFrame, frameAt(attackEnd + env.decay));
         double fall = std::exp(-kCurveSteepness * (static_cast<double>(i) * dt - attackEnd) / env.decay);
         const double perSample = std::exp(-kCurveSteepness * dt / env.decay);
         const double swing = (1.0 - env.sustain) / (1.0 - tail);
@@ -271,8 +273,7 @@ void applyEnvelope(std::span<float> samples, const Adsr& env, float releaseAt, i
         std::fill(samples.begin() + static_cast<std::ptrdiff_t>(i), samples.end(), 0.0f);
         return;
     }
-    const std::size_t releaseEnd = std::min(
-        n, static_cast<std::size_t>(std::ceil((static_cast<double>(releaseAt) + env.release) * rate)));
+    const std::size_t releaseEnd = frameAt(static_cast<double>(releaseAt) + env.release);
     double fall = std::exp(-kCurveSteepness * (static_cast<double>(i) * dt - releaseAt) / env.release);
     const double perSample = std::exp(-kCurveSteepness * dt / env.release);
     const double swing = start / (1.0 - tail);

@@ -262,7 +262,8 @@ TEST(AudioSourceChannels, ASourceWithoutAFreeChannelIsDroppedWithAWarning) {
     {
         LogCapture log;
         second.play();
-        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+        second.play(); // retried, as a per-frame restart would
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u) << "one warning per shortage";
     }
     EXPECT_FALSE(second.isPlaying());
     first.stop();

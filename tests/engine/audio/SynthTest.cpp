@@ -55,7 +55,7 @@ TEST(SynthEnvelope, EarlyReleaseStartsFromTheLevelReached) {
 
 TEST(SynthEnvelope, AppliedBufferMatchesTheCurve) {
     const Adsr env{.attack = 0.004f, .decay = 0.05f, .sustain = 0.3f, .release = 0.08f};
-    for (const float releaseAt : {0.002f, 0.03f, 0.2f}) {
+    for (const float releaseAt : {0.002f, 0.03f, 0.2f, 1e30f}) { // the last is never released
         Buffer ones(frameCount(0.4f), 1.0f);
         applyEnvelope(ones, env, releaseAt);
         for (std::size_t i = 0; i < ones.size(); ++i)
