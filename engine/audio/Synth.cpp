@@ -188,22 +188,22 @@ float waveSample(Wave wave, double phase, double phaseStep) {
     return 0.0f;
 }
 
-Buffer tone(const Tone& spec, int rate) {
-    const std::size_t n = frameCount(spec.seconds, rate);
+Buffer tone(const Tone& params, int rate) {
+    const std::size_t n = frameCount(params.seconds, rate);
     Buffer out(n);
-    if (n == 0 || !(spec.startHz > 0.0f)) return out;
-    const double endHz = spec.endHz > 0.0f ? spec.endHz : spec.startHz;
-    const bool vibrato = spec.vibratoHz > 0.0f && spec.vibratoCents != 0.0f;
-    if (spec.wave == Wave::Sine && endHz == spec.startHz && !vibrato) {
-        steadySine(out, static_cast<double>(spec.startHz) / rate, spec.startPhase, spec.amplitude);
+    if (n == 0 || !(params.startHz > 0.0f)) return out;
+    const double endHz = params.endHz > 0.0f ? params.endHz : params.startHz;
+    const bool vibrato = params.vibratoHz > 0.0f && params.vibratoCents != 0.0f;
+    if (params.wave == Wave::Sine && endHz == params.startHz && !vibrato) {
+        steadySine(out, static_cast<double>(params.startHz) / rate, params.startPhase, params.amplitude);
         return out;
     }
-    const Sweep sweep{spec.startHz / static_cast<double>(rate),
+    const Sweep sweep{params.startHz / static_cast<double>(rate),
                       // A constant ratio per sample makes the glide exponential without a pow() per sample.
-                      std::pow(endHz / spec.startHz, 1.0 / static_cast<double>(n)),
-                      wrapPhase(spec.startPhase), vibrato ? spec.vibratoHz / static_cast<double>(rate) : 0.0,
-                      spec.vibratoCents / 1200.0, spec.amplitude};
-    switch (spec.wave) {
+                      std::pow(endHz / params.startHz, 1.0 / static_cast<double>(n)),
+                      wrapPhase(params.startPhase), vibrato ? params.vibratoHz / static_cast<double>(rate) : 0.0,
+                      params.vibratoCents / 1200.0, params.amplitude};
+    switch (params.wave) {
     case Wave::Sine:
         sweep.render(out, [](double t, double) { return sineAt(t); });
         break;
