@@ -44,7 +44,7 @@ struct Tone {
 
 /// A mono tone; the glide from startHz to endHz is exponential, so it sounds even across octaves.
 /// A start frequency of 0 or less gives silence.
-Buffer tone(const Tone& tone, int rate = kSampleRate);
+Buffer tone(const Tone& params, int rate = kSampleRate);
 
 /// Uniform white noise in -amplitude..amplitude, the same for the same seed.
 Buffer noise(float seconds, std::uint32_t seed, float amplitude = 1.0f, int rate = kSampleRate);
