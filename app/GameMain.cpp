@@ -1,6 +1,7 @@
 // Composition root: the only place that knows every subsystem.
 #include "GameMain.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "SummaryLine.h"
 #include "core/PlayerPrefs.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
@@ -64,6 +66,9 @@ int runGame(const CommandLine& options, std::ostream& out) {
     std::unique_ptr<engine::PreferenceStore> prefs = openPrefs(options);
     PlayerPrefs::Install(prefs.get());
 
+    // Headless runs are silent on every machine, sound card or not.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioDevice audio;
     Display display = Display::open(options);
     {
         engine::World world;
