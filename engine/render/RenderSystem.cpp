@@ -15,7 +15,8 @@
 namespace engine {
 
 RenderSystem::RenderSystem(World& world, Renderer& renderer, Window* window)
-    : m_world(world), m_renderer(renderer), m_window(window), m_link(std::make_shared<Renderer*>(&renderer)) {}
+    : m_world(world), m_renderer(renderer), m_window(window), m_link(std::make_shared<Renderer*>(&renderer)),
+      m_uiSubmitter(renderer) {}
 
 bool RenderSystem::upload(MeshFilter& f) {
     if (f.gpuOwner.lock() != m_link || !f.gpuMesh) {
@@ -72,6 +73,7 @@ void RenderSystem::render3d() {
 
 void RenderSystem::endFrame() {
     if (!m_frameOpen) return;
+    if (m_uiList) m_uiSubmitter.submit(*m_uiList);
     m_renderer.endFrame();
     m_frameOpen = false;
     if (!m_screenshotPath.empty()) {

@@ -1,9 +1,16 @@
 // UiTexture: pixel storage with a change counter.
 #include "engine/ui/UiTexture.h"
 
+#include <atomic>
+
 #include <algorithm>
 
 namespace engine {
+
+std::uint64_t UiTexture::nextUid() {
+    static std::atomic<std::uint64_t> counter{1};
+    return counter.fetch_add(1, std::memory_order_relaxed);
+}
 
 UiTexture::UiTexture(int width, int height, Rgba8 fill) {
     resize(width, height);

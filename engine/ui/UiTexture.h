@@ -37,6 +37,9 @@ public:
     /// Tells the renderer to upload again.
     void markChanged() { ++m_version; }
     std::uint32_t version() const { return m_version; }
+    /// Distinct for every texture made in this process, so a new texture at a freed address is
+    /// never mistaken for the old one.
+    std::uint64_t uid() const { return m_uid; }
 
     /// For logs and debugging.
     std::string name;
@@ -46,6 +49,8 @@ private:
     int m_height = 0;
     std::vector<Rgba8> m_pixels;
     std::uint32_t m_version = 1;
+    std::uint64_t m_uid = nextUid();
+    static std::uint64_t nextUid();
 };
 
 } // namespace engine
