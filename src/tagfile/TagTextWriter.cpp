@@ -83,7 +83,10 @@ bool TryAppendQuoted(std::string& out, std::string_view token, char quote, bool&
     return TryAppend(out, form, inQuotes);
 }
 
-void AppendIndent(std::string& out, std::size_t depth) { out.append(depth, '\t'); }
+/// Indentation is for readers only; capping it keeps the text of a very deep tree linear in size.
+constexpr std::size_t MAX_INDENT = 32;
+
+void AppendIndent(std::string& out, std::size_t depth) { out.append(depth < MAX_INDENT ? depth : MAX_INDENT, '\t'); }
 
 bool AppendHeader(std::string& out, const TagDir& dir, std::size_t depth) {
     AppendIndent(out, depth);

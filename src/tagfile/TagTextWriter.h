@@ -18,7 +18,8 @@ class TagTextWriter {
 public:
     /// One line without line break. False when some token has no faithful form.
     static bool AppendLine(std::string& out, const TagLine& line);
-    /// The directory with its whole subtree, one tab of indentation per level, "\n" line ends.
+    /// The directory with its whole subtree, one tab of indentation per level (at most 32),
+    /// "\n" line ends.
     /// False when some name or token has no faithful form (the text is still written).
     static bool AppendDir(std::string& out, const TagDir& dir);
 
