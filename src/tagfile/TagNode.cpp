@@ -131,6 +131,38 @@ std::string_view TagNode::GetLine(TagTextBuffer& builder, std::string* usedAppen
     return rest.substr(0, lineEnd);
 }
 
+std::string_view TagNode::GetCleanLine(TagTextBuffer& builder) {
+    const std::string_view rest = builder.Rest();
+    const char* text = rest.data();
+    const std::size_t n = rest.size();
+    std::size_t i = 0;
+    std::size_t end = std::string_view::npos;
+    bool inQuotes = false;
+    for (; i < n; ++i) {
+        const std::uint8_t cls = CLASS_TABLE[static_cast<unsigned char>(text[i])];
+        if ((cls & (LINE_END | COMMENT_SCAN)) == 0) continue;
+        if ((cls & LINE_END) != 0) break;
+        const char c = text[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (c == '#' || (c == '/' && i + 1 < n && text[i + 1] == '/'))) {
+            // A "/" before the line end cannot be followed by a second "/" of the next line, so
+            // looking past the line is safe. The comment runs to the line end.
+            end = i;
+            while (i < n && !Has(text[i], LINE_END)) ++i;
+            break;
+        }
+    }
+    const std::size_t lineEnd = i;
+    while (i < n && Has(text[i], LINE_END)) ++i;
+    builder.Consume(i);
+    if (end == std::string_view::npos) end = lineEnd;
+    std::size_t begin = 0;
+    while (begin < end && Has(text[begin], WHITESPACE)) ++begin;
+    while (end > begin && Has(text[end - 1], WHITESPACE)) --end;
+    return rest.substr(begin, end - begin);
+}
+
 bool TagNode::FindBeginBracket(const TagTextBuffer& builder) {
     const std::string_view rest = builder.Rest();
     for (char c : rest) {

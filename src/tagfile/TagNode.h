@@ -57,6 +57,9 @@ public:
     /// appended to `usedAppend` when one is given. The result views the buffer's text.
     static std::string_view GetLine(TagTextBuffer& builder, std::string* usedAppend = nullptr);
 
+    /// CleanString(GetLine(builder)) in one pass over the line.
+    static std::string_view GetCleanLine(TagTextBuffer& builder);
+
     /// True when the first character of `builder` that is not whitespace is '{'. Comments are not
     /// skipped.
     static bool FindBeginBracket(const TagTextBuffer& builder);

@@ -75,6 +75,34 @@ TEST(TagNodeLines, GetLineAlwaysMakesProgressToTheEnd) {
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
 }
 
+TEST(TagNodeLines, GetCleanLineEqualsGetLineThenCleanString) {
+    const std::string texts[] = {
+        "",
+        "abc",
+        "  A 1 // c\nnext",
+        "A \"x // y\" # z\r\n\r\nB",
+        "A x/\n/B",
+        "A x/\r/B",
+        "A 'a#b\0rest"s,
+        "# all comment\nB",
+        "\"open // still quoted\nB",
+        "A a\"b c#d\n",
+        "\t\t\n\n  \t",
+        "A\0\0\nB"s,
+        "x//\ny",
+    };
+    for (const std::string& text : texts) {
+        TagTextBuffer twoSteps(text);
+        TagTextBuffer onePass(text);
+        while (!twoSteps.Empty()) {
+            const std::string_view expected = TagNode::CleanString(TagNode::GetLine(twoSteps));
+            EXPECT_EQ(TagNode::GetCleanLine(onePass), expected) << text;
+            EXPECT_EQ(onePass.Position(), twoSteps.Position()) << text;
+        }
+        EXPECT_TRUE(onePass.Empty()) << text;
+    }
+}
+
 TEST(TagNodeLines, FindBeginBracketLooksAtTheFirstNonWhiteSpace) {
     struct Case {
         std::string text;
