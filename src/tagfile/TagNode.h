@@ -45,7 +45,8 @@ public:
     /// Every character (kept for the interface; the parser does not use it).
     static bool IsIntChar(int c);
     static bool IsTagNameChar(int c);
-    /// Non-empty, and every character up to the first NUL (if any) is a letter, digit, '-' or '_'.
+    /// The text before the first NUL (all of it when there is none) is non-empty and holds only
+    /// letters, digits, '-' and '_'.
     static bool IsValidTagName(std::string_view tag);
 
     /// Cuts the line at the first "//" or "#" outside double quotes and trims whitespace from both
@@ -53,8 +54,9 @@ public:
     static std::string_view CleanString(std::string_view str);
 
     /// Takes one line off the front of `builder`: the text up to the first line end (LF, CR or NUL)
-    /// and the whole run of line ends after it, so blank lines vanish here. What was taken is
-    /// appended to `usedAppend` when one is given. The result views the buffer's text.
+    /// and the whole run of line ends after it, in any mix, so blank lines vanish here (a NUL is
+    /// taken like a line break, so reading always moves on). What was taken is appended to
+    /// `usedAppend` when one is given. The result views the buffer's text.
     static std::string_view GetLine(TagTextBuffer& builder, std::string* usedAppend = nullptr);
 
     /// CleanString(GetLine(builder)) in one pass over the line.
@@ -66,7 +68,8 @@ public:
 
     /// Splits a line into tokens after cleaning it: "..." and '...' give their text without the
     /// quotes, (...) and [...] give the group with its brackets (groups do not nest), anything else
-    /// runs to the next whitespace. False, with no tokens, when the cleaned line is empty.
+    /// runs to the next whitespace. An unclosed quote or group runs to the end of the line. False,
+    /// with no tokens, when the cleaned line is empty.
     static bool TokenizeLine(std::string_view str, std::vector<std::string>& tokens);
     /// The same, with tokens that view `str` instead of copying it.
     static bool TokenizeLine(std::string_view str, std::vector<std::string_view>& tokens);
