@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocCounter.h"
 #include "tagfile/TagFile.h"
 
 namespace {
@@ -259,13 +260,17 @@ void BM_TagFileVsJsonSummary(benchmark::State& state) {
         const double jsonSeconds = json.parse;
 
         const std::size_t heapBeforeTag = HeapInUse();
+        const std::uint64_t allocationsBeforeTag = bench::allocCount();
         auto file = std::make_unique<PW::TagFile>();
         file->LoadFromData(corpus.tagText);
+        const std::uint64_t tagAllocations = bench::allocCount() - allocationsBeforeTag;
         const std::size_t tagHeap = HeapInUse() - heapBeforeTag;
         const std::size_t tagCapacity = TreeBytesByCapacity(file->GetRoot());
         file.reset();
         const std::size_t heapBeforeJson = HeapInUse();
+        const std::uint64_t allocationsBeforeJson = bench::allocCount();
         auto jsonTree = std::make_unique<nlohmann::json>(nlohmann::json::parse(corpus.jsonText));
+        const std::uint64_t jsonAllocations = bench::allocCount() - allocationsBeforeJson;
         const std::size_t jsonHeap = HeapInUse() - heapBeforeJson;
         jsonTree.reset();
 
@@ -288,7 +293,11 @@ void BM_TagFileVsJsonSummary(benchmark::State& state) {
                     static_cast<double>(tagHeap) / mb, static_cast<double>(tagCapacity) / mb,
                     static_cast<double>(tagHeap) / static_cast<double>(corpus.lines),
                     static_cast<double>(tagHeap) / static_cast<double>(corpus.tagText.size()));
-        std::printf("json tree memory: %.2f MB heap in use (allocator view)\n\n", static_cast<double>(jsonHeap) / mb);
+        std::printf("json tree memory: %.2f MB heap in use (allocator view)\n", static_cast<double>(jsonHeap) / mb);
+        std::printf("allocations per parse: tag %llu (%.2f per line), json %llu\n\n",
+                    static_cast<unsigned long long>(tagAllocations),
+                    static_cast<double>(tagAllocations) / static_cast<double>(corpus.lines),
+                    static_cast<unsigned long long>(jsonAllocations));
         state.counters["tag_MBps"] = tagMBs;
         state.counters["json_MBps"] = jsonMBs;
         state.counters["speedup"] = jsonSeconds / tagSeconds;
