@@ -136,8 +136,10 @@ Component* SceneNode::attachComponent(std::unique_ptr<Component> component) {
 }
 
 Component* SceneNode::getComponentExact(const std::type_info& type) const {
-    for (const auto& c : m_components)
-        if (typeid(*c) == type && !c->isDestroyPending()) return c.get();
+    for (const auto& c : m_components) {
+        const Component& component = *c;
+        if (typeid(component) == type && !component.isDestroyPending()) return c.get();
+    }
     return nullptr;
 }
 
