@@ -1,9 +1,17 @@
-// Counts heap allocations made by the benchmark binary (global operator new is replaced once).
+// Heap allocation counter for benchmarks: checks that a steady frame allocates nothing.
 #pragma once
 
 #include <cstdint>
 
 namespace bench {
-/// Allocations since the process started.
+
+/// Allocations made so far through the global operator new (every form), plus those reported with
+/// countAllocation. Read it before and after the code under test; the difference is what that code
+/// allocated. Libraries that call malloc themselves are only seen through a hook that reports them
+/// (PhysicsBench installs one for Bullet).
 std::uint64_t allocCount();
+
+/// Counts one allocation made outside operator new, for a library's allocator hook.
+void countAllocation();
+
 } // namespace bench

@@ -20,8 +20,9 @@ void App::removeSystem(FrameSystem* system) { std::erase(m_systems, system); }
 bool App::tick() {
     const auto begin = std::chrono::steady_clock::now();
     Time::beginFrame(m_backend.frameDelta());
-    Input::beginFrame();
+    // Platform events are queued first so they take effect in this very frame.
     const bool alive = m_backend.pollEvents();
+    Input::beginFrame();
 
     m_world.runSceneSwitch();
     m_world.runStarts();

@@ -81,6 +81,7 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
     from.erase(it);
 
     Scene* targetScene = newParent ? newParent->m_scene : m_scene;
+    const bool enteringLiveScene = m_scene && !m_scene->isLive() && targetScene && targetScene->isLive();
     m_parent = newParent;
     (newParent ? newParent->m_children : targetScene->m_roots).push_back(std::move(self));
     if (targetScene != m_scene) setSceneRecursive(targetScene);
@@ -93,9 +94,10 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
     }
     markTransformDirty();
 
-    // Activity follows the new parent.
+    // Activity follows the new parent. A subtree arriving from a scene that was not live wakes
+    // now even though its flags already read as active.
     const bool shouldBeActive = m_activeSelf && (!newParent || newParent->m_activeInHierarchy);
-    if (shouldBeActive != m_activeInHierarchy) applyActivity(shouldBeActive);
+    if (shouldBeActive != m_activeInHierarchy || (shouldBeActive && enteringLiveScene)) applyActivity(shouldBeActive);
 }
 
 void SceneNode::setSceneRecursive(Scene* scene) {
@@ -134,8 +136,10 @@ Component* SceneNode::attachComponent(std::unique_ptr<Component> component) {
 }
 
 Component* SceneNode::getComponentExact(const std::type_info& type) const {
-    for (const auto& c : m_components)
-        if (typeid(*c) == type && !c->isDestroyPending()) return c.get();
+    for (const auto& c : m_components) {
+        const Component& component = *c;
+        if (typeid(component) == type && !component.isDestroyPending()) return c.get();
+    }
     return nullptr;
 }
 

@@ -100,13 +100,33 @@ void World::activateScene(std::unique_ptr<Scene> scene) {
     destroySceneContents(*m_active);
     m_active = std::move(scene);
     m_active->m_live = true;
-    // Index loop: waking components may add roots.
-    for (std::size_t i = 0; i < m_active->m_roots.size(); ++i) {
-        SceneNode& root = *m_active->m_roots[i];
-        root.refreshActivity();
-        if (root.m_activeInHierarchy) activateSubtree(root);
+    // Walk the roots the scene was built with: a waking component may add roots (those wake as
+    // they are made) or move its own root out of the scene (survive loads), which would shift an
+    // index walk past the next root.
+    std::vector<Ref<SceneNode>> roots;
+    roots.reserve(m_active->m_roots.size());
+    for (const auto& root : m_active->m_roots) roots.emplace_back(root.get());
+    for (const Ref<SceneNode>& ref : roots) {
+        SceneNode* root = ref.get();
+        if (!root || root->isDestroyPending()) continue;
+        root->refreshActivity();
+        if (root->m_activeInHierarchy) activateSubtree(*root);
     }
     if (m_sceneLoaded) m_sceneLoaded(*m_active);
+    // Index loop: a listener may add or remove listeners.
+    for (std::size_t i = 0; i < m_sceneLoadedListeners.size(); ++i) {
+        const auto listener = m_sceneLoadedListeners[i].second;
+        if (listener) listener(*m_active);
+    }
+}
+
+int World::addSceneLoadedListener(std::function<void(Scene&)> listener) {
+    m_sceneLoadedListeners.emplace_back(++m_lastListenerId, std::move(listener));
+    return m_lastListenerId;
+}
+
+void World::removeSceneLoadedListener(int id) {
+    std::erase_if(m_sceneLoadedListeners, [id](const auto& entry) { return entry.first == id; });
 }
 
 void World::destroySceneContents(Scene& scene) {
@@ -267,10 +287,12 @@ void World::activateSubtree(SceneNode& node) {
         }
         if (c->m_enabled && node.m_activeInHierarchy) enableComponent(c);
     }
+    // Children built in a scene that was not live (or cloned) already read as active in the
+    // hierarchy without having been woken, so recurse on activeSelf alone; waking and enabling
+    // are guarded per component, so a child a hook activated already is not woken twice.
     for (std::size_t i = 0; i < node.m_children.size(); ++i) {
         SceneNode& child = *node.m_children[i];
-        // Hooks are guarded per component, so an already-active child is only walked through.
-        if (child.m_activeSelf && node.m_activeInHierarchy) activateSubtree(child);
+        if (child.m_activeSelf && node.m_activeInHierarchy && !child.isDestroyPending()) activateSubtree(child);
     }
 }
 

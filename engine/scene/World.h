@@ -107,6 +107,10 @@ public:
 
     /// Called when a scene has been activated (after its components woke up).
     void setSceneLoadedListener(std::function<void(Scene&)> listener) { m_sceneLoaded = std::move(listener); }
+    /// Further scene-loaded listeners (after the one above), called in the order they were added.
+    /// Returns an id for removeSceneLoadedListener.
+    int addSceneLoadedListener(std::function<void(Scene&)> listener);
+    void removeSceneLoadedListener(int id);
 
     std::size_t tickingCount() const { return m_ticking.size(); }
 
@@ -159,6 +163,8 @@ private:
     std::vector<PendingDestroy> m_pendingDestroys;
     RoutineScheduler m_routines;
     std::function<void(Scene&)> m_sceneLoaded;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> m_sceneLoadedListeners;
+    int m_lastListenerId = 0;
     World* m_previous = nullptr;
     std::uint64_t m_id = 0;
 };

@@ -1,0 +1,113 @@
+// The sound output: opens SDL audio and the mixer, owns the mixer channels, or runs silent.
+#pragma once
+
+#include "engine/audio/AudioClip.h"
+
+#include <cstdint>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+/// A sound the device started on one mixer channel. It stays valid until the channel is given to
+/// another sound; every operation on a stale voice does nothing.
+struct AudioVoice {
+    int channel = -1;
+    std::uint64_t serial = 0;
+    explicit operator bool() const { return serial != 0; }
+};
+
+/// One device per process (the mixer is global). When SDL cannot open a sound device (no sound
+/// card, a failing driver) the device logs a warning and stays silent: every call remains valid
+/// and does nothing, so the game runs unchanged without sound.
+///
+/// The mixer channels are split in two: the first `sourceChannels` are lent to audio sources, one
+/// each while it plays its clip; the rest serve one-shots, which take any free one and, when all
+/// are busy, replace the oldest.
+class AudioDevice {
+public:
+    struct Options {
+        int frequency = 44100;
+        int channels = 2;
+        int bufferFrames = 512; ///< about 12 ms at 44.1 kHz: a tap is heard at once
+        int sourceChannels = 32;
+        int oneShotChannels = 32;
+    };
+
+    AudioDevice();
+    explicit AudioDevice(const Options& options);
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    /// The device sources play through: the first one constructed and still alive (open or
+    /// silent), or nullptr.
+    static AudioDevice* current();
+
+    bool isOpen() const { return m_open; }
+    const AudioFormat& format() const { return m_format; }
+
+    /// Scales every sound, 0..1.
+    void setMasterVolume(float volume);
+    float masterVolume() const { return m_masterVolume; }
+
+    /// Holds every sound, e.g. while the app is in the background; resume() lets them go on where
+    /// they were. Sounds started meanwhile wait too. A sound its source paused stays paused.
+    void suspend();
+    void resume();
+    bool suspended() const { return m_suspended; }
+
+    void stopAll();
+    /// Channels currently producing or holding a sound (paused ones count).
+    int busyChannels() const;
+
+    /// Builds the clip's mixer copy now, so the first play of a long clip does not convert it.
+    void preload(AudioClip& clip, float pitch = 1.0f, bool looping = false);
+
+    // Voices, for AudioSource. `owner` ties one-shots to the source that started them.
+    AudioVoice playOnSourceChannel(Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
+                                   AudioVoice reuse);
+    AudioVoice playOneShot(Mix_Chunk* chunk, float gain, float volumeScale, std::uint64_t owner);
+    bool isActive(AudioVoice voice) const;
+    bool isHeld(AudioVoice voice) const;
+    void stop(AudioVoice voice);
+    void hold(AudioVoice voice);
+    void release(AudioVoice voice);
+    void setGain(AudioVoice voice, float gain);
+    /// The one-shots an owner started: stop, hold, release, or set their gain (times each one's scale).
+    void stopOneShots(std::uint64_t owner);
+    void holdOneShots(std::uint64_t owner, bool held);
+    void setOneShotGain(std::uint64_t owner, float gain);
+
+    // For clips: a mixer copy being freed must not be playing.
+    static void haltChunk(const Mix_Chunk* chunk);
+    static bool isChunkPlaying(const Mix_Chunk* chunk);
+
+private:
+    struct Channel {
+        std::uint64_t serial = 0;
+        std::uint64_t owner = 0;
+        float volumeScale = 1.0f;
+        bool heldBySource = false;
+    };
+
+    bool open(const Options& options);
+    bool matches(AudioVoice voice) const;
+    AudioVoice start(int channel, Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
+                     float volumeScale);
+    int freeSourceChannel() const;
+    int freeOneShotChannel();
+    void applyHold(int channel);
+
+    bool m_open = false;
+    bool m_sdlAudioStarted = false;
+    bool m_suspended = false;
+    bool m_warnedNoSourceChannel = false;
+    float m_masterVolume = 1.0f;
+    int m_sourceChannels = 0;
+    AudioFormat m_format;
+    std::vector<Channel> m_channels;
+};
+
+} // namespace engine

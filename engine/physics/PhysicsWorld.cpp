@@ -1,0 +1,188 @@
+// PhysicsWorld: the Bullet objects, fixed-step stepping, kinematic moves, gravity and ray casts.
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/BodySlot.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/ContactGatheringWorld.h"
+#include "engine/physics/PresizedImpulseSolver.h"
+#include "engine/runtime/Log.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+/// A frame within this fraction of a whole step counts as reaching it, so frames of exactly one
+/// step in float arithmetic run one step each instead of zero and two in turn.
+constexpr double kStepTolerance = 1e-4;
+/// Rays longer than this are cut to it: Bullet's ray test needs a finite end point.
+constexpr float kLongestRay = 1.0e4f;
+
+PhysicsSettings checkedSettings(PhysicsSettings settings) {
+    if (!(settings.fixedStep > 0.0f) || !std::isfinite(settings.fixedStep)) {
+        Log::warning("PhysicsWorld: fixed step must be positive; using 1/60 s");
+        settings.fixedStep = 1.0f / 60.0f;
+    }
+    if (settings.maxSubSteps < 1) {
+        Log::warning("PhysicsWorld: at least one sub-step per frame is needed; using 1");
+        settings.maxSubSteps = 1;
+    }
+    if (!std::isfinite(settings.contactDistance)) settings.contactDistance = 0.005f;
+    return settings;
+}
+
+btTransform blend(const btTransform& from, const btTransform& to, btScalar t) {
+    btTransform result;
+    result.setOrigin(from.getOrigin().lerp(to.getOrigin(), t));
+    result.setRotation(from.getRotation().slerp(to.getRotation(), t));
+    return result;
+}
+
+bool isFinite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+} // namespace
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
+    : m_settings(checkedSettings(settings)),
+      m_contacts(m_settings.contactDistance, m_settings.expectedContactPairs),
+      m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<PresizedImpulseSolver>(m_settings.expectedBodies,
+                                                       m_settings.expectedContactPairs)),
+      m_world(std::make_unique<ContactGatheringWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                                      m_configuration.get(), m_contacts)) {
+    m_world->setGravity(toBullet(m_settings.gravity));
+    // Bullet refreshes the bounds of sleeping and static bodies every step unless told not to; every
+    // call here that moves such a body refreshes its bounds itself.
+    m_world->setForceUpdateAllAabbs(false);
+    m_slots.reserve(m_settings.expectedBodies);
+    m_freeSlots.reserve(m_settings.expectedBodies);
+    m_movingKinematics.reserve(m_settings.expectedBodies);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (BodySlot& slot : m_slots)
+        if (slot.live()) m_world->removeRigidBody(slot.body.get());
+    // Bodies and shapes go with m_slots, after the world that referred to them is gone.
+    m_world.reset();
+}
+
+void PhysicsWorld::setGravity(const Vec3& gravity) {
+    if (!isFinite(gravity)) {
+        Log::warning("PhysicsWorld: gravity must be finite; unchanged");
+        return;
+    }
+    m_settings.gravity = gravity;
+    m_world->setGravity(toBullet(gravity));
+    // Bullet only updates awake bodies; sleeping ones would wake up under the old gravity.
+    for (BodySlot& slot : m_slots) {
+        if (!slot.live() || slot.kind != BodyKind::Dynamic) continue;
+        slot.body->setGravity(toBullet(gravity));
+        slot.body->activate(true);
+    }
+}
+
+void PhysicsWorld::step(float frameDt) {
+    if (m_dispatching) {
+        Log::error("PhysicsWorld::step called from a contact callback; ignored");
+        return;
+    }
+    m_contacts.clearEvents();
+    if (!(frameDt > 0.0f) || !std::isfinite(frameDt)) return;
+    m_accumulator += frameDt;
+    const int steps = takeDueSteps();
+    if (steps == 0) return;
+    beginKinematicMoves();
+    for (int s = 1; s <= steps; ++s) {
+        moveKinematicBodies(s, steps);
+        if (s == steps) rememberPreviousPoses();
+        [[maybe_unused]] const int ran =
+            m_world->stepSimulation(m_settings.fixedStep, 1, m_settings.fixedStep);
+        assert(ran == 1 && "a step of exactly the fixed length runs one internal step");
+        ++m_stepCount;
+    }
+    finishKinematicMoves();
+}
+
+int PhysicsWorld::takeDueSteps() {
+    const double fixed = m_settings.fixedStep;
+    double due = std::floor(m_accumulator / fixed + kStepTolerance);
+    if (due > m_settings.maxSubSteps) {
+        due = m_settings.maxSubSteps;
+        m_accumulator = due * fixed;
+    }
+    m_accumulator = std::max(0.0, m_accumulator - due * fixed);
+    return static_cast<int>(due);
+}
+
+void PhysicsWorld::beginKinematicMoves() {
+    for (std::uint32_t index : m_movingKinematics) {
+        BodySlot& slot = m_slots[index];
+        if (slot.live() && slot.hasTarget) slot.kinematicFrom = slot.body->getWorldTransform();
+    }
+}
+
+void PhysicsWorld::moveKinematicBodies(int step, int steps) {
+    // Bullet derives a kinematic body's velocity from how far it moved in the step, so each step
+    // takes an even share of the way; a jump in the first step would push far too hard, then not at all.
+    const btScalar t = btScalar(step) / btScalar(steps);
+    for (std::uint32_t index : m_movingKinematics) {
+        BodySlot& slot = m_slots[index];
+        if (!slot.live() || !slot.hasTarget) continue;
+        slot.body->setWorldTransform(step == steps ? slot.kinematicTo
+                                                   : blend(slot.kinematicFrom, slot.kinematicTo, t));
+    }
+}
+
+void PhysicsWorld::finishKinematicMoves() {
+    for (std::uint32_t index : m_movingKinematics)
+        m_slots[index].hasTarget = false;
+    m_movingKinematics.clear();
+}
+
+void PhysicsWorld::rememberPreviousPoses() {
+    for (BodySlot& slot : m_slots)
+        if (slot.live() && slot.kind != BodyKind::Static) slot.previous = slot.body->getWorldTransform();
+}
+
+std::optional<BodyPose> PhysicsWorld::interpolatedPose(BodyId id) const {
+    const BodySlot* slot = liveSlot(id);
+    if (!slot) return std::nullopt;
+    if (slot->kind == BodyKind::Static) return pose(id);
+    const double fixed = m_settings.fixedStep;
+    const btScalar alpha = static_cast<btScalar>(std::clamp(m_accumulator / fixed, 0.0, 1.0));
+    const btTransform blended = blend(slot->previous, slot->body->getWorldTransform(), alpha);
+    return BodyPose{fromBullet(blended.getOrigin()), fromBullet(blended.getRotation())};
+}
+
+std::optional<RayHit> PhysicsWorld::rayCast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                            std::int32_t groupMask) const {
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !std::isfinite(length) || !(maxDistance > 0.0f) || !isFinite(origin))
+        return std::nullopt;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = toBullet(origin);
+    const btVector3 to = toBullet(origin + direction * (reach / length));
+    btCollisionWorld::ClosestRayResultCallback closest(from, to);
+    // The ray belongs to every group, so only its mask decides what it can hit.
+    closest.m_collisionFilterGroup = -1;
+    closest.m_collisionFilterMask = groupMask;
+    m_world->rayTest(from, to, closest);
+    if (!closest.hasHit()) return std::nullopt;
+    const btCollisionObject& object = *closest.m_collisionObject;
+    RayHit hit;
+    hit.body = {static_cast<std::uint32_t>(object.getUserIndex()),
+                static_cast<std::uint32_t>(object.getUserIndex2())};
+    hit.point = fromBullet(closest.m_hitPointWorld);
+    hit.normal = fromBullet(closest.m_hitNormalWorld.normalized());
+    hit.distance = static_cast<float>(closest.m_closestHitFraction) * reach;
+    hit.userData = object.getUserPointer();
+    return hit;
+}
+
+} // namespace engine

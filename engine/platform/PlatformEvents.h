@@ -1,0 +1,62 @@
+// What the window saw during one poll: pointer, touch and key events, quit, resize, app state.
+#pragma once
+
+#include "engine/math/Types.h"
+#include "engine/runtime/Input.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+/// Positions are drawable pixels with the origin at the lower left of the frame, measured to the
+/// centre of the pixel that was hit (a click on the bottom-left pixel is (0.5, 0.5)).
+struct PointerEvent {
+    enum class Kind : std::uint8_t { Down, Up, Move };
+    Kind kind = Kind::Move;
+    int button = 0;         ///< 0 left (primary), 1 right, 2 middle; 0 for moves
+    bool fromTouch = false; ///< synthesised by SDL from a touch (the touch arrives as a TouchEvent too)
+    Vec2 position{0, 0};
+};
+
+struct TouchEvent {
+    std::int64_t fingerId = 0;
+    TouchPhase phase = TouchPhase::Began; ///< Began, Moved or Ended (SDL reports no cancel)
+    Vec2 position{0, 0};                  ///< drawable pixels, origin lower left
+};
+
+struct KeyEvent {
+    bool known = false;   ///< false: a key the engine does not name; only sdlKey says which
+    Key key = Key::Space; ///< when known
+    bool down = true;
+    bool repeat = false;
+    std::int32_t sdlKey = 0; ///< the SDL keycode, for debugging keys the enum does not name
+};
+
+/// Filled by Window::pollEvents once per frame; clear() keeps the vectors' capacity.
+struct PlatformEvents {
+    std::vector<PointerEvent> pointer; ///< in order; consecutive moves are merged into the last one
+    std::vector<TouchEvent> touches;   ///< in order
+    std::vector<KeyEvent> keys;        ///< in order
+    Vec2 wheel{0, 0};                  ///< mouse wheel steps this frame (y up = away from the user)
+    bool quit = false;
+    bool resized = false;           ///< window or drawable size changed this frame
+    bool enteredBackground = false; ///< the app went to the background (mobile) this frame
+    bool enteredForeground = false;
+
+    void clear() {
+        pointer.clear();
+        touches.clear();
+        keys.clear();
+        wheel = {0, 0};
+        quit = resized = enteredBackground = enteredForeground = false;
+    }
+};
+
+/// The sizes the event conversion needs: window coordinates (SDL's points) and drawable pixels.
+struct SurfaceMetrics {
+    int windowWidth = 1, windowHeight = 1;
+    int drawableWidth = 1, drawableHeight = 1;
+};
+
+} // namespace engine

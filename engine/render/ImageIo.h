@@ -1,0 +1,23 @@
+// Reading pictures (SDL2_image: PNG, JPEG, ...) into Images and writing Images as PNG (stb).
+#pragma once
+
+#include "engine/render/Image.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace engine {
+
+/// Writes `image` as a PNG file. False (and a logged error) when the image is empty or the file
+/// cannot be written.
+bool writePng(const std::string& path, const Image& image);
+
+/// Decodes a picture file into RGBA8. False (and a logged warning) when it is missing or not a
+/// picture; `out` is then left empty.
+bool loadImage(const std::string& path, Image& out);
+
+/// Decodes picture bytes (e.g. a download) into RGBA8; false on anything that is not a picture.
+bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
+
+} // namespace engine

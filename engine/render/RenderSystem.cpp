@@ -1,0 +1,87 @@
+// RenderSystem: uploads meshes on demand, then one view per camera with the scene's lights.
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/platform/Window.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem(World& world, Renderer& renderer, Window* window)
+    : m_world(world), m_renderer(renderer), m_window(window), m_link(std::make_shared<Renderer*>(&renderer)),
+      m_uiSubmitter(renderer) {}
+
+bool RenderSystem::upload(MeshFilter& f) {
+    if (f.gpuOwner.lock() != m_link || !f.gpuMesh) {
+        f.gpuMesh = m_renderer.createMesh(f.mesh());
+        f.gpuOwner = m_link;
+        f.uploadedColorVersion = f.colorVersion();
+    } else if (f.uploadedColorVersion != f.colorVersion()) {
+        const auto& colors = f.mesh().colors;
+        m_renderer.updateMeshColors(f.gpuMesh, std::span<const Rgba8>(colors.data(), colors.size()));
+        f.uploadedColorVersion = f.colorVersion();
+    }
+    return static_cast<bool>(f.gpuMesh);
+}
+
+Lighting RenderSystem::lighting() const {
+    Lighting l;
+    l.ambient = RenderSettings::ambientLight;
+    l.hemisphere = RenderSettings::hemisphere;
+    l.rim = RenderSettings::rim;
+    for (Light* light : Light::enabledLights()) {
+        if (l.lightCount == Lighting::maxLights) break;
+        if (light->node()->world() != &m_world) continue;
+        l.lights[l.lightCount++] = DirectionalLight{light->node()->forward(), light->color, light->intensity};
+    }
+    return l;
+}
+
+void RenderSystem::render3d() {
+    FrameDesc frame;
+    frame.width = Screen::width();
+    frame.height = Screen::height();
+    Camera* main = Camera::main();
+    if (main && main->node()->world() != &m_world) main = nullptr;
+    if (main) {
+        frame.gradientBackground = main->gradientBackground;
+        frame.clearColor = main->backgroundBottom;
+        frame.backgroundTop = main->backgroundTop;
+        frame.backgroundBottom = main->backgroundBottom;
+    }
+    m_renderer.beginFrame(frame);
+    m_frameOpen = true;
+    if (!main) return;
+
+    const Lighting light = lighting();
+    m_renderer.beginView(main->view().viewDesc(light));
+    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        SceneNode* n = r->node();
+        if (n->world() != &m_world) continue;
+        MeshFilter* f = n->getComponent<MeshFilter>();
+        if (!f || !upload(*f)) continue;
+        m_renderer.drawMesh(f->gpuMesh, n->localToWorld(), r->material);
+    }
+}
+
+void RenderSystem::endFrame() {
+    if (!m_frameOpen) return;
+    if (m_uiList) m_uiSubmitter.submit(*m_uiList);
+    m_renderer.endFrame();
+    m_frameOpen = false;
+    if (!m_screenshotPath.empty()) {
+        m_screenshotOk = m_renderer.savePng(m_screenshotPath);
+        if (!m_screenshotOk) Log::error("Could not write the screenshot " + m_screenshotPath);
+        m_screenshotPath.clear();
+    }
+    if (m_window) m_window->swapBuffers();
+}
+
+} // namespace engine

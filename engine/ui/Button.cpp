@@ -1,0 +1,12 @@
+// Button: the click.
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void Button::press() {
+    if (isActiveAndEnabled() && isInteractable()) onClick.invoke();
+}
+
+void Button::onPointerClick(PointerEventData&) { press(); }
+
+} // namespace engine

@@ -1,0 +1,70 @@
+// The root of a group of UI graphics that draw together: overlay, screen-camera or world space.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/UiCamera.h"
+
+namespace engine {
+
+class Graphic;
+
+enum class RenderMode : std::uint8_t {
+    ScreenSpaceOverlay, ///< drawn over everything, laid out in screen pixels (scaled by the scale factor)
+    ScreenSpaceCamera,  ///< laid out and drawn like an overlay; its camera only answers eventCamera
+    WorldSpace,         ///< a rectangle in the 3D world, projected through its camera
+};
+
+/// A root canvas of screen space covers the screen: every frame the UI system sizes its rect
+/// transform to the screen divided by the scale factor (set by a CanvasScaler on the same node),
+/// places it at the screen's centre and scales it. Canvases draw by sorting layer, then sorting
+/// order (greater on top); a nested canvas without overrideSorting draws with its root's order,
+/// after it. Graphics belong to their nearest canvas and register with it while enabled.
+class Canvas : public Behaviour<Canvas> {
+public:
+    Canvas() = default;
+    Canvas(const Canvas& other);
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    int sortingOrder = 0;
+    int sortingLayerId = 0;
+    bool overrideSorting = false;
+    const UiCamera* worldCamera = nullptr; ///< not owned; the scene camera for world canvases
+    float planeDistance = 100;
+
+    float scaleFactor() const { return m_scaleFactor; }
+    void setScaleFactor(float s) { m_scaleFactor = s > 0 ? s : 1; }
+    /// This canvas's place in the drawing order of the last frame; -1 when it was not drawn.
+    int renderOrder() const { return m_renderOrder; }
+    bool isScreenSpace() const { return renderMode != RenderMode::WorldSpace; }
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    int effectiveSortingOrder() const;
+    int effectiveSortingLayer() const;
+
+    /// Graphics registered with this canvas, in registration order.
+    const std::vector<Graphic*>& graphics() const { return m_graphics; }
+    /// The nearest canvas on `node` or its ancestors.
+    static Canvas* findFor(const SceneNode* node);
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // --- used by Graphic and the UI system ------------------------------------------------
+    void addGraphic(Graphic* g);
+    void removeGraphic(Graphic* g);
+    void setRenderOrder(int order) { m_renderOrder = order; }
+    std::uint64_t registrationSeq() const { return m_seq; }
+    void setRegistrationSeq(std::uint64_t seq) { m_seq = seq; }
+
+private:
+    float m_scaleFactor = 1;
+    int m_renderOrder = -1;
+    std::uint64_t m_seq = 0;
+    std::vector<Graphic*> m_graphics;
+};
+
+} // namespace engine

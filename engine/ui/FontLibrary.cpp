@@ -1,0 +1,159 @@
+// FontLibrary: fontconfig look-up, SDL2_ttf sizes, and line-by-line rasterising.
+#include "engine/ui/FontLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include "engine/runtime/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kRegularFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBoldFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+std::string fontconfigMatch(bool bold) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::string file;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+        FcChar8* path = nullptr;
+        FcChar8* family = nullptr;
+        int weight = 0;
+        const bool isDejaVu = FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                              std::string_view(reinterpret_cast<const char*>(family)) == "DejaVu Sans";
+        const bool weightFits = FcPatternGetInteger(match, FC_WEIGHT, 0, &weight) == FcResultMatch &&
+                                (weight >= FC_WEIGHT_BOLD) == bold;
+        if (isDejaVu && weightFits && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+            file = reinterpret_cast<const char*>(path);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+
+} // namespace
+
+FontLibrary::FontLibrary() = default;
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, f] : m_fonts)
+        if (f) TTF_CloseFont(f);
+    m_fonts.clear();
+    if (m_ttfReady) TTF_Quit();
+}
+
+std::string FontLibrary::findFontFile(bool bold) {
+    // Loading the fontconfig cache costs milliseconds; the answer does not change within a run.
+    static const std::string files[2] = {
+        [] {
+            std::string f = fontconfigMatch(false);
+            return fileExists(f) ? f : fileExists(kRegularFallback) ? std::string(kRegularFallback) : std::string{};
+        }(),
+        [] {
+            std::string f = fontconfigMatch(true);
+            return fileExists(f) ? f : fileExists(kBoldFallback) ? std::string(kBoldFallback) : std::string{};
+        }(),
+    };
+    return files[bold ? 1 : 0];
+}
+
+bool FontLibrary::available() {
+    if (!m_initTried) {
+        m_initTried = true;
+        m_regularFile = findFontFile(false);
+        m_boldFile = findFontFile(true);
+        m_ttfReady = !m_regularFile.empty() && TTF_Init() == 0;
+        if (!m_ttfReady && !m_warned) {
+            m_warned = true;
+            Log::warning(m_regularFile.empty() ? "UI: no font found (DejaVu Sans); text will not be drawn"
+                                               : std::string("UI: SDL_ttf did not start: ") + TTF_GetError());
+        }
+    }
+    return m_ttfReady;
+}
+
+_TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
+    if (!available()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
+    const bool ownBoldFile = bold && !m_boldFile.empty();
+    TTF_Font* f = TTF_OpenFont(ownBoldFile ? m_boldFile.c_str() : m_regularFile.c_str(), pixelSize);
+    if (f && bold && !ownBoldFile) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (!f && !m_warned) {
+        m_warned = true;
+        Log::warning(std::string("UI: font could not be opened: ") + TTF_GetError());
+    }
+    m_fonts.emplace(key, f);
+    return f;
+}
+
+int FontLibrary::lineHeight(int pixelSize, bool bold) {
+    TTF_Font* f = font(pixelSize, bold);
+    return f ? TTF_FontLineSkip(f) : 0;
+}
+
+bool FontLibrary::rasterize(std::string_view text, int pixelSize, bool bold, float hAlign, float lineSpacing,
+                            UiTexture& out) {
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) {
+        out.resize(0, 0);
+        return false;
+    }
+    std::vector<SDL_Surface*> lines;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        const std::string line(text.substr(begin, end - begin));
+        SDL_Surface* rendered = line.empty() ? nullptr : TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* converted = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (rendered) SDL_FreeSurface(rendered);
+        lines.push_back(converted);
+        if (end >= text.size()) break;
+        begin = end + 1;
+    }
+    int width = 0;
+    for (SDL_Surface* s : lines)
+        if (s) width = std::max(width, s->w);
+    const int skip = std::max(1, static_cast<int>(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing + 0.5f));
+    const int height = width > 0 ? skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f) : 0;
+    out.resize(width, height);
+    out.fill({255, 255, 255, 0});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SDL_Surface* s = lines[i];
+        if (!s) continue;
+        const int x0 = static_cast<int>(static_cast<float>(width - s->w) * std::clamp(hAlign, 0.0f, 1.0f) + 0.5f);
+        const int y0 = static_cast<int>(i) * skip;
+        SDL_LockSurface(s);
+        for (int y = 0; y < s->h && y0 + y < height; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+            for (int x = 0; x < s->w; ++x) {
+                const std::uint8_t a = row[x * 4 + 3];
+                if (a) out.setPixel(x0 + x, y0 + y, {255, 255, 255, a});
+            }
+        }
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+    }
+    out.markChanged();
+    return true;
+}
+
+} // namespace engine

@@ -1,0 +1,55 @@
+// Graphic: canvas registration and the hierarchy hit filter.
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/SceneNode.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+Graphic::Graphic(const Graphic& other)
+    : Component(other), color(other.color), raycastTarget(other.raycastTarget), m_tint(other.m_tint) {}
+
+Canvas* Graphic::canvas() const {
+    if (Canvas* c = m_registeredWith.get()) return c;
+    return Canvas::findFor(node());
+}
+
+bool Graphic::isRegistered() const { return static_cast<bool>(m_registeredWith); }
+
+RectTransform* Graphic::rectTransform() const { return RectTransform::of(node()); }
+
+bool Graphic::raycast(Vec2, const UiCamera*) const {
+    return isActiveAndEnabled() && CanvasGroup::effective(node()).blocksRaycasts;
+}
+
+void Graphic::setNativeSize() {
+    const Vec2 size = nativeSize();
+    if (RectTransform* rt = rectTransform(); rt && size.x > 0 && size.y > 0) rt->setSize(size);
+}
+
+void Graphic::onEnable() {
+    if (isRegistered()) return;
+    Canvas* c = Canvas::findFor(node());
+    if (c && c->isActiveAndEnabled()) registerWith(c);
+}
+
+void Graphic::onDisable() {
+    unregister();
+    m_depth = -1;
+}
+
+void Graphic::registerWith(Canvas* canvas) {
+    if (!canvas || m_registeredWith == canvas) return;
+    unregister();
+    m_registeredWith = canvas;
+    canvas->addGraphic(this);
+}
+
+void Graphic::unregister() {
+    if (Canvas* c = m_registeredWith.get()) c->removeGraphic(this);
+    m_registeredWith = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,59 @@
+// Base of everything a canvas draws (images, raw images, text) and of what the raycasters hit.
+#pragma once
+
+#include "engine/math/Types.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/UiCamera.h"
+
+namespace engine {
+
+class Canvas;
+class RectTransform;
+class UiQuadEmitter;
+
+/// A graphic registers with its nearest canvas while it is enabled; the canvas draws its graphics
+/// in hierarchy order and gives each its depth (0 for the first drawn, -1 when not drawn last
+/// frame). Its colour is multiplied by a tint that selectables use for their pressed and disabled
+/// looks, and by the alpha of the canvas groups above it.
+class Graphic : public Component {
+public:
+    Graphic() = default;
+    Graphic(const Graphic& other);
+
+    Rgba color{1};
+    bool raycastTarget = true;
+
+    /// Drawing index on its canvas in the last drawn frame; -1 when it was not drawn.
+    int depth() const { return m_depth; }
+    /// The canvas it is registered with, or else its nearest canvas.
+    Canvas* canvas() const;
+    RectTransform* rectTransform() const;
+    Rgba tint() const { return m_tint; }
+    void setTint(Rgba tint) { m_tint = tint; }
+
+    /// The hit filter after the rectangle test: active and enabled, and no canvas group above it
+    /// stops raycasts.
+    virtual bool raycast(Vec2 screenPoint, const UiCamera* eventCamera) const;
+    /// Emits this graphic's quads for the frame.
+    virtual void populate(UiQuadEmitter& out) = 0;
+    /// The size the graphic's content wants, in canvas units (zero when it has no preference).
+    virtual Vec2 nativeSize() const { return Vec2(0); }
+    void setNativeSize();
+
+    void onEnable() override;
+    void onDisable() override;
+
+    // --- used by Canvas and the UI system --------------------------------------------------
+    void setDepth(int depth) { m_depth = depth; }
+    bool isRegistered() const;
+    void registerWith(Canvas* canvas);
+    void unregister();
+
+private:
+    Ref<Canvas> m_registeredWith;
+    int m_depth = -1;
+    Rgba m_tint{1};
+};
+
+} // namespace engine

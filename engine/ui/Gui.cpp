@@ -1,0 +1,30 @@
+// Gui: forwards to the current UI system.
+#include "engine/ui/Gui.h"
+
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Rgba Gui::color() {
+    UiSystem* ui = UiSystem::current();
+    return ui ? ui->guiColor() : Rgba(1);
+}
+
+void Gui::setColor(Rgba colour) {
+    if (UiSystem* ui = UiSystem::current()) ui->setGuiColor(colour);
+}
+
+int Gui::depth() {
+    UiSystem* ui = UiSystem::current();
+    return ui ? ui->guiDepth() : 0;
+}
+
+void Gui::setDepth(int depth) {
+    if (UiSystem* ui = UiSystem::current()) ui->setGuiDepth(depth);
+}
+
+void Gui::drawTexture(const UiRect& screenRect, const UiTexture* texture) {
+    if (UiSystem* ui = UiSystem::current()) ui->guiDrawTexture(screenRect, texture);
+}
+
+} // namespace engine

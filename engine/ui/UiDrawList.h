@@ -1,0 +1,47 @@
+// What the UI asks the renderer to draw this frame: textured quads in submission order.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/math/Types.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiTexture.h"
+
+namespace engine {
+
+/// One textured, tinted rectangle on the screen.
+struct UiQuad {
+    const UiTexture* texture = nullptr; ///< nullptr: plain white (the colour alone)
+    UiRect rect;                        ///< screen pixels, origin at the top left, y down (before rotation)
+    UiRect uv{0, 0, 1, 1};              ///< texture coordinates of rect's top-left corner and extent;
+                                        ///< (0, 0) is the texture's top-left; a negative width mirrors
+    Rgba color{1};                      ///< straight (not premultiplied) alpha; multiplies the texel
+    float rotation = 0;                 ///< radians, clockwise on the screen, about rect's centre
+};
+
+/// Draw in order, later quads over earlier ones, with ordinary alpha blending
+/// (src * a + dst * (1 - a)), no depth test, nearest or linear sampling as the renderer likes.
+/// The list keeps its capacity between frames, so a steady frame allocates nothing.
+class UiDrawList {
+public:
+    void clear() {
+        m_quads.clear();
+        m_guiStart = 0;
+    }
+    void add(const UiQuad& quad) { m_quads.push_back(quad); }
+    void reserve(std::size_t n) { m_quads.reserve(n); }
+    const std::vector<UiQuad>& quads() const { return m_quads; }
+    std::size_t size() const { return m_quads.size(); }
+    bool empty() const { return m_quads.empty(); }
+    const UiQuad& operator[](std::size_t i) const { return m_quads[i]; }
+    /// Index of the first quad of the immediate-mode pass (the canvases come before it).
+    std::size_t guiStart() const { return m_guiStart; }
+    void markGuiStart() { m_guiStart = m_quads.size(); }
+
+private:
+    std::vector<UiQuad> m_quads;
+    std::size_t m_guiStart = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,166 @@
+// UiSystem: canvas layout, drawing order and the immediate-mode list.
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/runtime/Screen.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiQuadEmitter.h"
+
+namespace engine {
+namespace {
+
+UiSystem* g_current = nullptr;
+
+bool near(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-4f))); }
+bool near(Vec2 a, Vec2 b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec2(1e-4f))); }
+
+Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+
+int nestingDepth(const Canvas& c) {
+    int depth = 0;
+    for (const SceneNode* n = c.node() ? c.node()->parent() : nullptr; n; n = n->parent())
+        if (n->getComponent<Canvas>()) ++depth;
+    return depth;
+}
+
+} // namespace
+
+UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
+    m_canvases.reserve(32);
+    m_sorted.reserve(32);
+    m_drawList.reserve(1024);
+    m_gui.reserve(64);
+    g_current = this;
+}
+
+UiSystem::~UiSystem() {
+    if (g_current == this) g_current = m_previous;
+}
+
+UiSystem* UiSystem::current() { return g_current; }
+
+void UiSystem::registerCanvas(Canvas* canvas) {
+    if (!canvas || std::find(m_canvases.begin(), m_canvases.end(), canvas) != m_canvases.end()) return;
+    canvas->setRegistrationSeq(m_nextSeq++);
+    m_canvases.push_back(canvas);
+}
+
+void UiSystem::unregisterCanvas(Canvas* canvas) { std::erase(m_canvases, canvas); }
+
+void UiSystem::uiEvents() {
+    layout();
+    m_events.process();
+}
+
+void UiSystem::layout() {
+    for (std::size_t i = 0; i < m_canvases.size(); ++i) {
+        Canvas* c = m_canvases[i];
+        if (c->isActiveAndEnabled() && c->isScreenSpace() && c->isRootCanvas()) layoutRootCanvas(*c);
+    }
+}
+
+void UiSystem::layoutRootCanvas(Canvas& canvas) {
+    SceneNode& node = *canvas.node();
+    const Vec2 screen = screenSize();
+    if (const auto* scaler = node.getComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
+        canvas.setScaleFactor(scaler->evaluate(screen));
+    const float s = canvas.scaleFactor();
+    RectTransform* rt = RectTransform::of(&node);
+    if (!rt) return;
+    if (rt->anchorMin() != Vec2(0) || rt->anchorMax() != Vec2(0)) rt->setAnchors(Vec2(0), Vec2(0));
+    if (rt->pivot() != Vec2(0.5f)) rt->setPivot(Vec2(0.5f));
+    if (!near(rt->sizeDelta(), screen / s)) rt->setSizeDelta(screen / s);
+    // Only touch the transform when it differs: every write bumps its version.
+    const Vec3 centre(screen * 0.5f, 0);
+    if (node.rotation() != Quat(1, 0, 0, 0)) node.setRotation(Quat(1, 0, 0, 0));
+    const Vec3 parentScale = node.parent() ? node.parent()->lossyScale() : Vec3(1);
+    const Vec3 wantScale = Vec3(s) / glm::max(parentScale, Vec3(1e-6f));
+    if (!near(node.localScale(), wantScale)) node.setLocalScale(wantScale);
+    if (!near(node.position(), centre)) node.setPosition(centre);
+}
+
+void UiSystem::renderCanvases() {
+    m_drawList.clear();
+    layout();
+    m_sorted.assign(m_canvases.begin(), m_canvases.end());
+    std::erase_if(m_sorted, [](const Canvas* c) { return !c->isActiveAndEnabled(); });
+    std::sort(m_sorted.begin(), m_sorted.end(), [](Canvas* a, Canvas* b) {
+        if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
+        if (a->effectiveSortingLayer() != b->effectiveSortingLayer()) return a->effectiveSortingLayer() < b->effectiveSortingLayer();
+        if (a->effectiveSortingOrder() != b->effectiveSortingOrder()) return a->effectiveSortingOrder() < b->effectiveSortingOrder();
+        const std::uint64_t ra = a->rootCanvas()->registrationSeq(), rb = b->rootCanvas()->registrationSeq();
+        if (ra != rb) return ra < rb;
+        const int da = nestingDepth(*a), db = nestingDepth(*b);
+        if (da != db) return da < db;
+        return a->registrationSeq() < b->registrationSeq();
+    });
+    for (std::size_t i = 0; i < m_sorted.size(); ++i) drawCanvas(*m_sorted[i], static_cast<int>(i));
+
+    m_drawList.markGuiStart();
+    m_gui.clear();
+    m_guiColor = Rgba(1);
+    m_guiDepth = 0;
+    m_guiFlushed = false;
+}
+
+void UiSystem::drawCanvas(Canvas& canvas, int renderOrder) {
+    canvas.setRenderOrder(renderOrder);
+    for (Graphic* g : canvas.graphics()) g->setDepth(-1);
+    SceneNode& root = *canvas.node();
+    if (RectTransform* rt = RectTransform::of(&root); rt && !canvas.isRootCanvas()) rt->syncChain();
+    const CanvasGroup::State above = root.parent() ? CanvasGroup::effective(root.parent()) : CanvasGroup::State{};
+    const RectTransform* parentRt = root.parent() ? RectTransform::of(root.parent()) : nullptr;
+    int depth = 0;
+    UiQuadEmitter emitter(m_drawList, &m_fonts);
+    drawNode(root, canvas, above, parentRt ? parentRt->rect() : UiRect{}, depth, emitter);
+}
+
+void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect, int& depth,
+                        UiQuadEmitter& emitter) {
+    if (!node.activeInHierarchy() || node.isDestroyPending()) return;
+    if (&node != canvas.node() && node.getComponent<Canvas>()) return; // a nested canvas draws itself
+    state = CanvasGroup::apply(node, state);
+    RectTransform* rt = RectTransform::of(&node);
+    if (rt && &node != canvas.node()) rt->syncToParent(parentRect);
+    const UiRect ownRect = rt ? (&node == canvas.node() ? rt->rect() : rt->rectWithin(parentRect)) : UiRect{};
+    const Vec2 screen = screenSize();
+    for (std::size_t i = 0; i < node.components().size(); ++i) {
+        auto* g = dynamic_cast<Graphic*>(node.components()[i].get());
+        if (!g || !g->isActiveAndEnabled() || g->canvas() != &canvas || !g->isRegistered()) continue;
+        g->setDepth(depth++);
+        if (state.alpha <= 0) continue;
+        emitter.begin(node, canvas, screen, state.alpha);
+        g->populate(emitter);
+    }
+    for (std::size_t i = 0; i < node.children().size(); ++i)
+        drawNode(*node.children()[i], canvas, state, ownRect, depth, emitter);
+}
+
+void UiSystem::guiDrawTexture(const UiRect& screenRect, const UiTexture* texture) {
+    if (m_guiFlushed) return; // outside the immediate-mode pass
+    UiQuad q;
+    q.texture = texture;
+    q.rect = screenRect;
+    q.color = m_guiColor;
+    m_gui.push_back({q, m_guiDepth, static_cast<std::uint32_t>(m_gui.size())});
+}
+
+void UiSystem::endFrame() { flushGui(); }
+
+void UiSystem::flushGui() {
+    if (m_guiFlushed) return;
+    m_guiFlushed = true;
+    std::sort(m_gui.begin(), m_gui.end(), [](const GuiDraw& a, const GuiDraw& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
+    });
+    for (const GuiDraw& d : m_gui) m_drawList.add(d.quad);
+}
+
+} // namespace engine

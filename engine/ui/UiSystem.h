@@ -1,0 +1,100 @@
+// The UI's frame system: lays out canvases, runs the event system, builds the frame's draw list.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/runtime/FrameSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/UiCamera.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiTextureLibrary.h"
+
+namespace engine {
+
+class Canvas;
+class SceneNode;
+class UiQuadEmitter;
+class World;
+
+/// Add it to the App before the renderer. Per frame:
+///  - uiEvents:       lays out the screen-space canvases, then runs the event system;
+///  - renderCanvases: starts the draw list with every enabled canvas (world-space first, then by
+///                    sorting layer and order), each canvas's graphics in hierarchy order with the
+///                    alpha of their canvas groups; then opens the immediate-mode pass;
+///  - (onGui pass):   Gui draws are collected;
+///  - endFrame:       appends the Gui draws by depth. drawList() is then complete for the frame:
+///                    a renderer added after this system draws it in its own endFrame.
+/// Everything reuses its storage, so a steady frame allocates nothing.
+class UiSystem : public FrameSystem {
+public:
+    explicit UiSystem(World& world);
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The most recently made UI system still alive.
+    static UiSystem* current();
+
+    World& world() { return m_world; }
+    EventSystem& eventSystem() { return m_events; }
+    FontLibrary& fonts() { return m_fonts; }
+    UiTextureLibrary& textures() { return m_textures; }
+    /// The camera world-space canvases without their own camera use (not owned).
+    const UiCamera* mainCamera() const { return m_mainCamera; }
+    void setMainCamera(const UiCamera* camera) { m_mainCamera = camera; }
+
+    void uiEvents() override;
+    void renderCanvases() override;
+    void endFrame() override;
+
+    const UiDrawList& drawList() const { return m_drawList; }
+    /// Sizes and places the screen-space root canvases for the current screen (the frame stages
+    /// call it; tests may call it after changing the screen).
+    void layout();
+
+    // --- canvases (Canvas calls these) ------------------------------------------------------
+    void registerCanvas(Canvas* canvas);
+    void unregisterCanvas(Canvas* canvas);
+    const std::vector<Canvas*>& canvases() const { return m_canvases; }
+
+    // --- immediate-mode state (Gui calls these) -------------------------------------------
+    Rgba guiColor() const { return m_guiColor; }
+    void setGuiColor(Rgba c) { m_guiColor = c; }
+    int guiDepth() const { return m_guiDepth; }
+    void setGuiDepth(int d) { m_guiDepth = d; }
+    void guiDrawTexture(const UiRect& screenRect, const UiTexture* texture);
+
+private:
+    struct GuiDraw {
+        UiQuad quad;
+        int depth;
+        std::uint32_t seq;
+    };
+    void layoutRootCanvas(Canvas& canvas);
+    void drawCanvas(Canvas& canvas, int renderOrder);
+    void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect, int& depth,
+                  UiQuadEmitter& emitter);
+    void flushGui();
+
+    World& m_world;
+    UiSystem* m_previous = nullptr;
+    EventSystem m_events;
+    FontLibrary m_fonts;
+    UiTextureLibrary m_textures;
+    const UiCamera* m_mainCamera = nullptr;
+
+    std::vector<Canvas*> m_canvases;
+    std::vector<Canvas*> m_sorted;
+    std::uint64_t m_nextSeq = 1;
+
+    UiDrawList m_drawList;
+    std::vector<GuiDraw> m_gui;
+    Rgba m_guiColor{1};
+    int m_guiDepth = 0;
+    bool m_guiFlushed = true;
+};
+
+} // namespace engine

@@ -1,0 +1,54 @@
+// MusicHandler: restarts the in-game track whenever it is not playing, unless it was stopped.
+#include "core/MusicHandler.h"
+
+#include "core/PlayerPrefs.h"
+#include "core/PrefKeys.h"
+#include "engine/scene/World.h"
+
+void MusicHandler::awake() {
+    if (instance && instance != this) {
+        world()->destroy(node());
+        return;
+    }
+    instance = this;
+    ON = PlayerPrefs::GetInt(PrefKeys::MUSIC, 1) != 0; // restored at launch, see SoundManager
+    if (!node()->parent()) world()->dontDestroyOnLoad(node());
+    m_audio = getComponent<engine::AudioEmitter>();
+}
+
+void MusicHandler::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MusicHandler::Play(MUSIC sound, bool loop) {
+    if (!m_audio || sound < 0 || sound >= COUNT) return;
+    engine::AudioSource& source = m_audio->source();
+    source.setLoop(loop);
+    source.setClip(m_clips[static_cast<std::size_t>(sound)]);
+    source.setVolume(m_fVolumeFactor * m_fFactor);
+    source.play();
+}
+
+void MusicHandler::update() {
+    if (!m_audio) return;
+    engine::AudioSource& source = m_audio->source();
+    source.setMute(!ON);
+    // A paused track is not "not playing": Pause must not turn into a restart.
+    if (source.clip() && source.clip() == m_clips[INGAME] && !source.isPlaying() && !source.isPaused())
+        Play(INGAME, true);
+    source.setVolume(m_fVolumeFactor * m_fFactor);
+}
+
+void MusicHandler::StopMusic() {
+    if (!m_audio) return;
+    m_audio->source().stop();
+    m_audio->source().setClip(nullptr);
+}
+
+void MusicHandler::Pause() {
+    if (m_audio) m_audio->source().pause();
+}
+
+void MusicHandler::Resume() {
+    if (m_audio) m_audio->source().unPause();
+}

@@ -1,0 +1,21 @@
+// The game's sound players as authored content: effect table, music track and named sounds.
+#pragma once
+
+namespace engine {
+class Scene;
+class World;
+} // namespace engine
+
+namespace PW {
+class SoundBank;
+
+class AudioContent {
+public:
+    /// Adds the sound manager, the music handler and the named-sound manager to `scene`. Their
+    /// first copies survive scene loads; copies in later loads of the scene remove themselves.
+    static void AddTo(engine::World& world, engine::Scene& scene);
+    /// The synthesised sounds, made once per process on first use.
+    static const SoundBank& Bank();
+};
+
+} // namespace PW

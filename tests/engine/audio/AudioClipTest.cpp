@@ -1,0 +1,149 @@
+// Audio clips: mixer copies per speed and format, their bounded cache, and WAV files.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
+#include "engine/runtime/Log.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace engine {
+namespace {
+
+const AudioFormat kStereo44{44100, 2};
+
+std::size_t chunkFrames(const Mix_Chunk* chunk, const AudioFormat& format) {
+    return chunk->alen / (2u * static_cast<std::size_t>(format.channels));
+}
+
+const std::int16_t* pcm(const Mix_Chunk* chunk) {
+    return reinterpret_cast<const std::int16_t*>(chunk->abuf);
+}
+
+TEST(AudioClip, DescribesItsSamples) {
+    AudioClip mono("beep", synth::Buffer(22050, 0.1f));
+    EXPECT_EQ(mono.name(), "beep");
+    EXPECT_EQ(mono.frames(), 22050u);
+    EXPECT_FLOAT_EQ(mono.length(), 0.5f);
+    AudioClip stereo("wide", synth::Buffer(2 * 44100 + 1, 0.1f), 2);
+    EXPECT_EQ(stereo.frames(), 44100u) << "a dangling half frame is dropped";
+    EXPECT_FLOAT_EQ(stereo.length(), 1.0f);
+}
+
+TEST(AudioClip, PitchChangesTheCopysLengthByItsInverse) {
+    AudioClip clip("tone", synth::tone({.startHz = 440.0f, .seconds = 0.5f}));
+    for (const float pitch : {0.25f, 0.5f, 0.9f, 1.0f, 1.5f, 2.0f, 4.0f}) {
+        const Mix_Chunk* chunk = clip.chunk(pitch, kStereo44, false);
+        ASSERT_NE(chunk, nullptr);
+        const double expected = static_cast<double>(clip.frames()) / pitch;
+        EXPECT_NEAR(static_cast<double>(chunkFrames(chunk, kStereo44)), expected, 1.0) << pitch;
+        EXPECT_EQ(chunk->volume, MIX_MAX_VOLUME);
+        EXPECT_EQ(chunk->allocated, 0);
+    }
+    // Out-of-range speeds are clamped rather than producing huge or empty copies.
+    EXPECT_EQ(chunkFrames(clip.chunk(100.0f, kStereo44, false), kStereo44),
+              chunkFrames(clip.chunk(AudioClip::kMaxPitch, kStereo44, false), kStereo44));
+    EXPECT_EQ(clip.chunk(0.0f, kStereo44, false), clip.chunk(AudioClip::kMinPitch, kStereo44, false));
+    EXPECT_EQ(clip.chunk(NAN, kStereo44, false), clip.chunk(1.0f, kStereo44, false));
+}
+
+TEST(AudioClip, ConvertsToTheDeviceRateAndChannels) {
+    AudioClip mono("mono", synth::Buffer(4410, 0.5f));
+    const AudioFormat half{22050, 2};
+    EXPECT_EQ(chunkFrames(mono.chunk(1.0f, half, false), half), 2205u);
+    const Mix_Chunk* dup = mono.chunk(1.0f, kStereo44, false);
+    EXPECT_EQ(pcm(dup)[100], pcm(dup)[101]) << "mono plays on both sides";
+    EXPECT_NEAR(pcm(dup)[100], 16384, 1);
+
+    synth::Buffer lr;
+    for (int i = 0; i < 100; ++i)
+        lr.insert(lr.end(), {0.5f, -0.25f});
+    AudioClip stereo("lr", lr, 2);
+    const Mix_Chunk* kept = stereo.chunk(1.0f, kStereo44, false);
+    EXPECT_NEAR(pcm(kept)[20], 16384, 1);
+    EXPECT_NEAR(pcm(kept)[21], -8192, 1);
+    const AudioFormat monoOut{44100, 1};
+    const Mix_Chunk* folded = stereo.chunk(1.0f, monoOut, false);
+    EXPECT_EQ(chunkFrames(folded, monoOut), 100u);
+    EXPECT_NEAR(pcm(folded)[10], 4096, 1) << "a mono device hears the average";
+}
+
+TEST(AudioClip, UnitSpeedAtTheClipsRateIsAnExactCopy) {
+    const synth::Buffer samples = synth::tone({.startHz = 1000.0f, .seconds = 0.01f, .amplitude = 0.9f});
+    AudioClip clip("exact", samples);
+    const Mix_Chunk* chunk = clip.chunk(1.0f, kStereo44, true);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ(pcm(chunk)[2 * i], static_cast<std::int16_t>(std::lround(samples[i] * 32767.0f))) << i;
+}
+
+TEST(AudioClip, CachesOneCopyPerSpeedAndKeepsTheCacheBounded) {
+    AudioClip clip("tone", synth::tone({.seconds = 0.05f}));
+    const Mix_Chunk* normal = clip.chunk(1.0f, kStereo44, false);
+    EXPECT_EQ(clip.chunk(1.0f, kStereo44, false), normal);
+    EXPECT_EQ(clip.chunk(1.0002f, kStereo44, false), normal) << "speeds are rounded to 0.1 %";
+    EXPECT_EQ(clip.cachedChunks(), 1u);
+    EXPECT_NE(clip.chunk(1.0f, kStereo44, true), normal) << "a loop is converted as a loop";
+    EXPECT_EQ(clip.cachedChunks(), 2u);
+
+    const Mix_Chunk* latest = nullptr;
+    for (int i = 0; i < 40; ++i)
+        latest = clip.chunk(0.5f + 0.05f * static_cast<float>(i), kStereo44, false);
+    EXPECT_EQ(clip.cachedChunks(), AudioClip::kMaxCachedSpeeds);
+    EXPECT_EQ(clip.chunk(0.5f + 0.05f * 39.0f, kStereo44, false), latest) << "the latest speed survives";
+    clip.clearCache();
+    EXPECT_EQ(clip.cachedChunks(), 0u);
+}
+
+TEST(AudioClip, EmptyClipHasNoCopy) {
+    AudioClip empty("nothing", {});
+    EXPECT_EQ(empty.length(), 0.0f);
+    EXPECT_EQ(empty.chunk(1.0f, kStereo44, false), nullptr);
+}
+
+TEST(AudioClip, LoadsWavFilesAndRejectsBadOnes) {
+    const std::string path = ::testing::TempDir() + "brickloft_clip_test.wav";
+    const synth::Buffer samples = synth::tone({.startHz = 880.0f, .seconds = 0.1f, .amplitude = 0.5f});
+    ASSERT_TRUE(synth::writeWav(path, samples, 1));
+    const auto clip = AudioClip::loadWav(path);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), path);
+    EXPECT_EQ(clip->frames(), samples.size());
+    EXPECT_NEAR(clip->length(), 0.1f, 1e-4f);
+    std::remove(path.c_str());
+
+    LogCapture log;
+    EXPECT_EQ(AudioClip::loadWav(path), nullptr) << "missing file";
+    const std::uint8_t garbage[] = {'R', 'I', 'F', 'F', 1, 2, 3, 4, 'W', 'A', 'V', 'E', 9, 9};
+    EXPECT_EQ(AudioClip::loadWavMemory(garbage, "garbage"), nullptr);
+    std::vector<std::uint8_t> truncated = synth::encodeWav(samples, 1);
+    truncated.resize(30);
+    EXPECT_EQ(AudioClip::loadWavMemory(truncated, "truncated"), nullptr);
+    EXPECT_EQ(AudioClip::loadWavMemory({}, "empty"), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning), 4u);
+}
+
+TEST(AudioClip, ASizeClaimedBeyondTheFileIsCutToWhatIsThere) {
+    std::vector<std::uint8_t> wav = synth::encodeWav(synth::Buffer(100, 0.25f), 1);
+    for (const std::size_t sizeField : {4u, 40u}) // the RIFF and the data chunk sizes
+        for (std::size_t i = 0; i < 4; ++i)
+            wav[sizeField + i] = 0xFF;
+    const auto clip = AudioClip::loadWavMemory(wav, "claims 4 GB");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frames(), 100u);
+}
+
+TEST(AudioClip, RejectsImplausibleSampleRates) {
+    LogCapture log;
+    for (const int rate : {1, 100, 1'000'000})
+        EXPECT_EQ(AudioClip::loadWavMemory(synth::encodeWav(synth::Buffer(100, 0.1f), 1, rate), "odd rate"),
+                  nullptr)
+            << rate;
+    EXPECT_TRUE(AudioClip::loadWavMemory(synth::encodeWav(synth::Buffer(100, 0.1f), 1, 8000), "phone rate"));
+    EXPECT_EQ(log.count(LogLevel::Warning), 3u);
+}
+
+} // namespace
+} // namespace engine

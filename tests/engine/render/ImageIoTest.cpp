@@ -1,0 +1,57 @@
+// PNG writing and picture decoding round trips; garbage is refused.
+#include "engine/render/ImageIo.h"
+#include "engine/runtime/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace engine {
+namespace {
+
+std::filesystem::path tempDir() {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "brickloft_image_io";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST(ImageIo, PngRoundTripKeepsEveryPixelAndRowOrder) {
+    Image image;
+    image.resize(3, 2);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<std::uint8_t>(i * 10);
+    const std::string path = (tempDir() / "round.png").string();
+    ASSERT_TRUE(writePng(path, image));
+
+    Image loaded;
+    ASSERT_TRUE(loadImage(path, loaded));
+    EXPECT_EQ(loaded.width, 3);
+    EXPECT_EQ(loaded.height, 2);
+    EXPECT_EQ(loaded.pixels, image.pixels);
+
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    Image decoded;
+    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), decoded));
+    EXPECT_EQ(decoded.pixels, image.pixels);
+}
+
+TEST(ImageIo, RefusesWhatIsNotAPicture) {
+    LogCapture log;
+    Image out;
+    out.resize(2, 2);
+    EXPECT_FALSE(loadImage((tempDir() / "missing.png").string(), out));
+    EXPECT_TRUE(out.empty());
+    const std::uint8_t garbage[] = {0x89, 'P', 'N', 'G', 1, 2, 3, 4, 5};
+    EXPECT_FALSE(decodeImage(garbage, sizeof garbage, out));
+    EXPECT_FALSE(decodeImage(nullptr, 0, out));
+    EXPECT_FALSE(writePng((tempDir() / "empty.png").string(), Image{}));
+    Image onePixel;
+    onePixel.resize(1, 1);
+    EXPECT_FALSE(writePng((tempDir() / "no-such-dir" / "x.png").string(), onePixel));
+}
+
+} // namespace
+} // namespace engine
