@@ -16,7 +16,9 @@ namespace adstest {
 /// The engine's in-memory store, counting flushes (the ad settings must not flush).
 class MemoryPrefs : public engine::PreferenceStore {
 public:
-    int getInt(std::string_view key, int defaultValue) const override { return m_store.getInt(key, defaultValue); }
+    int getInt(std::string_view key, int defaultValue) const override {
+        return m_store.getInt(key, defaultValue);
+    }
     float getFloat(std::string_view key, float defaultValue) const override {
         return m_store.getFloat(key, defaultValue);
     }

@@ -11,10 +11,10 @@
 #include "services/ads/PWGoogleAdsHandler.h"
 
 void PWAdsHandler::ResetClassStateIfNewWorld() {
+    // With no world (after a run) the last run's values stay readable, e.g. for its summary.
     const engine::World* world = engine::World::current();
-    const std::uint64_t id = world ? world->id() : 0;
-    if (id == s_classWorld) return;
-    s_classWorld = id;
+    if (!world || world->id() == s_classWorld) return;
+    s_classWorld = world->id();
     INTERSITIAL_TIME_MAX = 5;
     INTERSITIAL_TIME_MIN = 3;
     SHOW_CHARTBOOST = 0;

@@ -73,7 +73,8 @@ public:
     bool IsRewaredVideoFinished() const { return m_showingVideoAdd && m_showVideoAddFinished; }
     void ResetRewardedVideoFlags();
 
-    /// Shows started through this policy in this world (for the run's summary).
+    /// Shows started through this policy in this world (for the run's summary; still readable
+    /// once the world is gone).
     static int InterstitialsShown();
     static int RewardedVideosShown();
 

@@ -390,6 +390,27 @@ TEST_F(AdPolicyTest, StoredSettingsApplyFromCreation) {
     EXPECT_EQ(ads->m_ignoreInterstitial, 5) << "the countdown started before the stored values were read";
 }
 
+TEST(AdPolicyWorlds, CountersStayReadableOnceTheRunsWorldIsGone) {
+    engine::ManualMobileAds mobile;
+    engine::ManualCachedAds cached;
+    PWGoogleAdsHandler::InstallNetwork(&mobile);
+    PWChartboostHandler::InstallNetwork(&cached);
+    {
+        engine::World run;
+        PWAdsHandler* ads = PWAdsHandler::Instance();
+        mobile.interstitials().back()->setLoaded(true);
+        mobile.video().setLoaded(true);
+        ads->ShowInterstitial(false, true);
+        ads->ShowRewardBasedVideo(false);
+        ads->ShowRewardBasedVideo(false);
+    }
+    ASSERT_EQ(engine::World::current(), nullptr);
+    EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 1); // as the run's summary reads them
+    EXPECT_EQ(PWAdsHandler::RewardedVideosShown(), 2);
+    PWGoogleAdsHandler::InstallNetwork(nullptr);
+    PWChartboostHandler::InstallNetwork(nullptr);
+}
+
 TEST(AdPolicyWorlds, ANewWorldStartsFromTheDefaults) {
     {
         engine::World world;
