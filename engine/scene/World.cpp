@@ -403,7 +403,9 @@ void World::runGui() {
     const std::size_t n = m_ticking.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_ticking[i];
-        if (c && !c->m_skipGui && c->isActiveAndEnabled()) c->onGui();
+        if (!c || c->m_skipGui || !c->isActiveAndEnabled()) continue;
+        if (m_beforeGui) m_beforeGui(*c);
+        c->onGui();
     }
 }
 
