@@ -33,6 +33,8 @@ int nestingDepth(const Canvas& c) {
 } // namespace
 
 UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
+    // Each behaviour draws at depth 0 unless it sets its own.
+    m_world.setBeforeGuiHook([this](Component&) { m_guiDepth = 0; });
     m_canvases.reserve(32);
     m_sorted.reserve(32);
     m_drawList.reserve(1024);
@@ -41,6 +43,7 @@ UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
 }
 
 UiSystem::~UiSystem() {
+    m_world.setBeforeGuiHook(nullptr);
     if (g_current == this) g_current = m_previous;
 }
 

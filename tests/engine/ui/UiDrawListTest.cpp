@@ -197,6 +197,27 @@ TEST(UiDrawListTest, GuiDrawsFollowTheCanvasesLowerDepthOnTop) {
     EXPECT_EQ(h.ui.drawList().size(), 4u);
 }
 
+TEST(UiDrawListTest, GuiDepthBelongsToTheBehaviourThatSetIt) {
+    uitest::UiHarness h;
+    auto* front = h.world.createNode("Front")->addComponent<GuiProbe>();
+    front->draw = [] {
+        Gui::setDepth(-5);
+        Gui::setColor(kRed);
+        Gui::drawTexture({0, 0, 10, 10}, nullptr);
+    };
+    auto* plain = h.world.createNode("Plain")->addComponent<GuiProbe>();
+    plain->draw = [] {
+        EXPECT_EQ(Gui::depth(), 0) << "not the depth the previous behaviour set";
+        EXPECT_EQ(Gui::color(), kRed) << "the colour is left set";
+        Gui::setColor(kGreen);
+        Gui::drawTexture({0, 0, 10, 10}, nullptr);
+    };
+    h.frames(2);
+    ASSERT_EQ(h.ui.drawList().size(), 2u);
+    EXPECT_EQ(h.ui.drawList()[0].color, kGreen);
+    EXPECT_EQ(h.ui.drawList()[1].color, kRed) << "depth -5 over depth 0";
+}
+
 TEST(UiDrawListTest, TextRasterisesOnceAndOnlyAgainWhenItsTextOrSizeChanges) {
     uitest::UiHarness h;
     SceneNode* canvas = uitest::makeCanvas(h.world, "Canvas");
