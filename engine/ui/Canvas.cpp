@@ -6,9 +6,12 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+Canvas::Canvas() { setKindTag(static_cast<std::uint16_t>(UiKind::Canvas)); }
 
 Canvas::Canvas(const Canvas& other)
     : Behaviour(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
@@ -17,7 +20,7 @@ Canvas::Canvas(const Canvas& other)
 
 Canvas* Canvas::findFor(const SceneNode* node) {
     for (const SceneNode* n = node; n; n = n->parent())
-        if (Canvas* c = n->getComponent<Canvas>()) return c;
+        if (Canvas* c = findUiComponent<Canvas>(*n, UiKind::Canvas)) return c;
     return nullptr;
 }
 

@@ -5,8 +5,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
+
+Graphic::Graphic() { setKindTag(static_cast<std::uint16_t>(UiKind::Graphic)); }
 
 Graphic::Graphic(const Graphic& other)
     : Component(other), color(other.color), raycastTarget(other.raycastTarget), m_tint(other.m_tint) {}
@@ -17,6 +20,7 @@ Canvas* Graphic::canvas() const {
 }
 
 bool Graphic::isRegistered() const { return static_cast<bool>(m_registeredWith); }
+bool Graphic::isRegisteredWith(const Canvas* canvas) const { return canvas && m_registeredWith.get() == canvas; }
 
 RectTransform* Graphic::rectTransform() const { return RectTransform::of(node()); }
 

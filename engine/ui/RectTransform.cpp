@@ -2,15 +2,20 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/SceneNode.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
+
+RectTransform::RectTransform() { setKindTag(static_cast<std::uint16_t>(UiKind::RectTransform)); }
 
 RectTransform::RectTransform(const RectTransform& other)
     : Behaviour(other), m_anchorMin(other.m_anchorMin), m_anchorMax(other.m_anchorMax), m_pivot(other.m_pivot),
       m_sizeDelta(other.m_sizeDelta), m_anchorRef(other.m_anchorRef), m_refValid(other.m_refValid),
       m_keepAnchoredOnSync(other.m_refValid) {}
 
-RectTransform* RectTransform::of(const SceneNode* node) { return node ? node->getComponent<RectTransform>() : nullptr; }
+RectTransform* RectTransform::of(const SceneNode* node) {
+    return node ? findUiComponent<RectTransform>(*node, UiKind::RectTransform) : nullptr;
+}
 
 RectTransform* RectTransform::parentRectTransform() const {
     return node() && node()->parent() ? of(node()->parent()) : nullptr;

@@ -28,7 +28,8 @@ bool RectTransformUtility::screenPointToWorldPointInRectangle(RectTransform& rt,
                                                               Vec3& world) {
     SceneNode* n = rt.node();
     if (!n) return false;
-    rt.syncChain();
+    // The frame's layout pass has placed the element; a walk up the parents here would cost
+    // every hit test of every graphic.
     const UiRay ray = screenPointToRay(cameraFor(rt, camera), screen);
     const Vec3 normal = n->rotation() * axis::forward;
     const float denom = glm::dot(ray.direction, normal);

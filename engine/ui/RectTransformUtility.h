@@ -9,7 +9,8 @@ namespace engine {
 
 class RectTransform;
 
-/// Screen points are pixels with the origin at the lower left. The camera is used only for
+/// Screen points are pixels with the origin at the lower left. Elements are taken where the last
+/// layout pass put them. The camera is used only for
 /// elements on a world-space canvas; screen-space canvases live in screen pixels already, so the
 /// point goes straight along +z onto the element's plane.
 class RectTransformUtility {

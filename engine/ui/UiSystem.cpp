@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiQuadEmitter.h"
 
 namespace engine {
@@ -122,24 +123,26 @@ void UiSystem::drawCanvas(Canvas& canvas, int renderOrder) {
     const RectTransform* parentRt = root.parent() ? RectTransform::of(root.parent()) : nullptr;
     int depth = 0;
     UiQuadEmitter emitter(m_drawList, &m_fonts);
+    emitter.setCanvas(canvas, screenSize());
     drawNode(root, canvas, above, parentRt ? parentRt->rect() : UiRect{}, depth, emitter);
 }
 
 void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect, int& depth,
                         UiQuadEmitter& emitter) {
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
-    if (&node != canvas.node() && node.getComponent<Canvas>()) return; // a nested canvas draws itself
+    if (&node != canvas.node() && findUiComponent<Canvas>(node, UiKind::Canvas)) return; // a nested canvas draws itself
     state = CanvasGroup::apply(node, state);
     RectTransform* rt = RectTransform::of(&node);
     if (rt && &node != canvas.node()) rt->syncToParent(parentRect);
     const UiRect ownRect = rt ? (&node == canvas.node() ? rt->rect() : rt->rectWithin(parentRect)) : UiRect{};
-    const Vec2 screen = screenSize();
     for (std::size_t i = 0; i < node.components().size(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(node.components()[i].get());
-        if (!g || !g->isActiveAndEnabled() || g->canvas() != &canvas || !g->isRegistered()) continue;
+        Component* c = node.components()[i].get();
+        if (c->kindTag() != static_cast<std::uint16_t>(UiKind::Graphic)) continue;
+        auto* g = static_cast<Graphic*>(c);
+        if (!g->isRegisteredWith(&canvas) || !g->isActiveAndEnabled()) continue;
         g->setDepth(depth++);
         if (state.alpha <= 0) continue;
-        emitter.begin(node, canvas, screen, state.alpha);
+        emitter.begin(node, state.alpha);
         g->populate(emitter);
     }
     for (std::size_t i = 0; i < node.children().size(); ++i)

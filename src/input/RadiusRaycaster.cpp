@@ -11,6 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSystem.h"
 #include "input/RadiusRaycastHandler.h"
 #include "input/RadiusTouchUI.h"
@@ -27,7 +28,7 @@ struct Sides {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-RadiusTouchUI* touchOf(const Graphic* g) { return g->node()->getComponent<RadiusTouchUI>(); }
+RadiusTouchUI* touchOf(const Graphic* g) { return engine::findTagged<RadiusTouchUI>(*g->node(), RadiusTouchUI::kKindTag); }
 
 Sides innerBorderOf(const RadiusTouchUI* c) {
     if (!c || !c->m_useInnerBorderOffset) return {};

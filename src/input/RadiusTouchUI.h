@@ -12,6 +12,10 @@ class SceneNode;
 
 class RadiusTouchUI : public engine::Behaviour<RadiusTouchUI> {
 public:
+    /// Kind tag (the game's block, 0x0200..) so hit tests find it without dynamic_cast.
+    static constexpr std::uint16_t kKindTag = 0x0201;
+    RadiusTouchUI() { setKindTag(kKindTag); }
+
     enum class Priority : std::int32_t { Low = 0, Normal = 1, High = 2 };
 
     bool m_overloadGlobalTouchRadius = true;

@@ -77,12 +77,12 @@ engine::Button* UiBuilder::Button(engine::SceneNode* parent, const std::string& 
                              UiArt(*m_textures).Shadow(radius, kBlur));
         shadow->raycastTarget = false;
     }
+    // A darker lip under the face makes it read as a key that can be pressed.
+    auto* lip = Image(root, "Lip", {0, -6}, size, {face.r * 0.72f, face.g * 0.72f, face.b * 0.72f, face.a},
+                      RoundedSprite(radius));
+    lip->raycastTarget = false;
     engine::UiImage* faceImage = Image(root, "Face", {0, 0}, size, face, RoundedSprite(radius));
     faceImage->node()->addComponent<RadiusTouchUI>();
-    // A lighter band along the top edge gives the face some depth.
-    auto* shine = Image(root, "Shine", {0, size.y * 0.25f}, {size.x - 2.0f * radius, size.y * 0.18f}, {1, 1, 1, 0.16f},
-                        RoundedSprite(std::max(2, static_cast<int>(size.y * 0.09f))));
-    shine->raycastTarget = false;
     Label(root, "Label", label, fontSize, {0, 0}, size, text, true);
     auto* button = root->addComponent<engine::Button>();
     button->targetGraphic = faceImage;

@@ -34,8 +34,8 @@ public:
     engine::UiText* Label(engine::SceneNode* parent, const std::string& name, const std::string& text, int fontSize,
                           engine::Vec2 pos, engine::Vec2 size, engine::Rgba colour, bool bold = false,
                           engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
-    /// A button named `name` (the name pages tell buttons apart by): shadow, rounded face (the hit
-    /// graphic, with touch radii) and a bold label.
+    /// A button named `name` (the name pages tell buttons apart by): shadow, darker lip, rounded
+    /// face (the hit graphic, with touch radii) and a bold label.
     engine::Button* Button(engine::SceneNode* parent, const std::string& name, const std::string& label,
                            engine::Vec2 pos, engine::Vec2 size, engine::Rgba face, engine::Rgba text = {1, 1, 1, 1},
                            int fontSize = 40);
