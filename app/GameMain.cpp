@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "SummaryLine.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/UiSystem.h"
 #include "scenes/LogoScene.h"
 #include "scenes/UiScenes.h"
-#include "SummaryLine.h"
 
 int runGame(const CommandLine& options, std::ostream& out) {
     engine::Time::reset();

@@ -32,8 +32,8 @@ template <class T> void buildPage(engine::World& w, engine::SceneNode& folder, c
     b.Label(page->node(), "Title", "GAME OVER", 64, {0, 310}, {520, 90}, {0.1f, 0.1f, 0.3f, 1}, true);
     b.Label(page->node(), "Score", "128", 132, {0, 115}, {500, 150}, {1, 0.4f, 0.4f, 1}, true);
     for (int i = 0; i < 6; ++i)
-        b.Button(page->node(), "Button" + std::to_string(i), "PLAY", {i % 2 ? 120.0f : -120.0f, -200.0f - 100.0f * (i / 2)},
-                 {200, 80}, {0.3f, 0.8f, 0.4f, 1});
+        b.Button(page->node(), "Button" + std::to_string(i), "PLAY",
+                 {i % 2 ? 120.0f : -120.0f, -200.0f - 100.0f * (i / 2)}, {200, 80}, {0.3f, 0.8f, 0.4f, 1});
 }
 
 struct UiBench {
@@ -43,9 +43,10 @@ struct UiBench {
         engine::Screen::setSize(720, 1280);
         engine::Log::setEnabled(false);
         app.addSystem(&ui);
-        UiScenes::Register(world, ui,
-                           {[](engine::World& w, engine::SceneNode& f) { buildPage<BenchPage>(w, f, "A"); },
-                            [](engine::World& w, engine::SceneNode& f) { buildPage<BenchPageB>(w, f, "B"); }});
+        UiScenes::Register(
+            world, ui,
+            {[](engine::World& w, engine::SceneNode& f) { buildPage<BenchPage>(w, f, "A"); },
+             [](engine::World& w, engine::SceneNode& f) { buildPage<BenchPageB>(w, f, "B"); }});
         SceneBackdrop::AddCanvas(world, world.activeScene(), "Backdrop");
         world.instantiate(*world.loadResource(UiRootTemplate::kPath));
         app.tick();
@@ -54,7 +55,8 @@ struct UiBench {
         UIHandler::InstanceT()->GetMenu<BenchPageB>()->Enable(true);
         FadeOutScreen::Instance()->Reset(0.5f);
         FadeOutScreen::Instance()->BeginFade(1, 0); // the overlay stays on screen
-        for (int i = 0; i < 120; ++i) app.tick();
+        for (int i = 0; i < 120; ++i)
+            app.tick();
     }
     engine::World world;
     engine::UiSystem ui{world};

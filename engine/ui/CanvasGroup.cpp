@@ -8,12 +8,16 @@ namespace engine {
 namespace {
 
 const CanvasGroup* asGroup(const std::unique_ptr<Component>& c) {
-    return c->kindTag() == static_cast<std::uint16_t>(UiKind::CanvasGroup) ? static_cast<const CanvasGroup*>(c.get()) : nullptr;
+    return c->kindTag() == static_cast<std::uint16_t>(UiKind::CanvasGroup)
+               ? static_cast<const CanvasGroup*>(c.get())
+               : nullptr;
 }
 
 } // namespace
 
-CanvasGroup::CanvasGroup() { setKindTag(static_cast<std::uint16_t>(UiKind::CanvasGroup)); }
+CanvasGroup::CanvasGroup() {
+    setKindTag(static_cast<std::uint16_t>(UiKind::CanvasGroup));
+}
 
 CanvasGroup::State CanvasGroup::apply(const SceneNode& node, State inherited) {
     for (const auto& c : node.components())

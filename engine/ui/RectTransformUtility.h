@@ -15,9 +15,11 @@ class RectTransform;
 /// point goes straight along +z onto the element's plane.
 class RectTransformUtility {
 public:
-    static bool screenPointToWorldPointInRectangle(RectTransform& rt, Vec2 screen, const UiCamera* camera, Vec3& world);
+    static bool screenPointToWorldPointInRectangle(RectTransform& rt, Vec2 screen, const UiCamera* camera,
+                                                   Vec3& world);
     /// The point in the element's own space (relative to its pivot, y up).
-    static bool screenPointToLocalPointInRectangle(RectTransform& rt, Vec2 screen, const UiCamera* camera, Vec2& local);
+    static bool screenPointToLocalPointInRectangle(RectTransform& rt, Vec2 screen, const UiCamera* camera,
+                                                   Vec2& local);
     static bool rectangleContainsScreenPoint(RectTransform& rt, Vec2 screen, const UiCamera* camera);
     /// The same against the element's rectangle moved outward on each side (local units).
     static bool expandedRectangleContainsScreenPoint(RectTransform& rt, Vec2 screen, const UiCamera* camera,

@@ -75,8 +75,8 @@ private:
     };
     void layoutRootCanvas(Canvas& canvas);
     void drawCanvas(Canvas& canvas, int renderOrder);
-    void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect, int& depth,
-                  UiQuadEmitter& emitter);
+    void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
+                  int& depth, UiQuadEmitter& emitter);
     void flushGui();
 
     World& m_world;

@@ -7,14 +7,17 @@
 
 RadiusRaycastHandler::RadiusRaycastHandler(const RadiusRaycastHandler& other) : Behaviour(other) {}
 
-RadiusRaycastHandler* RadiusRaycastHandler::I() { return _instance.get().get(); }
+RadiusRaycastHandler* RadiusRaycastHandler::I() {
+    return _instance.get().get();
+}
 
 void RadiusRaycastHandler::awake() {
     _instance = engine::Ref<RadiusRaycastHandler>(this);
     m_pool.reserve(kPoolSize * 2);
     m_rayCasterResults.reserve(kPoolSize);
     m_enabledList.reserve(16);
-    for (std::size_t i = 0; i < kPoolSize; ++i) m_pool.push_back(std::make_unique<RadiusRaycasterResult>());
+    for (std::size_t i = 0; i < kPoolSize; ++i)
+        m_pool.push_back(std::make_unique<RadiusRaycasterResult>());
 }
 
 void RadiusRaycastHandler::onDestroy() {
@@ -48,12 +51,15 @@ void RadiusRaycastHandler::ReturnRadiusRaycasterResult(std::unique_ptr<RadiusRay
     m_pool.push_back(std::move(r));
 }
 
-void RadiusRaycastHandler::raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& out) {
+void RadiusRaycastHandler::raycast(const engine::PointerEventData& eventData,
+                                   std::vector<engine::RaycastResult>& out) {
     Raycast(eventData, out);
 }
 
-void RadiusRaycastHandler::Raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& out) {
-    for (auto& held : m_rayCasterResults) ReturnRadiusRaycasterResult(std::move(held));
+void RadiusRaycastHandler::Raycast(const engine::PointerEventData& eventData,
+                                   std::vector<engine::RaycastResult>& out) {
+    for (auto& held : m_rayCasterResults)
+        ReturnRadiusRaycasterResult(std::move(held));
     m_rayCasterResults.clear();
     for (std::size_t i = 0; i < m_enabledList.size(); ++i) {
         RadiusRaycaster* caster = m_enabledList[i].get();
@@ -68,7 +74,8 @@ void RadiusRaycastHandler::Raycast(const engine::PointerEventData& eventData, st
             ReturnRadiusRaycasterResult(std::move(holder));
     }
     GetBestRaycastResult(out);
-    for (auto& held : m_rayCasterResults) ReturnRadiusRaycasterResult(std::move(held));
+    for (auto& held : m_rayCasterResults)
+        ReturnRadiusRaycasterResult(std::move(held));
     m_rayCasterResults.clear();
 }
 
@@ -77,6 +84,7 @@ void RadiusRaycastHandler::GetBestRaycastResult(std::vector<engine::RaycastResul
     // The first holder after ranking: a selection pass finds it without a full sort.
     const RadiusRaycasterResult* best = m_rayCasterResults.front().get();
     for (std::size_t i = 1; i < m_rayCasterResults.size(); ++i)
-        if (RadiusRaycasterResult::Compare(m_rayCasterResults[i].get(), best) < 0) best = m_rayCasterResults[i].get();
+        if (RadiusRaycasterResult::Compare(m_rayCasterResults[i].get(), best) < 0)
+            best = m_rayCasterResults[i].get();
     out.push_back(best->m_list.front());
 }

@@ -35,8 +35,10 @@ public:
     std::unique_ptr<RadiusRaycasterResult> GetRadiusRaycasterResult();
     void ReturnRadiusRaycasterResult(std::unique_ptr<RadiusRaycasterResult> r);
 
-    void raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& resultAppendList) override;
-    void Raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& resultAppendList);
+    void raycast(const engine::PointerEventData& eventData,
+                 std::vector<engine::RaycastResult>& resultAppendList) override;
+    void Raycast(const engine::PointerEventData& eventData,
+                 std::vector<engine::RaycastResult>& resultAppendList);
     void GetBestRaycastResult(std::vector<engine::RaycastResult>& resultAppendList);
 
 private:

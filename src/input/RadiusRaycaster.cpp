@@ -28,11 +28,14 @@ struct Sides {
     float left = 0, top = 0, right = 0, bottom = 0;
 };
 
-RadiusTouchUI* touchOf(const Graphic* g) { return engine::findTagged<RadiusTouchUI>(*g->node(), RadiusTouchUI::kKindTag); }
+RadiusTouchUI* touchOf(const Graphic* g) {
+    return engine::findTagged<RadiusTouchUI>(*g->node(), RadiusTouchUI::kKindTag);
+}
 
 Sides innerBorderOf(const RadiusTouchUI* c) {
     if (!c || !c->m_useInnerBorderOffset) return {};
-    return {c->m_innerBorderOffsetLeft, c->m_innerBorderOffsetTop, c->m_innerBorderOffsetRight, c->m_innerBorderOffsetBottom};
+    return {c->m_innerBorderOffsetLeft, c->m_innerBorderOffsetTop, c->m_innerBorderOffsetRight,
+            c->m_innerBorderOffsetBottom};
 }
 
 Sides radiiOf(const RadiusTouchUI* c, const RadiusRaycaster* caster) {
@@ -45,18 +48,21 @@ Sides radiiOf(const RadiusTouchUI* c, const RadiusRaycaster* caster) {
 
 bool inArea(Graphic* g, const UiCamera* cam, Vec2 pointer, Sides s) {
     engine::RectTransform* rt = g->rectTransform();
-    return rt && engine::RectTransformUtility::expandedRectangleContainsScreenPoint(*rt, pointer, cam, s.left, s.bottom,
-                                                                                     s.right, s.top);
+    return rt && engine::RectTransformUtility::expandedRectangleContainsScreenPoint(*rt, pointer, cam, s.left,
+                                                                                    s.bottom, s.right, s.top);
 }
 
-bool inInnerArea(Graphic* g, const UiCamera* cam, Vec2 pointer) { return inArea(g, cam, pointer, innerBorderOf(touchOf(g))); }
+bool inInnerArea(Graphic* g, const UiCamera* cam, Vec2 pointer) {
+    return inArea(g, cam, pointer, innerBorderOf(touchOf(g)));
+}
 
 bool inTouchArea(Graphic* g, const UiCamera* cam, Vec2 pointer, const RadiusRaycaster* caster) {
     const RadiusTouchUI* c = touchOf(g);
     if (!c && !(caster && caster->m_globalRadiusOverload)) return inArea(g, cam, pointer, {});
     const Sides inner = innerBorderOf(c), radius = radiiOf(c, caster);
     return inArea(g, cam, pointer,
-                  {inner.left + radius.left, inner.top + radius.top, inner.right + radius.right, inner.bottom + radius.bottom});
+                  {inner.left + radius.left, inner.top + radius.top, inner.right + radius.right,
+                   inner.bottom + radius.bottom});
 }
 
 int depthRule(const Graphic* g1, const Graphic* g2) {
@@ -65,7 +71,9 @@ int depthRule(const Graphic* g1, const Graphic* g2) {
     return 0;
 }
 
-int clampedPriority(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+int clampedPriority(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 } // namespace
 
@@ -82,33 +90,41 @@ const UiCamera* RadiusRaycaster::cameraFor(const Canvas* c) const {
     return ui ? ui->mainCamera() : nullptr;
 }
 
-const UiCamera* RadiusRaycaster::eventCamera() const { return cameraFor(const_cast<RadiusRaycaster*>(this)->canvas()); }
+const UiCamera* RadiusRaycaster::eventCamera() const {
+    return cameraFor(const_cast<RadiusRaycaster*>(this)->canvas());
+}
 
 int RadiusRaycaster::sortOrderPriority() const {
     const Canvas* c = const_cast<RadiusRaycaster*>(this)->canvas();
-    if (c && c->renderMode == RenderMode::ScreenSpaceOverlay) return clampedPriority(2147483647LL - c->sortingOrder);
+    if (c && c->renderMode == RenderMode::ScreenSpaceOverlay)
+        return clampedPriority(2147483647LL - c->sortingOrder);
     return BaseRaycaster::sortOrderPriority();
 }
 
 int RadiusRaycaster::renderOrderPriority() const {
     const Canvas* c = const_cast<RadiusRaycaster*>(this)->canvas();
-    if (c && c->renderMode == RenderMode::ScreenSpaceOverlay) return clampedPriority(2147483647LL - c->renderOrder());
+    if (c && c->renderMode == RenderMode::ScreenSpaceOverlay)
+        return clampedPriority(2147483647LL - c->renderOrder());
     return BaseRaycaster::renderOrderPriority();
 }
 
-void RadiusRaycaster::raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& out) {
+void RadiusRaycaster::raycast(const engine::PointerEventData& eventData,
+                              std::vector<engine::RaycastResult>& out) {
     Raycast(eventData, out);
 }
 
-void RadiusRaycaster::Raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& out) {
+void RadiusRaycaster::Raycast(const engine::PointerEventData& eventData,
+                              std::vector<engine::RaycastResult>& out) {
     if (!RadiusRaycastHandler::I()) RaycastManual(eventData, out);
 }
 
-void RadiusRaycaster::RaycastManual(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& out) {
+void RadiusRaycaster::RaycastManual(const engine::PointerEventData& eventData,
+                                    std::vector<engine::RaycastResult>& out) {
     Canvas* c = canvas();
     if (!c) return;
     const UiCamera* cam = eventCamera();
-    const Vec2 screen(static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    const Vec2 screen(static_cast<float>(engine::Screen::width()),
+                      static_cast<float>(engine::Screen::height()));
     // The camera covers the whole screen, so its viewport coordinates are the screen's.
     const Vec2 viewport = eventData.position / screen;
     if (viewport.x < 0 || viewport.x > 1 || viewport.y < 0 || viewport.y > 1) return;
@@ -118,11 +134,11 @@ void RadiusRaycaster::RaycastManual(const engine::PointerEventData& eventData, s
         const engine::UiRay ray = cam->screenPointToRay(eventData.position, screen);
         const float length = cam->farClip - cam->nearClip;
         float d = 0;
-        if ((blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All) && s_raycast3D &&
-            s_raycast3D(ray, length, m_BlockingMask, d))
+        if ((blockingObjects == BlockingObjects::ThreeD || blockingObjects == BlockingObjects::All) &&
+            s_raycast3D && s_raycast3D(ray, length, m_BlockingMask, d))
             hitDistance = d;
-        if ((blockingObjects == BlockingObjects::TwoD || blockingObjects == BlockingObjects::All) && s_raycast2D &&
-            s_raycast2D(ray, length, m_BlockingMask, d) && d < hitDistance)
+        if ((blockingObjects == BlockingObjects::TwoD || blockingObjects == BlockingObjects::All) &&
+            s_raycast2D && s_raycast2D(ray, length, m_BlockingMask, d) && d < hitDistance)
             hitDistance = d;
     }
 
@@ -162,12 +178,13 @@ void RadiusRaycaster::Raycast(Canvas* canvas, const UiCamera* eventCamera, Vec2 
     // consistent ordering from the comparison (equal distances prefer the second argument).
     Graphic* best = s_SortedGraphics.front();
     for (std::size_t i = 1; i < s_SortedGraphics.size(); ++i)
-        if (CompareGraphics(s_SortedGraphics[i], best, eventCamera, pointerPosition, caster) < 0) best = s_SortedGraphics[i];
+        if (CompareGraphics(s_SortedGraphics[i], best, eventCamera, pointerPosition, caster) < 0)
+            best = s_SortedGraphics[i];
     results.push_back(best);
 }
 
-int RadiusRaycaster::CompareGraphics(Graphic* g1, Graphic* g2, const UiCamera* eventCamera, Vec2 pointerPosition,
-                                     RadiusRaycaster* caster) {
+int RadiusRaycaster::CompareGraphics(Graphic* g1, Graphic* g2, const UiCamera* eventCamera,
+                                     Vec2 pointerPosition, RadiusRaycaster* caster) {
     if (g1 == g2) return 0;
     const RadiusTouchUI* c1 = touchOf(g1);
     const RadiusTouchUI* c2 = touchOf(g2);
@@ -194,8 +211,8 @@ int RadiusRaycaster::CompareGraphics(Graphic* g1, Graphic* g2, const UiCamera* e
     return depthRule(g1, g2);
 }
 
-bool RadiusRaycaster::IsWithin(Graphic* g, const UiCamera* eventCamera, Vec2 pointerPosition, RadiusRaycaster*,
-                               float& bestDistances) {
+bool RadiusRaycaster::IsWithin(Graphic* g, const UiCamera* eventCamera, Vec2 pointerPosition,
+                               RadiusRaycaster*, float& bestDistances) {
     bestDistances = 1000000.0f;
     engine::RectTransform* rt = g ? g->rectTransform() : nullptr;
     if (!rt) return false;
@@ -204,7 +221,8 @@ bool RadiusRaycaster::IsWithin(Graphic* g, const UiCamera* eventCamera, Vec2 poi
     Vec2 p;
     Vec2 distance(1000000.0f, 1000000.0f);
     bool inside = false;
-    if (engine::RectTransformUtility::screenPointToLocalPointInRectangle(*rt, pointerPosition, eventCamera, p)) {
+    if (engine::RectTransformUtility::screenPointToLocalPointInRectangle(*rt, pointerPosition, eventCamera,
+                                                                         p)) {
         inside = area.contains(p);
         distance.y = p.y < area.yMin() ? area.yMin() - p.y : p.y > area.yMax() ? p.y - area.yMax() : 0.0f;
         distance.x = p.x < area.xMin() ? area.xMin() - p.x : p.x > area.xMax() ? p.x - area.xMax() : 0.0f;
@@ -219,7 +237,8 @@ engine::UiRect RadiusRaycaster::RectTransformToScreenSpace(engine::RectTransform
     const engine::Vec3 position = transform->node()->position();
     const Vec2 pivot = transform->pivot();
     return {position.x - size.x * pivot.x,
-            static_cast<float>(engine::Screen::height()) - position.y - size.y * (1 - pivot.y), size.x, size.y};
+            static_cast<float>(engine::Screen::height()) - position.y - size.y * (1 - pivot.y), size.x,
+            size.y};
 }
 
 void RadiusRaycaster::onEnable() {

@@ -38,7 +38,8 @@ public:
     /// Physics ray casts for blocking objects in front of a camera canvas: (ray, length, layer
     /// mask, out distance of the first hit) -> hit. Installed by whoever owns the physics; none
     /// installed: nothing blocks.
-    using BlockingCast = std::function<bool(const engine::UiRay&, float length, std::int32_t mask, float& distance)>;
+    using BlockingCast =
+        std::function<bool(const engine::UiRay&, float length, std::int32_t mask, float& distance)>;
     static inline BlockingCast s_raycast3D;
     static inline BlockingCast s_raycast2D;
 
@@ -48,20 +49,24 @@ public:
     int renderOrderPriority() const override;
 
     /// The module entry: a full query only when no arbiter exists.
-    void raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& resultAppendList) override;
-    void Raycast(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& resultAppendList);
+    void raycast(const engine::PointerEventData& eventData,
+                 std::vector<engine::RaycastResult>& resultAppendList) override;
+    void Raycast(const engine::PointerEventData& eventData,
+                 std::vector<engine::RaycastResult>& resultAppendList);
     /// The full query; appends zero or one hit.
-    void RaycastManual(const engine::PointerEventData& eventData, std::vector<engine::RaycastResult>& resultAppendList);
+    void RaycastManual(const engine::PointerEventData& eventData,
+                       std::vector<engine::RaycastResult>& resultAppendList);
 
     /// Candidate search on one canvas: appends at most one graphic.
-    static void Raycast(engine::Canvas* canvas, const engine::UiCamera* eventCamera, engine::Vec2 pointerPosition,
-                        std::vector<engine::Graphic*>& results, RadiusRaycaster* caster);
+    static void Raycast(engine::Canvas* canvas, const engine::UiCamera* eventCamera,
+                        engine::Vec2 pointerPosition, std::vector<engine::Graphic*>& results,
+                        RadiusRaycaster* caster);
     /// Negative when g1 is preferred, positive when g2 is, 0 when neither.
     static int CompareGraphics(engine::Graphic* g1, engine::Graphic* g2, const engine::UiCamera* eventCamera,
                                engine::Vec2 pointerPosition, RadiusRaycaster* caster);
     /// Whether the pointer lies in g's inner area; bestDistances := the squared distance to it.
-    static bool IsWithin(engine::Graphic* g, const engine::UiCamera* eventCamera, engine::Vec2 pointerPosition,
-                         RadiusRaycaster* caster, float& bestDistances);
+    static bool IsWithin(engine::Graphic* g, const engine::UiCamera* eventCamera,
+                         engine::Vec2 pointerPosition, RadiusRaycaster* caster, float& bestDistances);
     /// Screen rectangle with a top-left origin of a UI rectangle.
     static engine::UiRect RectTransformToScreenSpace(engine::RectTransform* transform);
 

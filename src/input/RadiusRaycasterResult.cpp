@@ -23,10 +23,14 @@ engine::Graphic* graphicOf(const RadiusRaycasterResult* r) {
 int RadiusRaycasterResult::Compare(const RadiusRaycasterResult* r1, const RadiusRaycasterResult* r2) {
     engine::Graphic* g1 = graphicOf(r1);
     engine::Graphic* g2 = graphicOf(r2);
-    if (!g1 || !g2 || g1 == g2 || !r1->m_rayCaster || !r2->m_rayCaster || !r1->m_eventData || !r2->m_eventData) return 0;
+    if (!g1 || !g2 || g1 == g2 || !r1->m_rayCaster || !r2->m_rayCaster || !r1->m_eventData ||
+        !r2->m_eventData)
+        return 0;
     float d1 = 0, d2 = 0;
-    const bool in1 = RadiusRaycaster::IsWithin(g1, r1->m_rayCaster->eventCamera(), r1->m_eventData->position, r1->m_rayCaster, d1);
-    const bool in2 = RadiusRaycaster::IsWithin(g2, r2->m_rayCaster->eventCamera(), r2->m_eventData->position, r2->m_rayCaster, d2);
+    const bool in1 = RadiusRaycaster::IsWithin(g1, r1->m_rayCaster->eventCamera(), r1->m_eventData->position,
+                                               r1->m_rayCaster, d1);
+    const bool in2 = RadiusRaycaster::IsWithin(g2, r2->m_rayCaster->eventCamera(), r2->m_eventData->position,
+                                               r2->m_rayCaster, d2);
     if (in1 != in2) return in1 ? -1 : 1;
     if (!in1 && d1 != d2) return d1 < d2 ? -1 : 1;
     if (const int c = CanvasCompare(r1->m_rayCaster->canvas(), r2->m_rayCaster->canvas()); c != 0) return c;

@@ -23,8 +23,8 @@ void LoadingScene::Build(engine::World& world, engine::Scene& scene) {
     engine::SceneNode* meter = b.Rect(canvas, "Meter", {0, -200}, {440, 30});
     b.Image(meter, "Track", {0, 0}, {440, 30}, {1, 1, 1, 0.14f}, b.RoundedSprite(15))->raycastTarget = false;
     engine::SceneNode* area = b.Stretch(meter, "Fill Area");
-    engine::UiImage* fill = b.Image(b.Stretch(area, "Fill"), "FillFace", {0, 0}, {0, 0}, {1.0f, 0.72f, 0.28f, 1},
-                                    b.RoundedSprite(15));
+    engine::UiImage* fill = b.Image(b.Stretch(area, "Fill"), "FillFace", {0, 0}, {0, 0},
+                                    {1.0f, 0.72f, 0.28f, 1}, b.RoundedSprite(15));
     auto* fillRt = fill->node()->getComponent<engine::RectTransform>();
     fillRt->setAnchors({0, 0}, {1, 1});
     fillRt->setSizeDelta({0, 0});

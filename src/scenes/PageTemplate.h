@@ -22,7 +22,8 @@ public:
     /// overlay canvas scaled to the reference, canvas group, radius raycaster and, with
     /// `darkAlpha` > 0, the "DarkPanel" backdrop (a full-screen button that makes the page modal).
     template <class T>
-    static T* Create(engine::World& world, engine::SceneNode& folder, const std::string& name, float darkAlpha = 0.6f) {
+    static T* Create(engine::World& world, engine::SceneNode& folder, const std::string& name,
+                     float darkAlpha = 0.6f) {
         engine::SceneNode* root = world.createNode(name, &folder);
         root->addComponent<engine::RectTransform>();
         root->addComponent<engine::Canvas>();

@@ -17,7 +17,8 @@
 void SceneBackdrop::AddBoot(engine::World& world, engine::Scene& scene) {
     engine::SceneNode* boot = world.createNode("Boot", nullptr, &scene);
     auto* loader = boot->addComponent<GameLoader>();
-    if (engine::SceneNode* root = world.loadResource(UiRootTemplate::kPath)) loader->UIPrefab = root->getComponent<UIHandler>();
+    if (engine::SceneNode* root = world.loadResource(UiRootTemplate::kPath))
+        loader->UIPrefab = root->getComponent<UIHandler>();
 }
 
 engine::SceneNode* SceneBackdrop::AddCanvas(engine::World& world, engine::Scene& scene, const char* name) {
@@ -34,7 +35,8 @@ engine::SceneNode* SceneBackdrop::AddCanvas(engine::World& world, engine::Scene&
     auto* image = sky->addComponent<engine::UiRawImage>();
     image->raycastTarget = false;
     if (engine::UiSystem* ui = engine::UiSystem::current())
-        image->texture = UiArt(ui->textures()).Gradient("Textures/night_sky", {38, 52, 96, 255}, {10, 14, 32, 255});
+        image->texture =
+            UiArt(ui->textures()).Gradient("Textures/night_sky", {38, 52, 96, 255}, {10, 14, 32, 255});
     else
         image->color = {0.08f, 0.1f, 0.2f, 1};
     return canvas;

@@ -14,7 +14,9 @@ float roundedDistance(float x, float y, float hx, float hy, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-std::uint8_t byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t byte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 } // namespace
 
@@ -28,8 +30,9 @@ std::shared_ptr<engine::UiSprite> UiArt::Rounded(int radius) {
         const float h = static_cast<float>(size) * 0.5f;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
-                const float d = roundedDistance(static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h, h, h,
-                                                static_cast<float>(radius));
+                const float d =
+                    roundedDistance(static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h, h, h,
+                                    static_cast<float>(radius));
                 made->setPixel(x, y, {255, 255, 255, byte(0.5f - d)});
             }
         tex = m_library.add(name, std::move(made));
@@ -49,9 +52,9 @@ std::shared_ptr<engine::UiSprite> UiArt::Shadow(int radius, int blur) {
         const float h = static_cast<float>(size) * 0.5f;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
-                const float d = roundedDistance(static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h,
-                                                h - static_cast<float>(blur), h - static_cast<float>(blur),
-                                                static_cast<float>(radius));
+                const float d = roundedDistance(
+                    static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h,
+                    h - static_cast<float>(blur), h - static_cast<float>(blur), static_cast<float>(radius));
                 const float t = std::clamp(1.0f - d / static_cast<float>(blur), 0.0f, 1.0f);
                 made->setPixel(x, y, {0, 0, 0, byte(t * t * (3 - 2 * t))});
             }
@@ -84,9 +87,11 @@ engine::UiTexture* UiArt::Gradient(const char* name, engine::Rgba8 top, engine::
     for (int y = 0; y < kHeight; ++y) {
         const float t = static_cast<float>(y) / (kHeight - 1);
         auto mix = [t](std::uint8_t a, std::uint8_t b) {
-            return static_cast<std::uint8_t>(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
+            return static_cast<std::uint8_t>(static_cast<float>(a) +
+                                             (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
         };
-        made->setPixel(0, y, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)});
+        made->setPixel(
+            0, y, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)});
     }
     return m_library.add(name, std::move(made));
 }

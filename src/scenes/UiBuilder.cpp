@@ -33,8 +33,8 @@ std::shared_ptr<engine::UiSprite> UiBuilder::RoundedSprite(int radius) {
     return m_textures ? UiArt(*m_textures).Rounded(radius) : nullptr;
 }
 
-engine::UiImage* UiBuilder::Image(engine::SceneNode* parent, const std::string& name, Vec2 pos, Vec2 size, Rgba colour,
-                                  std::shared_ptr<const engine::UiSprite> sprite) {
+engine::UiImage* UiBuilder::Image(engine::SceneNode* parent, const std::string& name, Vec2 pos, Vec2 size,
+                                  Rgba colour, std::shared_ptr<const engine::UiSprite> sprite) {
     auto* img = Rect(parent, name, pos, size)->addComponent<engine::UiImage>();
     img->color = colour;
     if (sprite) {
@@ -44,8 +44,8 @@ engine::UiImage* UiBuilder::Image(engine::SceneNode* parent, const std::string& 
     return img;
 }
 
-engine::UiImage* UiBuilder::Panel(engine::SceneNode* parent, const std::string& name, Vec2 pos, Vec2 size, Rgba colour,
-                                  int radius) {
+engine::UiImage* UiBuilder::Panel(engine::SceneNode* parent, const std::string& name, Vec2 pos, Vec2 size,
+                                  Rgba colour, int radius) {
     if (m_textures) {
         constexpr int kBlur = 18;
         auto* shadow = Image(parent, name + "Shadow", pos + Vec2(0, -8), size + Vec2(2.0f * kBlur),
@@ -55,8 +55,9 @@ engine::UiImage* UiBuilder::Panel(engine::SceneNode* parent, const std::string& 
     return Image(parent, name, pos, size, colour, RoundedSprite(radius));
 }
 
-engine::UiText* UiBuilder::Label(engine::SceneNode* parent, const std::string& name, const std::string& text, int fontSize,
-                                 Vec2 pos, Vec2 size, Rgba colour, bool bold, engine::TextAnchor alignment) {
+engine::UiText* UiBuilder::Label(engine::SceneNode* parent, const std::string& name, const std::string& text,
+                                 int fontSize, Vec2 pos, Vec2 size, Rgba colour, bool bold,
+                                 engine::TextAnchor alignment) {
     auto* label = Rect(parent, name, pos, size)->addComponent<engine::UiText>();
     label->setText(text);
     label->setFontSize(fontSize);
@@ -67,8 +68,9 @@ engine::UiText* UiBuilder::Label(engine::SceneNode* parent, const std::string& n
     return label;
 }
 
-engine::Button* UiBuilder::Button(engine::SceneNode* parent, const std::string& name, const std::string& label, Vec2 pos,
-                                  Vec2 size, Rgba face, Rgba text, int fontSize) {
+engine::Button* UiBuilder::Button(engine::SceneNode* parent, const std::string& name,
+                                  const std::string& label, Vec2 pos, Vec2 size, Rgba face, Rgba text,
+                                  int fontSize) {
     engine::SceneNode* root = Rect(parent, name, pos, size);
     const int radius = static_cast<int>(std::min(size.x, size.y) * 0.3f);
     if (m_textures) {

@@ -17,10 +17,11 @@
 void UiScenes::Register(engine::World& world, engine::UiSystem& ui, std::vector<PageBuilder> pages) {
     UiArt(ui.textures()).BlackBackground();
     auto shared = std::make_shared<std::vector<PageBuilder>>(std::move(pages));
-    world.registerResourceFolder(UIHandler::kPagesFolder, [shared](engine::World& w, engine::SceneNode& folder) {
-        for (const PageBuilder& build : *shared)
-            if (build) build(w, folder);
-    });
+    world.registerResourceFolder(UIHandler::kPagesFolder,
+                                 [shared](engine::World& w, engine::SceneNode& folder) {
+                                     for (const PageBuilder& build : *shared)
+                                         if (build) build(w, folder);
+                                 });
     world.registerResourceFolder(UiRootTemplate::kFolder, [](engine::World& w, engine::SceneNode& folder) {
         UiRootTemplate::Build(w, folder);
     });
@@ -28,7 +29,9 @@ void UiScenes::Register(engine::World& world, engine::UiSystem& ui, std::vector<
     world.registerScene(LoadingScene::kName, LoadingScene::Build);
 }
 
-std::string UiScenes::ActiveSceneName(engine::World& world) { return world.activeScene().name(); }
+std::string UiScenes::ActiveSceneName(engine::World& world) {
+    return world.activeScene().name();
+}
 
 std::string UiScenes::CurrentPageName() {
     const UIHandler* handler = UIHandler::InstanceT();

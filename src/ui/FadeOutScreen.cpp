@@ -16,9 +16,10 @@ FadeOutScreen::FadeOutScreen(const FadeOutScreen& other)
 void FadeOutScreen::awake() {
     m_fadeOutTexture = nullptr;
     LoadTexture();
-    m_sceneLoadedListener = world()->addSceneLoadedListener([self = engine::Ref<FadeOutScreen>(this)](engine::Scene&) {
-        if (self) self->OnSceneLoaded();
-    });
+    m_sceneLoadedListener =
+        world()->addSceneLoadedListener([self = engine::Ref<FadeOutScreen>(this)](engine::Scene&) {
+            if (self) self->OnSceneLoaded();
+        });
 }
 
 void FadeOutScreen::onDestroy() {
@@ -28,7 +29,8 @@ void FadeOutScreen::onDestroy() {
 
 void FadeOutScreen::LoadTexture() {
     if (m_fadeOutTexture) return;
-    if (engine::UiSystem* ui = engine::UiSystem::current()) m_fadeOutTexture = ui->textures().load(kTexturePath);
+    if (engine::UiSystem* ui = engine::UiSystem::current())
+        m_fadeOutTexture = ui->textures().load(kTexturePath);
 }
 
 float FadeOutScreen::LoadScene(const std::string& sScene) {
@@ -63,15 +65,17 @@ void FadeOutScreen::onGui() {
         bInitializedData = true;
         LoadTexture();
     }
-    m_fAlpha = std::clamp(m_fAlpha + static_cast<float>(m_nFadeDir) * m_fFadeSpeed * engine::Time::deltaTime() * m_fSpeedFactor,
+    m_fAlpha = std::clamp(m_fAlpha + static_cast<float>(m_nFadeDir) * m_fFadeSpeed *
+                                         engine::Time::deltaTime() * m_fSpeedFactor,
                           0.0f, 1.0f);
     // Without its picture the overlay draws nothing (a plain quad would be white, not black).
     if (m_fAlpha <= 0.00001f || !m_fadeOutTexture) return;
     const engine::Rgba current = engine::Gui::color();
     engine::Gui::setColor({current.r, current.g, current.b, m_fAlpha});
     engine::Gui::setDepth(m_fDrawDept);
-    engine::Gui::drawTexture({0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
-                             m_fadeOutTexture);
+    engine::Gui::drawTexture(
+        {0, 0, static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
+        m_fadeOutTexture);
 }
 
 void FadeOutScreen::OnSceneLoaded() {

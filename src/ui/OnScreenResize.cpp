@@ -4,7 +4,8 @@
 #include "engine/runtime/Screen.h"
 
 void OnScreenResize::onGui() {
-    if (engine::Screen::width() != m_nLastScreenWith || engine::Screen::height() != m_nLastScreenHeight) OnResize();
+    if (engine::Screen::width() != m_nLastScreenWith || engine::Screen::height() != m_nLastScreenHeight)
+        OnResize();
 }
 
 void OnScreenResize::OnResize() {

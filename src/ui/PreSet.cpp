@@ -6,7 +6,9 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
 
-void PreSet::awake() { SetUp(false); }
+void PreSet::awake() {
+    SetUp(false);
+}
 
 void PreSet::SetUp(bool) {}
 

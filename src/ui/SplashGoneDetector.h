@@ -17,7 +17,8 @@ public:
     std::unique_ptr<engine::UiTexture> tex;
 
     SplashGoneDetector() = default;
-    SplashGoneDetector(const SplashGoneDetector& other) : Behaviour(other), onSplashScreenHidden(other.onSplashScreenHidden) {}
+    SplashGoneDetector(const SplashGoneDetector& other)
+        : Behaviour(other), onSplashScreenHidden(other.onSplashScreenHidden) {}
 
     void start() override;
 

@@ -6,9 +6,15 @@
 #include "engine/scene/World.h"
 #include "ui/UIPage.h"
 
-UIHandler* UIHandler::InstanceT() { return _instanceT.get().get(); }
-int UIHandler::SortingOrder() { return m_nSortingOrder.get(); }
-void UIHandler::SortingOrder(int order) { m_nSortingOrder = order; }
+UIHandler* UIHandler::InstanceT() {
+    return _instanceT.get().get();
+}
+int UIHandler::SortingOrder() {
+    return m_nSortingOrder.get();
+}
+void UIHandler::SortingOrder(int order) {
+    m_nSortingOrder = order;
+}
 
 void UIHandler::awake() {
     if (!InstanceT()) {
@@ -22,7 +28,8 @@ void UIHandler::awake() {
 void UIHandler::start() {
     _instanceT = engine::Ref<UIHandler>(this);
     if (m_menus.empty())
-        for (std::size_t i = 0; i < node()->childCount(); ++i) m_menus.emplace_back(node()->child(i)->getComponent<UIPage>());
+        for (std::size_t i = 0; i < node()->childCount(); ++i)
+            m_menus.emplace_back(node()->child(i)->getComponent<UIPage>());
     for (std::size_t i = 0; i < m_menus.size(); ++i)
         if (UIPage* page = m_menus[i].get()) page->SetIndex(static_cast<int>(i));
 }
@@ -38,7 +45,9 @@ engine::SceneNode* UIHandler::GetMenuObj(const std::type_info& menuType) const {
     return page ? page->node() : nullptr;
 }
 
-UIPage* UIHandler::GetCurrMenu() const { return m_menuStack.empty() ? nullptr : m_menuStack.back().get(); }
+UIPage* UIHandler::GetCurrMenu() const {
+    return m_menuStack.empty() ? nullptr : m_menuStack.back().get();
+}
 
 bool UIHandler::IsCurrMenu(const std::type_info& menuType) const {
     const UIPage* current = GetCurrMenu();
@@ -115,9 +124,10 @@ void UIHandler::OnMenuEnable(UIPage* menu) {
     const bool listed = std::any_of(m_activedMenus.begin(), m_activedMenus.end(),
                                     [menu](const engine::Ref<UIPage>& p) { return p.get() == menu; });
     if (!listed) m_activedMenus.emplace_back(menu);
-    std::stable_sort(m_activedMenus.begin(), m_activedMenus.end(), [](const engine::Ref<UIPage>& a, const engine::Ref<UIPage>& b) {
-        return UIPage::SortingOrderSort(a.get(), b.get()) < 0;
-    });
+    std::stable_sort(m_activedMenus.begin(), m_activedMenus.end(),
+                     [](const engine::Ref<UIPage>& a, const engine::Ref<UIPage>& b) {
+                         return UIPage::SortingOrderSort(a.get(), b.get()) < 0;
+                     });
     ArbitrateTouches();
 }
 
@@ -147,7 +157,8 @@ void UIHandler::LoadAllMenus() {
     engine::World* w = world();
     if (!w) return;
     m_prefabMenus.clear();
-    for (engine::SceneNode* tpl : w->loadAll(kPagesFolder)) m_prefabMenus.emplace_back(tpl->getComponent<UIPage>());
+    for (engine::SceneNode* tpl : w->loadAll(kPagesFolder))
+        m_prefabMenus.emplace_back(tpl->getComponent<UIPage>());
     m_menus.assign(m_prefabMenus.size(), engine::Ref<UIPage>());
     for (std::size_t i = 0; i < m_prefabMenus.size(); ++i) {
         UIPage* prefab = m_prefabMenus[i].get();
@@ -162,10 +173,12 @@ void UIHandler::LoadAllMenus() {
 void UIHandler::GetResources() {
     engine::World* w = world();
     if (!w) return;
-    while (node()->childCount() > 0) w->destroyImmediate(node()->child(0));
+    while (node()->childCount() > 0)
+        w->destroyImmediate(node()->child(0));
     m_menus.clear();
     m_prefabMenus.clear();
-    for (engine::SceneNode* tpl : w->loadAll(kPagesFolder)) m_prefabMenus.emplace_back(tpl->getComponent<UIPage>());
+    for (engine::SceneNode* tpl : w->loadAll(kPagesFolder))
+        m_prefabMenus.emplace_back(tpl->getComponent<UIPage>());
     for (std::size_t i = 0; i < m_prefabMenus.size(); ++i) {
         UIPage* prefab = m_prefabMenus[i].get();
         if (!prefab) continue;

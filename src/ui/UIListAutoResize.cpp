@@ -5,7 +5,9 @@
 
 #include "engine/ui/RectTransform.h"
 
-void UIListAutoResize::awake() { m_rect = getComponent<engine::RectTransform>(); }
+void UIListAutoResize::awake() {
+    m_rect = getComponent<engine::RectTransform>();
+}
 
 void UIListAutoResize::update() {
     engine::RectTransform* rect = m_rect.get();

@@ -16,7 +16,9 @@ void UIMovHelper::SetUpPositions() {
     m_bSetUp = true;
 }
 
-void UIMovHelper::awake() { SetUpPositions(); }
+void UIMovHelper::awake() {
+    SetUpPositions();
+}
 
 void UIMovHelper::Reset() {
     // A page may reset a helper whose node has not woken yet; its positions are taken now then.
@@ -26,7 +28,9 @@ void UIMovHelper::Reset() {
 }
 
 void UIMovHelper::update() {
-    m_fTransitionFactor = engine::criticalDamp(m_fTransitionFactor, m_bHide ? 0.0f : 1.0f, m_fVelocity, m_fSmoothDampTime,
-                                               std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
-    node()->setLocalPosition(m_vOrgPosition + (GetOrgHidePosition() - m_vOrgPosition) * (1 - m_fTransitionFactor));
+    m_fTransitionFactor =
+        engine::criticalDamp(m_fTransitionFactor, m_bHide ? 0.0f : 1.0f, m_fVelocity, m_fSmoothDampTime,
+                             std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
+    node()->setLocalPosition(m_vOrgPosition +
+                             (GetOrgHidePosition() - m_vOrgPosition) * (1 - m_fTransitionFactor));
 }

@@ -16,7 +16,9 @@ void UIMovHelper2::SetUpPositions() {
     m_bSetUp = true;
 }
 
-void UIMovHelper2::awake() { SetUpPositions(); }
+void UIMovHelper2::awake() {
+    SetUpPositions();
+}
 
 void UIMovHelper2::Reset() {
     SetUpPositions();
@@ -25,7 +27,9 @@ void UIMovHelper2::Reset() {
 }
 
 void UIMovHelper2::update() {
-    m_fTransitionFactor = engine::criticalDamp(m_fTransitionFactor, m_bHide ? 0.0f : 1.0f, m_fVelocity, m_fSmoothDampTime,
-                                               std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
-    node()->setLocalPosition(m_vOrgPosition + (m_vOrgHidePosition - m_vOrgPosition) * (1 - m_fTransitionFactor));
+    m_fTransitionFactor =
+        engine::criticalDamp(m_fTransitionFactor, m_bHide ? 0.0f : 1.0f, m_fVelocity, m_fSmoothDampTime,
+                             std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
+    node()->setLocalPosition(m_vOrgPosition +
+                             (m_vOrgHidePosition - m_vOrgPosition) * (1 - m_fTransitionFactor));
 }

@@ -28,9 +28,11 @@ void UIPage::SetUp(bool editor) {
     if (!m_canvasGroup || editor) m_canvasGroup = getComponent<engine::CanvasGroup>();
     if (!m_canvas || editor) m_canvas = getComponent<engine::Canvas>();
     if (!m_darkBG || editor)
-        if (engine::SceneNode* dark = node()->findChild("DarkPanel")) m_darkBG = dark->getComponent<engine::UiImage>();
+        if (engine::SceneNode* dark = node()->findChild("DarkPanel"))
+            m_darkBG = dark->getComponent<engine::UiImage>();
     if (!m_moveUIs || editor) m_moveUIs = refsOf(getComponentsInChildren<UIMovHelper>(false));
-    if (!m_buttons || m_buttons->empty() || editor) m_buttons = refsOf(getComponentsInChildren<engine::Button>(true));
+    if (!m_buttons || m_buttons->empty() || editor)
+        m_buttons = refsOf(getComponentsInChildren<engine::Button>(true));
     if (!m_raycaster || editor) m_raycaster = getComponent<RadiusRaycaster>();
 }
 
@@ -48,13 +50,16 @@ void UIPage::update() {
     engine::CanvasGroup* group = m_canvasGroup.get();
     if (!group) return; // a template fault: a page needs its canvas group
     const float target = group->blocksRaycasts ? 1.0f : 0.0f;
-    m_fTransitionFactor = engine::criticalDamp(m_fTransitionFactor, target, m_fVelocity, m_fSmoothDampTime,
-                                               std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
+    m_fTransitionFactor =
+        engine::criticalDamp(m_fTransitionFactor, target, m_fVelocity, m_fSmoothDampTime,
+                             std::numeric_limits<float>::infinity(), engine::Time::deltaTime());
     if (target == 0.0f && m_fTransitionFactor < 0.01f) Show(false);
     group->alpha = m_fTransitionFactor;
 }
 
-void UIPage::Show(bool bShow) { node()->setActive(bShow); }
+void UIPage::Show(bool bShow) {
+    node()->setActive(bShow);
+}
 
 void UIPage::Enable(bool bEnable) {
     if (engine::CanvasGroup* group = m_canvasGroup.get()) group->blocksRaycasts = bEnable;
@@ -112,9 +117,10 @@ void UIPage::UpdateButtonOnClickedListenter(bool reset) {
         if (!button) continue;
         button->onClick.removeAllListeners();
         // Refs, not pointers: a clone of this page gets listeners that call the clone.
-        button->onClick.addListener([page = engine::Ref<UIPage>(this), target = engine::Ref<engine::Button>(button)] {
-            if (page && target) page->OnButtonClicked(target.get());
-        });
+        button->onClick.addListener(
+            [page = engine::Ref<UIPage>(this), target = engine::Ref<engine::Button>(button)] {
+                if (page && target) page->OnButtonClicked(target.get());
+            });
     }
 }
 

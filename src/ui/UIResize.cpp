@@ -17,6 +17,7 @@ void UIResize::update() {
     engine::RectTransform* rect = m_rect.get();
     if (!canvas || !rect || !m_beginMarker || !m_endMarker) return;
     const int axis = m_bYAxis ? 1 : 0;
-    m_vSize[axis] = std::fabs(m_endMarker->position()[axis] - m_beginMarker->position()[axis]) / canvas->scaleFactor();
+    m_vSize[axis] =
+        std::fabs(m_endMarker->position()[axis] - m_beginMarker->position()[axis]) / canvas->scaleFactor();
     rect->setSize(m_vSize);
 }

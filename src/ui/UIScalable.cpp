@@ -9,5 +9,6 @@ void UIScalable::start() {
     engine::UiImage* image = getComponent<engine::UiImage>();
     if (!image || !image->activeSprite()) return;
     const engine::UiSprite& authored = *image->activeSprite();
-    image->overrideSprite = engine::UiSprite::create(authored.texture, authored.rect, m_border, engine::Vec2(0.5f), 100);
+    image->overrideSprite =
+        engine::UiSprite::create(authored.texture, authored.rect, m_border, engine::Vec2(0.5f), 100);
 }

@@ -51,7 +51,8 @@ TEST_F(ArbiterTest, NoRaycasterOrNoHitGivesNothing) {
 
 TEST_F(ArbiterTest, InsideTheLowerPageBeatsOnlyNearTheUpperPage) {
     button(page("Lower", 1), "LowerButton", {0, 0}, {100, 100});
-    button(page("Upper", 9), "UpperButton", {80, 0}, {100, 100}); // 30..130: the pointer at 20 is in its radius
+    button(page("Upper", 9), "UpperButton", {80, 0},
+           {100, 100}); // 30..130: the pointer at 20 is in its radius
     h.frames();
     EXPECT_EQ(hit({20, 0}), "LowerButton");
 }
@@ -71,12 +72,14 @@ struct CanvasRankCase {
     const char* expected;
 };
 
+// clang-format off
 const CanvasRankCase kRankCases[] = {
     {"larger sorting layer first", 2, 0, 1, 50, false, "A"},
     {"then larger sorting order", 0, 3, 0, 8, false, "B"},
     {"then the greater depth", 0, 5, 0, 5, true, "B"},
     {"equal depth too: the first enabled stays", 0, 5, 0, 5, false, "A"},
 };
+// clang-format on
 
 class CanvasRankCases : public ArbiterTest, public ::testing::WithParamInterface<CanvasRankCase> {};
 
@@ -87,7 +90,9 @@ TEST_P(CanvasRankCases, BothContainThePointer) {
     a->getComponent<Canvas>()->sortingLayerId = c.layerA;
     b->getComponent<Canvas>()->sortingLayerId = c.layerB;
     button(a, "A", {0, 0}, {100, 100});
-    if (c.bDrawnLater) uitest::makeRect(h.world, "Spacer", b, {0, 0}, {1, 1})->addComponent<UiImage>()->raycastTarget = false;
+    if (c.bDrawnLater)
+        uitest::makeRect(h.world, "Spacer", b, {0, 0}, {1, 1})->addComponent<UiImage>()->raycastTarget =
+            false;
     button(b, "B", {0, 0}, {100, 100});
     h.frames();
     EXPECT_EQ(hit({0, 0}), c.expected) << c.name;
@@ -156,7 +161,8 @@ TEST_F(ArbiterTest, HoldersAllReturnToThePool) {
     }
     h.frames();
     EXPECT_EQ(arbiter->m_pool.size(), RadiusRaycastHandler::kPoolSize);
-    for (int q = 0; q < 5; ++q) EXPECT_EQ(hit({0, 0}), "B");
+    for (int q = 0; q < 5; ++q)
+        EXPECT_EQ(hit({0, 0}), "B");
     EXPECT_GE(arbiter->m_pool.size(), 60u) << "grew by what one query needed";
     EXPECT_TRUE(arbiter->m_rayCasterResults.empty());
     for (const auto& holder : arbiter->m_pool) {

@@ -31,7 +31,8 @@ struct HitScene {
     /// The graphic the candidate search prefers at a point relative to the screen centre.
     std::string hit(Vec2 fromCentre) {
         std::vector<Graphic*> results;
-        RadiusRaycaster::Raycast(canvas->getComponent<Canvas>(), nullptr, Vec2(360, 640) + fromCentre, results, caster);
+        RadiusRaycaster::Raycast(canvas->getComponent<Canvas>(), nullptr, Vec2(360, 640) + fromCentre,
+                                 results, caster);
         EXPECT_LE(results.size(), 1u);
         return results.empty() ? "none" : results.front()->node()->name();
     }
@@ -49,6 +50,7 @@ struct HitCase {
 
 using P = RadiusTouchUI::Priority;
 
+// clang-format off
 const HitCase kCases[] = {
     {"gap between default touch areas: the nearer inner area wins",
      [](HitScene& s) { s.touch(s.add("A", {-60, 0}, {80, 80})); s.touch(s.add("B", {60, 0}, {80, 80})); }, {-10, 0}, "A"},
@@ -103,6 +105,7 @@ const HitCase kCases[] = {
     {"not a raycast target: never a candidate",
      [](HitScene& s) { s.touch(s.add("A", {0, 0}, {100, 100}))->node()->getComponent<UiImage>()->raycastTarget = false; }, {0, 0}, "none"},
 };
+// clang-format on
 
 class RadiusHitCases : public ::testing::TestWithParam<HitCase> {};
 

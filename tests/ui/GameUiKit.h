@@ -47,7 +47,9 @@ inline void buildHome(engine::World& w, engine::SceneNode& folder) {
     bar->addComponent<UIMovHelper>();
     b.Rect(bar, "markerOut", {300, 0}, {1, 1});
 }
-inline void buildHud(engine::World& w, engine::SceneNode& folder) { PageTemplate::Create<HudPage>(w, folder, "HudPage", 0); }
+inline void buildHud(engine::World& w, engine::SceneNode& folder) {
+    PageTemplate::Create<HudPage>(w, folder, "HudPage", 0);
+}
 inline void buildLose(engine::World& w, engine::SceneNode& folder) {
     auto* page = PageTemplate::Create<LosePage>(w, folder, "LosePage", 0.6f);
     UiBuilder b(w, nullptr);

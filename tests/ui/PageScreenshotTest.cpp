@@ -27,7 +27,8 @@ void buildResultPage(World& w, SceneNode& folder) {
     b.Label(root, "BestCaption", "BEST", 30, {-88, -50}, {160, 44}, grey, true, TextAnchor::MiddleRight);
     b.Label(root, "Best", "342", 44, {94, -50}, {160, 60}, navy, true, TextAnchor::MiddleLeft);
     b.Label(root, "Coins", "+12 coins", 30, {0, -140}, {400, 44}, {0.95f, 0.65f, 0.15f, 1});
-    b.Button(root, "RepplayButton", "PLAY AGAIN", {0, -330}, {420, 110}, {0.30f, 0.78f, 0.45f, 1}, Rgba(1), 44);
+    b.Button(root, "RepplayButton", "PLAY AGAIN", {0, -330}, {420, 110}, {0.30f, 0.78f, 0.45f, 1}, Rgba(1),
+             44);
     b.Button(root, "HomeButton", "HOME", {-110, -470}, {200, 90}, {0.30f, 0.52f, 0.92f, 1}, Rgba(1), 34);
     b.Button(root, "LeaderboardButton", "RANK", {110, -470}, {200, 90}, {1.0f, 0.70f, 0.25f, 1}, Rgba(1), 34);
 }
@@ -54,7 +55,8 @@ TEST(PageScreenshotTest, ResultPageLooksRightPixelByPixel) {
     UiTexture shot(Screen::width(), Screen::height());
     UiSoftwareRaster::render(h.ui.drawList(), shot);
     const char* dir = std::getenv("BRICKLOFT_SCREENSHOT_DIR");
-    const auto path = std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / "result_page.png";
+    const auto path = std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) /
+                      "result_page.png";
     ASSERT_TRUE(UiSoftwareRaster::savePng(shot, path.string())) << path;
     std::cout << "screenshot: " << path.string() << "\n";
 

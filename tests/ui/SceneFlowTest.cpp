@@ -69,8 +69,8 @@ TEST_F(SceneFlowTest, FinishedThresholds) {
         float alpha;
         bool finished;
     };
-    for (const Case c : {Case{-1, 0.001f, true}, Case{-1, 0.0011f, false}, Case{1, 0.999f, true}, Case{1, 0.998f, false},
-                         Case{2, 1.0f, true}}) {
+    for (const Case c : {Case{-1, 0.001f, true}, Case{-1, 0.0011f, false}, Case{1, 0.999f, true},
+                         Case{1, 0.998f, false}, Case{2, 1.0f, true}}) {
         fade->Reset(c.alpha);
         EXPECT_EQ(fade->IsFinished(c.dir), c.finished) << c.dir << " at " << c.alpha;
     }
@@ -231,7 +231,8 @@ TEST_F(SceneFlowTest, LogoSceneFadesIntoTheGameScene) {
     EXPECT_LT(frame, 60);
     ASSERT_NE(UIHandler::InstanceT(), nullptr) << "booted by the logo scene, kept across the load";
     EXPECT_EQ(UiScenes::CurrentPageName(), "") << "no page navigated to yet";
-    EXPECT_FLOAT_EQ(FadeOutScreen::Instance()->m_fAlpha, 1 - 2.5f / 60) << "the game scene fades in from black";
+    EXPECT_FLOAT_EQ(FadeOutScreen::Instance()->m_fAlpha, 1 - 2.5f / 60)
+        << "the game scene fades in from black";
 }
 
 TEST_F(SceneFlowTest, LogoSceneWithoutAGameSceneStaysPut) {
@@ -253,7 +254,8 @@ TEST_F(SceneFlowTest, LogoHandlerRoutineLoadsAtOnceAfterItsDelay) {
     FadeOutScreen::Instance()->LoadScene("");
     logo->startCoroutine(logo->LoadLevelByFade());
     const float started = Time::time();
-    while (scene() != "OtherScene" && Time::time() < 5) h.frames();
+    while (scene() != "OtherScene" && Time::time() < 5)
+        h.frames();
     EXPECT_EQ(scene(), "OtherScene");
     EXPECT_NEAR(Time::time() - started, 2.15f + 1.0f / 60, 1.5f / 60);
 }

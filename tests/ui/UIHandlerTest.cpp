@@ -15,7 +15,8 @@ namespace {
 
 std::vector<std::string> stackNames(const UIHandler& h) {
     std::vector<std::string> out;
-    for (const auto& p : h.m_menuStack) out.push_back(p ? typeNameOf(typeid(*p)) : "none");
+    for (const auto& p : h.m_menuStack)
+        out.push_back(p ? typeNameOf(typeid(*p)) : "none");
     return out;
 }
 
@@ -23,12 +24,13 @@ struct StackCase {
     const char* name;
     std::function<void(UIHandler&)> run;
     std::vector<std::string> stack;
-    int counterGrowth;                  ///< how much the sorting-order counter rose
-    std::vector<std::string> enabled;   ///< pages whose input is on afterwards
-    std::vector<std::string> showing;   ///< pages whose node is active afterwards
-    int homeEnables = -1;               ///< HomePage's when-enabled hook count, when checked
+    int counterGrowth;                ///< how much the sorting-order counter rose
+    std::vector<std::string> enabled; ///< pages whose input is on afterwards
+    std::vector<std::string> showing; ///< pages whose node is active afterwards
+    int homeEnables = -1;             ///< HomePage's when-enabled hook count, when checked
 };
 
+// clang-format off
 const StackCase kCases[] = {
     {"goto the current page again",
      [](UIHandler& h) { h.GotoMenu<HomePage>(); h.GotoMenu<HomePage>(); },
@@ -67,6 +69,7 @@ const StackCase kCases[] = {
      [](UIHandler& h) { h.GotoMenu<HudPage>(); h.GotoMenu(-1); },
      {"HudPage"}, 1, {"HudPage"}, {"HudPage"}, 0},
 };
+// clang-format on
 
 class MenuStackCases : public ::testing::TestWithParam<StackCase> {};
 
@@ -151,7 +154,8 @@ TEST(UIHandlerTest, ModalPageTakesTouchesFromThePagesBelowIt) {
     LosePage* p = h.page<LosePage>(); // modal: its backdrop is a raycast target
     HudPage* q = h.page<HudPage>();
     HomePage* r = h.page<HomePage>();
-    for (UIPage* page : {static_cast<UIPage*>(p), static_cast<UIPage*>(q), static_cast<UIPage*>(r)}) page->Show(true);
+    for (UIPage* page : {static_cast<UIPage*>(p), static_cast<UIPage*>(q), static_cast<UIPage*>(r)})
+        page->Show(true);
     p->SetSortingOrder(10);
     q->SetSortingOrder(5);
     r->SetSortingOrder(3);

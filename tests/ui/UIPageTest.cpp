@@ -42,7 +42,8 @@ TEST_F(UIPageTest, FadeInFollowsTheCriticallyDampedFactorFrameByFrame) {
     float expected = 0, velocity = 0;
     for (int frame = 0; frame < 40; ++frame) {
         h.frames();
-        expected = criticalDamp(expected, 1, velocity, 0.15f, std::numeric_limits<float>::infinity(), 1.0f / 60);
+        expected =
+            criticalDamp(expected, 1, velocity, 0.15f, std::numeric_limits<float>::infinity(), 1.0f / 60);
         ASSERT_FLOAT_EQ(home->TransitionFactor(), expected) << "frame " << frame;
         ASSERT_FLOAT_EQ(home->m_canvasGroup->alpha, expected);
     }
@@ -140,12 +141,14 @@ struct ModalCase {
     bool modal;
 };
 
+// clang-format off
 const ModalCase kModalCases[] = {
     {"no backdrop", false, true, false, false},
     {"backdrop that is not a raycast target", true, false, false, false},
     {"backdrop, but the page never uses its raycaster", true, true, true, false},
     {"backdrop that takes touches", true, true, false, true},
 };
+// clang-format on
 
 class ModalCases : public ::testing::TestWithParam<ModalCase> {};
 
@@ -154,7 +157,8 @@ TEST_P(ModalCases, IsModalUI) {
     GameUiHarness h({[&c](World& w, SceneNode& folder) {
         auto* page = PageTemplate::Create<LosePage>(w, folder, "LosePage", c.darkPanel ? 0.5f : 0);
         page->m_dontUseRaycaster = c.dontUseRaycaster;
-        if (SceneNode* dark = page->node()->findChild("DarkPanel")) dark->getComponent<UiImage>()->raycastTarget = c.raycastTarget;
+        if (SceneNode* dark = page->node()->findChild("DarkPanel"))
+            dark->getComponent<UiImage>()->raycastTarget = c.raycastTarget;
     }});
     h.boot();
     LosePage* page = h.page<LosePage>();

@@ -96,7 +96,8 @@ struct ListCase {
 };
 
 TEST_F(UiComponentsTest, ListWidthFollowsItsHolderWithAMinimum) {
-    const ListCase cases[] = {{300, 100, 20, 450}, {600, 100, 20, 520}, {450, 0, 0, 450}, {2000, 500, -100, 1400}};
+    const ListCase cases[] = {
+        {300, 100, 20, 450}, {600, 100, 20, 520}, {450, 0, 0, 450}, {2000, 500, -100, 1400}};
     UiBuilder b(h.world, nullptr);
     SceneNode* canvas = uitest::makeCanvas(h.world, "Canvas");
     for (const ListCase& c : cases) {
@@ -167,7 +168,8 @@ TEST_F(UiComponentsTest, GlowBreathesAndSpins) {
         float t, alpha, scale, angle;
     };
     // Frame n runs at t = (n - 1) / 60.
-    const Sample samples[] = {{1, 0, 0.8f, 0.9f, 0}, {31, 0.5f, 1.0f, 1.0f, 360 - 22.5f}, {91, 1.5f, 0.6f, 0.8f, 360 - 67.5f}};
+    const Sample samples[] = {
+        {1, 0, 0.8f, 0.9f, 0}, {31, 0.5f, 1.0f, 1.0f, 360 - 22.5f}, {91, 1.5f, 0.6f, 0.8f, 360 - 67.5f}};
     int frame = 0;
     for (const Sample& s : samples) {
         h.frames(s.frame - frame);
@@ -189,7 +191,8 @@ TEST_F(UiComponentsTest, ScalableGivesAnOverrideSpriteWithItsBorder) {
     UiTexture* tex = h.ui.textures().add("Sprites/plain", UiTexture::solid(40, 40, {255, 255, 255, 255}));
     SceneNode* canvas = uitest::makeCanvas(h.world, "Canvas");
     UiBuilder b(h.world, nullptr);
-    UiImage* image = b.Image(canvas, "Panel", {0, 0}, {200, 100}, Rgba(1), UiSprite::create(tex, {0, 0, 40, 40}, Vec4(0), {0, 0}, 50));
+    UiImage* image = b.Image(canvas, "Panel", {0, 0}, {200, 100}, Rgba(1),
+                             UiSprite::create(tex, {0, 0, 40, 40}, Vec4(0), {0, 0}, 50));
     image->type = UiImage::Type::Sliced;
     auto* scalable = image->node()->addComponent<UIScalable>();
     scalable->m_border = {12, 12, 12, 12};

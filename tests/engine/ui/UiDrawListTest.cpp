@@ -24,7 +24,8 @@ struct GuiProbe : Behaviour<GuiProbe> {
     }
 };
 
-UiImage* addImage(uitest::UiHarness& h, SceneNode* parent, const char* name, Vec2 pos, Vec2 size, Rgba colour) {
+UiImage* addImage(uitest::UiHarness& h, SceneNode* parent, const char* name, Vec2 pos, Vec2 size,
+                  Rgba colour) {
     SceneNode* n = uitest::makeRect(h.world, name, parent, pos, size);
     auto* img = n->addComponent<UiImage>();
     img->color = colour;
