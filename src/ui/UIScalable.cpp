@@ -7,8 +7,8 @@ void UIScalable::start() {
     if (m_started) return;
     m_started = true;
     engine::UiImage* image = getComponent<engine::UiImage>();
-    if (!image || !image->activeSprite()) return;
-    const engine::UiSprite& authored = *image->activeSprite();
+    if (!image || !image->sprite) return;
+    const engine::UiSprite& authored = *image->sprite;
     image->overrideSprite =
         engine::UiSprite::create(authored.texture, authored.rect, m_border, engine::Vec2(0.5f), 100);
 }
