@@ -6,10 +6,12 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "SummaryLine.h"
 #include "core/PlayerPrefs.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
@@ -24,6 +26,9 @@
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "scenes/LogoScene.h"
+#include "scenes/UiScenes.h"
 
 namespace {
 
@@ -78,9 +83,19 @@ int runGame(const CommandLine& options, std::ostream& out) {
         else
             backend = std::make_unique<engine::SdlBackend>(*display.window);
 
+        // Stage order inside a frame: physics, then the UI's events and canvases, then the 3D and
+        // the UI's quads over it (the render system's end of frame comes after the UI's).
+        engine::PhysicsSystem physics(world);
+        engine::UiSystem ui(world);
         engine::RenderSystem render(world, *display.renderer, options.headless ? nullptr : display.window.get());
+        render.setUiDrawList(&ui.drawList());
         engine::App app(world, *backend);
+        app.addSystem(&physics);
+        app.addSystem(&ui);
         app.addSystem(&render);
+
+        UiScenes::Register(world, ui);
+        world.loadSceneNow(LogoScene::kName);
 
         const std::uint64_t frames = options.frames;
         if (!options.screenshot.empty() && frames > 0) {
@@ -94,6 +109,11 @@ int runGame(const CommandLine& options, std::ostream& out) {
         SummaryLine summary;
         summary.add("frames", static_cast<long long>(app.framesRun()));
         summary.add("frame_us_median", static_cast<double>(app.medianFrameMicros()));
+        summary.add("scene", UiScenes::ActiveSceneName(world));
+        if (const std::string page = UiScenes::CurrentPageName(); page.empty())
+            summary.addNull("page");
+        else
+            summary.add("page", page);
         out << summary.str() << std::endl;
     }
     PlayerPrefs::Install(nullptr);

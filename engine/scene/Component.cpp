@@ -7,7 +7,8 @@
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+Component::Component(const Component& other)
+    : Object(other), m_kindTag(other.m_kindTag), m_enabled(other.m_enabled) {}
 
 World* Component::world() const { return m_node ? m_node->world() : nullptr; }
 

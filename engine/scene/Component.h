@@ -1,6 +1,7 @@
 // Behaviour attached to a scene node, with the lifecycle hooks the world calls.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,16 +69,24 @@ public:
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
+    /// A small id a subsystem gives its component classes so that its per-frame walks can find
+    /// them without dynamic_cast (0: untagged). Set in the class's constructor; copies keep it.
+    std::uint16_t kindTag() const { return m_kindTag; }
+
     // Convenience forwards to the node.
     template <class T> T* getComponent() const;
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
+
+protected:
+    void setKindTag(std::uint16_t tag) { m_kindTag = tag; }
 
 private:
     friend class World;
     friend class SceneNode;
     friend class Cloner;
     SceneNode* m_node = nullptr;
+    std::uint16_t m_kindTag = 0;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enabledCalled = false; ///< onEnable ran and onDisable has not yet

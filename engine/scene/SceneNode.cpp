@@ -97,7 +97,8 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
     // Activity follows the new parent. A subtree arriving from a scene that was not live wakes
     // now even though its flags already read as active.
     const bool shouldBeActive = m_activeSelf && (!newParent || newParent->m_activeInHierarchy);
-    if (shouldBeActive != m_activeInHierarchy || (shouldBeActive && enteringLiveScene)) applyActivity(shouldBeActive);
+    if (shouldBeActive != m_activeInHierarchy || (shouldBeActive && enteringLiveScene))
+        applyActivity(shouldBeActive);
 }
 
 void SceneNode::setSceneRecursive(Scene* scene) {

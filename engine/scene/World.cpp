@@ -105,7 +105,8 @@ void World::activateScene(std::unique_ptr<Scene> scene) {
     // index walk past the next root.
     std::vector<Ref<SceneNode>> roots;
     roots.reserve(m_active->m_roots.size());
-    for (const auto& root : m_active->m_roots) roots.emplace_back(root.get());
+    for (const auto& root : m_active->m_roots)
+        roots.emplace_back(root.get());
     for (const Ref<SceneNode>& ref : roots) {
         SceneNode* root = ref.get();
         if (!root || root->isDestroyPending()) continue;
@@ -292,7 +293,8 @@ void World::activateSubtree(SceneNode& node) {
     // are guarded per component, so a child a hook activated already is not woken twice.
     for (std::size_t i = 0; i < node.m_children.size(); ++i) {
         SceneNode& child = *node.m_children[i];
-        if (child.m_activeSelf && node.m_activeInHierarchy && !child.isDestroyPending()) activateSubtree(child);
+        if (child.m_activeSelf && node.m_activeInHierarchy && !child.isDestroyPending())
+            activateSubtree(child);
     }
 }
 
@@ -403,7 +405,9 @@ void World::runGui() {
     const std::size_t n = m_ticking.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = m_ticking[i];
-        if (c && !c->m_skipGui && c->isActiveAndEnabled()) c->onGui();
+        if (!c || c->m_skipGui || !c->isActiveAndEnabled()) continue;
+        if (m_beforeGui) m_beforeGui(*c);
+        c->onGui();
     }
 }
 

@@ -112,6 +112,9 @@ public:
     int addSceneLoadedListener(std::function<void(Scene&)> listener);
     void removeSceneLoadedListener(int id);
 
+    /// Called right before each component's onGui (the UI gives every behaviour its own GUI depth).
+    void setBeforeGuiHook(std::function<void(Component&)> hook) { m_beforeGui = std::move(hook); }
+
     std::size_t tickingCount() const { return m_ticking.size(); }
 
 private:
@@ -163,6 +166,7 @@ private:
     std::vector<PendingDestroy> m_pendingDestroys;
     RoutineScheduler m_routines;
     std::function<void(Scene&)> m_sceneLoaded;
+    std::function<void(Component&)> m_beforeGui;
     std::vector<std::pair<int, std::function<void(Scene&)>>> m_sceneLoadedListeners;
     int m_lastListenerId = 0;
     World* m_previous = nullptr;

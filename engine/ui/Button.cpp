@@ -7,6 +7,8 @@ void Button::press() {
     if (isActiveAndEnabled() && isInteractable()) onClick.invoke();
 }
 
-void Button::onPointerClick(PointerEventData&) { press(); }
+void Button::onPointerClick(PointerEventData&) {
+    press();
+}
 
 } // namespace engine

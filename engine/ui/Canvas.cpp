@@ -6,18 +6,24 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 
+Canvas::Canvas() {
+    setKindTag(static_cast<std::uint16_t>(UiKind::Canvas));
+}
+
 Canvas::Canvas(const Canvas& other)
     : Behaviour(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
-      sortingLayerId(other.sortingLayerId), overrideSorting(other.overrideSorting), worldCamera(other.worldCamera),
-      planeDistance(other.planeDistance), m_scaleFactor(other.m_scaleFactor) {}
+      sortingLayerId(other.sortingLayerId), overrideSorting(other.overrideSorting),
+      worldCamera(other.worldCamera), planeDistance(other.planeDistance), m_scaleFactor(other.m_scaleFactor) {
+}
 
 Canvas* Canvas::findFor(const SceneNode* node) {
     for (const SceneNode* n = node; n; n = n->parent())
-        if (Canvas* c = n->getComponent<Canvas>()) return c;
+        if (Canvas* c = findUiComponent<Canvas>(*n, UiKind::Canvas)) return c;
     return nullptr;
 }
 
@@ -27,7 +33,8 @@ bool Canvas::isRootCanvas() const {
 
 Canvas* Canvas::rootCanvas() {
     Canvas* root = this;
-    for (Canvas* c = this; c; c = c->node() && c->node()->parent() ? findFor(c->node()->parent()) : nullptr) root = c;
+    for (Canvas* c = this; c; c = c->node() && c->node()->parent() ? findFor(c->node()->parent()) : nullptr)
+        root = c;
     return root;
 }
 
@@ -49,7 +56,8 @@ void Canvas::onEnable() {
     if (UiSystem* ui = UiSystem::current()) ui->registerCanvas(this);
     // Graphics enabled while this canvas was not (or before it existed) join it now.
     for (Graphic* g : node()->getComponentsInChildren<Graphic>())
-        if (g->isActiveAndEnabled() && !g->isRegistered() && findFor(g->node()) == this) g->registerWith(this);
+        if (g->isActiveAndEnabled() && !g->isRegistered() && findFor(g->node()) == this)
+            g->registerWith(this);
 }
 
 void Canvas::onDisable() {
@@ -61,6 +69,8 @@ void Canvas::addGraphic(Graphic* g) {
     if (std::find(m_graphics.begin(), m_graphics.end(), g) == m_graphics.end()) m_graphics.push_back(g);
 }
 
-void Canvas::removeGraphic(Graphic* g) { std::erase(m_graphics, g); }
+void Canvas::removeGraphic(Graphic* g) {
+    std::erase(m_graphics, g);
+}
 
 } // namespace engine

@@ -24,7 +24,7 @@ enum class RenderMode : std::uint8_t {
 /// after it. Graphics belong to their nearest canvas and register with it while enabled.
 class Canvas : public Behaviour<Canvas> {
 public:
-    Canvas() = default;
+    Canvas();
     Canvas(const Canvas& other);
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

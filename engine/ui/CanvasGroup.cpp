@@ -2,15 +2,29 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/scene/SceneNode.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
+namespace {
+
+const CanvasGroup* asGroup(const std::unique_ptr<Component>& c) {
+    return c->kindTag() == static_cast<std::uint16_t>(UiKind::CanvasGroup)
+               ? static_cast<const CanvasGroup*>(c.get())
+               : nullptr;
+}
+
+} // namespace
+
+CanvasGroup::CanvasGroup() {
+    setKindTag(static_cast<std::uint16_t>(UiKind::CanvasGroup));
+}
 
 CanvasGroup::State CanvasGroup::apply(const SceneNode& node, State inherited) {
     for (const auto& c : node.components())
-        if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->isActiveAndEnabled() && g->ignoreParentGroups)
+        if (const auto* g = asGroup(c); g && g->isActiveAndEnabled() && g->ignoreParentGroups)
             inherited = State{};
     for (const auto& c : node.components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        const auto* g = asGroup(c);
         if (!g || !g->isActiveAndEnabled()) continue;
         inherited.alpha *= g->alpha;
         inherited.interactable = inherited.interactable && g->interactable;
@@ -25,7 +39,7 @@ CanvasGroup::State CanvasGroup::effective(const SceneNode* node) {
     for (const SceneNode* n = node; n; n = n->parent()) {
         bool stop = false;
         for (const auto& c : n->components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            const auto* g = asGroup(c);
             if (!g || !g->isActiveAndEnabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;

@@ -7,6 +7,8 @@ namespace engine {
 
 class CanvasGroup : public Behaviour<CanvasGroup> {
 public:
+    CanvasGroup();
+
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

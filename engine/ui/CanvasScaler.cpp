@@ -12,9 +12,12 @@ float CanvasScaler::evaluate(Vec2 screen) const {
     screen = glm::max(screen, Vec2(1));
     const Vec2 ratio = screen / ref;
     switch (screenMatchMode) {
-    case ScreenMatchMode::Expand: return std::min(ratio.x, ratio.y);
-    case ScreenMatchMode::Shrink: return std::max(ratio.x, ratio.y);
-    case ScreenMatchMode::MatchWidthOrHeight: break;
+    case ScreenMatchMode::Expand:
+        return std::min(ratio.x, ratio.y);
+    case ScreenMatchMode::Shrink:
+        return std::max(ratio.x, ratio.y);
+    case ScreenMatchMode::MatchWidthOrHeight:
+        break;
     }
     // Blending the logarithms keeps a doubled width and a halved height neutral at match 0.5.
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

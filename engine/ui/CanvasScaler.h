@@ -18,8 +18,8 @@ public:
     };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
-    float scaleFactor = 1;                   ///< ConstantPixelSize
-    Vec2 referenceResolution{720, 1280};     ///< a portrait phone
+    float scaleFactor = 1;               ///< ConstantPixelSize
+    Vec2 referenceResolution{720, 1280}; ///< a portrait phone
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;
 

@@ -22,10 +22,13 @@ EventSystem* EventSystem::current() {
 }
 
 void EventSystem::addModule(BaseRaycaster* module) {
-    if (module && std::find(m_modules.begin(), m_modules.end(), module) == m_modules.end()) m_modules.push_back(module);
+    if (module && std::find(m_modules.begin(), m_modules.end(), module) == m_modules.end())
+        m_modules.push_back(module);
 }
 
-void EventSystem::removeModule(BaseRaycaster* module) { std::erase(m_modules, module); }
+void EventSystem::removeModule(BaseRaycaster* module) {
+    std::erase(m_modules, module);
+}
 
 bool EventSystem::resultBefore(const RaycastResult& a, const RaycastResult& b) {
     if (a.module != b.module) {
@@ -83,7 +86,8 @@ const RaycastResult& EventSystem::raycastFor(Slot& s, Vec2 position) {
 }
 
 bool EventSystem::pointerOverUi(int pointerId) {
-    if (pointerId == PointerEventData::kMouse) return raycastFor(slot(pointerId), Input::mousePosition()).isValid();
+    if (pointerId == PointerEventData::kMouse)
+        return raycastFor(slot(pointerId), Input::mousePosition()).isValid();
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch& t = Input::getTouch(i);
         if (t.fingerId == pointerId) return raycastFor(slot(pointerId), t.position).isValid();
@@ -93,18 +97,22 @@ bool EventSystem::pointerOverUi(int pointerId) {
 
 bool EventSystem::consumedThisFrame() {
     bool consumed = false;
-    if (Input::getMouseButtonDown(0) || Input::getMouseButtonUp(0)) consumed = pointerOverUi(PointerEventData::kMouse);
+    if (Input::getMouseButtonDown(0) || Input::getMouseButtonUp(0))
+        consumed = pointerOverUi(PointerEventData::kMouse);
     for (int i = 0; i < Input::touchCount(); ++i) {
         const Touch& t = Input::getTouch(i);
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended)
             consumed = pointerOverUi(t.fingerId) || consumed;
     }
     for (const Slot& s : m_slots)
-        if (s.data.pressed && (s.data.pointerPress || (s.data.dragging && s.data.pointerDrag))) consumed = true;
+        if (s.data.pressed && (s.data.pointerPress || (s.data.dragging && s.data.pointerDrag)))
+            consumed = true;
     return consumed;
 }
 
-bool EventSystem::backPressed() const { return Input::getKeyDown(Key::Back); }
+bool EventSystem::backPressed() const {
+    return Input::getKeyDown(Key::Back);
+}
 
 void EventSystem::beginPointerFrame(Slot& s, Vec2 position) {
     if (!s.seen) s.data.position = position;
@@ -167,8 +175,10 @@ void EventSystem::processPress(Slot& s) {
     SceneNode* over = d.pointerCurrentRaycast.node;
 
     SceneNode* pressed = eventHandler<IPointerDownHandler>(over);
-    if (pressed) execute<IPointerDownHandler>(pressed, [&d](IPointerDownHandler& h) { h.onPointerDown(d); });
-    else pressed = eventHandler<IPointerClickHandler>(over);
+    if (pressed)
+        execute<IPointerDownHandler>(pressed, [&d](IPointerDownHandler& h) { h.onPointerDown(d); });
+    else
+        pressed = eventHandler<IPointerClickHandler>(over);
 
     const float now = Time::time();
     d.clickCount = pressed && d.pointerPress == pressed && now - d.clickTime < 0.3f ? d.clickCount + 1 : 1;
@@ -177,7 +187,8 @@ void EventSystem::processPress(Slot& s) {
     d.rawPointerPress = over;
     d.pointerDrag = eventHandler<IDragHandler>(over);
     if (SceneNode* drag = d.pointerDrag.get())
-        execute<IInitializePotentialDragHandler>(drag, [&d](IInitializePotentialDragHandler& h) { h.onInitializePotentialDrag(d); });
+        execute<IInitializePotentialDragHandler>(
+            drag, [&d](IInitializePotentialDragHandler& h) { h.onInitializePotentialDrag(d); });
 }
 
 void EventSystem::processRelease(Slot& s) {

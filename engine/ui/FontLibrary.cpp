@@ -65,7 +65,9 @@ std::string FontLibrary::findFontFile(bool bold) {
     static const std::string files[2] = {
         [] {
             std::string f = fontconfigMatch(false);
-            return fileExists(f) ? f : fileExists(kRegularFallback) ? std::string(kRegularFallback) : std::string{};
+            return fileExists(f)                  ? f
+                   : fileExists(kRegularFallback) ? std::string(kRegularFallback)
+                                                  : std::string{};
         }(),
         [] {
             std::string f = fontconfigMatch(true);
@@ -122,8 +124,10 @@ bool FontLibrary::rasterize(std::string_view text, int pixelSize, bool bold, flo
     for (std::size_t begin = 0;;) {
         const std::size_t end = std::min(text.find('\n', begin), text.size());
         const std::string line(text.substr(begin, end - begin));
-        SDL_Surface* rendered = line.empty() ? nullptr : TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
-        SDL_Surface* converted = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_Surface* rendered =
+            line.empty() ? nullptr : TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* converted =
+            rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
         if (rendered) SDL_FreeSurface(rendered);
         lines.push_back(converted);
         if (end >= text.size()) break;
@@ -132,18 +136,21 @@ bool FontLibrary::rasterize(std::string_view text, int pixelSize, bool bold, flo
     int width = 0;
     for (SDL_Surface* s : lines)
         if (s) width = std::max(width, s->w);
-    const int skip = std::max(1, static_cast<int>(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing + 0.5f));
+    const int skip =
+        std::max(1, static_cast<int>(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing + 0.5f));
     const int height = width > 0 ? skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f) : 0;
     out.resize(width, height);
     out.fill({255, 255, 255, 0});
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SDL_Surface* s = lines[i];
         if (!s) continue;
-        const int x0 = static_cast<int>(static_cast<float>(width - s->w) * std::clamp(hAlign, 0.0f, 1.0f) + 0.5f);
+        const int x0 =
+            static_cast<int>(static_cast<float>(width - s->w) * std::clamp(hAlign, 0.0f, 1.0f) + 0.5f);
         const int y0 = static_cast<int>(i) * skip;
         SDL_LockSurface(s);
         for (int y = 0; y < s->h && y0 + y < height; ++y) {
-            const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+            const auto* row =
+                static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
             for (int x = 0; x < s->w; ++x) {
                 const std::uint8_t a = row[x * 4 + 3];
                 if (a) out.setPixel(x0 + x, y0 + y, {255, 255, 255, a});

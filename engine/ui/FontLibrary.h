@@ -28,7 +28,8 @@ public:
     bool available();
     /// White text with coverage in alpha; lines split at '\n', each placed at `hAlign` (0 left,
     /// 0.5 centre, 1 right) of the widest line. An empty text gives a 0 x 0 texture.
-    bool rasterize(std::string_view text, int pixelSize, bool bold, float hAlign, float lineSpacing, UiTexture& out);
+    bool rasterize(std::string_view text, int pixelSize, bool bold, float hAlign, float lineSpacing,
+                   UiTexture& out);
     /// Line height in pixels for that size (0 without a font).
     int lineHeight(int pixelSize, bool bold);
 

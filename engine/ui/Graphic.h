@@ -18,7 +18,7 @@ class UiQuadEmitter;
 /// looks, and by the alpha of the canvas groups above it.
 class Graphic : public Component {
 public:
-    Graphic() = default;
+    Graphic();
     Graphic(const Graphic& other);
 
     Rgba color{1};
@@ -47,6 +47,7 @@ public:
     // --- used by Canvas and the UI system --------------------------------------------------
     void setDepth(int depth) { m_depth = depth; }
     bool isRegistered() const;
+    bool isRegisteredWith(const Canvas* canvas) const;
     void registerWith(Canvas* canvas);
     void unregister();
 

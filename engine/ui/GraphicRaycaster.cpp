@@ -12,7 +12,9 @@
 
 namespace engine {
 
-Canvas* GraphicRaycaster::canvas() const { return node() ? node()->getComponent<Canvas>() : nullptr; }
+Canvas* GraphicRaycaster::canvas() const {
+    return node() ? node()->getComponent<Canvas>() : nullptr;
+}
 
 const UiCamera* GraphicRaycaster::eventCamera() const {
     const Canvas* c = canvas();
@@ -25,12 +27,14 @@ const UiCamera* GraphicRaycaster::eventCamera() const {
 
 int GraphicRaycaster::sortOrderPriority() const {
     const Canvas* c = canvas();
-    return c && c->renderMode == RenderMode::ScreenSpaceOverlay ? c->effectiveSortingOrder() : BaseRaycaster::sortOrderPriority();
+    return c && c->renderMode == RenderMode::ScreenSpaceOverlay ? c->effectiveSortingOrder()
+                                                                : BaseRaycaster::sortOrderPriority();
 }
 
 int GraphicRaycaster::renderOrderPriority() const {
     const Canvas* c = canvas();
-    return c && c->renderMode == RenderMode::ScreenSpaceOverlay ? c->renderOrder() : BaseRaycaster::renderOrderPriority();
+    return c && c->renderMode == RenderMode::ScreenSpaceOverlay ? c->renderOrder()
+                                                                : BaseRaycaster::renderOrderPriority();
 }
 
 void GraphicRaycaster::raycast(const PointerEventData& eventData, std::vector<RaycastResult>& out) {
@@ -41,7 +45,8 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData, std::vector<Ra
     for (Graphic* g : c->graphics()) {
         if (g->depth() == -1 || !g->raycastTarget) continue;
         RectTransform* rt = g->rectTransform();
-        if (!rt || !RectTransformUtility::rectangleContainsScreenPoint(*rt, eventData.position, cam)) continue;
+        if (!rt || !RectTransformUtility::rectangleContainsScreenPoint(*rt, eventData.position, cam))
+            continue;
         if (!g->raycast(eventData.position, cam)) continue;
         if (ignoreReversedGraphics) {
             const Vec3 forward = g->node()->rotation() * axis::forward;
@@ -51,7 +56,9 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData, std::vector<Ra
         RaycastResult r;
         r.node = g->node();
         r.module = this;
-        r.distance = cam && c->renderMode != RenderMode::ScreenSpaceOverlay ? glm::length(cam->position - g->node()->position()) : 0;
+        r.distance = cam && c->renderMode != RenderMode::ScreenSpaceOverlay
+                         ? glm::length(cam->position - g->node()->position())
+                         : 0;
         r.depth = g->depth();
         r.sortingLayer = c->effectiveSortingLayer();
         r.sortingOrder = c->effectiveSortingOrder();
@@ -60,7 +67,8 @@ void GraphicRaycaster::raycast(const PointerEventData& eventData, std::vector<Ra
     }
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
               [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
-    for (std::size_t i = first; i < out.size(); ++i) out[i].index = static_cast<int>(i);
+    for (std::size_t i = first; i < out.size(); ++i)
+        out[i].index = static_cast<int>(i);
 }
 
 } // namespace engine

@@ -8,9 +8,10 @@
 namespace engine {
 
 /// Draws go after every canvas. Among themselves they sort by the depth set when each was made:
-/// a lower depth draws on top; equal depths keep their order. The colour and the depth start each
-/// frame at white and 0 and stay as set until changed. Call from onGui: draws made before the
-/// frame's canvas stage are discarded with the previous frame's.
+/// a lower depth draws on top; equal depths keep their order. The depth belongs to the behaviour
+/// whose onGui is running: it starts at 0 for each. The colour starts each frame white and stays
+/// as set, across behaviours, until changed. Call from onGui: draws made outside the pass are
+/// dropped.
 class Gui {
 public:
     static Rgba color();

@@ -12,9 +12,9 @@ class SceneNode;
 struct PointerEventData {
     static constexpr int kMouse = -1;
 
-    int pointerId = kMouse;     ///< kMouse, or the finger id of a touch
-    Vec2 position{0};           ///< screen pixels, lower-left origin
-    Vec2 delta{0};              ///< since the previous frame
+    int pointerId = kMouse; ///< kMouse, or the finger id of a touch
+    Vec2 position{0};       ///< screen pixels, lower-left origin
+    Vec2 delta{0};          ///< since the previous frame
     Vec2 pressPosition{0};
     RaycastResult pointerCurrentRaycast; ///< this frame's hit under the pointer
     RaycastResult pointerPressRaycast;   ///< the hit when the press began
@@ -24,7 +24,7 @@ struct PointerEventData {
     bool eligibleForClick = false;
     bool dragging = false;
     bool useDragThreshold = true;
-    bool pressed = false;                ///< the button or finger is down
+    bool pressed = false; ///< the button or finger is down
     float clickTime = 0;
     int clickCount = 0;
     bool used = false;

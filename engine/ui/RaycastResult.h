@@ -14,8 +14,8 @@ struct RaycastResult {
     SceneNode* node = nullptr;       ///< the hit scene object
     BaseRaycaster* module = nullptr; ///< the raycaster that produced the hit
     float distance = 0;
-    int index = 0;                   ///< results already in the list when this one was added
-    int depth = 0;                   ///< the graphic's depth
+    int index = 0; ///< results already in the list when this one was added
+    int depth = 0; ///< the graphic's depth
     int sortingLayer = 0;
     int sortingOrder = 0;
     Vec3 worldPosition{0};

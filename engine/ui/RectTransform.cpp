@@ -2,15 +2,22 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/scene/SceneNode.h"
+#include "engine/ui/UiKinds.h"
 
 namespace engine {
 
-RectTransform::RectTransform(const RectTransform& other)
-    : Behaviour(other), m_anchorMin(other.m_anchorMin), m_anchorMax(other.m_anchorMax), m_pivot(other.m_pivot),
-      m_sizeDelta(other.m_sizeDelta), m_anchorRef(other.m_anchorRef), m_refValid(other.m_refValid),
-      m_keepAnchoredOnSync(other.m_refValid) {}
+RectTransform::RectTransform() {
+    setKindTag(static_cast<std::uint16_t>(UiKind::RectTransform));
+}
 
-RectTransform* RectTransform::of(const SceneNode* node) { return node ? node->getComponent<RectTransform>() : nullptr; }
+RectTransform::RectTransform(const RectTransform& other)
+    : Behaviour(other), m_anchorMin(other.m_anchorMin), m_anchorMax(other.m_anchorMax),
+      m_pivot(other.m_pivot), m_sizeDelta(other.m_sizeDelta), m_anchorRef(other.m_anchorRef),
+      m_refValid(other.m_refValid), m_keepAnchoredOnSync(other.m_refValid) {}
+
+RectTransform* RectTransform::of(const SceneNode* node) {
+    return node ? findUiComponent<RectTransform>(*node, UiKind::RectTransform) : nullptr;
+}
 
 RectTransform* RectTransform::parentRectTransform() const {
     return node() && node()->parent() ? of(node()->parent()) : nullptr;
@@ -21,7 +28,9 @@ UiRect RectTransform::parentRect() const {
     return parent ? parent->rect() : UiRect{};
 }
 
-UiRect RectTransform::rect() const { return rectWithin(parentRect()); }
+UiRect RectTransform::rect() const {
+    return rectWithin(parentRect());
+}
 
 UiRect RectTransform::rectWithin(const UiRect& parent) const {
     const Vec2 parentSize = parent.size();
@@ -33,7 +42,9 @@ Vec2 RectTransform::anchorReference(const UiRect& parent) const {
     return parent.min() + parent.size() * (m_anchorMin + (m_anchorMax - m_anchorMin) * m_pivot);
 }
 
-void RectTransform::syncToParent() { syncToParent(parentRect()); }
+void RectTransform::syncToParent() {
+    syncToParent(parentRect());
+}
 
 void RectTransform::syncToParent(const UiRect& parent) {
     SceneNode* n = node();
@@ -68,11 +79,16 @@ Vec2 RectTransform::anchoredPosition() {
 
 void RectTransform::setAnchoredPosition(Vec2 p) {
     syncToParent();
-    if (SceneNode* n = node()) n->setLocalPosition({m_anchorRef.x + p.x, m_anchorRef.y + p.y, n->localPosition().z});
+    if (SceneNode* n = node())
+        n->setLocalPosition({m_anchorRef.x + p.x, m_anchorRef.y + p.y, n->localPosition().z});
 }
 
-void RectTransform::setAnchorMin(Vec2 v) { setAnchors(v, m_anchorMax); }
-void RectTransform::setAnchorMax(Vec2 v) { setAnchors(m_anchorMin, v); }
+void RectTransform::setAnchorMin(Vec2 v) {
+    setAnchors(v, m_anchorMax);
+}
+void RectTransform::setAnchorMax(Vec2 v) {
+    setAnchors(m_anchorMin, v);
+}
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     syncToParent();

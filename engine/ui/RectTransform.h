@@ -19,7 +19,7 @@ class RectTransform : public Behaviour<RectTransform> {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
+    RectTransform();
     RectTransform(const RectTransform& other);
 
     Vec2 anchorMin() const { return m_anchorMin; }

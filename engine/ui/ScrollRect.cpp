@@ -16,7 +16,8 @@ namespace engine {
 
 float ScrollRect::rubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
-    return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize * (overStretching < 0 ? -1.0f : 1.0f);
+    return (1 - (1 / ((std::fabs(overStretching) * 0.55f / viewSize) + 1))) * viewSize *
+           (overStretching < 0 ? -1.0f : 1.0f);
 }
 
 RectTransform* ScrollRect::viewRect() {
@@ -51,8 +52,10 @@ Vec2 ScrollRect::calculateOffset(Vec2 delta) const {
         if (!axisEnabled(axis)) continue;
         const float lo = m_contentBounds.min()[axis] + delta[axis];
         const float hi = m_contentBounds.max()[axis] + delta[axis];
-        if (lo > m_viewBounds.min()[axis] + 0.001f) offset[axis] = m_viewBounds.min()[axis] - lo;
-        else if (hi < m_viewBounds.max()[axis] - 0.001f) offset[axis] = m_viewBounds.max()[axis] - hi;
+        if (lo > m_viewBounds.min()[axis] + 0.001f)
+            offset[axis] = m_viewBounds.min()[axis] - lo;
+        else if (hi < m_viewBounds.max()[axis] - 0.001f)
+            offset[axis] = m_viewBounds.max()[axis] - hi;
     }
     return offset;
 }
@@ -92,14 +95,17 @@ void ScrollRect::setNormalizedPosition(Vec2 t) {
     setContentAnchoredPosition(p);
 }
 
-void ScrollRect::onInitializePotentialDrag(PointerEventData&) { m_velocity = Vec2(0); }
+void ScrollRect::onInitializePotentialDrag(PointerEventData&) {
+    m_velocity = Vec2(0);
+}
 
 void ScrollRect::onBeginDrag(PointerEventData& e) {
     RectTransform* view = viewRect();
     RectTransform* c = content.get();
     if (!view || !c || !isActiveAndEnabled()) return;
     updateBounds();
-    const UiCamera* cam = e.pointerPressRaycast.module ? e.pointerPressRaycast.module->eventCamera() : nullptr;
+    const UiCamera* cam =
+        e.pointerPressRaycast.module ? e.pointerPressRaycast.module->eventCamera() : nullptr;
     m_pointerStartLocal = Vec2(0);
     RectTransformUtility::screenPointToLocalPointInRectangle(*view, e.position, cam, m_pointerStartLocal);
     m_contentStartPosition = c->anchoredPosition();
@@ -110,7 +116,8 @@ void ScrollRect::onDrag(PointerEventData& e) {
     RectTransform* view = viewRect();
     RectTransform* c = content.get();
     if (!m_dragging || !view || !c || !isActiveAndEnabled()) return;
-    const UiCamera* cam = e.pointerPressRaycast.module ? e.pointerPressRaycast.module->eventCamera() : nullptr;
+    const UiCamera* cam =
+        e.pointerPressRaycast.module ? e.pointerPressRaycast.module->eventCamera() : nullptr;
     Vec2 local;
     if (!RectTransformUtility::screenPointToLocalPointInRectangle(*view, e.position, cam, local)) return;
     updateBounds();
@@ -123,7 +130,9 @@ void ScrollRect::onDrag(PointerEventData& e) {
     setContentAnchoredPosition(position);
 }
 
-void ScrollRect::onEndDrag(PointerEventData&) { m_dragging = false; }
+void ScrollRect::onEndDrag(PointerEventData&) {
+    m_dragging = false;
+}
 
 void ScrollRect::onDisable() {
     m_dragging = false;
@@ -143,8 +152,8 @@ void ScrollRect::lateUpdate() {
         for (int axis = 0; axis < 2; ++axis) {
             if (movementType == MovementType::Elastic && offset[axis] != 0) {
                 float speed = m_velocity[axis];
-                position[axis] = criticalDamp(anchored[axis], anchored[axis] + offset[axis], speed, elasticity,
-                                              std::numeric_limits<float>::infinity(), dt);
+                position[axis] = criticalDamp(anchored[axis], anchored[axis] + offset[axis], speed,
+                                              elasticity, std::numeric_limits<float>::infinity(), dt);
                 m_velocity[axis] = std::fabs(speed) < 1 ? 0 : speed;
             } else if (inertia) {
                 m_velocity[axis] *= std::pow(decelerationRate, dt);
@@ -158,7 +167,8 @@ void ScrollRect::lateUpdate() {
         setContentAnchoredPosition(position);
     }
     const Vec2 now = c->anchoredPosition();
-    if (m_dragging && inertia) m_velocity = glm::mix(m_velocity, (now - m_prevPosition) / dt, std::min(1.0f, dt * 10));
+    if (m_dragging && inertia)
+        m_velocity = glm::mix(m_velocity, (now - m_prevPosition) / dt, std::min(1.0f, dt * 10));
     if (now != m_prevPosition) {
         m_prevPosition = now;
         onValueChanged.invoke(normalizedPosition());

@@ -8,9 +8,12 @@
 namespace engine {
 
 Selectable::Selectable(const Selectable& other)
-    : Component(other), interactable(other.interactable), targetGraphic(other.targetGraphic), colors(other.colors) {}
+    : Component(other), interactable(other.interactable), targetGraphic(other.targetGraphic),
+      colors(other.colors) {}
 
-bool Selectable::isInteractable() const { return interactable && CanvasGroup::effective(node()).interactable; }
+bool Selectable::isInteractable() const {
+    return interactable && CanvasGroup::effective(node()).interactable;
+}
 
 Selectable::State Selectable::currentState() const {
     if (!isInteractable()) return State::Disabled;
@@ -31,7 +34,9 @@ void Selectable::onDisable() {
     applyLook();
 }
 
-void Selectable::lateUpdate() { applyLook(); }
+void Selectable::lateUpdate() {
+    applyLook();
+}
 
 void Selectable::onPointerDown(PointerEventData&) {
     if (isInteractable()) m_pressed = true;
@@ -48,9 +53,14 @@ void Selectable::applyLook() {
     if (!g) return;
     Rgba tint = colors.normalColor;
     switch (currentState()) {
-    case State::Normal: break;
-    case State::Pressed: tint = colors.pressedColor; break;
-    case State::Disabled: tint = colors.disabledColor; break;
+    case State::Normal:
+        break;
+    case State::Pressed:
+        tint = colors.pressedColor;
+        break;
+    case State::Disabled:
+        tint = colors.disabledColor;
+        break;
     }
     g->setTint(tint * colors.colorMultiplier);
 }

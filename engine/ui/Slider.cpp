@@ -35,7 +35,9 @@ float Slider::normalizedValue() const {
     return std::clamp((m_value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::awake() {
     Selectable::awake();
@@ -72,7 +74,8 @@ void Slider::setFromPointer(const PointerEventData& e) {
         if (RectTransform* f = fillRect.get()) area = f->parentRectTransform();
     if (!area) area = getComponent<RectTransform>();
     if (!area) return;
-    const UiCamera* cam = e.pointerPressRaycast.module ? e.pointerPressRaycast.module->eventCamera() : nullptr;
+    const UiCamera* cam =
+        e.pointerPressRaycast.module ? e.pointerPressRaycast.module->eventCamera() : nullptr;
     Vec2 local;
     if (!RectTransformUtility::screenPointToLocalPointInRectangle(*area, e.position, cam, local)) return;
     const UiRect r = area->rect();
@@ -89,7 +92,9 @@ void Slider::onPointerDown(PointerEventData& e) {
     if (isInteractable()) setFromPointer(e);
 }
 
-void Slider::onInitializePotentialDrag(PointerEventData& e) { e.useDragThreshold = false; }
+void Slider::onInitializePotentialDrag(PointerEventData& e) {
+    e.useDragThreshold = false;
+}
 
 void Slider::onDrag(PointerEventData& e) {
     if (isInteractable()) setFromPointer(e);

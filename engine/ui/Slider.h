@@ -13,7 +13,9 @@ namespace engine {
 
 class RectTransform;
 
-class Slider : public Behaviour<Slider, Selectable>, public IInitializePotentialDragHandler, public IDragHandler {
+class Slider : public Behaviour<Slider, Selectable>,
+               public IInitializePotentialDragHandler,
+               public IDragHandler {
 public:
     enum class Direction : std::uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 

@@ -9,7 +9,8 @@ Vec3 UiCamera::worldToScreenPoint(const Vec3& world, Vec2 screenSize) const {
     const Vec4 clip = viewProjection * Vec4(world, 1);
     const float w = clip.w != 0.0f ? clip.w : 1e-6f;
     const Vec2 ndc = Vec2(clip) / w;
-    return {(ndc.x + 1) * 0.5f * screenSize.x, (ndc.y + 1) * 0.5f * screenSize.y, glm::dot(world - position, forward)};
+    return {(ndc.x + 1) * 0.5f * screenSize.x, (ndc.y + 1) * 0.5f * screenSize.y,
+            glm::dot(world - position, forward)};
 }
 
 UiRay UiCamera::screenPointToRay(Vec2 screen, Vec2 screenSize) const {

@@ -9,12 +9,15 @@
 
 namespace engine {
 
-void UiQuadEmitter::begin(const SceneNode& node, const Canvas& canvas, Vec2 screenSize, float groupAlpha) {
-    m_localToWorld = node.localToWorld();
+void UiQuadEmitter::setCanvas(const Canvas& canvas, Vec2 screenSize) {
     m_camera = canvas.renderMode == RenderMode::WorldSpace ? canvas.worldCamera : nullptr;
     m_screen = screenSize;
-    m_alpha = groupAlpha;
     m_pixelScale = const_cast<Canvas&>(canvas).rootCanvas()->scaleFactor();
+}
+
+void UiQuadEmitter::begin(const SceneNode& node, float groupAlpha) {
+    m_localToWorld = node.localToWorld();
+    m_alpha = groupAlpha;
 }
 
 Vec2 UiQuadEmitter::toScreen(const Vec3& local) const {

@@ -17,8 +17,10 @@ class UiQuadEmitter {
 public:
     UiQuadEmitter(UiDrawList& list, FontLibrary* fonts) : m_list(list), m_fonts(fonts) {}
 
-    /// The graphic about to be populated: its node's transform, its canvas and the group alpha.
-    void begin(const SceneNode& node, const Canvas& canvas, Vec2 screenSize, float groupAlpha);
+    /// The canvas whose graphics come next.
+    void setCanvas(const Canvas& canvas, Vec2 screenSize);
+    /// The graphic about to be populated: its node's transform and the alpha of its groups.
+    void begin(const SceneNode& node, float groupAlpha);
 
     /// A rectangle in the graphic's own space (y up); uv as in UiQuad, for the rectangle's
     /// top-left corner. `colour` is the graphic's colour; the group alpha is applied here.

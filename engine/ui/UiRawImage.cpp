@@ -8,7 +8,8 @@ namespace engine {
 
 Vec2 UiRawImage::nativeSize() const {
     if (!texture) return Vec2(0);
-    return {static_cast<float>(texture->width()) * uvRect.width, static_cast<float>(texture->height()) * uvRect.height};
+    return {static_cast<float>(texture->width()) * uvRect.width,
+            static_cast<float>(texture->height()) * uvRect.height};
 }
 
 void UiRawImage::populate(UiQuadEmitter& out) {

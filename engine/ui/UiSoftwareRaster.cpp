@@ -9,13 +9,16 @@
 namespace engine {
 namespace {
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 } // namespace
 
 void UiSoftwareRaster::render(const UiDrawList& list, UiTexture& target, Rgba8 clear) {
     target.fill(clear);
-    for (const UiQuad& q : list.quads()) drawQuad(q, target);
+    for (const UiQuad& q : list.quads())
+        drawQuad(q, target);
     target.markChanged();
 }
 
@@ -44,8 +47,11 @@ void UiSoftwareRaster::drawQuad(const UiQuad& q, UiTexture& target) {
             if (tex) {
                 const float tu = q.uv.x + u * q.uv.width;
                 const float tv = q.uv.y + v * q.uv.height;
-                const int tx = std::clamp(static_cast<int>(std::floor(tu * static_cast<float>(tex->width()))), 0, tex->width() - 1);
-                const int ty = std::clamp(static_cast<int>(std::floor(tv * static_cast<float>(tex->height()))), 0, tex->height() - 1);
+                const int tx = std::clamp(static_cast<int>(std::floor(tu * static_cast<float>(tex->width()))),
+                                          0, tex->width() - 1);
+                const int ty =
+                    std::clamp(static_cast<int>(std::floor(tv * static_cast<float>(tex->height()))), 0,
+                               tex->height() - 1);
                 texel = toRgba(tex->pixel(tx, ty));
             }
             const Rgba src = texel * q.color;
@@ -53,7 +59,8 @@ void UiSoftwareRaster::drawQuad(const UiQuad& q, UiTexture& target) {
             Rgba8 dstPixel = target.pixel(x, y);
             const Rgba dst = toRgba(dstPixel);
             const float outA = src.a + dst.a * (1 - src.a);
-            const Vec3 rgb = outA > 0 ? (Vec3(src) * src.a + Vec3(dst) * dst.a * (1 - src.a)) / outA : Vec3(0);
+            const Vec3 rgb =
+                outA > 0 ? (Vec3(src) * src.a + Vec3(dst) * dst.a * (1 - src.a)) / outA : Vec3(0);
             dstPixel = {toByte(rgb.r), toByte(rgb.g), toByte(rgb.b), toByte(outA)};
             target.setPixel(x, y, dstPixel);
         }
@@ -62,7 +69,8 @@ void UiSoftwareRaster::drawQuad(const UiQuad& q, UiTexture& target) {
 
 bool UiSoftwareRaster::savePng(const UiTexture& image, const std::string& path) {
     if (image.empty()) return false;
-    return stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.pixels(), image.width() * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width(), image.height(), 4, image.pixels(),
+                          image.width() * 4) != 0;
 }
 
 } // namespace engine

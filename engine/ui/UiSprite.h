@@ -11,10 +11,10 @@ namespace engine {
 
 struct UiSprite {
     const UiTexture* texture = nullptr;
-    UiRect rect;                ///< in texture pixels, origin at the top left; empty: the whole texture
-    Vec4 border{0};             ///< nine-slice border widths in sprite pixels: left, bottom, right, top
+    UiRect rect;    ///< in texture pixels, origin at the top left; empty: the whole texture
+    Vec4 border{0}; ///< nine-slice border widths in sprite pixels: left, bottom, right, top
     Vec2 pivot{0.5f, 0.5f};
-    float pixelsPerUnit = 100;  ///< 100 sprite pixels make 100 canvas units at multiplier 1
+    float pixelsPerUnit = 100; ///< 100 sprite pixels make 100 canvas units at multiplier 1
 
     static std::shared_ptr<UiSprite> create(const UiTexture* texture, UiRect rect = {}, Vec4 border = Vec4(0),
                                             Vec2 pivot = Vec2(0.5f), float pixelsPerUnit = 100) {
@@ -30,8 +30,9 @@ struct UiSprite {
     /// The region in texture pixels (the whole texture when no rect was given).
     UiRect pixelRect() const {
         if (rect.width > 0 && rect.height > 0) return rect;
-        return texture ? UiRect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())}
-                       : UiRect{};
+        return texture
+                   ? UiRect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())}
+                   : UiRect{};
     }
     bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiKinds.h"
 #include "engine/ui/UiQuadEmitter.h"
 
 namespace engine {
@@ -18,10 +19,16 @@ namespace {
 
 UiSystem* g_current = nullptr;
 
-bool near(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-4f))); }
-bool near(Vec2 a, Vec2 b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec2(1e-4f))); }
+bool near(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-4f)));
+}
+bool near(Vec2 a, Vec2 b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec2(1e-4f)));
+}
 
-Vec2 screenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+Vec2 screenSize() {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 int nestingDepth(const Canvas& c) {
     int depth = 0;
@@ -33,6 +40,8 @@ int nestingDepth(const Canvas& c) {
 } // namespace
 
 UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
+    // Each behaviour draws at depth 0 unless it sets its own.
+    m_world.setBeforeGuiHook([this](Component&) { m_guiDepth = 0; });
     m_canvases.reserve(32);
     m_sorted.reserve(32);
     m_drawList.reserve(1024);
@@ -41,10 +50,13 @@ UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
 }
 
 UiSystem::~UiSystem() {
+    m_world.setBeforeGuiHook(nullptr);
     if (g_current == this) g_current = m_previous;
 }
 
-UiSystem* UiSystem::current() { return g_current; }
+UiSystem* UiSystem::current() {
+    return g_current;
+}
 
 void UiSystem::registerCanvas(Canvas* canvas) {
     if (!canvas || std::find(m_canvases.begin(), m_canvases.end(), canvas) != m_canvases.end()) return;
@@ -52,7 +64,9 @@ void UiSystem::registerCanvas(Canvas* canvas) {
     m_canvases.push_back(canvas);
 }
 
-void UiSystem::unregisterCanvas(Canvas* canvas) { std::erase(m_canvases, canvas); }
+void UiSystem::unregisterCanvas(Canvas* canvas) {
+    std::erase(m_canvases, canvas);
+}
 
 void UiSystem::uiEvents() {
     layout();
@@ -93,15 +107,18 @@ void UiSystem::renderCanvases() {
     std::erase_if(m_sorted, [](const Canvas* c) { return !c->isActiveAndEnabled(); });
     std::sort(m_sorted.begin(), m_sorted.end(), [](Canvas* a, Canvas* b) {
         if (a->isScreenSpace() != b->isScreenSpace()) return !a->isScreenSpace();
-        if (a->effectiveSortingLayer() != b->effectiveSortingLayer()) return a->effectiveSortingLayer() < b->effectiveSortingLayer();
-        if (a->effectiveSortingOrder() != b->effectiveSortingOrder()) return a->effectiveSortingOrder() < b->effectiveSortingOrder();
+        if (a->effectiveSortingLayer() != b->effectiveSortingLayer())
+            return a->effectiveSortingLayer() < b->effectiveSortingLayer();
+        if (a->effectiveSortingOrder() != b->effectiveSortingOrder())
+            return a->effectiveSortingOrder() < b->effectiveSortingOrder();
         const std::uint64_t ra = a->rootCanvas()->registrationSeq(), rb = b->rootCanvas()->registrationSeq();
         if (ra != rb) return ra < rb;
         const int da = nestingDepth(*a), db = nestingDepth(*b);
         if (da != db) return da < db;
         return a->registrationSeq() < b->registrationSeq();
     });
-    for (std::size_t i = 0; i < m_sorted.size(); ++i) drawCanvas(*m_sorted[i], static_cast<int>(i));
+    for (std::size_t i = 0; i < m_sorted.size(); ++i)
+        drawCanvas(*m_sorted[i], static_cast<int>(i));
 
     m_drawList.markGuiStart();
     m_gui.clear();
@@ -112,31 +129,36 @@ void UiSystem::renderCanvases() {
 
 void UiSystem::drawCanvas(Canvas& canvas, int renderOrder) {
     canvas.setRenderOrder(renderOrder);
-    for (Graphic* g : canvas.graphics()) g->setDepth(-1);
+    for (Graphic* g : canvas.graphics())
+        g->setDepth(-1);
     SceneNode& root = *canvas.node();
     if (RectTransform* rt = RectTransform::of(&root); rt && !canvas.isRootCanvas()) rt->syncChain();
-    const CanvasGroup::State above = root.parent() ? CanvasGroup::effective(root.parent()) : CanvasGroup::State{};
+    const CanvasGroup::State above =
+        root.parent() ? CanvasGroup::effective(root.parent()) : CanvasGroup::State{};
     const RectTransform* parentRt = root.parent() ? RectTransform::of(root.parent()) : nullptr;
     int depth = 0;
     UiQuadEmitter emitter(m_drawList, &m_fonts);
+    emitter.setCanvas(canvas, screenSize());
     drawNode(root, canvas, above, parentRt ? parentRt->rect() : UiRect{}, depth, emitter);
 }
 
-void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect, int& depth,
-                        UiQuadEmitter& emitter) {
+void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
+                        int& depth, UiQuadEmitter& emitter) {
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
-    if (&node != canvas.node() && node.getComponent<Canvas>()) return; // a nested canvas draws itself
+    if (&node != canvas.node() && findUiComponent<Canvas>(node, UiKind::Canvas))
+        return; // a nested canvas draws itself
     state = CanvasGroup::apply(node, state);
     RectTransform* rt = RectTransform::of(&node);
     if (rt && &node != canvas.node()) rt->syncToParent(parentRect);
     const UiRect ownRect = rt ? (&node == canvas.node() ? rt->rect() : rt->rectWithin(parentRect)) : UiRect{};
-    const Vec2 screen = screenSize();
     for (std::size_t i = 0; i < node.components().size(); ++i) {
-        auto* g = dynamic_cast<Graphic*>(node.components()[i].get());
-        if (!g || !g->isActiveAndEnabled() || g->canvas() != &canvas || !g->isRegistered()) continue;
+        Component* c = node.components()[i].get();
+        if (c->kindTag() != static_cast<std::uint16_t>(UiKind::Graphic)) continue;
+        auto* g = static_cast<Graphic*>(c);
+        if (!g->isRegisteredWith(&canvas) || !g->isActiveAndEnabled()) continue;
         g->setDepth(depth++);
         if (state.alpha <= 0) continue;
-        emitter.begin(node, canvas, screen, state.alpha);
+        emitter.begin(node, state.alpha);
         g->populate(emitter);
     }
     for (std::size_t i = 0; i < node.children().size(); ++i)
@@ -152,7 +174,9 @@ void UiSystem::guiDrawTexture(const UiRect& screenRect, const UiTexture* texture
     m_gui.push_back({q, m_guiDepth, static_cast<std::uint32_t>(m_gui.size())});
 }
 
-void UiSystem::endFrame() { flushGui(); }
+void UiSystem::endFrame() {
+    flushGui();
+}
 
 void UiSystem::flushGui() {
     if (m_guiFlushed) return;
@@ -160,7 +184,8 @@ void UiSystem::flushGui() {
     std::sort(m_gui.begin(), m_gui.end(), [](const GuiDraw& a, const GuiDraw& b) {
         return a.depth != b.depth ? a.depth > b.depth : a.seq < b.seq;
     });
-    for (const GuiDraw& d : m_gui) m_drawList.add(d.quad);
+    for (const GuiDraw& d : m_gui)
+        m_drawList.add(d.quad);
 }
 
 } // namespace engine

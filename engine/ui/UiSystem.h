@@ -27,7 +27,7 @@ class World;
 ///  - (onGui pass):   Gui draws are collected;
 ///  - endFrame:       appends the Gui draws by depth. drawList() is then complete for the frame:
 ///                    a renderer added after this system draws it in its own endFrame.
-/// Everything reuses its storage, so a steady frame allocates nothing.
+/// Everything reuses its storage, so a steady frame allocates nothing. It must not outlive its world.
 class UiSystem : public FrameSystem {
 public:
     explicit UiSystem(World& world);
@@ -75,8 +75,8 @@ private:
     };
     void layoutRootCanvas(Canvas& canvas);
     void drawCanvas(Canvas& canvas, int renderOrder);
-    void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect, int& depth,
-                  UiQuadEmitter& emitter);
+    void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
+                  int& depth, UiQuadEmitter& emitter);
     void flushGui();
 
     World& m_world;

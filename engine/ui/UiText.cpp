@@ -47,7 +47,8 @@ void UiText::setLineSpacing(float spacing) {
 
 Vec2 UiText::nativeSize() const {
     if (!m_raster || m_rasterScale <= 0) return Vec2(0);
-    return Vec2(static_cast<float>(m_raster->width()), static_cast<float>(m_raster->height())) / m_rasterScale;
+    return Vec2(static_cast<float>(m_raster->width()), static_cast<float>(m_raster->height())) /
+           m_rasterScale;
 }
 
 void UiText::ensureRaster(UiQuadEmitter& out) {

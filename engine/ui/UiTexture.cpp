@@ -23,15 +23,19 @@ std::unique_ptr<UiTexture> UiTexture::solid(int width, int height, Rgba8 colour)
 
 Rgba8 UiTexture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return {0, 0, 0, 0};
-    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
+    return m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+                    static_cast<std::size_t>(x)];
 }
 
 void UiTexture::setPixel(int x, int y, Rgba8 colour) {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] = colour;
+    m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)] =
+        colour;
 }
 
-void UiTexture::fill(Rgba8 colour) { std::fill(m_pixels.begin(), m_pixels.end(), colour); }
+void UiTexture::fill(Rgba8 colour) {
+    std::fill(m_pixels.begin(), m_pixels.end(), colour);
+}
 
 void UiTexture::resize(int width, int height) {
     m_width = std::max(0, width);

@@ -59,8 +59,8 @@ TEST_F(WorldActivationTest, LoadedSceneWakesEveryLevelOfEveryRoot) {
     EXPECT_TRUE(woke("grandchild"));
     EXPECT_FALSE(woke("off"));
     // Parents first, each awake followed by its enable.
-    const std::vector<std::string> expected = {"root:awake", "root:enable", "child:awake", "child:enable",
-                                               "grandchild:awake", "grandchild:enable"};
+    const std::vector<std::string> expected = {"root:awake",   "root:enable",      "child:awake",
+                                               "child:enable", "grandchild:awake", "grandchild:enable"};
     EXPECT_EQ(log, expected);
 }
 
@@ -83,7 +83,8 @@ TEST_F(WorldActivationTest, BackgroundLoadWakesChildrenOnActivation) {
     });
     auto op = world.loadSceneAsync("S");
     ASSERT_TRUE(op);
-    for (int i = 0; i < 4 && !op->isDone(); ++i) world.runSceneSwitch();
+    for (int i = 0; i < 4 && !op->isDone(); ++i)
+        world.runSceneSwitch();
     ASSERT_TRUE(op->isDone());
     EXPECT_TRUE(woke("child"));
 }

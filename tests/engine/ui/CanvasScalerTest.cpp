@@ -22,6 +22,7 @@ struct ScaleCase {
 using Mode = CanvasScaler::ScaleMode;
 using Match = CanvasScaler::ScreenMatchMode;
 
+// clang-format off
 const ScaleCase kCases[] = {
     {"reference phone", {720, 1280}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0, 1},
     {"1080p phone by width", {1080, 1920}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0, 1.5f},
@@ -38,6 +39,7 @@ const ScaleCase kCases[] = {
     {"small portrait window", {450, 800}, Mode::ScaleWithScreenSize, Match::MatchWidthOrHeight, 0.5f, 0.625f},
     {"constant pixel size", {1080, 1920}, Mode::ConstantPixelSize, Match::MatchWidthOrHeight, 0, 2},
 };
+// clang-format on
 
 class CanvasScalerCases : public ::testing::TestWithParam<ScaleCase> {};
 

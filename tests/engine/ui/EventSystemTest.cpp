@@ -162,7 +162,9 @@ TEST_F(EventSystemTest, DragBeyondTheThresholdTakesOverFromTheClick) {
     auto* trigger = strip->addComponent<EventTrigger>();
     std::vector<std::string> events;
     trigger->beginDrag.addListener([&](PointerEventData&) { events.push_back("begin"); });
-    trigger->drag.addListener([&](PointerEventData& e) { events.push_back("drag " + std::to_string(static_cast<int>(e.delta.x))); });
+    trigger->drag.addListener([&](PointerEventData& e) {
+        events.push_back("drag " + std::to_string(static_cast<int>(e.delta.x)));
+    });
     trigger->endDrag.addListener([&](PointerEventData&) { events.push_back("end"); });
     makeButton("Item", {0, 0}, {100, 100}, strip);
     h.frames();

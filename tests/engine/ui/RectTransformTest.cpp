@@ -15,6 +15,7 @@ struct RectCase {
 };
 
 // Parent: 400 x 200 with its pivot in the middle, so its rectangle runs from (-200, -100) to (200, 100).
+// clang-format off
 const RectCase kCases[] = {
     {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25, 100, 50}, {0, 0}},
     {"offset from centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {30, -20}, {-50, -25, 100, 50}, {30, -20}},
@@ -24,6 +25,7 @@ const RectCase kCases[] = {
     {"stretch horizontally at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, -10}, {-200, -60, 400, 60}, {0, 90}},
     {"stretch with pivot at left", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0}, {0, -100, 400, 200}, {-200, 0}},
 };
+// clang-format on
 
 class RectTransformCases : public ::testing::TestWithParam<RectCase> {};
 

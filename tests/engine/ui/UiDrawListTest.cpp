@@ -24,7 +24,8 @@ struct GuiProbe : Behaviour<GuiProbe> {
     }
 };
 
-UiImage* addImage(uitest::UiHarness& h, SceneNode* parent, const char* name, Vec2 pos, Vec2 size, Rgba colour) {
+UiImage* addImage(uitest::UiHarness& h, SceneNode* parent, const char* name, Vec2 pos, Vec2 size,
+                  Rgba colour) {
     SceneNode* n = uitest::makeRect(h.world, name, parent, pos, size);
     auto* img = n->addComponent<UiImage>();
     img->color = colour;
@@ -195,6 +196,27 @@ TEST(UiDrawListTest, GuiDrawsFollowTheCanvasesLowerDepthOnTop) {
     // Outside the pass, a draw goes nowhere.
     Gui::drawTexture({0, 0, 1, 1}, nullptr);
     EXPECT_EQ(h.ui.drawList().size(), 4u);
+}
+
+TEST(UiDrawListTest, GuiDepthBelongsToTheBehaviourThatSetIt) {
+    uitest::UiHarness h;
+    auto* front = h.world.createNode("Front")->addComponent<GuiProbe>();
+    front->draw = [] {
+        Gui::setDepth(-5);
+        Gui::setColor(kRed);
+        Gui::drawTexture({0, 0, 10, 10}, nullptr);
+    };
+    auto* plain = h.world.createNode("Plain")->addComponent<GuiProbe>();
+    plain->draw = [] {
+        EXPECT_EQ(Gui::depth(), 0) << "not the depth the previous behaviour set";
+        EXPECT_EQ(Gui::color(), kRed) << "the colour is left set";
+        Gui::setColor(kGreen);
+        Gui::drawTexture({0, 0, 10, 10}, nullptr);
+    };
+    h.frames(2);
+    ASSERT_EQ(h.ui.drawList().size(), 2u);
+    EXPECT_EQ(h.ui.drawList()[0].color, kGreen);
+    EXPECT_EQ(h.ui.drawList()[1].color, kRed) << "depth -5 over depth 0";
 }
 
 TEST(UiDrawListTest, TextRasterisesOnceAndOnlyAgainWhenItsTextOrSizeChanges) {

@@ -31,7 +31,8 @@ struct UiHarness {
         engine::Screen::setSize(720, 1280);
     }
     void frames(int n = 1) {
-        for (int i = 0; i < n; ++i) app.tick();
+        for (int i = 0; i < n; ++i)
+            app.tick();
     }
     /// A press and a release at a screen point (lower-left origin), over two frames.
     void click(engine::Vec2 p) {

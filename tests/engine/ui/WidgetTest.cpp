@@ -32,7 +32,8 @@ protected:
         Input::injectPointerDown(from);
         h.frames();
         for (int i = 1; i <= steps; ++i) {
-            Input::injectPointerMove(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            Input::injectPointerMove(from +
+                                     (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
             h.frames();
         }
         Input::injectPointerUp(to);

@@ -1,0 +1,30 @@
+// Kind tags of the UI's own component classes, and look-ups by tag for the per-frame walks.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/SceneNode.h"
+
+namespace engine {
+
+/// Tags from the UI's block (0x0100..0x01ff). A class tagged as a kind is (or derives from) it.
+enum class UiKind : std::uint16_t {
+    RectTransform = 0x0101,
+    Canvas = 0x0102,
+    CanvasGroup = 0x0103,
+    Graphic = 0x0104,
+};
+
+/// The first live component with that tag on `node`, without dynamic_cast. T must be the class
+/// (or a base of every class) that carries the tag.
+template <class T> T* findTagged(const SceneNode& node, std::uint16_t tag) {
+    for (const auto& c : node.components())
+        if (c->kindTag() == tag && !c->isDestroyPending()) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
+template <class T> T* findUiComponent(const SceneNode& node, UiKind kind) {
+    return findTagged<T>(node, static_cast<std::uint16_t>(kind));
+}
+
+} // namespace engine

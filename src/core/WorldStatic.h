@@ -1,0 +1,27 @@
+// A class-level value that belongs to one world: a new world (a new run, a test) starts it afresh.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/scene/World.h"
+
+template <class T> class WorldStatic {
+public:
+    T& get() {
+        engine::World* world = engine::World::current();
+        const std::uint64_t id = world ? world->id() : 0;
+        if (id != m_worldId) {
+            m_worldId = id;
+            m_value = T{};
+        }
+        return m_value;
+    }
+    WorldStatic& operator=(const T& value) {
+        get() = value;
+        return *this;
+    }
+
+private:
+    T m_value{};
+    std::uint64_t m_worldId = 0;
+};

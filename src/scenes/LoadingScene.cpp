@@ -1,0 +1,36 @@
+// LoadingScene: title, a "Loading" line and the meter the loading driver fills.
+#include "scenes/LoadingScene.h"
+
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "scenes/SceneBackdrop.h"
+#include "scenes/UiBuilder.h"
+#include "ui/LoadingGame.h"
+
+void LoadingScene::Build(engine::World& world, engine::Scene& scene) {
+    SceneBackdrop::AddBoot(world, scene);
+    engine::SceneNode* canvas = SceneBackdrop::AddCanvas(world, scene, "LoadingCanvas");
+    engine::UiSystem* ui = engine::UiSystem::current();
+    UiBuilder b(world, ui ? &ui->textures() : nullptr);
+
+    b.Label(canvas, "Title", "BRICKLOFT", 76, {0, 160}, {700, 110}, {1, 1, 1, 1}, true);
+    b.Label(canvas, "Loading", "Loading...", 34, {0, -130}, {500, 50}, {0.72f, 0.80f, 0.95f, 1});
+
+    engine::SceneNode* meter = b.Rect(canvas, "Meter", {0, -200}, {440, 30});
+    b.Image(meter, "Track", {0, 0}, {440, 30}, {1, 1, 1, 0.14f}, b.RoundedSprite(15))->raycastTarget = false;
+    engine::SceneNode* area = b.Stretch(meter, "Fill Area");
+    engine::UiImage* fill = b.Image(b.Stretch(area, "Fill"), "FillFace", {0, 0}, {0, 0},
+                                    {1.0f, 0.72f, 0.28f, 1}, b.RoundedSprite(15));
+    auto* fillRt = fill->node()->getComponent<engine::RectTransform>();
+    fillRt->setAnchors({0, 0}, {1, 1});
+    fillRt->setSizeDelta({0, 0});
+    auto* slider = meter->addComponent<engine::Slider>();
+    slider->interactable = false;
+    slider->fillRect = area->child(0)->getComponent<engine::RectTransform>();
+
+    world.createNode("Loader", nullptr, &scene)->addComponent<LoadingGame>()->m_meter = slider;
+}

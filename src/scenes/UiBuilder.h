@@ -1,0 +1,51 @@
+// Authoring helpers for UI templates: rectangles, images, labels and buttons in one call each.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/math/Types.h"
+#include "engine/ui/UiSprite.h"
+#include "engine/ui/UiText.h"
+
+namespace engine {
+class Button;
+class SceneNode;
+class UiImage;
+class UiTextureLibrary;
+class World;
+} // namespace engine
+
+/// Positions are anchored positions from the parent's centre in canvas units (720 x 1280 for a
+/// page). Without a texture library the art is left out (plain colour quads).
+class UiBuilder {
+public:
+    UiBuilder(engine::World& world, engine::UiTextureLibrary* textures)
+        : m_world(world), m_textures(textures) {}
+
+    engine::SceneNode* Rect(engine::SceneNode* parent, const std::string& name, engine::Vec2 pos,
+                            engine::Vec2 size);
+    /// Fills the parent, inset by `inset` on every side.
+    engine::SceneNode* Stretch(engine::SceneNode* parent, const std::string& name, float inset = 0);
+    /// A tinted image; with a bordered sprite it is drawn nine-sliced.
+    engine::UiImage* Image(engine::SceneNode* parent, const std::string& name, engine::Vec2 pos,
+                           engine::Vec2 size, engine::Rgba colour,
+                           std::shared_ptr<const engine::UiSprite> sprite = nullptr);
+    /// A rounded panel with a soft drop shadow behind it (the shadow is a sibling drawn first).
+    engine::UiImage* Panel(engine::SceneNode* parent, const std::string& name, engine::Vec2 pos,
+                           engine::Vec2 size, engine::Rgba colour, int radius);
+    engine::UiText* Label(engine::SceneNode* parent, const std::string& name, const std::string& text,
+                          int fontSize, engine::Vec2 pos, engine::Vec2 size, engine::Rgba colour,
+                          bool bold = false, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    /// A button named `name` (the name pages tell buttons apart by): shadow, darker lip, rounded
+    /// face (the hit graphic, with touch radii) and a bold label.
+    engine::Button* Button(engine::SceneNode* parent, const std::string& name, const std::string& label,
+                           engine::Vec2 pos, engine::Vec2 size, engine::Rgba face,
+                           engine::Rgba text = {1, 1, 1, 1}, int fontSize = 40);
+
+    std::shared_ptr<engine::UiSprite> RoundedSprite(int radius);
+
+private:
+    engine::World& m_world;
+    engine::UiTextureLibrary* m_textures;
+};
