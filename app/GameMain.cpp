@@ -8,6 +8,7 @@
 
 #include "SummaryLine.h"
 #include "core/PlayerPrefs.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
@@ -22,6 +23,9 @@
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
+#include "game/AutoPlayer.h"
+#include "game/TheStack.h"
+#include "scenes/IngameScene.h"
 
 namespace {
 
@@ -37,11 +41,19 @@ struct Display {
         if (wantGl) {
             engine::WindowConfig config;
             config.hidden = options.headless;
+            if (options.headless) {
+                // A hidden window for screenshots draws at the headless screen size, pixel for pixel.
+                config.width = engine::Screen::width();
+                config.height = engine::Screen::height();
+                config.highDpi = false;
+            }
             d.window = engine::Window::create(config);
             if (d.window) d.renderer = engine::GlRenderer::create();
             if (!d.renderer) {
                 d.window.reset();
                 engine::Log::warning("No GL display available; running without drawing");
+            } else if (options.headless) {
+                engine::Screen::setSize(d.window->drawableWidth(), d.window->drawableHeight());
             }
         }
         if (!d.renderer) d.renderer = std::make_unique<engine::NullRenderer>();
@@ -73,9 +85,19 @@ int runGame(const CommandLine& options, std::ostream& out) {
         else
             backend = std::make_unique<engine::SdlBackend>(*display.window);
 
+        engine::PhysicsSystem physics(world);
         engine::RenderSystem render(world, *display.renderer, options.headless ? nullptr : display.window.get());
         engine::App app(world, *backend);
+        app.addSystem(&physics);
         app.addSystem(&render);
+
+        IngameScene::Register(world);
+        world.loadScene(IngameScene::NAME);
+        if (options.autoplay) {
+            engine::SceneNode* bot = world.createNode("AutoPlayer");
+            bot->addComponent<AutoPlayer>(options.autoplayError, options.seed);
+            world.dontDestroyOnLoad(bot);
+        }
 
         const std::uint64_t frames = options.frames;
         if (!options.screenshot.empty() && frames > 0) {
@@ -89,6 +111,9 @@ int runGame(const CommandLine& options, std::ostream& out) {
         SummaryLine summary;
         summary.add("frames", static_cast<long long>(app.framesRun()));
         summary.add("frame_us_median", static_cast<double>(app.medianFrameMicros()));
+        const TheStack* stack = TheStack::instance.get();
+        summary.add("score", static_cast<long long>(stack ? stack->Score() : 0));
+        summary.add("dead", stack ? stack->Dead() : false);
         out << summary.str() << std::endl;
     }
     PlayerPrefs::Install(nullptr);
