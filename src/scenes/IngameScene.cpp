@@ -20,7 +20,7 @@ using engine::Vec3;
 
 const std::array<Rgba8, 4> IngameScene::PALETTE = {{
     {244, 112, 128, 255}, // P0 coral
-    {252, 196, 112, 255}, // P1 apricot
+    {246, 212, 104, 255}, // P1 warm yellow
     {88, 196, 186, 255},  // P2 sea green, the first level
     {132, 150, 236, 255}, // P3 periwinkle
 }};
@@ -73,12 +73,16 @@ SceneNode* addMarker(engine::World& world, engine::Scene& scene, const char* nam
     return node;
 }
 
-/// The ring of tiles, stacked below the first moving tile (the last child, at level 0).
+/// The ring of tiles. The last child is the first moving tile, at level 0; the others stand below it
+/// in ring order, child 0 on top and child n - 2 at the foot. The ring is used from child n - 2 down
+/// to child 0, so the foot is always the tile that moves up next, and each tile is already painted
+/// in the colour of the level it will take.
 void addTiles(engine::World& world, SceneNode& tower) {
     const int n = IngameScene::RING_TILES;
     for (int i = 0; i < n; ++i) {
         SceneNode* tile = world.createNode("Tile" + std::to_string(i), &tower);
-        tile->setLocalPosition({0, -static_cast<float>(n - 1 - i) * IngameScene::TILE_HEIGHT, 0});
+        const int depth = i == n - 1 ? 0 : i + 1;
+        tile->setLocalPosition({0, -static_cast<float>(depth) * IngameScene::TILE_HEIGHT, 0});
         tile->setLocalScale({IngameScene::TILE_WIDTH, IngameScene::TILE_HEIGHT, IngameScene::TILE_WIDTH});
         tile->addComponent<engine::MeshFilter>(engine::unitCube());
         tile->addComponent<engine::MeshRenderer>(tileMaterial());
@@ -107,10 +111,10 @@ ComboEffect* addComboRingTemplate(engine::World& world, engine::Scene& scene) {
 void IngameScene::Register(engine::World& world) { world.registerScene(NAME, &IngameScene::Build); }
 
 void IngameScene::Build(engine::World& world, engine::Scene& scene) {
-    engine::RenderSettings::ambientLight = Rgba(0.50f, 0.48f, 0.56f, 1);
+    engine::RenderSettings::ambientLight = Rgba(0.56f, 0.54f, 0.62f, 1);
     engine::RenderSettings::hemisphere = 0.18f;
     engine::RenderSettings::rim = 0.10f;
-    addLight(world, scene, "Light01", "LIGHT01", {48.0f, 20.0f, 0.0f}, Rgba(1.0f, 0.96f, 0.90f, 1), 0.62f);
+    addLight(world, scene, "Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, Rgba(1.0f, 0.96f, 0.90f, 1), 0.55f);
     addLight(world, scene, "Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, Rgba(0.80f, 0.84f, 1.0f, 1), 0.22f);
     addCamera(world, scene);
 

@@ -61,7 +61,7 @@ public:
 
 inline const std::array<engine::Rgba8, 4> kPalette = {{{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {100, 100, 100, 255}}};
 
-/// A holder, a tower of `tiles` tiles of scale (width, height, width) stacked below the origin,
+/// A holder, a ring of `tiles` tiles of scale (width, height, width) stacked below the origin,
 /// limit markers, a combo-ring template, and the controller after its first frame. No physics and
 /// no renderer: the controller's own logic only. Frames are 1/60 s.
 struct TowerWorld {
@@ -103,7 +103,8 @@ struct TowerWorld {
         tower = world.createNode("Tower", holder);
         for (int i = 0; i < tiles; ++i) {
             SceneNode* tile = world.createNode("Tile" + std::to_string(i), tower);
-            tile->setLocalPosition({0, -static_cast<float>(tiles - 1 - i) * height, 0});
+            const int depth = i == tiles - 1 ? 0 : i + 1; // the foot moves up first, as in the game
+            tile->setLocalPosition({0, -static_cast<float>(depth) * height, 0});
             tile->setLocalScale({width, height, width});
             tile->addComponent<engine::MeshFilter>(engine::unitCube());
             tile->addComponent<engine::MeshRenderer>();
