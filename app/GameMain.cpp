@@ -86,7 +86,8 @@ int runGame(const CommandLine& options, std::ostream& out) {
             backend = std::make_unique<engine::SdlBackend>(*display.window);
 
         engine::PhysicsSystem physics(world);
-        engine::RenderSystem render(world, *display.renderer, options.headless ? nullptr : display.window.get());
+        engine::RenderSystem render(world, *display.renderer,
+                                    options.headless ? nullptr : display.window.get());
         engine::App app(world, *backend);
         app.addSystem(&physics);
         app.addSystem(&render);

@@ -45,7 +45,9 @@ void AutoPlayer::StartRun(TheStack&) {
     m_nCooldown = 5; // let the start land before looking again
 }
 
-void AutoPlayer::AfterRun(TheStack&) { m_nIdleFrames = 0; }
+void AutoPlayer::AfterRun(TheStack&) {
+    m_nIdleFrames = 0;
+}
 
 void AutoPlayer::Play(TheStack& stack) {
     engine::SceneNode* tile = stack.MovingTile();
@@ -62,12 +64,14 @@ void AutoPlayer::Play(TheStack& stack) {
     const float width = stack.m_bIsMovingOnX ? stack.m_vStackBounds.x : stack.m_vStackBounds.y;
     const float offset = std::abs(tile->localPosition()[axis] - below);
     // Where the tile will be after the next frame's swing (the speed is settled for that frame).
-    const float nextPhase = stack.m_fTileTransform +
-                            engine::Time::deltaTime() * stack.m_fTileSpeed * (stack.m_fGameSpeed + 1.0f);
+    const float nextPhase =
+        stack.m_fTileTransform + engine::Time::deltaTime() * stack.m_fTileSpeed * (stack.m_fGameSpeed + 1.0f);
     const float nextOffset = std::abs(std::sin(nextPhase) * stack.BOUNDS_SIZE - below);
 
     const bool withinChoice = offset <= m_fFraction * width;
-    const bool closestOfPass = m_fPreviousOffset >= 0 && offset < m_fPreviousOffset && offset <= nextOffset;
+    bool closestOfPass = m_fPreviousOffset >= 0 && offset < m_fPreviousOffset && offset <= nextOffset;
+    if (closestOfPass && m_bWaitForPerfect && offset > stack.ERROR_MARGIN && !TowerInDanger(stack, *tile))
+        closestOfPass = false;
     m_fPreviousOffset = offset;
     if (withinChoice || closestOfPass) {
         Tap();
@@ -75,11 +79,17 @@ void AutoPlayer::Play(TheStack& stack) {
     }
 }
 
+bool AutoPlayer::TowerInDanger(const TheStack& stack, const engine::SceneNode& tile) {
+    const engine::SceneNode* line = stack.m_pBehideLimit.get();
+    return line && tile.position().y - line->position().y < 3.0f * stack.m_fStackHeigh;
+}
+
 void AutoPlayer::Tap() {
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
     // Lower middle of the screen first: where a thumb rests, away from the HUD's corners.
-    const Vec2 candidates[] = {{0.5f * w, 0.3f * h}, {0.5f * w, 0.55f * h}, {0.3f * w, 0.45f * h}, {0.7f * w, 0.45f * h}};
+    const Vec2 candidates[] = {
+        {0.5f * w, 0.3f * h}, {0.5f * w, 0.55f * h}, {0.3f * w, 0.45f * h}, {0.7f * w, 0.45f * h}};
     const Hud* hud = Hud::instance.get();
     Vec2 point = candidates[0];
     for (const Vec2& c : candidates) {

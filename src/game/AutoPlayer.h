@@ -23,6 +23,9 @@ public:
     float m_fMaxError;
     /// Frames to watch the idle tower before starting a run.
     int m_nStartDelayFrames = 45;
+    /// A patient player lets a pass go by when its closest frame would not be a perfect drop, as
+    /// long as the tower stands well above the fail line (long runs for benchmarks).
+    bool m_bWaitForPerfect = false;
 
     void lateUpdate() override;
 
@@ -39,6 +42,8 @@ protected:
 
     /// A tap at a point of the screen that no HUD button covers.
     void Tap();
+    /// The moving tile is within three levels of the fail line.
+    static bool TowerInDanger(const TheStack& stack, const engine::SceneNode& tile);
     /// Uniform in [0, 1] from the bot's own sequence, so its choices do not shift the game's.
     float Random01();
 

@@ -3,4 +3,6 @@
 
 #include "engine/scene/SceneNode.h"
 
-void Stack::awake() { m_vOrgScale = m_vDesiredScale = node()->localScale(); }
+void Stack::awake() {
+    m_vOrgScale = m_vDesiredScale = node()->localScale();
+}

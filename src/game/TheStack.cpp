@@ -121,7 +121,8 @@ void TheStack::update() {
 
     if (SceneNode* holder = m_pHolder.get()) {
         const Vec3 at = holder->localPosition();
-        holder->setLocalPosition(at + PW::Math::StepToDesiredVector3(at, m_vDesiredPosition, STACK_MOVING_SPEED) * 0.1f);
+        holder->setLocalPosition(
+            at + PW::Math::StepToDesiredVector3(at, m_vDesiredPosition, STACK_MOVING_SPEED) * 0.1f);
         holder->setEulerAngles(holder->eulerAngles() + Vec3(0, dt * 31.25f, 0));
     }
     m_vDesiredPosition.y += 2.0f * (m_fGameSpeed * -0.75f * dt * m_fStackHeigh);

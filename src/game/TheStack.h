@@ -30,21 +30,21 @@ public:
     static constexpr int RECUSE_PRICE_STEP = 50;
 
     // --- set by the scene ----------------------------------------------------------------------
-    std::array<engine::Rgba8, 4> m_gameColors{}; ///< the palette P0..P3 the levels drift along
-    engine::Material m_pStackMat;                ///< given to rubble pieces
-    engine::Ref<engine::SceneNode> m_pAboveLimit; ///< a spawn above its world Y lowers the holder
+    std::array<engine::Rgba8, 4> m_gameColors{};   ///< the palette P0..P3 the levels drift along
+    engine::Material m_pStackMat;                  ///< given to rubble pieces
+    engine::Ref<engine::SceneNode> m_pAboveLimit;  ///< a spawn above its world Y lowers the holder
     engine::Ref<engine::SceneNode> m_pBehideLimit; ///< the fail line: the moving tile must stay above
     engine::Ref<engine::SceneNode> m_pHolder;      ///< carries the tower node
     engine::Ref<ComboEffect> m_prefab;             ///< inactive combo-ring template
     engine::Ref<engine::SceneNode> m_coin;         ///< HUD coin icon (none until the HUD exists)
 
     // --- tuning, rewritten from the tile width W before the first frame -------------------------
-    float BOUNDS_SIZE = 0.45f;                 ///< W: full width, swing amplitude, growth cap
-    float STACK_MOVING_SPEED = 0.45f;          ///< W: longest holder step (a tenth of it per frame)
-    float ERROR_MARGIN = 0.035f;               ///< W × 0.015: largest offset of a perfect drop
-    float STACK_BOUNDS_GAIN = 0.032142855f;    ///< W × 0.075: width regained per long-combo drop
-    int COMBO_START_GAIN = 3;                  ///< perfect drops before width is regained
-    float m_fTileSpeed = 2.5f;                 ///< swing rate in rad/s at game speed 0
+    float BOUNDS_SIZE = 0.45f;              ///< W: full width, swing amplitude, growth cap
+    float STACK_MOVING_SPEED = 0.45f;       ///< W: longest holder step (a tenth of it per frame)
+    float ERROR_MARGIN = 0.035f;            ///< W × 0.015: largest offset of a perfect drop
+    float STACK_BOUNDS_GAIN = 0.032142855f; ///< W × 0.075: width regained per long-combo drop
+    int COMBO_START_GAIN = 3;               ///< perfect drops before width is regained
+    float m_fTileSpeed = 2.5f;              ///< swing rate in rad/s at game speed 0
 
     // --- run state -----------------------------------------------------------------------------
     std::vector<engine::Ref<engine::SceneNode>> theStack; ///< entry i = child i of the tower node

@@ -149,6 +149,7 @@ void TheStack::AddComboEffect(SceneNode* tile, int count) {
         ring->setPosition(tile->position() - Vec3(0, m_fStackHeigh * 0.5f, 0));
         ring->setEulerAngles(tile->eulerAngles());
         ring->setLocalScale({scale.x * 0.12222222f, prefab->localScale().y, scale.z * 0.12222222f});
-        if (auto* effect = ring->getComponent<ComboEffect>()) effect->SetUp(m_lastColor, static_cast<float>(k) * 0.45f);
+        if (auto* effect = ring->getComponent<ComboEffect>())
+            effect->SetUp(m_lastColor, static_cast<float>(k) * 0.45f);
     }
 }

@@ -79,7 +79,8 @@ void TheStack::BuyRecuse() {
     m_fSecondaryPosition = m_bIsMovingOnX ? widened.z : widened.x;
     m_vLastTilePosition = widened;
 
-    if (SoundManager* sounds = SoundManager::instance.get()) sounds->PlaySound(SoundManager::EXTRASIZE, 1.0f, false);
+    if (SoundManager* sounds = SoundManager::instance.get())
+        sounds->PlaySound(SoundManager::EXTRASIZE, 1.0f, false);
     PlayerPrefs::SetInt(PrefKeys::COINS, coins - m_recusePrice);
     m_recusePrice += RECUSE_PRICE_STEP;
     showText("Gain Size");
@@ -120,4 +121,6 @@ void TheStack::EndGame() {
     if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UILoseMenu), false, false);
 }
 
-void TheStack::OnButtonClick(const std::string& sceneName) { world()->loadScene(sceneName); }
+void TheStack::OnButtonClick(const std::string& sceneName) {
+    world()->loadScene(sceneName);
+}

@@ -40,8 +40,8 @@ engine::Material tileMaterial() {
     return m;
 }
 
-void addLight(engine::World& world, engine::Scene& scene, const char* name, const char* tag, Vec3 euler, Rgba color,
-              float intensity) {
+void addLight(engine::World& world, engine::Scene& scene, const char* name, const char* tag, Vec3 euler,
+              Rgba color, float intensity) {
     SceneNode* node = world.createNode(name, nullptr, &scene);
     node->setTag(tag);
     node->setEulerAngles(euler);
@@ -55,7 +55,8 @@ void addCamera(engine::World& world, engine::Scene& scene) {
     node->setTag("MainCamera");
     node->setEulerAngles(kCameraEuler);
     // Looking at a point below the tower's top puts the top in the upper middle of the screen.
-    const Vec3 focus = Vec3(0, IngameScene::ABOVE_LIMIT_Y, 0) - node->up() * (kTopAboveCentre * 2.0f * kCameraHalfHeight);
+    const Vec3 focus =
+        Vec3(0, IngameScene::ABOVE_LIMIT_Y, 0) - node->up() * (kTopAboveCentre * 2.0f * kCameraHalfHeight);
     node->setPosition(focus - node->forward() * kCameraDistance);
     auto* camera = node->addComponent<engine::Camera>();
     camera->orthographic = true;
@@ -108,13 +109,15 @@ ComboEffect* addComboRingTemplate(engine::World& world, engine::Scene& scene) {
 
 } // namespace
 
-void IngameScene::Register(engine::World& world) { world.registerScene(NAME, &IngameScene::Build); }
+void IngameScene::Register(engine::World& world) {
+    world.registerScene(NAME, &IngameScene::Build);
+}
 
 void IngameScene::Build(engine::World& world, engine::Scene& scene) {
-    engine::RenderSettings::ambientLight = Rgba(0.56f, 0.54f, 0.62f, 1);
+    engine::RenderSettings::ambientLight = Rgba(0.52f, 0.50f, 0.58f, 1);
     engine::RenderSettings::hemisphere = 0.18f;
     engine::RenderSettings::rim = 0.10f;
-    addLight(world, scene, "Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, Rgba(1.0f, 0.96f, 0.90f, 1), 0.55f);
+    addLight(world, scene, "Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, Rgba(1.0f, 0.96f, 0.90f, 1), 0.50f);
     addLight(world, scene, "Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, Rgba(0.80f, 0.84f, 1.0f, 1), 0.22f);
     addCamera(world, scene);
 
@@ -144,11 +147,14 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
 engine::MeshData IngameScene::ComboRingMesh(float innerHalf, float outerHalf) {
     engine::MeshData mesh;
     const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-    for (const auto& c : corners) mesh.positions.push_back({c[0] * outerHalf, 0, c[1] * outerHalf});
-    for (const auto& c : corners) mesh.positions.push_back({c[0] * innerHalf, 0, c[1] * innerHalf});
+    for (const auto& c : corners)
+        mesh.positions.push_back({c[0] * outerHalf, 0, c[1] * outerHalf});
+    for (const auto& c : corners)
+        mesh.positions.push_back({c[0] * innerHalf, 0, c[1] * innerHalf});
     mesh.normals.assign(mesh.positions.size(), Vec3(0, 1, 0));
     mesh.colors.assign(mesh.positions.size(), Rgba8{255, 255, 255, 255});
-    for (const Vec3& p : mesh.positions) mesh.uvs.push_back({p.x / (2 * outerHalf) + 0.5f, p.z / (2 * outerHalf) + 0.5f});
+    for (const Vec3& p : mesh.positions)
+        mesh.uvs.push_back({p.x / (2 * outerHalf) + 0.5f, p.z / (2 * outerHalf) + 0.5f});
     // One quad per side between the outer corner i, i+1 and the inner ones, front face up.
     for (std::uint32_t i = 0; i < 4; ++i) {
         const std::uint32_t j = (i + 1) % 4;

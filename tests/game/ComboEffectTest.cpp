@@ -21,7 +21,8 @@ TEST(ComboEffect, RingsSitUnderTheTileAndStartHalfASecondApart) {
     std::vector<float> timers;
     for (ComboEffect* ring : rings) {
         timers.push_back(ring->m_fStateTimer);
-        EXPECT_NEAR(glm::distance(ring->node()->position(), t.moving()->position() - Vec3(0, 0.05f, 0)), 0, 1e-5f);
+        EXPECT_NEAR(glm::distance(ring->node()->position(), t.moving()->position() - Vec3(0, 0.05f, 0)), 0,
+                    1e-5f);
         EXPECT_NEAR(ring->m_vStartScaler.x, 0.9f * 0.12222222f, 1e-6f);
         EXPECT_NEAR(ring->m_vStartScaler.z, 0.9f * 0.12222222f, 1e-6f);
         EXPECT_EQ(ring->m_color, s.m_lastColor);

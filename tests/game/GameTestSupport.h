@@ -59,7 +59,8 @@ public:
     bool IsInClickZone(const Vec3& s) const override { return s.x <= 100 && s.y <= 100; }
 };
 
-inline const std::array<engine::Rgba8, 4> kPalette = {{{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {100, 100, 100, 255}}};
+inline const std::array<engine::Rgba8, 4> kPalette = {
+    {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}, {100, 100, 100, 255}}};
 
 /// A holder, a ring of `tiles` tiles of scale (width, height, width) stacked below the origin,
 /// limit markers, a combo-ring template, and the controller after its first frame. No physics and

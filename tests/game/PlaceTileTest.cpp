@@ -10,22 +10,22 @@
 namespace {
 
 using engine::SceneNode;
-using game_test::TowerWorld;
 using engine::Vec2;
 using engine::Vec3;
+using game_test::TowerWorld;
 using SOUND = SoundManager::SOUND;
 
 /// One drop with W = 1, tile height 0.1: ERROR_MARGIN 0.015, STACK_BOUNDS_GAIN 0.075.
 struct Drop {
     const char* name;
     bool onX;
-    Vec3 last;       ///< the tile below
-    float offset;    ///< moving tile minus the tile below, along the swing axis
-    Vec2 bounds;     ///< widths before the drop
-    int combo;       ///< combo before the drop
-    bool placed;     ///< PlaceTile's result
+    Vec3 last;    ///< the tile below
+    float offset; ///< moving tile minus the tile below, along the swing axis
+    Vec2 bounds;  ///< widths before the drop
+    int combo;    ///< combo before the drop
+    bool placed;  ///< PlaceTile's result
     Vec2 boundsAfter;
-    float placedAt;  ///< the tile's coordinate on the swing axis afterwards
+    float placedAt;             ///< the tile's coordinate on the swing axis afterwards
     std::optional<Vec2> rubble; ///< rubble centre and size along the swing axis
     int comboAfter;
     SOUND sound;
@@ -33,6 +33,8 @@ struct Drop {
     int rings;
 };
 
+// One drop per row reads as a table.
+// clang-format off
 const Drop kDrops[] = {
     // Cuts: the overlap stays, the overhang falls; the other axis keeps its width.
     {"cut on the positive side", true, {0, 0, 0}, 0.3f, {1, 1}, 2, true, {0.7f, 1}, 0.15f, Vec2{0.65f, 0.3f}, 0,
@@ -65,6 +67,7 @@ const Drop kDrops[] = {
     {"an offset beyond the width is a miss", false, {0, 0, 0.1f}, -0.7f, {1, 0.5f}, 0, false, {1, -0.2f}, -0.6f,
      std::nullopt, 0, SoundManager::WRONG, false, 0},
 };
+// clang-format on
 
 class PlaceTileTest : public ::testing::TestWithParam<Drop> {};
 
@@ -148,8 +151,8 @@ TEST(PlaceTile, ACutResetsTheComboSoTheNextPerfectDropStartsOver) {
     EXPECT_EQ(s.m_nCombo, 0);
 
     // Three perfect drops only snap again; the fourth regains width.
-    const SOUND sounds[] = {SoundManager::RIGHT_STEP01, SoundManager::RIGHT_STEP02, SoundManager::RIGHT_STEP03,
-                            SoundManager::EXTRASIZE};
+    const SOUND sounds[] = {SoundManager::RIGHT_STEP01, SoundManager::RIGHT_STEP02,
+                            SoundManager::RIGHT_STEP03, SoundManager::EXTRASIZE};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         s.m_vLastTilePosition = t.moving()->localPosition();

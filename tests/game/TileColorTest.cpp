@@ -17,9 +17,15 @@ TEST(Lerp4, HitsEachColourAtItsQuarterAndClosesTheLoop) {
     struct Case {
         float t;
         Rgba8 expected;
-    } cases[] = {{0.0f, A}, {0.25f, B}, {0.5f, C}, {0.75f, D}, {1.0f, A},
+    } cases[] = {{0.0f, A},
+                 {0.25f, B},
+                 {0.5f, C},
+                 {0.75f, D},
+                 {1.0f, A},
                  // halfway along each leg, alpha blended too
-                 {0.125f, {100, 100, 0, 255}}, {0.375f, {0, 100, 100, 255}}, {0.625f, {50, 50, 150, 255}},
+                 {0.125f, {100, 100, 0, 255}},
+                 {0.375f, {0, 100, 100, 255}},
+                 {0.625f, {50, 50, 150, 255}},
                  {0.875f, {150, 50, 50, 255}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
@@ -56,25 +62,28 @@ TEST(ColorMesh, PaintsEveryVertexWithTheLevelsColourAndRemembersIt) {
         int level;
         Rgba8 expected;
     } levels[] = {
-        {0, kPalette[2]},         // t = 0.5: exactly P2
-        {1, {49, 49, 150, 255}},  // t = 0.624: a quarter of the way from P2 to P3, truncated
-        {6, {199, 0, 0, 255}},    // t = 0.9987: P3 -> P0, all but there
-        {13, {0, 43, 156, 255}},  // past P2 again, now towards P1
-        {19, {199, 0, 0, 255}},   // t = 0.0003: P0 from the P1 side
+        {0, kPalette[2]},        // t = 0.5: exactly P2
+        {1, {49, 49, 150, 255}}, // t = 0.624: a quarter of the way from P2 to P3, truncated
+        {6, {199, 0, 0, 255}},   // t = 0.9987: P3 -> P0, all but there
+        {13, {0, 43, 156, 255}}, // past P2 again, now towards P1
+        {19, {199, 0, 0, 255}},  // t = 0.0003: P0 from the P1 side
     };
     for (const auto& l : levels) {
         SCOPED_TRACE(l.level);
         s.m_nScoreCount = l.level;
         s.ColorMesh(mesh);
         ASSERT_EQ(mesh->mesh().colors.size(), mesh->vertexCount());
-        for (const Rgba8& c : mesh->mesh().colors) ASSERT_EQ(c, l.expected);
+        for (const Rgba8& c : mesh->mesh().colors)
+            ASSERT_EQ(c, l.expected);
         EXPECT_EQ(s.m_lastColor, engine::toRgba(l.expected));
     }
 }
 
-TEST(ColorMesh, TheInitialRingIsPaintedTopDownFromLevelZero) {
+TEST(ColorMesh, EachRingTileStartsInTheColourOfTheLevelItWillTake) {
     TowerWorld t(6);
-    // Child i is painted as level 5 - i: the first moving tile (the last child) is P2.
+    // Child i is painted as level 5 - i: the first moving tile (the last child) is P2, and the foot
+    // (child 4), which moves up first, already wears level 1.
+    std::vector<std::vector<Rgba8>> before;
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         TheStack probe;
@@ -82,9 +91,20 @@ TEST(ColorMesh, TheInitialRingIsPaintedTopDownFromLevelZero) {
         probe.m_nScoreCount = 5 - i;
         engine::MeshFilter expected(engine::unitCube());
         probe.ColorMesh(&expected);
-        EXPECT_EQ(t.tower->child(i)->getComponent<engine::MeshFilter>()->mesh().colors, expected.mesh().colors);
+        before.push_back(t.tower->child(i)->getComponent<engine::MeshFilter>()->mesh().colors);
+        EXPECT_EQ(before.back(), expected.mesh().colors);
     }
-    EXPECT_EQ(t.moving()->getComponent<engine::MeshFilter>()->mesh().colors.front(), kPalette[2]);
+    EXPECT_EQ(before[5].front(), kPalette[2]);
+
+    t.freezeSwing();
+    t.stack->m_bStarted = true;
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        t.tap();
+        t.app.tick();
+        EXPECT_EQ(t.moving(), t.tower->child(5 - level));
+        EXPECT_EQ(t.moving()->getComponent<engine::MeshFilter>()->mesh().colors, before[5 - level]);
+    }
 }
 
 TEST(ColorMesh, RubbleTakesTheColourOfTheTileItWasCutFrom) {

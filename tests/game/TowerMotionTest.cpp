@@ -25,7 +25,8 @@ TEST(TowerMotion, SetUpTakesWidthAndHeightFromTheLastTile) {
     EXPECT_EQ(s.COMBO_START_GAIN, 3);
     EXPECT_FLOAT_EQ(s.m_fStackHeigh, 0.15f);
     EXPECT_EQ(s.m_vStackBounds, engine::Vec2(0.8f, 0.8f));
-    for (int i = 0; i < 5; ++i) EXPECT_NE(t.tower->child(i)->getComponent<Stack>(), nullptr);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(t.tower->child(i)->getComponent<Stack>(), nullptr);
     EXPECT_EQ(t.music->calls, std::vector<std::string>{"play-loop"});
     EXPECT_EQ(TheStack::instance.get(), t.stack);
 }

@@ -194,7 +194,8 @@ TEST(IngameScene, TheBotPlaysARunWithPerfectDropsCutsAndAFinalMiss) {
     EXPECT_GE(g.stack().Score(), 20);
     EXPECT_GE(perfect, 5) << "perfect drops";
     EXPECT_GE(maxRubble, 1u) << "cuts";
-    EXPECT_TRUE(g.stack().m_vStackBounds.x <= 0 || g.stack().m_vStackBounds.y <= 0) << "the run ended on a miss";
+    EXPECT_TRUE(g.stack().m_vStackBounds.x <= 0 || g.stack().m_vStackBounds.y <= 0)
+        << "the run ended on a miss";
     EXPECT_GT(bot->TapCount(), g.stack().Score());
     // Nothing in the scene throws rubble about: free fall to the catcher ends near 15 m/s.
     EXPECT_LT(fastestRubble, 25.0f);
