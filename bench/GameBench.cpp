@@ -52,16 +52,15 @@ std::size_t rubbleAlive(engine::World& world) {
     return n;
 }
 
-/// One run from the loaded scene to 200 placed tiles (or the end of the run), frame by frame. A
+/// One run from the loaded scene to `target` placed tiles (or the end of the run), frame by frame. A
 /// frame is quiet when nothing was created or destroyed in it or just before it: no tile placed
 /// in this frame or the last (a placement makes rubble and rings, whose meshes and bodies are made
 /// in the next frame), no rubble caught and no ring finished.
-void BM_GameRun200Tiles(benchmark::State& state) {
+void runGame(benchmark::State& state, float botError, bool patientBot, int target) {
     btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
     engine::Log::setEnabled(false);
     engine::MemoryPreferenceStore prefs;
     PlayerPrefs::Install(&prefs);
-    constexpr int kTarget = 200;
     constexpr int kMaxFrames = 60 * 60 * 10;
 
     for (auto _ : state) {
@@ -79,8 +78,8 @@ void BM_GameRun200Tiles(benchmark::State& state) {
         IngameScene::Register(world);
         world.loadScene(IngameScene::NAME);
         engine::SceneNode* botNode = world.createNode("AutoPlayer");
-        auto* bot = botNode->addComponent<AutoPlayer>(0.0f, 1);
-        bot->m_bWaitForPerfect = true;
+        auto* bot = botNode->addComponent<AutoPlayer>(botError, 1);
+        bot->m_bWaitForPerfect = patientBot;
         world.dontDestroyOnLoad(botNode);
         app.run(120); // loading, set-up, the tower rising, the start tap
 
@@ -89,7 +88,7 @@ void BM_GameRun200Tiles(benchmark::State& state) {
         std::size_t rubbleMax = 0, bodiesMax = 0;
         int frames = 0, lastScore = -1;
         TheStack* stack = TheStack::instance.get();
-        while (stack && !stack->Dead() && stack->Score() < kTarget && frames < kMaxFrames) {
+        while (stack && !stack->Dead() && stack->Score() < target && frames < kMaxFrames) {
             const int score = stack->Score();
             const std::size_t nodesBefore = world.activeScene().rootCount();
             const std::uint64_t before = bench::allocCount();
@@ -128,6 +127,16 @@ void BM_GameRun200Tiles(benchmark::State& state) {
     PlayerPrefs::Install(nullptr);
     engine::Log::setEnabled(true);
 }
+/// A patient, precise bot: long combos (many rings), few cuts, 200 tiles.
+void BM_GameRun200Tiles(benchmark::State& state) {
+    runGame(state, 0.0f, true, 200);
+}
 BENCHMARK(BM_GameRun200Tiles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The --autoplay default (sloppiness up to 0.1 of the width): many cuts and rubble, until the miss.
+void BM_GameRunDefaultBot(benchmark::State& state) {
+    runGame(state, 0.1f, false, 100000);
+}
+BENCHMARK(BM_GameRunDefaultBot)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
