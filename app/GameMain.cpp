@@ -29,6 +29,9 @@
 #include "engine/ui/UiSystem.h"
 #include "scenes/LogoScene.h"
 #include "scenes/UiScenes.h"
+#include "game/AutoPlayer.h"
+#include "game/TheStack.h"
+#include "scenes/IngameScene.h"
 
 namespace {
 
@@ -44,11 +47,19 @@ struct Display {
         if (wantGl) {
             engine::WindowConfig config;
             config.hidden = options.headless;
+            if (options.headless) {
+                // A hidden window for screenshots draws at the headless screen size, pixel for pixel.
+                config.width = engine::Screen::width();
+                config.height = engine::Screen::height();
+                config.highDpi = false;
+            }
             d.window = engine::Window::create(config);
             if (d.window) d.renderer = engine::GlRenderer::create();
             if (!d.renderer) {
                 d.window.reset();
                 engine::Log::warning("No GL display available; running without drawing");
+            } else if (options.headless) {
+                engine::Screen::setSize(d.window->drawableWidth(), d.window->drawableHeight());
             }
         }
         if (!d.renderer) d.renderer = std::make_unique<engine::NullRenderer>();
@@ -95,7 +106,13 @@ int runGame(const CommandLine& options, std::ostream& out) {
         app.addSystem(&render);
 
         UiScenes::Register(world, ui);
+        IngameScene::Register(world);
         world.loadSceneNow(LogoScene::kName);
+        if (options.autoplay) {
+            engine::SceneNode* bot = world.createNode("AutoPlayer");
+            bot->addComponent<AutoPlayer>(options.autoplayError, options.seed);
+            world.dontDestroyOnLoad(bot);
+        }
 
         const std::uint64_t frames = options.frames;
         if (!options.screenshot.empty() && frames > 0) {
@@ -114,6 +131,9 @@ int runGame(const CommandLine& options, std::ostream& out) {
             summary.addNull("page");
         else
             summary.add("page", page);
+        const TheStack* stack = TheStack::instance.get();
+        summary.add("score", static_cast<long long>(stack ? stack->Score() : 0));
+        summary.add("dead", stack ? stack->Dead() : false);
         out << summary.str() << std::endl;
     }
     PlayerPrefs::Install(nullptr);

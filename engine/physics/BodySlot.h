@@ -14,6 +14,7 @@ namespace engine {
 /// list with the generation its next body will carry.
 struct BodySlot {
     std::unique_ptr<btBoxShape> shape;
+    Vec3 halfExtents{0.5f}; ///< what shape was made from, after the checks
     std::unique_ptr<btRigidBody> body;
     std::uint32_t generation = 1;
     BodyKind kind = BodyKind::Dynamic;

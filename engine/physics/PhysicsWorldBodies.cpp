@@ -101,7 +101,8 @@ std::uint32_t PhysicsWorld::takeFreeSlot() {
 BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     const std::uint32_t index = takeFreeSlot();
     BodySlot& slot = m_slots[index];
-    slot.shape = std::make_unique<btBoxShape>(toBullet(checkedHalfExtents(desc.halfExtents)));
+    slot.halfExtents = checkedHalfExtents(desc.halfExtents);
+    slot.shape = std::make_unique<btBoxShape>(toBullet(slot.halfExtents));
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, slot.shape.get());
     info.m_startWorldTransform = toBullet(checkedPosition(desc.position), checkedRotation(desc.rotation));
     info.m_friction = std::max(0.0f, finiteOr(desc.friction, BodyDesc{}.friction));
@@ -233,7 +234,14 @@ std::optional<BodyPose> PhysicsWorld::pose(BodyId id) const {
 bool PhysicsWorld::setBoxHalfExtents(BodyId id, const Vec3& halfExtents) {
     BodySlot* slot = liveSlot(id);
     if (!slot) return false;
-    auto shape = std::make_unique<btBoxShape>(toBullet(checkedHalfExtents(halfExtents)));
+    const Vec3 checked = checkedHalfExtents(halfExtents);
+    // The same box again: keep the shape, the pairs and the contacts (owners sync every frame).
+    if (slot->halfExtents == checked) {
+        if (slot->kind == BodyKind::Dynamic) slot->body->activate(true);
+        return true;
+    }
+    auto shape = std::make_unique<btBoxShape>(toBullet(checked));
+    slot->halfExtents = checked;
     // Taking the body out drops every pair and manifold that still points at the old shape.
     m_world->removeRigidBody(slot->body.get());
     slot->body->setCollisionShape(shape.get());

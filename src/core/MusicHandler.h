@@ -30,8 +30,9 @@ public:
     void update() override;
     void onDestroy() override;
 
-    void Play(MUSIC sound, bool loop);
-    void StopMusic();
+    // Virtual so tests can listen to what the game asks for.
+    virtual void Play(MUSIC sound, bool loop);
+    virtual void StopMusic();
     void Pause();
     void Resume();
 };

@@ -36,10 +36,11 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    void PlaySound(SOUND sound, float fVolume, bool loop);
-    void Click();
-    void GameOver();
-    void Coin();
+    // Virtual so tests can listen to what the game asks for.
+    virtual void PlaySound(SOUND sound, float fVolume, bool loop);
+    virtual void Click();
+    virtual void GameOver();
+    virtual void Coin();
     void PlayAudio(const std::shared_ptr<engine::AudioClip>& clip, float fVolume);
 
 private:

@@ -1,25 +1,36 @@
-// The headless run: starts in the logo scene and reports the scene and the current page.
+// The headless run: starts on the logo, fades into the game, and reports the scene and the page.
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "GameMain.h"
 #include "engine/runtime/Log.h"
 
 namespace {
 
-TEST(GameMainTest, HeadlessRunReportsSceneAndPage) {
+std::string runHeadless(std::uint64_t frames) {
     CommandLine options;
     options.headless = true;
-    options.frames = 30;
+    options.frames = frames;
     std::ostringstream out;
     EXPECT_EQ(runGame(options, out), 0);
     engine::Log::setEnabled(true); // boot switched it off
-    const std::string line = out.str();
-    EXPECT_NE(line.find("\"frames\":30"), std::string::npos) << line;
-    // Without a game scene registered the run stays on the logo.
+    return out.str();
+}
+
+TEST(GameMainTest, TheFirstFrameShowsTheLogo) {
+    const std::string line = runHeadless(1);
+    EXPECT_NE(line.find("\"frames\":1"), std::string::npos) << line;
     EXPECT_NE(line.find("\"scene\":\"LogoScene\""), std::string::npos) << line;
     EXPECT_NE(line.find("\"page\":null"), std::string::npos) << line;
+}
+
+TEST(GameMainTest, TheLogoFadesIntoTheGame) {
+    const std::string line = runHeadless(300);
+    EXPECT_NE(line.find("\"frames\":300"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"scene\":\"IngameScene\""), std::string::npos) << line;
+    EXPECT_NE(line.find("\"score\":0"), std::string::npos) << line;
 }
 
 } // namespace

@@ -99,3 +99,41 @@ TEST(PhysicsSystem, RayCastFindsTheNearestCollider) {
     EXPECT_EQ(hit->node(), near);
     EXPECT_EQ(s.physics.rayCast({0, 0, 0}, {0, 1, 0}, 100), nullptr);
 }
+
+namespace {
+class CollisionCounter : public engine::Behaviour<CollisionCounter> {
+public:
+    int begins = 0;
+    void onCollisionEnter(const engine::Collision&) override { ++begins; }
+};
+} // namespace
+
+TEST(PhysicsSystem, ABodyRestingOnAMovingFollowerTouchesItOnce) {
+    // A spinning, sinking tower under resting rubble: the follower moves every frame, its box stays
+    // the same size, and the contact goes on without a new begin each frame.
+    PhysicsScene s;
+    engine::SceneNode* floor = s.box("floor", {0, 0, 0}, {4, 0.2f, 4});
+    engine::SceneNode* crate = s.box("crate", {0, 0.36f, 0}, {0.5f, 0.5f, 0.5f});
+    crate->addComponent<engine::Rigidbody>();
+    auto* counter = crate->addComponent<CollisionCounter>();
+    s.app.run(30);
+    ASSERT_EQ(counter->begins, 1);
+    for (int i = 0; i < 120; ++i) {
+        floor->setEulerAngles({0, static_cast<float>(i) * 0.5f, 0});
+        floor->translate({0, -0.2f / 60, 0});
+        s.app.tick();
+    }
+    EXPECT_EQ(counter->begins, 1);
+    EXPECT_NEAR(crate->position().y, 0.35f - 0.4f, 0.05f) << "rode down with the floor";
+}
+
+TEST(PhysicsSystem, AResizedFollowerTakesItsNewSize) {
+    PhysicsScene s;
+    engine::SceneNode* floor = s.box("floor", {0, 0, 0}, {1, 0.2f, 1});
+    engine::SceneNode* crate = s.box("crate", {1.5f, 1.0f, 0}, {0.5f, 0.5f, 0.5f});
+    crate->addComponent<engine::Rigidbody>();
+    s.app.tick();
+    floor->setLocalScale({4, 0.2f, 4}); // now reaches under the crate
+    s.app.run(60);
+    EXPECT_NEAR(crate->position().y, 0.35f, 0.05f) << "landed on the widened floor";
+}

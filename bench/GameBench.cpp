@@ -1,0 +1,142 @@
+// Whole-game headless frames: the game scene with Bullet and the render system, a bot playing 200 tiles.
+#include <benchmark/benchmark.h>
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "AllocCounter.h"
+#include "core/PlayerPrefs.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
+#include "game/AutoPlayer.h"
+#include "game/TheStack.h"
+#include "scenes/IngameScene.h"
+
+namespace {
+
+void* countedBulletAlloc(std::size_t size) {
+    bench::countAllocation();
+    return std::malloc(size);
+}
+void bulletFree(void* memory) {
+    std::free(memory);
+}
+
+float median(std::vector<float> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+float percentile(std::vector<float> v, float p) {
+    if (v.empty()) return 0;
+    const auto k = static_cast<std::ptrdiff_t>(p * static_cast<float>(v.size() - 1));
+    std::nth_element(v.begin(), v.begin() + k, v.end());
+    return v[static_cast<std::size_t>(k)];
+}
+
+std::size_t rubbleAlive(engine::World& world) {
+    std::size_t n = 0;
+    for (const auto& root : world.activeScene().roots())
+        n += root->name() == "Rubble" ? 1 : 0;
+    return n;
+}
+
+/// One run from the loaded scene to `target` placed tiles (or the end of the run), frame by frame. A
+/// frame is quiet when nothing was created or destroyed in it or just before it: no tile placed
+/// in this frame or the last (a placement makes rubble and rings, whose meshes and bodies are made
+/// in the next frame), no rubble caught and no ring finished.
+void runGame(benchmark::State& state, float botError, bool patientBot, int target) {
+    btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
+    engine::Log::setEnabled(false);
+    engine::MemoryPreferenceStore prefs;
+    PlayerPrefs::Install(&prefs);
+    constexpr int kMaxFrames = 60 * 60 * 10;
+
+    for (auto _ : state) {
+        engine::Time::reset();
+        engine::Input::reset();
+        engine::Random::seed(1);
+        engine::World world;
+        engine::HeadlessBackend backend;
+        engine::PhysicsSystem physics(world);
+        engine::NullRenderer renderer;
+        engine::RenderSystem render(world, renderer);
+        engine::App app(world, backend);
+        app.addSystem(&physics);
+        app.addSystem(&render);
+        IngameScene::Register(world);
+        world.loadScene(IngameScene::NAME);
+        engine::SceneNode* botNode = world.createNode("AutoPlayer");
+        auto* bot = botNode->addComponent<AutoPlayer>(botError, 1);
+        bot->m_bWaitForPerfect = patientBot;
+        world.dontDestroyOnLoad(botNode);
+        app.run(120); // loading, set-up, the tower rising, the start tap
+
+        std::vector<float> all, withRubble;
+        std::uint64_t quietFrames = 0, quietAllocs = 0, allocs = 0;
+        std::size_t rubbleMax = 0, bodiesMax = 0;
+        int frames = 0, lastScore = -1;
+        TheStack* stack = TheStack::instance.get();
+        while (stack && !stack->Dead() && stack->Score() < target && frames < kMaxFrames) {
+            const int score = stack->Score();
+            const std::size_t nodesBefore = world.activeScene().rootCount();
+            const std::uint64_t before = bench::allocCount();
+            app.tick();
+            const std::uint64_t made = bench::allocCount() - before;
+            ++frames;
+            allocs += made;
+            const float us = app.frameMicros().back();
+            all.push_back(us);
+            const std::size_t rubble = rubbleAlive(world);
+            if (rubble > 0) withRubble.push_back(us);
+            rubbleMax = std::max(rubbleMax, rubble);
+            bodiesMax = std::max(bodiesMax, physics.physicsWorld().bodyCount());
+            const bool placedBefore = lastScore != score;
+            lastScore = score;
+            if (!placedBefore && stack->Score() == score && world.activeScene().rootCount() == nodesBefore) {
+                ++quietFrames;
+                quietAllocs += made;
+            }
+        }
+        state.counters["tiles"] = stack ? stack->Score() : 0;
+        state.counters["frames"] = frames;
+        state.counters["median_us"] = median(all);
+        state.counters["p90_us"] = percentile(all, 0.9f);
+        state.counters["median_us_rubble_alive"] = median(withRubble);
+        state.counters["frames_rubble_alive"] = static_cast<double>(withRubble.size());
+        state.counters["rubble_max"] = static_cast<double>(rubbleMax);
+        state.counters["bodies_max"] = static_cast<double>(bodiesMax);
+        state.counters["allocs_per_quiet_frame"] =
+            quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0;
+        state.counters["quiet_frames"] = static_cast<double>(quietFrames);
+        state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / frames : 0;
+        state.counters["allocs_per_tile"] =
+            stack && stack->Score() ? static_cast<double>(allocs) / stack->Score() : 0;
+    }
+    PlayerPrefs::Install(nullptr);
+    engine::Log::setEnabled(true);
+}
+/// A patient, precise bot: long combos (many rings), few cuts, 200 tiles.
+void BM_GameRun200Tiles(benchmark::State& state) {
+    runGame(state, 0.0f, true, 200);
+}
+BENCHMARK(BM_GameRun200Tiles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The --autoplay default (sloppiness up to 0.1 of the width): many cuts and rubble, until the miss.
+void BM_GameRunDefaultBot(benchmark::State& state) {
+    runGame(state, 0.1f, false, 100000);
+}
+BENCHMARK(BM_GameRunDefaultBot)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

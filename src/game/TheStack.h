@@ -1,0 +1,118 @@
+// The one gameplay controller of a run: tile ring, swinging tile, holder, placement, colours, end.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/math/Types.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class MeshFilter;
+class SceneNode;
+} // namespace engine
+class ComboEffect;
+
+/// Lives on the tower node: every direct child of that node is a tile of the ring. The tower node
+/// sits under the holder, which sinks, spins and follows m_vDesiredPosition. Tile positions are
+/// local to the tower node; X and Z are the swing axes.
+///
+/// Split by aspect: TheStack.cpp (set-up, frame, spawning and motion), TheStack_Place.cpp
+/// (placement, rubble, combo rings), TheStack_Color.cpp (tile colours), TheStack_Run.cpp (coins,
+/// rescue and the end of a run).
+class TheStack : public engine::Behaviour<TheStack> {
+public:
+    static inline engine::Ref<TheStack> instance;
+    static constexpr const char* TOPSCORE = "TopScore";
+    static constexpr int RECUSE_PRICE_STEP = 50;
+
+    // --- set by the scene ----------------------------------------------------------------------
+    std::array<engine::Rgba8, 4> m_gameColors{};   ///< the palette P0..P3 the levels drift along
+    engine::Material m_pStackMat;                  ///< given to rubble pieces
+    engine::Ref<engine::SceneNode> m_pAboveLimit;  ///< a spawn above its world Y lowers the holder
+    engine::Ref<engine::SceneNode> m_pBehideLimit; ///< the fail line: the moving tile must stay above
+    engine::Ref<engine::SceneNode> m_pHolder;      ///< carries the tower node
+    engine::Ref<ComboEffect> m_prefab;             ///< inactive combo-ring template
+    engine::Ref<engine::SceneNode> m_coin;         ///< HUD coin icon (none until the HUD exists)
+
+    // --- tuning, rewritten from the tile width W before the first frame -------------------------
+    float BOUNDS_SIZE = 0.45f;              ///< W: full width, swing amplitude, growth cap
+    float STACK_MOVING_SPEED = 0.45f;       ///< W: longest holder step (a tenth of it per frame)
+    float ERROR_MARGIN = 0.035f;            ///< W × 0.015: largest offset of a perfect drop
+    float STACK_BOUNDS_GAIN = 0.032142855f; ///< W × 0.075: width regained per long-combo drop
+    int COMBO_START_GAIN = 3;               ///< perfect drops before width is regained
+    float m_fTileSpeed = 2.5f;              ///< swing rate in rad/s at game speed 0
+
+    // --- run state -----------------------------------------------------------------------------
+    std::vector<engine::Ref<engine::SceneNode>> theStack; ///< entry i = child i of the tower node
+    int m_nStackIndex = 0;          ///< ring index of the moving tile; counts down and wraps
+    int m_nScoreCount = 0;          ///< tiles placed this run; also the moving tile's level
+    int m_nCombo = 0;               ///< consecutive perfect drops
+    engine::Vec2 m_vStackBounds{1}; ///< tower width along X (x) and along Z (y)
+    float m_fStackHeigh = 1.0f;     ///< one tile's height
+    float m_fTileTransform = 0;     ///< swing phase in radians, never reset during a run
+    float m_fGameSpeed = 0;         ///< 0 to 0.5, grows with the score
+    float m_fSecondaryPosition = 0; ///< the moving tile's fixed coordinate across its swing
+    bool m_bIsMovingOnX = true;
+    engine::Vec3 m_vLastTilePosition{0}; ///< local position of the last placed tile
+    engine::Vec3 m_vDesiredPosition{0};  ///< where the holder is heading
+    engine::Vec3 m_vOrgPosition{0};      ///< the holder's resting position
+    engine::Rgba m_lastColor{1};         ///< colour of the last ColorMesh, for the combo rings
+    bool m_bStarted = false;             ///< the run has started (taps drop tiles)
+    bool m_bDead = false;                ///< the run has ended
+    float m_fTimer = 0;                  ///< seconds since the first frame
+
+    // --- coins and the size gain ----------------------------------------------------------------
+    engine::Vec3 m_coinOrgScaler{1}; ///< the coin icon's scale when the controller was created
+    int m_coins = 0;                 ///< stored coin count read at set-up
+    int m_recusePrice = 50;          ///< price of the next size gain in this run
+
+    TheStack() = default;
+    TheStack(const TheStack&) = default;
+
+    int Score() const { return m_nScoreCount; }
+    bool Dead() const { return m_bDead; }
+    void Dead(bool dead) { m_bDead = dead; }
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    /// Makes the next ring tile the moving tile one level higher, at the current width.
+    void SpawnTile();
+    /// Swings the moving tile along the current axis.
+    void MoveTile();
+    /// Drops the moving tile onto the one below: cut, snap or miss (false).
+    bool PlaceTile();
+    /// One falling rubble box; the arguments are in the tower node's frame (Euler in world).
+    void CreateRubble(const engine::Vec3& position, const engine::Vec3& size, const engine::Vec3& euler);
+    /// `count` combo rings under `tile`, 0.45 s apart.
+    void AddComboEffect(engine::SceneNode* tile, int count);
+    /// Paints the mesh with the colour of the current level and remembers it in m_lastColor.
+    void ColorMesh(engine::MeshFilter* mesh);
+    /// Position t on the closed loop a -> b -> c -> d -> a.
+    static engine::Rgba8 Lerp4(engine::Rgba8 a, engine::Rgba8 b, engine::Rgba8 c, engine::Rgba8 d, float t);
+    /// Pays `n` coins earned at a HUD position.
+    void GiveCoins(const engine::Vec3& position, int n);
+    /// The coins in flight and the coin icon, every frame.
+    void UpdateCoin();
+    /// Ends the run: the tile falls, the best score is kept, the lose or rate page opens.
+    void Lose();
+    /// A quieter end for scene bindings: best score, fall, lose page; no sound, music or HUD change.
+    void EndGame();
+    /// Loads a scene by name (loading this scene again starts a new run).
+    void OnButtonClick(const std::string& sceneName);
+
+    /// The tile that swings now.
+    engine::SceneNode* MovingTile() const;
+
+private:
+    /// The size-gain purchase of a tap on the HUD's rescue button.
+    void BuyRecuse();
+    engine::SceneNode* LastPlacedTile() const;
+    engine::Vec3 StackScale() const { return {m_vStackBounds.x, m_fStackHeigh, m_vStackBounds.y}; }
+    void PayReward(engine::SceneNode* tile);
+};

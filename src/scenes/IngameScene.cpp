@@ -1,0 +1,167 @@
+// IngameScene: builds the game scene's nodes and sets the look (palette, lights, background, camera).
+#include "scenes/IngameScene.h"
+
+#include "engine/math/Euler.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "game/ComboEffect.h"
+#include "game/RemoveRubble.h"
+#include "game/TapToStart.h"
+#include "game/TheStack.h"
+#include "scenes/SceneBackdrop.h"
+
+using engine::Rgba;
+using engine::Rgba8;
+using engine::SceneNode;
+using engine::Vec3;
+
+const std::array<Rgba8, 4> IngameScene::PALETTE = {{
+    {244, 112, 128, 255}, // P0 coral
+    {246, 212, 104, 255}, // P1 warm yellow
+    {88, 196, 186, 255},  // P2 sea green, the first level
+    {132, 150, 236, 255}, // P3 periwinkle
+}};
+
+namespace {
+
+constexpr Vec3 kCameraEuler{32.0f, 45.0f, 0.0f};
+constexpr float kCameraDistance = 30.0f;
+constexpr float kCameraHalfHeight = 2.7f;
+/// How far above the screen centre the top of the tower appears, as a share of the screen height.
+constexpr float kTopAboveCentre = 0.12f;
+
+engine::Material tileMaterial() {
+    engine::Material m;
+    m.useVertexColors = true;
+    m.lit = true;
+    return m;
+}
+
+void addLight(engine::World& world, engine::Scene& scene, const char* name, const char* tag, Vec3 euler,
+              Rgba color, float intensity) {
+    SceneNode* node = world.createNode(name, nullptr, &scene);
+    node->setTag(tag);
+    node->setEulerAngles(euler);
+    auto* light = node->addComponent<engine::Light>();
+    light->color = color;
+    light->intensity = intensity;
+}
+
+void addCamera(engine::World& world, engine::Scene& scene) {
+    SceneNode* node = world.createNode("Main Camera", nullptr, &scene);
+    node->setTag("MainCamera");
+    node->setEulerAngles(kCameraEuler);
+    // Looking at a point below the tower's top puts the top in the upper middle of the screen.
+    const Vec3 focus =
+        Vec3(0, IngameScene::ABOVE_LIMIT_Y, 0) - node->up() * (kTopAboveCentre * 2.0f * kCameraHalfHeight);
+    node->setPosition(focus - node->forward() * kCameraDistance);
+    auto* camera = node->addComponent<engine::Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = kCameraHalfHeight;
+    camera->nearClip = 1.0f;
+    camera->farClip = 80.0f;
+    camera->gradientBackground = true;
+    camera->backgroundTop = Rgba(0.55f, 0.62f, 0.84f, 1);
+    camera->backgroundBottom = Rgba(0.97f, 0.83f, 0.80f, 1);
+}
+
+SceneNode* addMarker(engine::World& world, engine::Scene& scene, const char* name, float y) {
+    SceneNode* node = world.createNode(name, nullptr, &scene);
+    node->setPosition({0, y, 0});
+    return node;
+}
+
+/// The ring of tiles. The last child is the first moving tile, at level 0; the others stand below it
+/// in ring order, child 0 on top and child n - 2 at the foot. The ring is used from child n - 2 down
+/// to child 0, so the foot is always the tile that moves up next, and each tile is already painted
+/// in the colour of the level it will take.
+void addTiles(engine::World& world, SceneNode& tower) {
+    const int n = IngameScene::RING_TILES;
+    for (int i = 0; i < n; ++i) {
+        SceneNode* tile = world.createNode("Tile" + std::to_string(i), &tower);
+        const int depth = i == n - 1 ? 0 : i + 1;
+        tile->setLocalPosition({0, -static_cast<float>(depth) * IngameScene::TILE_HEIGHT, 0});
+        tile->setLocalScale({IngameScene::TILE_WIDTH, IngameScene::TILE_HEIGHT, IngameScene::TILE_WIDTH});
+        tile->addComponent<engine::MeshFilter>(engine::unitCube());
+        tile->addComponent<engine::MeshRenderer>(tileMaterial());
+        tile->addComponent<engine::BoxCollider>();
+    }
+}
+
+ComboEffect* addComboRingTemplate(engine::World& world, engine::Scene& scene) {
+    SceneNode* node = world.createNode("ComboRing", nullptr, &scene);
+    auto* mesh = node->addComponent<engine::MeshFilter>(
+        IngameScene::ComboRingMesh(IngameScene::RING_INNER_HALF, IngameScene::RING_OUTER_HALF));
+    engine::Material m;
+    m.useVertexColors = true;
+    m.lit = false;
+    m.cullBackFaces = false;
+    m.blend = engine::BlendMode::Alpha;
+    node->addComponent<engine::MeshRenderer>(m);
+    auto* effect = node->addComponent<ComboEffect>();
+    effect->m_mesh = mesh;
+    node->setActive(false);
+    return effect;
+}
+
+} // namespace
+
+void IngameScene::Register(engine::World& world) {
+    world.registerScene(NAME, &IngameScene::Build);
+}
+
+void IngameScene::Build(engine::World& world, engine::Scene& scene) {
+    SceneBackdrop::AddBoot(world, scene);
+    engine::RenderSettings::ambientLight = Rgba(0.52f, 0.50f, 0.58f, 1);
+    engine::RenderSettings::hemisphere = 0.18f;
+    engine::RenderSettings::rim = 0.10f;
+    addLight(world, scene, "Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, Rgba(1.0f, 0.96f, 0.90f, 1), 0.50f);
+    addLight(world, scene, "Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, Rgba(0.80f, 0.84f, 1.0f, 1), 0.22f);
+    addCamera(world, scene);
+
+    SceneNode* above = addMarker(world, scene, "AboveLimit", ABOVE_LIMIT_Y);
+    SceneNode* behide = addMarker(world, scene, "BehideLimit", BEHIDE_LIMIT_Y);
+
+    SceneNode* catcher = addMarker(world, scene, "RubbleCatcher", CATCHER_Y);
+    catcher->addComponent<engine::BoxCollider>()->size = Vec3(80.0f, 1.0f, 80.0f);
+    catcher->addComponent<RemoveRubble>();
+
+    ComboEffect* ring = addComboRingTemplate(world, scene);
+
+    SceneNode* holder = world.createNode("Holder", nullptr, &scene);
+    SceneNode* tower = world.createNode("Stack", holder);
+    addTiles(world, *tower);
+    auto* stack = tower->addComponent<TheStack>();
+    stack->m_gameColors = PALETTE;
+    stack->m_pStackMat = tileMaterial();
+    stack->m_pAboveLimit = above;
+    stack->m_pBehideLimit = behide;
+    stack->m_pHolder = holder;
+    stack->m_prefab = ring;
+
+    world.createNode("TapToStart", nullptr, &scene)->addComponent<TapToStart>();
+}
+
+engine::MeshData IngameScene::ComboRingMesh(float innerHalf, float outerHalf) {
+    engine::MeshData mesh;
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& c : corners)
+        mesh.positions.push_back({c[0] * outerHalf, 0, c[1] * outerHalf});
+    for (const auto& c : corners)
+        mesh.positions.push_back({c[0] * innerHalf, 0, c[1] * innerHalf});
+    mesh.normals.assign(mesh.positions.size(), Vec3(0, 1, 0));
+    mesh.colors.assign(mesh.positions.size(), Rgba8{255, 255, 255, 255});
+    for (const Vec3& p : mesh.positions)
+        mesh.uvs.push_back({p.x / (2 * outerHalf) + 0.5f, p.z / (2 * outerHalf) + 0.5f});
+    // One quad per side between the outer corner i, i+1 and the inner ones, front face up.
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const std::uint32_t j = (i + 1) % 4;
+        const std::uint32_t o0 = i, o1 = j, i0 = 4 + i, i1 = 4 + j;
+        mesh.indices.insert(mesh.indices.end(), {o0, i0, o1, o1, i0, i1});
+    }
+    return mesh;
+}
