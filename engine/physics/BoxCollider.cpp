@@ -2,6 +2,7 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/SlotRegistry.h"
 
 namespace engine {
 
@@ -10,7 +11,7 @@ BoxCollider::BoxCollider(const BoxCollider& other)
 
 BoxCollider::~BoxCollider() {
     releaseBody();
-    if (m_registryIndex != static_cast<std::size_t>(-1)) onDisable();
+    if (m_registryIndex != kNotListed) onDisable();
 }
 
 std::vector<BoxCollider*>& BoxCollider::registry() {
@@ -19,19 +20,11 @@ std::vector<BoxCollider*>& BoxCollider::registry() {
 }
 
 void BoxCollider::onEnable() {
-    auto& list = registry();
-    m_registryIndex = list.size();
-    list.push_back(this);
+    addToSlotList(registry(), this, &BoxCollider::m_registryIndex);
 }
 
 void BoxCollider::onDisable() {
-    auto& list = registry();
-    if (m_registryIndex < list.size() && list[m_registryIndex] == this) {
-        list[m_registryIndex] = list.back();
-        list[m_registryIndex]->m_registryIndex = m_registryIndex;
-        list.pop_back();
-    }
-    m_registryIndex = static_cast<std::size_t>(-1);
+    removeFromSlotList(registry(), this, &BoxCollider::m_registryIndex);
     releaseBody();
 }
 

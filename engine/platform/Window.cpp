@@ -38,6 +38,7 @@ void setContextAttributes(int samples) {
 std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    s_glUsed = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("Window: no video: ") + SDL_GetError());
         return nullptr;

@@ -29,6 +29,9 @@ class Window {
 public:
     /// nullptr (with a logged error) when there is no video driver or no suitable GL context.
     static std::unique_ptr<Window> create(const WindowConfig& config);
+    /// Whether this process has ever brought up a GL context (the GL driver keeps memory until the
+    /// process ends, which leak checkers would report).
+    static bool glWasUsed() { return s_glUsed; }
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -73,6 +76,7 @@ private:
     SurfaceMetrics m_metrics;
     FramePacing m_pacing;
     FrameLimiter m_limiter;
+    static inline bool s_glUsed = false;
 };
 
 } // namespace engine

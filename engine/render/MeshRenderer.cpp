@@ -1,10 +1,12 @@
 // MeshRenderer registry (blended meshes are sorted by the renderer, so order here does not matter).
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/scene/SlotRegistry.h"
+
 namespace engine {
 
 MeshRenderer::~MeshRenderer() {
-    if (m_registryIndex != static_cast<std::size_t>(-1)) onDisable();
+    if (m_registryIndex != kNotListed) onDisable();
 }
 
 std::vector<MeshRenderer*>& MeshRenderer::registry() {
@@ -13,19 +15,11 @@ std::vector<MeshRenderer*>& MeshRenderer::registry() {
 }
 
 void MeshRenderer::onEnable() {
-    auto& list = registry();
-    m_registryIndex = list.size();
-    list.push_back(this);
+    addToSlotList(registry(), this, &MeshRenderer::m_registryIndex);
 }
 
 void MeshRenderer::onDisable() {
-    auto& list = registry();
-    if (m_registryIndex < list.size() && list[m_registryIndex] == this) {
-        list[m_registryIndex] = list.back();
-        list[m_registryIndex]->m_registryIndex = m_registryIndex;
-        list.pop_back();
-    }
-    m_registryIndex = static_cast<std::size_t>(-1);
+    removeFromSlotList(registry(), this, &MeshRenderer::m_registryIndex);
 }
 
 } // namespace engine
