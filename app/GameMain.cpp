@@ -27,11 +27,13 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "scenes/LogoScene.h"
-#include "scenes/UiScenes.h"
+#include "core/PrefKeys.h"
 #include "game/AutoPlayer.h"
 #include "game/TheStack.h"
+#include "scenes/GamePages.h"
 #include "scenes/IngameScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/UiScenes.h"
 
 namespace {
 
@@ -105,7 +107,7 @@ int runGame(const CommandLine& options, std::ostream& out) {
         app.addSystem(&ui);
         app.addSystem(&render);
 
-        UiScenes::Register(world, ui);
+        UiScenes::Register(world, ui, GamePages::All());
         IngameScene::Register(world);
         world.loadSceneNow(LogoScene::kName);
         if (options.autoplay) {
@@ -134,6 +136,9 @@ int runGame(const CommandLine& options, std::ostream& out) {
         const TheStack* stack = TheStack::instance.get();
         summary.add("score", static_cast<long long>(stack ? stack->Score() : 0));
         summary.add("dead", stack ? stack->Dead() : false);
+        summary.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+        summary.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)));
+        summary.add("runs", static_cast<long long>(TheStack::RunsEnded()));
         out << summary.str() << std::endl;
     }
     PlayerPrefs::Install(nullptr);

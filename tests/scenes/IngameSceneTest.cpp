@@ -200,7 +200,9 @@ TEST(IngameScene, TheBotPlaysARunWithPerfectDropsCutsAndAFinalMiss) {
     // Nothing in the scene throws rubble about: free fall to the catcher ends near 15 m/s.
     EXPECT_LT(fastestRubble, 25.0f);
 
-    // What is left lies still on the tower's steps; everything else has been caught.
+    // What is left lies still on the tower's steps; everything else has been caught. (The bot
+    // would replay after a while: it has played its run.)
+    g.world.destroy(botNode);
     g.app.run(300);
     for (SceneNode* piece : g.rubble()) {
         SCOPED_TRACE(piece->position().y);
