@@ -10,6 +10,7 @@
 
 #include "SummaryLine.h"
 #include "core/PlayerPrefs.h"
+#include "core/PrefKeys.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataPaths.h"
@@ -27,7 +28,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "core/PrefKeys.h"
 #include "game/AutoPlayer.h"
 #include "game/TheStack.h"
 #include "scenes/GamePages.h"
@@ -100,7 +100,8 @@ int runGame(const CommandLine& options, std::ostream& out) {
         // the UI's quads over it (the render system's end of frame comes after the UI's).
         engine::PhysicsSystem physics(world);
         engine::UiSystem ui(world);
-        engine::RenderSystem render(world, *display.renderer, options.headless ? nullptr : display.window.get());
+        engine::RenderSystem render(world, *display.renderer,
+                                    options.headless ? nullptr : display.window.get());
         render.setUiDrawList(&ui.drawList());
         engine::App app(world, *backend);
         app.addSystem(&physics);

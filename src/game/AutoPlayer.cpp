@@ -6,9 +6,9 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
-#include "game/TheStack.h"
 #include "engine/scene/TypeName.h"
 #include "engine/ui/Button.h"
+#include "game/TheStack.h"
 #include "presentation/Hud.h"
 #include "ui/UIHandler.h"
 #include "ui/UIPage.h"
@@ -78,8 +78,8 @@ void AutoPlayer::AfterRun(TheStack& stack) {
     const UIHandler* ui = UIHandler::InstanceT();
     const UIPage* page = ui ? ui->GetCurrMenu() : nullptr;
     const char* buttonName = page ? ReplayButtonFor(engine::typeNameOf(typeid(*page))) : nullptr;
-    const bool fallback = buttonName ? m_nDeadFrames >= STUCK_FALLBACK_FRAMES
-                                     : m_nDeadFrames >= REPLAY_FALLBACK_FRAMES;
+    const bool fallback =
+        buttonName ? m_nDeadFrames >= STUCK_FALLBACK_FRAMES : m_nDeadFrames >= REPLAY_FALLBACK_FRAMES;
     if (fallback) {
         ++m_nReplays;
         m_nDeadFrames = 0;

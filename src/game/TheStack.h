@@ -75,7 +75,7 @@ public:
     int m_coins = 0;                 ///< stored coin count read at set-up
     int m_recusePrice = 50;          ///< price of the next size gain in this run
     std::vector<engine::Ref<CoinReward>> m_coinList; ///< coins in flight, in spawn order
-    int m_nCoinsInFlight = 0;        ///< their total value, not yet in "Coins"
+    int m_nCoinsInFlight = 0;                        ///< their total value, not yet in "Coins"
 
     TheStack() = default;
     TheStack(const TheStack&) = default;

@@ -15,7 +15,8 @@ struct AppInfo {
     static constexpr const char* INVITE_MESSAGE = "Get high score and compete with your friends!!!";
     static constexpr const char* INVITE_ACTION = "Download it for FREE";
     /// This app's store page (a deployment setting).
-    static constexpr const char* INVITE_LINK = "https://play.google.com/store/apps/details?id=com.pexwood.brickloft";
+    static constexpr const char* INVITE_LINK =
+        "https://play.google.com/store/apps/details?id=com.pexwood.brickloft";
 };
 } // namespace Info
 

@@ -116,9 +116,9 @@ TEST(Rescue, NotEnoughCoinsOnlyTellsSo) {
 struct RescueCase {
     const char* name;
     int coins;
-    Vec2 bounds;      ///< tower width before the tap (the top tile has it too)
+    Vec2 bounds; ///< tower width before the tap (the top tile has it too)
     Vec2 boundsAfter;
-    int coinsAfter;
+    int coinsAfter; ///< a dropped tile pays its coin at once here (no HUD coins to fly)
     int priceAfter;
     const char* popup; ///< "" for none
     int scoreAfter;    ///< 2: no tile placed; 3: the tap dropped a tile
@@ -146,7 +146,9 @@ TEST_P(RescueTable, ATapOnTheButton) {
     EXPECT_EQ(t.stack->m_recusePrice, c.priceAfter);
     EXPECT_EQ(t.popup->texts.empty() ? std::string() : t.popup->texts.back(), c.popup);
     const bool bought = c.priceAfter > 50;
-    if (bought) EXPECT_EQ(counter->text(), "x" + std::to_string(c.coinsAfter)) << "the counter at once";
+    if (bought) {
+        EXPECT_EQ(counter->text(), "x" + std::to_string(c.coinsAfter)) << "the counter at once";
+    }
     EXPECT_EQ(t.sounds->clicks - clicks, std::string(c.popup) == "Not enough coins!!!" ? 1 : 0);
 }
 
@@ -157,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         RescueCase{"OneShortOnlySaysSo", 49, {0.6f, 0.8f}, {0.6f, 0.8f}, 49, 50, "Not enough coins!!!", 2},
         RescueCase{"FullXNarrowZDoublesZOnly", 80, {1.0f, 0.3f}, {1.0f, 0.6f}, 30, 100, "Gain Size", 2},
         RescueCase{"DoublingIsCappedAtFullSize", 80, {0.7f, 0.9f}, {1.0f, 1.0f}, 30, 100, "Gain Size", 2},
-        RescueCase{"AtFullSizeTheTapDropsATile", 500, {1.0f, 1.0f}, {1.0f, 1.0f}, 501, 50, "", 3}), // the drop pays
+        RescueCase{"AtFullSizeTheTapDropsATile", 500, {1.0f, 1.0f}, {1.0f, 1.0f}, 501, 50, "", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rescue, PricesRiseByFiftyAndAFullAxisStaysFull) {

@@ -38,7 +38,6 @@ struct HudHarness : uitest::UiHarness {
         rt->setAnchoredPosition({-20, 150});
         hud->m_recuseButton = rt;
         frames(); // the layout pass puts the button where its anchors say
-
     }
 };
 
@@ -49,8 +48,8 @@ struct ZoneCase {
 
 TEST(Hud, TheZoneReachesLeftAndDownFromThePivotEdgesIncluded) {
     const ZoneCase cases[] = {
-        {{0, 0}, true},       {{-200, 0}, true},   {{-200, -100}, true}, {{0, -100}, true},
-        {{-100, -50}, true},  {{0.5f, 0}, false},  {{0, 0.5f}, false},   {{-200.5f, 0}, false},
+        {{0, 0}, true},        {{-200, 0}, true},   {{-200, -100}, true}, {{0, -100}, true},
+        {{-100, -50}, true},   {{0.5f, 0}, false},  {{0, 0.5f}, false},   {{-200.5f, 0}, false},
         {{0, -100.5f}, false}, {{-100, 30}, false},
     };
     for (const int scale : {1, 2}) {
@@ -61,8 +60,8 @@ TEST(Hud, TheZoneReachesLeftAndDownFromThePivotEdgesIncluded) {
         EXPECT_NEAR(h.button->position().x, pivot.x, 1e-3f);
         EXPECT_NEAR(h.button->position().y, pivot.y, 1e-3f);
         for (const ZoneCase& c : cases) {
-            SCOPED_TRACE(::testing::Message() << "scale " << scale << " at " << c.fromPivot.x << ","
-                                              << c.fromPivot.y);
+            SCOPED_TRACE(::testing::Message()
+                         << "scale " << scale << " at " << c.fromPivot.x << "," << c.fromPivot.y);
             const Vec2 s = pivot + c.fromPivot * static_cast<float>(scale);
             EXPECT_EQ(h.hud->IsInClickZone(Vec3(s, 0)), c.inside);
         }
@@ -90,7 +89,8 @@ TEST(Hud, ThePriceFollowsTheRunAndTheButtonFollowsTheHudPage) {
     PlayerPrefs::Install(&prefs);
     {
         HudHarness h;
-        auto* price = uitest::makeRect(h.world, "Price", h.button, {0, 0}, {100, 40})->addComponent<engine::UiText>();
+        auto* price =
+            uitest::makeRect(h.world, "Price", h.button, {0, 0}, {100, 40})->addComponent<engine::UiText>();
         h.hud->m_priceText = price;
         SceneNode* marker = uitest::makeRect(h.world, "markerOut", h.button, {0, 0}, {1, 1});
         marker->setLocalPosition({300, 0, 0});

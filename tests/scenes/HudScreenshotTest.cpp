@@ -145,7 +145,8 @@ TEST(HudScreenshot, MidRunWithCoinsInFlight) {
         // The score, big and white at the top.
         const Vec3 score = UIHandler::InstanceT()->GetMenu<UIHudMenu>()->m_scoreText->node()->position();
         EXPECT_GT(score.y, h * 0.65f);
-        EXPECT_GT(countNear(image, {score.x, score.y}, {50 * k, 70 * k}, PageKit::kWhite, 30), 300) << "the 2";
+        EXPECT_GT(countNear(image, {score.x, score.y}, {50 * k, 70 * k}, PageKit::kWhite, 30), 300)
+            << "the 2";
 
         // The rescue button has slid in at the bottom right: mostly orange.
         const Vec3 corner = Hud::instance->m_recuseButton->node()->position(); // its top-right corner

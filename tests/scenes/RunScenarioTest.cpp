@@ -17,8 +17,8 @@
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
@@ -125,7 +125,8 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     g.dropAt(1.0f);
     EXPECT_TRUE(g.stack().Dead());
     EXPECT_EQ(g.prefs.getInt(PrefKeys::TOP_SCORE, 0), 3);
-    EXPECT_EQ(g.games.calls.back(), std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
+    EXPECT_EQ(g.games.calls.back(),
+              std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
     EXPECT_FALSE(hudPage->IsEnabled());
     EXPECT_TRUE(g.askedFor(typeid(UILoseMenu)));
     EXPECT_EQ(TheStack::RunsEnded(), 1);
@@ -137,7 +138,7 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     GameWorld g;
     g.prefs.setInt(PrefKeys::COINS, 60);
     g.tapAt({360, 400});
-    g.app.run(40); // the button has slid in
+    g.app.run(40);  // the button has slid in
     g.dropAt(0.4f); // X: 1 -> 0.6
     ASSERT_NEAR(g.stack().m_vStackBounds.x, 0.6f, 1e-5f);
     const SceneNode* button = Hud::instance->m_recuseButton->node();

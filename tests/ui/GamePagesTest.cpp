@@ -128,7 +128,7 @@ TEST_F(GamePagesTest, SixPressesOfTheSoundButtonWalkTheCycleAndAreStored) {
     };
     // From both on with the direction +1: music only, all off, all on (-1), sound only, all off,
     // all on (+1).
-    const Step expected[] = {{false, true, 1},  {false, false, 1}, {true, true, -1},
+    const Step expected[] = {{false, true, 1},  {false, false, 1},  {true, true, -1},
                              {true, false, -1}, {false, false, -1}, {true, true, 1}};
     showHome();
     for (int i = 0; i < 6; ++i) {
@@ -153,10 +153,10 @@ TEST_F(GamePagesTest, TheSoundCycleFromEveryState) {
         int d2;
     };
     const Case cases[] = {
-        {true, true, 1, false, true, 1},    {true, false, 1, true, true, 1},
-        {false, true, 1, false, false, 1},  {false, false, 1, true, true, -1},
-        {true, true, -1, true, false, -1},  {true, false, -1, false, false, -1},
-        {false, true, -1, true, true, 1},   {false, false, -1, true, true, 1},
+        {true, true, 1, false, true, 1},   {true, false, 1, true, true, 1},
+        {false, true, 1, false, false, 1}, {false, false, 1, true, true, -1},
+        {true, true, -1, true, false, -1}, {true, false, -1, false, false, -1},
+        {false, true, -1, true, true, 1},  {false, false, -1, true, true, 1},
     };
     for (const Case& c : cases) {
         bool s = c.s, m = c.m;
@@ -242,7 +242,8 @@ TEST_F(GamePagesTest, ThePopupGrowsHoldsAndShrinksOnItsCurve) {
     struct Point {
         float t, scale;
     };
-    const Point curve[] = {{0, 0}, {0.1f, 0.5f}, {0.2f, 1}, {0.6f, 1}, {1.0f, 1}, {1.5f, 0}, {1.0f + 1.0f / 3.0f, 0}};
+    const Point curve[] = {{0, 0},    {0.1f, 0.5f},           {0.2f, 1}, {0.6f, 1}, {1.0f, 1},
+                           {1.5f, 0}, {1.0f + 1.0f / 3.0f, 0}};
     for (const Point& p : curve)
         EXPECT_NEAR(UITextPopupMenu::ScaleAt(p.t), p.scale, 1e-5f) << p.t;
     EXPECT_GT(UITextPopupMenu::ScaleAt(1.2f), 0);

@@ -21,9 +21,11 @@ using engine::Vec2;
 namespace {
 
 void addHeader(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* header = PageKit::Anchored(b, page.node(), "Header", {0.5f, 1}, {0.5f, 1}, {0, -12}, {720, 480});
+    SceneNode* header =
+        PageKit::Anchored(b, page.node(), "Header", {0.5f, 1}, {0.5f, 1}, {0, -12}, {720, 480});
     engine::UiText* title = nullptr;
-    PageKit::ShadowedLabel(b, header, "Title", "BRICKLOFT", 108, {0, 60}, {700, 140}, PageKit::kWhite, &title);
+    PageKit::ShadowedLabel(b, header, "Title", "BRICKLOFT", 108, {0, 60}, {700, 140}, PageKit::kWhite,
+                           &title);
     b.Label(header, "Tagline", "stack it high", 36, {0, -26}, {600, 56}, PageKit::kMist);
     b.Panel(header, "BestPill", {0, -100}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
     page.m_bestText = b.Label(header, "Best", "BEST 0", 32, {0, -100}, {260, 68}, PageKit::kWhite, true);
@@ -40,7 +42,8 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* row) {
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
     // move with it.
     SceneNode* barNode = b.Rect(row, "SettingsBarHolder", {kBarX, 0}, {kBarWidth, 96});
-    b.Panel(barNode, "SettingsBarPanel", {0, 0}, {kBarWidth, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
+    b.Panel(barNode, "SettingsBarPanel", {0, 0}, {kBarWidth, 96}, PageKit::kNavyGlass, 48)->raycastTarget =
+        false;
     struct Way {
         const char* name;
         const char* glyph;
@@ -75,8 +78,8 @@ void addButtonRow(UiBuilder& b, UIHomeMenu& page) {
     SceneNode* row = PageKit::Anchored(b, page.node(), "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 200});
     SceneNode* settings = b.Rect(row, "Settings", {0, -10}, {720, 120});
     UIMovHelper* mover = addSettingsBar(b, settings);
-    engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {-290, 0}, {104, 104}, PageKit::kBlue,
-                                      PageKit::kWhite, 44);
+    engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {-290, 0}, {104, 104},
+                                      PageKit::kBlue, PageKit::kWhite, 44);
     SceneNode* arrow = button->node()->findChild("Label");
     arrow->setLocalEulerAngles({0, 0, UISettingsBar::ARROW_CLOSED});
     auto* bar = settings->addComponent<UISettingsBar>();

@@ -15,11 +15,12 @@ void HudPageTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
 
     // Pinned to the top edge, so taller or shorter screens keep it just under the coin counter.
-    engine::SceneNode* top = PageKit::Anchored(b, page->node(), "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {720, 360});
+    engine::SceneNode* top =
+        PageKit::Anchored(b, page->node(), "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {720, 360});
     engine::UiText* label = nullptr;
     engine::UiText* shadow = nullptr;
-    engine::SceneNode* score =
-        PageKit::ShadowedLabel(b, top, "Score", "0", 150, {0, -80}, {600, 180}, PageKit::kWhite, &label, &shadow);
+    engine::SceneNode* score = PageKit::ShadowedLabel(b, top, "Score", "0", 150, {0, -80}, {600, 180},
+                                                      PageKit::kWhite, &label, &shadow);
     page->m_scoreText = label;
     page->m_scoreShadow = shadow;
     page->m_scorePop = score->addComponent<UIScalePop>();

@@ -27,7 +27,8 @@ engine::SceneNode* PageKit::Coin(UiBuilder& b, engine::SceneNode* parent, const 
     rim->raycastTarget = false;
     engine::SceneNode* coin = rim->node();
     const float inner = diameter * 0.78f;
-    b.Image(coin, "Face", {0, diameter * 0.03f}, Vec2(inner), kGold, b.RoundedSprite(static_cast<int>(inner) / 2))
+    b.Image(coin, "Face", {0, diameter * 0.03f}, Vec2(inner), kGold,
+            b.RoundedSprite(static_cast<int>(inner) / 2))
         ->raycastTarget = false;
     const float shine = diameter * 0.26f;
     b.Image(coin, "Shine", {-diameter * 0.14f, diameter * 0.17f}, Vec2(shine), {1, 1, 0.9f, 0.75f},
@@ -38,7 +39,8 @@ engine::SceneNode* PageKit::Coin(UiBuilder& b, engine::SceneNode* parent, const 
 
 engine::SceneNode* PageKit::ShadowedLabel(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
                                           const std::string& text, int fontSize, Vec2 pos, Vec2 size,
-                                          engine::Rgba colour, engine::UiText** label, engine::UiText** shadow) {
+                                          engine::Rgba colour, engine::UiText** label,
+                                          engine::UiText** shadow) {
     engine::SceneNode* holder = b.Rect(parent, name, pos, size);
     const float drop = static_cast<float>(fontSize) * 0.05f + 2.0f;
     engine::UiText* back = b.Label(holder, name + "Shadow", text, fontSize, {0, -drop}, size, kShadow, true);

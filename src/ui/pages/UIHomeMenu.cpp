@@ -57,14 +57,21 @@ void UIHomeMenu::ShowSwitches() {
 
 void UIHomeMenu::SoundCycle(bool& sound, bool& music, int& dir) {
     if (dir > 0) {
-        if (sound && music) sound = false;
-        else if (sound) music = true;
-        else if (music) music = false;
-        else sound = music = true, dir = -1;
+        if (sound && music)
+            sound = false;
+        else if (sound)
+            music = true;
+        else if (music)
+            music = false;
+        else
+            sound = music = true, dir = -1;
     } else {
-        if (sound && music) music = false;
-        else if (sound) sound = false;
-        else sound = music = true, dir = 1;
+        if (sound && music)
+            music = false;
+        else if (sound)
+            sound = false;
+        else
+            sound = music = true, dir = 1;
     }
 }
 

@@ -15,10 +15,10 @@ class UIHomeMenu : public engine::Behaviour<UIHomeMenu, UIPage> {
 public:
     static inline engine::Ref<UIHomeMenu> instance;
 
-    engine::Ref<engine::SceneNode> m_soundOn;  ///< active exactly when sound effects are on
-    engine::Ref<engine::SceneNode> m_musicOn;  ///< active exactly when music is on
-    engine::Ref<UISettingsBar> m_settingsBar;  ///< the sliding settings bar
-    engine::Ref<engine::UiText> m_bestText;    ///< the stored best, shown under the title
+    engine::Ref<engine::SceneNode> m_soundOn; ///< active exactly when sound effects are on
+    engine::Ref<engine::SceneNode> m_musicOn; ///< active exactly when music is on
+    engine::Ref<UISettingsBar> m_settingsBar; ///< the sliding settings bar
+    engine::Ref<engine::UiText> m_bestText;   ///< the stored best, shown under the title
     /// Which switch the sound button turns off first; lives with the page, never stored.
     int m_nSoundDir = 1;
 

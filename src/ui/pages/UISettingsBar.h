@@ -16,8 +16,8 @@ public:
     static constexpr float ARROW_CLOSED = 270.0f; ///< degrees about the screen axis
     static constexpr float ARROW_OPEN = 90.0f;
 
-    engine::Ref<engine::SceneNode> m_arrow;   ///< turns with the bar
-    engine::Ref<UIMovHelper> m_settingsBar;   ///< slides the bar in and out
+    engine::Ref<engine::SceneNode> m_arrow; ///< turns with the bar
+    engine::Ref<UIMovHelper> m_settingsBar; ///< slides the bar in and out
 
     void start() override;
     void update() override;
