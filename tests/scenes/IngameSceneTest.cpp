@@ -212,4 +212,32 @@ TEST(IngameScene, TheBotPlaysARunWithPerfectDropsCutsAndAFinalMiss) {
     }
 }
 
+TEST(IngameScene, WithNoPageToReplayFromTheBotReloadsTheSceneAndPlaysOn) {
+    EXPECT_STREQ(AutoPlayer::ReplayButtonFor("UILoseMenu"), "RepplayButton");
+    EXPECT_STREQ(AutoPlayer::ReplayButtonFor("UIRateMenu"), "MainMenuButton");
+    EXPECT_EQ(AutoPlayer::ReplayButtonFor("UIHudMenu"), nullptr);
+
+    IngameWorld g;
+    SceneNode* botNode = g.world.createNode("AutoPlayer");
+    auto* bot = botNode->addComponent<AutoPlayer>(0.9f, 5); // sloppy: a short run
+    g.world.dontDestroyOnLoad(botNode);
+    int frames = 0;
+    while (!g.stack().Dead() && frames < 20000) {
+        g.app.tick();
+        ++frames;
+    }
+    ASSERT_TRUE(g.stack().Dead());
+    const engine::Ref<TheStack> ended = &g.stack();
+    g.app.run(AutoPlayer::REPLAY_FALLBACK_FRAMES - 10);
+    EXPECT_TRUE(ended) << "it waits about two seconds for a page";
+    g.app.run(20);
+    EXPECT_FALSE(ended) << "the scene was replaced";
+    ASSERT_NE(TheStack::instance.get(), nullptr);
+    EXPECT_FALSE(TheStack::instance->Dead()) << "a fresh scene, a fresh run";
+    EXPECT_EQ(bot->ReplayCount(), 1);
+    g.app.run(200);
+    EXPECT_TRUE(g.stack().m_bStarted) << "and the bot starts it";
+    EXPECT_GT(g.stack().Score(), 0);
+}
+
 } // namespace
