@@ -10,6 +10,7 @@
 #include "scenes/PageTemplate.h"
 #include "scenes/UiBuilder.h"
 #include "scenes/pages/PageKit.h"
+#include "ui/UIBreathe.h"
 #include "ui/UIMovHelper.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UISettingsBar.h"
@@ -32,8 +33,10 @@ void addHeader(UiBuilder& b, UIHomeMenu& page) {
 }
 
 void addPrompt(UiBuilder& b, UIHomeMenu& page) {
-    b.Panel(page.node(), "PromptPill", {0, -330}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
-    b.Label(page.node(), "Prompt", "TAP TO START", 46, {0, -330}, {440, 96}, PageKit::kWhite, true);
+    SceneNode* prompt = b.Rect(page.node(), "Prompt", {0, -330}, {440, 96});
+    b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
+    b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {440, 96}, PageKit::kWhite, true);
+    prompt->addComponent<UIBreathe>();
 }
 
 /// The bar with the ways out; it slides out to the right of the settings button.
