@@ -25,10 +25,10 @@ namespace {
 /// The counter: a glass pill with the coin icon and "x" and the balance. The icon's parent is the
 /// group, whose parent (the canvas) receives the flying coins.
 void addCounter(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
-    SceneNode* group = PageKit::Anchored(b, canvas, "CoinGroup", {0, 1}, {0, 1}, {24, -24}, {210, 72});
-    b.Panel(group, "Back", {0, 0}, {210, 72}, PageKit::kNavyGlass, 36)->raycastTarget = false;
-    stack.m_coin = PageKit::Coin(b, group, "CoinIcon", {-69, 0}, 52);
-    stack.m_coinText = b.Label(group, "CoinText", "x0", 38, {30, 0}, {130, 60}, PageKit::kWhite, true,
+    SceneNode* group = PageKit::Anchored(b, canvas, "CoinGroup", {0, 1}, {0, 1}, {24, -24}, {240, 72});
+    b.Panel(group, "Back", {0, 0}, {240, 72}, PageKit::kNavyGlass, 36)->raycastTarget = false;
+    stack.m_coin = PageKit::Coin(b, group, "CoinIcon", {-84, 0}, 52);
+    stack.m_coinText = b.Label(group, "CoinText", "x0", 38, {30, 0}, {160, 60}, PageKit::kWhite, true,
                                engine::TextAnchor::MiddleLeft);
 }
 
