@@ -10,6 +10,7 @@
 
 #include "SummaryLine.h"
 #include "core/PlayerPrefs.h"
+#include "core/PrefKeys.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataPaths.h"
@@ -27,11 +28,12 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "scenes/LogoScene.h"
-#include "scenes/UiScenes.h"
 #include "game/AutoPlayer.h"
 #include "game/TheStack.h"
+#include "scenes/GamePages.h"
 #include "scenes/IngameScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/UiScenes.h"
 
 namespace {
 
@@ -98,14 +100,15 @@ int runGame(const CommandLine& options, std::ostream& out) {
         // the UI's quads over it (the render system's end of frame comes after the UI's).
         engine::PhysicsSystem physics(world);
         engine::UiSystem ui(world);
-        engine::RenderSystem render(world, *display.renderer, options.headless ? nullptr : display.window.get());
+        engine::RenderSystem render(world, *display.renderer,
+                                    options.headless ? nullptr : display.window.get());
         render.setUiDrawList(&ui.drawList());
         engine::App app(world, *backend);
         app.addSystem(&physics);
         app.addSystem(&ui);
         app.addSystem(&render);
 
-        UiScenes::Register(world, ui);
+        UiScenes::Register(world, ui, GamePages::All());
         IngameScene::Register(world);
         world.loadSceneNow(LogoScene::kName);
         if (options.autoplay) {
@@ -134,6 +137,9 @@ int runGame(const CommandLine& options, std::ostream& out) {
         const TheStack* stack = TheStack::instance.get();
         summary.add("score", static_cast<long long>(stack ? stack->Score() : 0));
         summary.add("dead", stack ? stack->Dead() : false);
+        summary.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+        summary.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)));
+        summary.add("runs", static_cast<long long>(TheStack::RunsEnded()));
         out << summary.str() << std::endl;
     }
     PlayerPrefs::Install(nullptr);

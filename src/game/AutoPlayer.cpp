@@ -6,10 +6,34 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/TypeName.h"
+#include "engine/ui/Button.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
+#include "ui/UIHandler.h"
+#include "ui/UIPage.h"
 
 using engine::Vec2;
+
+namespace {
+
+/// The first active descendant named `name` that carries a button, depth first.
+engine::SceneNode* findButton(const engine::SceneNode& node, std::string_view name) {
+    for (const auto& child : node.children()) {
+        if (!child->activeSelf()) continue;
+        if (child->name() == name && child->getComponent<engine::Button>()) return child.get();
+        if (engine::SceneNode* found = findButton(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+const char* AutoPlayer::ReplayButtonFor(std::string_view pageClass) {
+    for (const ReplayButton& entry : REPLAY_BUTTONS)
+        if (pageClass == entry.page) return entry.button;
+    return nullptr;
+}
 
 AutoPlayer::AutoPlayer(float maxError, std::uint64_t seed)
     : m_fMaxError(maxError), m_state(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
@@ -30,9 +54,12 @@ void AutoPlayer::lateUpdate() {
     }
     TheStack* stack = TheStack::instance.get();
     if (!stack) return;
-    if (stack->m_bDead)
+    if (stack->m_bDead) {
         AfterRun(*stack);
-    else if (!stack->m_bStarted)
+        return;
+    }
+    m_nDeadFrames = 0;
+    if (!stack->m_bStarted)
         StartRun(*stack);
     else
         Play(*stack);
@@ -45,8 +72,29 @@ void AutoPlayer::StartRun(TheStack&) {
     m_nCooldown = 5; // let the start land before looking again
 }
 
-void AutoPlayer::AfterRun(TheStack&) {
+void AutoPlayer::AfterRun(TheStack& stack) {
     m_nIdleFrames = 0;
+    ++m_nDeadFrames;
+    const UIHandler* ui = UIHandler::InstanceT();
+    const UIPage* page = ui ? ui->GetCurrMenu() : nullptr;
+    const char* buttonName = page ? ReplayButtonFor(engine::typeNameOf(typeid(*page))) : nullptr;
+    const bool fallback =
+        buttonName ? m_nDeadFrames >= STUCK_FALLBACK_FRAMES : m_nDeadFrames >= REPLAY_FALLBACK_FRAMES;
+    if (fallback) {
+        ++m_nReplays;
+        m_nDeadFrames = 0;
+        m_nCooldown = 30;
+        stack.OnButtonClick(GAME_SCENE);
+        return;
+    }
+    // Like a player, wait for the page to be there before pressing its button.
+    if (!buttonName || !page->IsEnabled() || page->TransitionFactor() < 0.9f) return;
+    engine::SceneNode* button = findButton(*page->node(), buttonName);
+    if (!button) return;
+    // Overlay canvases live in screen pixels: the button's position is where to tap.
+    TapAt(Vec2(button->position()));
+    ++m_nReplays;
+    m_nCooldown = 30; // a replay takes a fade and a load; look again after that
 }
 
 void AutoPlayer::Play(TheStack& stack) {
@@ -98,6 +146,10 @@ void AutoPlayer::Tap() {
             break;
         }
     }
+    TapAt(point);
+}
+
+void AutoPlayer::TapAt(Vec2 point) {
     engine::Input::injectTap(point);
     ++m_nTaps;
 }

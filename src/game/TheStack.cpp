@@ -83,8 +83,8 @@ void TheStack::start() {
 
     if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIHomeMenu), false, false);
     if (MusicHandler* music = MusicHandler::instance) music->Play(MusicHandler::INGAME, true);
-    // The HUD's coin counter ("x" and the count) is written from this once the HUD exists.
     m_coins = PlayerPrefs::GetInt(PrefKeys::COINS, 0);
+    ShowCoins(m_coins);
 
     requestAds();
 }

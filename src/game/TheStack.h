@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/WorldStatic.h"
 #include "engine/math/Types.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
@@ -13,7 +14,9 @@
 namespace engine {
 class MeshFilter;
 class SceneNode;
+class UiText;
 } // namespace engine
+class CoinReward;
 class ComboEffect;
 
 /// Lives on the tower node: every direct child of that node is a tile of the ring. The tower node
@@ -36,7 +39,9 @@ public:
     engine::Ref<engine::SceneNode> m_pBehideLimit; ///< the fail line: the moving tile must stay above
     engine::Ref<engine::SceneNode> m_pHolder;      ///< carries the tower node
     engine::Ref<ComboEffect> m_prefab;             ///< inactive combo-ring template
-    engine::Ref<engine::SceneNode> m_coin;         ///< HUD coin icon (none until the HUD exists)
+    engine::Ref<engine::SceneNode> m_coin;         ///< HUD coin icon; coins fly to it
+    engine::Ref<engine::UiText> m_coinText;        ///< HUD coin counter: "x" and the count
+    engine::Ref<CoinReward> m_rewardCoinPrefab;    ///< inactive reward-coin template
 
     // --- tuning, rewritten from the tile width W before the first frame -------------------------
     float BOUNDS_SIZE = 0.45f;              ///< W: full width, swing amplitude, growth cap
@@ -69,6 +74,8 @@ public:
     engine::Vec3 m_coinOrgScaler{1}; ///< the coin icon's scale when the controller was created
     int m_coins = 0;                 ///< stored coin count read at set-up
     int m_recusePrice = 50;          ///< price of the next size gain in this run
+    std::vector<engine::Ref<CoinReward>> m_coinList; ///< coins in flight, in spawn order
+    int m_nCoinsInFlight = 0;                        ///< their total value, not yet in "Coins"
 
     TheStack() = default;
     TheStack(const TheStack&) = default;
@@ -80,6 +87,11 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    /// Credits the coins still in flight (see TheStack_Run.cpp).
+    void onDestroy() override;
+
+    /// Runs ended (Lose or EndGame) in this world: the whole process in the game.
+    static int RunsEnded() { return s_runsEnded.get(); }
 
     /// Makes the next ring tile the moving tile one level higher, at the current width.
     void SpawnTile();
@@ -95,7 +107,7 @@ public:
     void ColorMesh(engine::MeshFilter* mesh);
     /// Position t on the closed loop a -> b -> c -> d -> a.
     static engine::Rgba8 Lerp4(engine::Rgba8 a, engine::Rgba8 b, engine::Rgba8 c, engine::Rgba8 d, float t);
-    /// Pays `n` coins earned at a HUD position.
+    /// Pays `n` coins earned at a HUD position: they burst out there and count as they land.
     void GiveCoins(const engine::Vec3& position, int n);
     /// The coins in flight and the coin icon, every frame.
     void UpdateCoin();
@@ -110,9 +122,16 @@ public:
     engine::SceneNode* MovingTile() const;
 
 private:
+    static inline WorldStatic<int> s_runsEnded;
+
     /// The size-gain purchase of a tap on the HUD's rescue button.
     void BuyRecuse();
     engine::SceneNode* LastPlacedTile() const;
     engine::Vec3 StackScale() const { return {m_vStackBounds.x, m_fStackHeigh, m_vStackBounds.y}; }
     void PayReward(engine::SceneNode* tile);
+    /// Adds to "Coins" and shows the new balance.
+    void CreditCoins(int value);
+    void ShowCoins(int coins);
+    /// The run is over: counted once.
+    void MarkDead();
 };

@@ -2,6 +2,7 @@
 #include "game/TheStack.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/MusicHandler.h"
 #include "core/PlayerPrefs.h"
@@ -10,7 +11,11 @@
 #include "core/UserStorage.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
+#include "engine/ui/UiText.h"
+#include "game/CoinReward.h"
 #include "presentation/Math.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
@@ -31,20 +36,111 @@ void dropTile(SceneNode* tile) {
     if (tile && !tile->getComponent<engine::Rigidbody>()) tile->addComponent<engine::Rigidbody>();
 }
 
+/// A coin bursts out for this long before it turns to the icon.
+constexpr float kBurstSeconds = 0.75f;
+/// The flight to the icon runs on a clock this many times slower than real time.
+constexpr float kFlightClockDivisor = 2.5f;
+
 } // namespace
 
-void TheStack::GiveCoins(const Vec3& /*position*/, int /*n*/) {
-    // The reward coins that burst out here and fly to the HUD's coin icon, adding to "Coins" as
-    // they land, come with the run work (they need the HUD canvas and the coin template).
+void TheStack::ShowCoins(int coins) {
+    if (engine::UiText* text = m_coinText.get()) text->setText("x" + std::to_string(coins));
+}
+
+void TheStack::CreditCoins(int value) {
+    const int coins = PlayerPrefs::GetInt(PrefKeys::COINS, 0) + value;
+    PlayerPrefs::SetInt(PrefKeys::COINS, coins);
+    ShowCoins(coins);
+}
+
+void TheStack::GiveCoins(const Vec3& position, int n) {
+    if (n <= 0) return;
+    SceneNode* icon = m_coin.get();
+    CoinReward* prefab = m_rewardCoinPrefab.get();
+    SceneNode* layer = icon && icon->parent() ? icon->parent()->parent() : nullptr;
+    if (!prefab || !layer) {
+        // A scene without the HUD's coins has nothing to fly: pay at once rather than lose them.
+        CreditCoins(n);
+        return;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+        SceneNode* clone = world()->instantiate(*prefab->node(), layer);
+        auto* coin = clone->getComponent<CoinReward>();
+        if (!coin) continue;
+        coin->SpawnCoin(position, 1);
+        // The coins of one payment appear over up to half a second, the last-made one at once.
+        const float r = engine::Random::range(0.0f, 0.5f);
+        coin->StateTimer(-(static_cast<float>(i) / static_cast<float>(n)) * r);
+        m_coinList.emplace_back(coin);
+        m_nCoinsInFlight += coin->Value();
+    }
 }
 
 void TheStack::UpdateCoin() {
-    // Only the icon's relaxation after a pop lives here until the coin flight arrives with the run
-    // work; it runs every frame, also after the run has ended.
-    if (SceneNode* icon = m_coin.get()) {
+    SceneNode* icon = m_coin.get();
+    if (icon) {
         const Vec3 step = PW::Math::StepToDesiredVector3(icon->localScale(), m_coinOrgScaler, 1.0f);
         if (step != Vec3(0)) icon->setLocalScale(icon->localScale() + step * 0.1f);
     }
+    if (m_coinList.empty()) return;
+    Vec3 target = icon ? icon->position() : Vec3(0);
+    const float dt = engine::Time::deltaTime();
+    const float coinScale = m_coinOrgScaler.x * 1.75f;
+
+    // Back to front, so landed coins can be taken out as we go.
+    for (std::size_t k = m_coinList.size(); k-- > 0;) {
+        CoinReward* coin = m_coinList[k].get();
+        if (!coin) {
+            // Removed by someone else; its value stays in flight and is credited with the rest
+            // when the controller goes.
+            m_coinList.erase(m_coinList.begin() + static_cast<std::ptrdiff_t>(k));
+            continue;
+        }
+        SceneNode* n = coin->node();
+        coin->StateTimer(coin->StateTimer() + dt);
+        if (coin->StateTimer() < 0 && !coin->m_bStarted) {
+            n->setActive(false);
+            continue;
+        }
+        n->setActive(true);
+
+        Vec3 pos(0);
+        if (coin->m_bStarted) {
+            const float f = PW::Math::MoveHandler(0, coin->m_vStartPos, target, pos, 1.0f,
+                                                  coin->StateTimer() / kFlightClockDivisor);
+            n->setLocalScale(Vec3(1) * (f * 0.5f + 0.5f) * coinScale);
+            n->setEulerAngles(Vec3(0));
+            if (f <= 0) {
+                CreditCoins(coin->Value());
+                m_nCoinsInFlight -= coin->Value();
+                if (icon) icon->setLocalScale(m_coinOrgScaler * 1.5f);
+                m_coinList.erase(m_coinList.begin() + static_cast<std::ptrdiff_t>(k));
+                world()->destroy(n);
+                if (SoundManager* sounds = SoundManager::instance) sounds->Coin();
+                continue;
+            }
+        } else {
+            Vec3 burstTarget = coin->m_vStartPos + coin->m_vVel;
+            const float f =
+                PW::Math::MoveHandler(1, coin->m_vStartPos, burstTarget, pos, 1.0f, coin->StateTimer());
+            n->setLocalScale(Vec3(1) * coinScale * f);
+            if (coin->StateTimer() > kBurstSeconds) {
+                coin->m_bStarted = true;
+                coin->StateTimer(0);
+                coin->m_vStartPos = pos;
+            }
+        }
+        n->setPosition(pos);
+    }
+}
+
+void TheStack::onDestroy() {
+    // Coins still in flight when the run's scene goes (a quick replay, leaving the game) were
+    // earned: they are credited here, once, instead of being lost with their images.
+    if (m_nCoinsInFlight > 0)
+        PlayerPrefs::SetInt(PrefKeys::COINS, PlayerPrefs::GetInt(PrefKeys::COINS, 0) + m_nCoinsInFlight);
+    m_nCoinsInFlight = 0;
+    m_coinList.clear();
 }
 
 SceneNode* TheStack::LastPlacedTile() const {
@@ -82,14 +178,21 @@ void TheStack::BuyRecuse() {
     if (SoundManager* sounds = SoundManager::instance)
         sounds->PlaySound(SoundManager::EXTRASIZE, 1.0f, false);
     PlayerPrefs::SetInt(PrefKeys::COINS, coins - m_recusePrice);
+    // The counter shows the new balance at once rather than waiting for the next coin to land.
+    ShowCoins(coins - m_recusePrice);
     m_recusePrice += RECUSE_PRICE_STEP;
     showText("Gain Size");
+}
+
+void TheStack::MarkDead() {
+    if (!m_bDead) s_runsEnded = s_runsEnded.get() + 1;
+    m_bDead = true;
 }
 
 void TheStack::Lose() {
     if (m_bDead) return;
     dropTile(MovingTile());
-    m_bDead = true;
+    MarkDead();
     if (SoundManager* sounds = SoundManager::instance) sounds->GameOver();
     if (MusicHandler* music = MusicHandler::instance) music->StopMusic();
 
@@ -115,7 +218,7 @@ void TheStack::Lose() {
 void TheStack::EndGame() {
     if (m_bDead) return;
     if (PlayerPrefs::GetInt(TOPSCORE, 0) < m_nScoreCount) PlayerPrefs::SetInt(TOPSCORE, m_nScoreCount);
-    m_bDead = true;
+    MarkDead();
     engine::Log::info("Lose");
     dropTile(MovingTile());
     if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UILoseMenu), false, false);

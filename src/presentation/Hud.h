@@ -1,19 +1,39 @@
-// The in-game HUD's rescue button and its screen-to-HUD mapping; the canvas arrives with the HUD work.
+// The in-game HUD: the rescue button (slides in with the HUD page, shows the price, takes the tap)
+// and the mapping from screen positions to HUD positions.
 #pragma once
 
 #include "engine/math/Types.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
-/// Until the HUD canvas and its rescue button exist, no tap lands on the button and HUD units are
-/// taken to be pixels from the screen centre. Virtual so tests can place a button.
+namespace engine {
+class RectTransform;
+class UiText;
+} // namespace engine
+class UIMovHelper;
+
+/// Lives on the HUD canvas's root (an overlay canvas), so its local scale is the canvas scale and
+/// its rectangle is the screen in HUD units. The rescue button's pivot is its top-right corner.
+/// Virtual hit test and mapping so tests can place a button without a canvas.
 class Hud : public engine::Behaviour<Hud> {
 public:
     static inline engine::Ref<Hud> instance;
 
-    void awake() override { instance = this; }
+    engine::Ref<engine::RectTransform> m_recuseButton; ///< the rescue button
+    engine::Ref<engine::RectTransform> m_hudTramsform; ///< the HUD's own rectangle (set when created)
+    engine::Ref<engine::UiText> m_priceText;           ///< the price on the button
+    engine::Ref<UIMovHelper> m_recuseMover;            ///< slides the button in and out
+    int m_price = 50;                                  ///< the price shown
 
-    /// `s` in pixels, origin at the lower left: does it lie on the rescue button?
+    void awake() override;
+    void update() override;
+
+    /// `s` in pixels, origin at the lower left: does it lie on the rescue button? The zone reaches
+    /// w to the left of and h below the button's pivot, all four edges included.
     virtual bool IsInClickZone(const engine::Vec3& s) const;
-    /// `s` in pixels from the screen centre, to a HUD position.
+    /// `s` in pixels from the screen centre, to a HUD position (HUD units from its centre).
     virtual engine::Vec3 GetPosFromScreenPos(const engine::Vec3& s) const;
+
+private:
+    void ShowPrice();
 };

@@ -12,6 +12,7 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
+#include "scenes/HudCanvas.h"
 #include "scenes/SceneBackdrop.h"
 
 using engine::Rgba;
@@ -142,6 +143,7 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     stack->m_pBehideLimit = behide;
     stack->m_pHolder = holder;
     stack->m_prefab = ring;
+    HudCanvas::Build(world, scene, *stack);
 
     world.createNode("TapToStart", nullptr, &scene)->addComponent<TapToStart>();
 }

@@ -55,6 +55,7 @@ bool UIHandler::IsCurrMenu(const std::type_info& menuType) const {
 }
 
 void UIHandler::GotoMenu(const std::type_info& menuType, bool bReplaceStack, bool bReplaceLast) {
+    if (m_onGotoMenu) m_onGotoMenu(menuType);
     UIPage* target = GetMenu(menuType);
     if (!target) return;
     UIPage* current = GetCurrMenu();

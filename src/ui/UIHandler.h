@@ -1,6 +1,7 @@
 // The UI root: owns the pages, navigates between them by page kind and arbitrates touches.
 #pragma once
 
+#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     std::vector<engine::Ref<UIPage>> m_prefabMenus;
     std::vector<engine::Ref<UIPage>> m_menuStack;
     std::vector<engine::Ref<UIPage>> m_activedMenus;
+    /// Told the page kind of every navigation by kind, whether or not such a page is registered
+    /// (tools and tests follow the game's navigation through it).
+    std::function<void(const std::type_info&)> m_onGotoMenu;
 
     static UIHandler* InstanceT();
     static int SortingOrder();

@@ -1,6 +1,7 @@
 // The headless run: starts on the logo, fades into the game, and reports the scene and the page.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -31,6 +32,32 @@ TEST(GameMainTest, TheLogoFadesIntoTheGame) {
     EXPECT_NE(line.find("\"frames\":300"), std::string::npos) << line;
     EXPECT_NE(line.find("\"scene\":\"IngameScene\""), std::string::npos) << line;
     EXPECT_NE(line.find("\"score\":0"), std::string::npos) << line;
+}
+
+TEST(GameMainTest, AnAutoplayedRunPlaysRunAfterRunAndReportsBestCoinsAndRuns) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "brickloft_runs";
+    std::filesystem::remove_all(dir);
+    CommandLine options;
+    options.headless = true;
+    options.autoplay = true;
+    options.autoplayError = 0.6f; // a sloppy player: short runs
+    options.frames = 6000;
+    options.dataDir = dir.string();
+    std::ostringstream out;
+    ASSERT_EQ(runGame(options, out), 0);
+    engine::Log::setEnabled(true);
+    const std::string line = out.str();
+    auto number = [&line](const std::string& key) {
+        const std::size_t at = line.find("\"" + key + "\":");
+        EXPECT_NE(at, std::string::npos) << key << " in " << line;
+        return at == std::string::npos ? -1 : std::stoll(line.substr(at + key.size() + 3));
+    };
+    EXPECT_GE(number("runs"), 3) << "the bot replays from wherever the run ended: " << line;
+    EXPECT_GT(number("best"), 0);
+    EXPECT_GT(number("coins"), 0);
+    EXPECT_GE(number("frames"), 6000);
+    EXPECT_NE(line.find("\"scene\":\"IngameScene\""), std::string::npos) << line;
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -33,10 +33,11 @@ using engine::Vec3;
 class RecordingSounds : public engine::Behaviour<RecordingSounds, SoundManager> {
 public:
     std::vector<SoundManager::SOUND> played;
-    int clicks = 0, gameOvers = 0;
+    int clicks = 0, gameOvers = 0, coins = 0;
     void PlaySound(SOUND sound, float, bool) override { played.push_back(sound); }
     void Click() override { ++clicks; }
     void GameOver() override { ++gameOvers; }
+    void Coin() override { ++coins; }
     SOUND last() const { return played.empty() ? COUNT : played.back(); }
 };
 

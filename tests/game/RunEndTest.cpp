@@ -4,6 +4,7 @@
 #include "core/PrefKeys.h"
 #include "core/UserStorage.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiText.h"
 #include "game/GameTestSupport.h"
 
 namespace {
@@ -111,6 +112,55 @@ TEST(Rescue, NotEnoughCoinsOnlyTellsSo) {
     EXPECT_EQ(t.prefs.getInt(PrefKeys::COINS, -1), 49);
     EXPECT_EQ(t.stack->m_recusePrice, 50);
 }
+
+struct RescueCase {
+    const char* name;
+    int coins;
+    Vec2 bounds; ///< tower width before the tap (the top tile has it too)
+    Vec2 boundsAfter;
+    int coinsAfter; ///< a dropped tile pays its coin at once here (no HUD coins to fly)
+    int priceAfter;
+    const char* popup; ///< "" for none
+    int scoreAfter;    ///< 2: no tile placed; 3: the tap dropped a tile
+};
+
+class RescueTable : public ::testing::TestWithParam<RescueCase> {};
+
+TEST_P(RescueTable, ATapOnTheButton) {
+    const RescueCase& c = GetParam();
+    RescueWorld t;
+    auto* counter = t.world.createNode("CoinText")->addComponent<engine::UiText>();
+    t.stack->m_coinText = counter;
+    t.prefs.setInt(PrefKeys::COINS, c.coins);
+    t.stack->m_vStackBounds = c.bounds;
+    engine::SceneNode* top = t.tower->child(t.stack->m_nStackIndex + 1);
+    top->setLocalScale({c.bounds.x, 0.1f, c.bounds.y});
+    const int clicks = t.sounds->clicks;
+    t.tapButton();
+    EXPECT_EQ(t.stack->Score(), c.scoreAfter);
+    if (c.scoreAfter == 2) {
+        EXPECT_NEAR(t.stack->m_vStackBounds.x, c.boundsAfter.x, 1e-6f);
+        EXPECT_NEAR(t.stack->m_vStackBounds.y, c.boundsAfter.y, 1e-6f);
+    }
+    EXPECT_EQ(t.prefs.getInt(PrefKeys::COINS, -1), c.coinsAfter);
+    EXPECT_EQ(t.stack->m_recusePrice, c.priceAfter);
+    EXPECT_EQ(t.popup->texts.empty() ? std::string() : t.popup->texts.back(), c.popup);
+    const bool bought = c.priceAfter > 50;
+    if (bought) {
+        EXPECT_EQ(counter->text(), "x" + std::to_string(c.coinsAfter)) << "the counter at once";
+    }
+    EXPECT_EQ(t.sounds->clicks - clicks, std::string(c.popup) == "Not enough coins!!!" ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RescueTable,
+    ::testing::Values(
+        RescueCase{"ExactPriceLeavesNothing", 50, {0.6f, 0.8f}, {1.0f, 1.0f}, 0, 100, "Gain Size", 2},
+        RescueCase{"OneShortOnlySaysSo", 49, {0.6f, 0.8f}, {0.6f, 0.8f}, 49, 50, "Not enough coins!!!", 2},
+        RescueCase{"FullXNarrowZDoublesZOnly", 80, {1.0f, 0.3f}, {1.0f, 0.6f}, 30, 100, "Gain Size", 2},
+        RescueCase{"DoublingIsCappedAtFullSize", 80, {0.7f, 0.9f}, {1.0f, 1.0f}, 30, 100, "Gain Size", 2},
+        RescueCase{"AtFullSizeTheTapDropsATile", 500, {1.0f, 1.0f}, {1.0f, 1.0f}, 501, 50, "", 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rescue, PricesRiseByFiftyAndAFullAxisStaysFull) {
     RescueWorld t;

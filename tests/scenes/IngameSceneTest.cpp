@@ -200,7 +200,9 @@ TEST(IngameScene, TheBotPlaysARunWithPerfectDropsCutsAndAFinalMiss) {
     // Nothing in the scene throws rubble about: free fall to the catcher ends near 15 m/s.
     EXPECT_LT(fastestRubble, 25.0f);
 
-    // What is left lies still on the tower's steps; everything else has been caught.
+    // What is left lies still on the tower's steps; everything else has been caught. (The bot
+    // would replay after a while: it has played its run.)
+    g.world.destroy(botNode);
     g.app.run(300);
     for (SceneNode* piece : g.rubble()) {
         SCOPED_TRACE(piece->position().y);
@@ -208,6 +210,34 @@ TEST(IngameScene, TheBotPlaysARunWithPerfectDropsCutsAndAFinalMiss) {
         EXPECT_LT(glm::length(engine::Vec2(piece->position().x, piece->position().z)), 1.5f);
         EXPECT_GT(piece->position().y, -IngameScene::RING_TILES * IngameScene::TILE_HEIGHT - 0.5f);
     }
+}
+
+TEST(IngameScene, WithNoPageToReplayFromTheBotReloadsTheSceneAndPlaysOn) {
+    EXPECT_STREQ(AutoPlayer::ReplayButtonFor("UILoseMenu"), "RepplayButton");
+    EXPECT_STREQ(AutoPlayer::ReplayButtonFor("UIRateMenu"), "MainMenuButton");
+    EXPECT_EQ(AutoPlayer::ReplayButtonFor("UIHudMenu"), nullptr);
+
+    IngameWorld g;
+    SceneNode* botNode = g.world.createNode("AutoPlayer");
+    auto* bot = botNode->addComponent<AutoPlayer>(0.9f, 5); // sloppy: a short run
+    g.world.dontDestroyOnLoad(botNode);
+    int frames = 0;
+    while (!g.stack().Dead() && frames < 20000) {
+        g.app.tick();
+        ++frames;
+    }
+    ASSERT_TRUE(g.stack().Dead());
+    const engine::Ref<TheStack> ended = &g.stack();
+    g.app.run(AutoPlayer::REPLAY_FALLBACK_FRAMES - 10);
+    EXPECT_TRUE(ended) << "it waits about two seconds for a page";
+    g.app.run(20);
+    EXPECT_FALSE(ended) << "the scene was replaced";
+    ASSERT_NE(TheStack::instance.get(), nullptr);
+    EXPECT_FALSE(TheStack::instance->Dead()) << "a fresh scene, a fresh run";
+    EXPECT_EQ(bot->ReplayCount(), 1);
+    g.app.run(200);
+    EXPECT_TRUE(g.stack().m_bStarted) << "and the bot starts it";
+    EXPECT_GT(g.stack().Score(), 0);
 }
 
 } // namespace

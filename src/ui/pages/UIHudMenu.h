@@ -1,7 +1,30 @@
-// Page kind the game navigates to; the page itself is built with the menus.
+// The page shown during a run: the score, popping whenever it changes.
 #pragma once
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "ui/UIPage.h"
 
-/// The in-game HUD page: only its page kind exists so far.
-class UIHudMenu : public engine::Behaviour<UIHudMenu> {};
+namespace engine {
+class UiText;
+}
+class UIScalePop;
+
+/// Its enabled state is also how the rest of the game knows a run is being played (the HUD's
+/// rescue button slides in only then).
+class UIHudMenu : public engine::Behaviour<UIHudMenu, UIPage> {
+public:
+    static inline engine::Ref<UIHudMenu> instance;
+
+    int m_score = 0;                           ///< the score shown
+    engine::Ref<engine::UiText> m_scoreText;   ///< the score label
+    engine::Ref<engine::UiText> m_scoreShadow; ///< its drop shadow, same text (optional)
+    engine::Ref<UIScalePop> m_scorePop;        ///< the label's pop, authored in the template
+
+    void awake() override;
+    /// Every navigation to the page: the score starts at 0 again and the banner is asked for.
+    void onEnable() override;
+    void update() override;
+
+private:
+    void ShowScore();
+};

@@ -1,4 +1,42 @@
-// UITextPopupMenu: shows nothing until the popup page exists.
+// UITextPopupMenu: the popup's scale curve and its rise.
 #include "ui/pages/UITextPopupMenu.h"
 
-void UITextPopupMenu::ShowText(const std::string&, bool) {}
+#include "engine/runtime/Time.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
+#include "presentation/Math.h"
+
+void UITextPopupMenu::awake() {
+    instance = this;
+    UIPage::awake();
+}
+
+float UITextPopupMenu::ScaleAt(float t) {
+    if (t > 1.0f) return 1.0f - PW::Math::SmoothIn(3.0f * (t - 1.0f));
+    return PW::Math::SmoothIn(5.0f * t);
+}
+
+void UITextPopupMenu::ShowText(const std::string& sText, bool dontHide) {
+    m_dontHide = dontHide;
+    engine::UiText* text = m_popupText.get();
+    if (text) text->setText(sText);
+    Enable(true);
+    m_fStateTimer = 0;
+    if (text)
+        if (auto* rt = text->getComponent<engine::RectTransform>())
+            rt->setAnchoredPosition({0, dontHide ? 0.0f : -1.0f});
+}
+
+void UITextPopupMenu::update() {
+    UIPage::update();
+    m_fStateTimer += engine::Time::deltaTime();
+    const float s = ScaleAt(m_fStateTimer);
+    if (m_fStateTimer > 1.0f && IsEnabled() && m_dontHide) Enable(false);
+    engine::UiText* text = m_popupText.get();
+    if (!text) return;
+    text->node()->setLocalScale(engine::Vec3(s));
+    if (!m_dontHide)
+        if (auto* rt = text->getComponent<engine::RectTransform>())
+            rt->setAnchoredPosition(rt->anchoredPosition() + engine::Vec2(0, s));
+}

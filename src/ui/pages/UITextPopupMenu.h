@@ -1,16 +1,34 @@
-// The one-line text popup over the game ("Gain Size"); its page and animation arrive with the menus.
+// The one-line text popup over the game ("Gain Size", "Not enough coins!!!"): grows in, holds,
+// shrinks away while drifting up.
 #pragma once
 
 #include <string>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+#include "ui/UIPage.h"
 
-/// Virtual so tests can read what the game shows.
-class UITextPopupMenu : public engine::Behaviour<UITextPopupMenu> {
+namespace engine {
+class UiText;
+}
+
+/// Shown outside the menu stack. With dontHide clear (every caller in the game) the line rises by
+/// the frame's scale each frame, so how far it rises follows the frame rate, and the page stays
+/// enabled after the text has shrunk away; with dontHide set the line stays put and the page
+/// fades out once the shrink begins. ShowText is virtual so tests can read what the game shows.
+class UITextPopupMenu : public engine::Behaviour<UITextPopupMenu, UIPage> {
 public:
     static inline engine::Ref<UITextPopupMenu> instance;
 
-    void awake() override { instance = this; }
+    engine::Ref<engine::UiText> m_popupText; ///< the line shown
+    float m_fStateTimer = 0;                 ///< seconds since the last ShowText
+    bool m_dontHide = false;                 ///< the flag of the last ShowText
+
+    void awake() override;
+    void update() override;
+    /// Ignores every click.
+    void OnButtonClicked(engine::Button*) override {}
 
     virtual void ShowText(const std::string& sText, bool dontHide);
+    /// The label's scale `t` seconds after ShowText: 0 -> 1 in 0.2 s, 1 until 1 s, 0 at 1.33 s.
+    static float ScaleAt(float t);
 };

@@ -1,0 +1,80 @@
+// HudCanvas: the counter pinned to the top-left corner, the rescue button to the bottom-right one.
+#include "scenes/HudCanvas.h"
+
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "game/CoinReward.h"
+#include "game/TheStack.h"
+#include "presentation/Hud.h"
+#include "scenes/PageTemplate.h"
+#include "scenes/UiBuilder.h"
+#include "scenes/pages/PageKit.h"
+#include "ui/UIMovHelper.h"
+
+using engine::SceneNode;
+using engine::Vec2;
+
+namespace {
+
+/// The counter: a glass pill with the coin icon and "x" and the balance. The icon's parent is the
+/// group, whose parent (the canvas) receives the flying coins.
+void addCounter(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
+    SceneNode* group = PageKit::Anchored(b, canvas, "CoinGroup", {0, 1}, {0, 1}, {24, -24}, {240, 72});
+    b.Panel(group, "Back", {0, 0}, {240, 72}, PageKit::kNavyGlass, 36)->raycastTarget = false;
+    stack.m_coin = PageKit::Coin(b, group, "CoinIcon", {-84, 0}, 52);
+    stack.m_coinText = b.Label(group, "CoinText", "x0", 38, {30, 0}, {160, 60}, PageKit::kWhite, true,
+                               engine::TextAnchor::MiddleLeft);
+}
+
+void addCoinTemplate(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
+    // Flying, a coin is 1.75 times the icon's scale: this size makes it a little smaller than the
+    // icon while it bursts and half that as it lands.
+    SceneNode* coin = PageKit::Coin(b, canvas, "RewardCoin", {0, 0}, 30);
+    stack.m_rewardCoinPrefab = coin->addComponent<CoinReward>();
+    coin->setActive(false);
+}
+
+/// The rescue button, pivot at its top-right corner, in a fixed holder pinned to the bottom-right
+/// corner (its slide helper then captures a position that holds on any screen).
+void addRescueButton(UiBuilder& b, SceneNode* canvas, Hud& hud) {
+    const Vec2 size{232, 124};
+    SceneNode* holder = PageKit::Anchored(b, canvas, "RecuseHolder", {1, 0}, {1, 1}, {-24, 196}, size);
+    SceneNode* button = PageKit::Anchored(b, holder, "RecuseButton", {1, 1}, {1, 1}, {0, 0}, size);
+    b.Panel(button, "Lip", {0, -6}, size, {0.80f, 0.42f, 0.14f, 1}, 30)->raycastTarget = false;
+    b.Image(button, "Face", {0, 0}, size, PageKit::kOrange, b.RoundedSprite(30))->raycastTarget = false;
+    // Centre-anchored children sit around the button's centre, whatever its pivot.
+    b.Label(button, "Caption", "GAIN SIZE", 28, {0, 28}, {220, 40}, PageKit::kWhite, true);
+    PageKit::Coin(b, button, "PriceCoin", {-52, -22}, 38);
+    hud.m_priceText = b.Label(button, "Price", "-50", 40, {30, -22}, {110, 50}, PageKit::kWhite, true,
+                              engine::TextAnchor::MiddleLeft);
+    hud.m_recuseButton = button->getComponent<engine::RectTransform>();
+    hud.m_recuseMover = button->addComponent<UIMovHelper>();
+    // The slide is the marker's local offset: straight to the right, off the screen.
+    b.Rect(button, "markerOut", {0, 0}, {1, 1})->setLocalPosition({size.x + 60, 0, 0});
+}
+
+} // namespace
+
+Hud* HudCanvas::Build(engine::World& world, engine::Scene& scene, TheStack& stack) {
+    SceneNode* canvasNode = world.createNode("HudCanvas", nullptr, &scene);
+    canvasNode->addComponent<engine::RectTransform>();
+    auto* canvas = canvasNode->addComponent<engine::Canvas>();
+    canvas->sortingLayerId = SORTING_LAYER;
+    auto* scaler = canvasNode->addComponent<engine::CanvasScaler>();
+    scaler->referenceResolution = PageTemplate::kReference;
+    scaler->matchWidthOrHeight = 0.5f;
+    auto* hud = canvasNode->addComponent<Hud>();
+
+    engine::UiSystem* ui = engine::UiSystem::current();
+    UiBuilder b(world, ui ? &ui->textures() : nullptr);
+    addRescueButton(b, canvasNode, *hud);
+    addCounter(b, canvasNode, stack);
+    addCoinTemplate(b, canvasNode, stack);
+    return hud;
+}

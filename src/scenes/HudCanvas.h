@@ -1,0 +1,19 @@
+// The game scene's HUD canvas: the coin counter, the reward-coin template and the rescue button.
+#pragma once
+
+namespace engine {
+class Scene;
+class World;
+} // namespace engine
+class Hud;
+class TheStack;
+
+/// An overlay canvas above every page (its own sorting layer), so coins paid on the lose page fly
+/// over it to the counter. It takes no touches: the controller hit-tests the rescue button itself.
+class HudCanvas {
+public:
+    static constexpr int SORTING_LAYER = 1;
+
+    /// Builds the canvas in `scene` and gives `stack` its coin icon, counter and coin template.
+    static Hud* Build(engine::World& world, engine::Scene& scene, TheStack& stack);
+};

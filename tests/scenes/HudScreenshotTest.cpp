@@ -1,0 +1,176 @@
+// The HUD mid-run drawn through GL on the offscreen driver, with coins in flight: the counter, the
+// score, the rescue button and the flying coins where the game says they are, checked by pixels.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/PlayerPrefs.h"
+#include "core/PrefKeys.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageIo.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "game/CoinReward.h"
+#include "game/TheStack.h"
+#include "presentation/Hud.h"
+#include "scenes/GamePages.h"
+#include "scenes/IngameScene.h"
+#include "scenes/UiScenes.h"
+#include "scenes/pages/PageKit.h"
+#include "ui/UIHandler.h"
+#include "ui/pages/UIHudMenu.h"
+
+namespace {
+
+using engine::Rgba8;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr int kWidth = 360;
+constexpr int kHeight = 640;
+
+bool near(Rgba8 a, engine::Rgba b, int tolerance) {
+    const Rgba8 c = engine::toRgba8(b);
+    return std::abs(a.r - c.r) <= tolerance && std::abs(a.g - c.g) <= tolerance &&
+           std::abs(a.b - c.b) <= tolerance;
+}
+
+/// Pixels of `colour` in a box around a screen point (pixels, origin lower left).
+int countNear(const engine::Image& image, Vec2 centre, Vec2 half, engine::Rgba colour, int tolerance) {
+    int n = 0;
+    for (int y = static_cast<int>(centre.y - half.y); y < static_cast<int>(centre.y + half.y); ++y)
+        for (int x = static_cast<int>(centre.x - half.x); x < static_cast<int>(centre.x + half.x); ++x) {
+            const int row = image.height - 1 - y;
+            if (x < 0 || x >= image.width || row < 0 || row >= image.height) continue;
+            if (near(image.at(x, row), colour, tolerance)) ++n;
+        }
+    return n;
+}
+
+class ScreenSize {
+public:
+    ScreenSize() : m_width(engine::Screen::width()), m_height(engine::Screen::height()) {}
+    ~ScreenSize() { engine::Screen::setSize(m_width, m_height); }
+
+private:
+    int m_width, m_height;
+};
+
+TEST(HudScreenshot, MidRunWithCoinsInFlight) {
+    ScreenSize restoreScreen;
+    engine::WindowConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.hidden = true;
+    config.highDpi = false;
+    config.msaaSamples = 0;
+    auto window = engine::Window::create(config);
+    if (!window) GTEST_SKIP() << "no GL context on this video driver (SDL_VIDEODRIVER=offscreen expected)";
+    auto gl = engine::GlRenderer::create();
+    if (!gl) GTEST_SKIP() << "a GL context exists but the renderer could not start on it";
+    engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+
+    engine::LogCapture log;
+    engine::MemoryPreferenceStore prefs;
+    prefs.setInt(PrefKeys::COINS, 120);
+    PlayerPrefs::Install(&prefs);
+    {
+        engine::Time::reset();
+        engine::Input::reset();
+        engine::World world;
+        engine::HeadlessBackend backend;
+        engine::PhysicsSystem physics(world);
+        engine::UiSystem ui(world);
+        engine::RenderSystem render(world, *gl);
+        render.setUiDrawList(&ui.drawList());
+        engine::App app(world, backend);
+        app.addSystem(&physics);
+        app.addSystem(&ui);
+        app.addSystem(&render);
+        UiScenes::Register(world, ui, GamePages::All());
+        IngameScene::Register(world);
+        world.loadScene(IngameScene::NAME);
+        app.run(180);
+
+        const float w = static_cast<float>(window->drawableWidth());
+        const float h = static_cast<float>(window->drawableHeight());
+        engine::Input::injectTap({w * 0.5f, h * 0.3f}); // the home page's backdrop
+        app.run(40);
+        TheStack& stack = *TheStack::instance;
+        ASSERT_TRUE(stack.m_bStarted);
+        // Two perfect drops (2 + 3 coins), then let the coins burst out.
+        for (int i = 0; i < 2; ++i) {
+            engine::SceneNode* tile = stack.MovingTile();
+            Vec3 p = tile->localPosition();
+            p[stack.m_bIsMovingOnX ? 0 : 2] = stack.m_vLastTilePosition[stack.m_bIsMovingOnX ? 0 : 2];
+            tile->setLocalPosition(p);
+            engine::Input::injectTap({w * 0.5f, h * 0.3f});
+            app.tick();
+        }
+        app.run(30);
+        ASSERT_EQ(stack.Score(), 2);
+        ASSERT_EQ(stack.m_coinList.size(), 5u) << "none has landed yet";
+
+        engine::Image image;
+        ASSERT_TRUE(gl->readPixels(image));
+        const char* dir = std::getenv("BRICKLOFT_SCREENSHOT_DIR");
+        const auto png = std::filesystem::path(dir ? dir : ::testing::TempDir()) / "hud_mid_run.png";
+        EXPECT_TRUE(engine::writePng(png.string(), image)) << png;
+        ASSERT_EQ(image.width, window->drawableWidth());
+        const float k = w / 720.0f; // the canvas scale on this screen
+
+        // The counter: its pill in the top-left corner, the gold icon, the balance in white.
+        const Vec3 icon = stack.m_coin->position();
+        EXPECT_LT(icon.x, w * 0.25f);
+        EXPECT_GT(icon.y, h * 0.9f);
+        EXPECT_GT(countNear(image, {icon.x + 4 * k, icon.y - 6 * k}, Vec2(6 * k), PageKit::kGold, 30), 20)
+            << "the coin icon";
+        EXPECT_EQ(stack.m_coinText->text(), "x120");
+        const Vec3 text = stack.m_coinText->node()->position();
+        EXPECT_GT(countNear(image, {text.x, text.y}, {60 * k, 20 * k}, PageKit::kWhite, 40), 40) << "x120";
+
+        // The score, big and white at the top.
+        const Vec3 score = UIHandler::InstanceT()->GetMenu<UIHudMenu>()->m_scoreText->node()->position();
+        EXPECT_GT(score.y, h * 0.65f);
+        EXPECT_GT(countNear(image, {score.x, score.y}, {50 * k, 70 * k}, PageKit::kWhite, 30), 300)
+            << "the 2";
+
+        // The rescue button has slid in at the bottom right: mostly orange.
+        const Vec3 corner = Hud::instance->m_recuseButton->node()->position(); // its top-right corner
+        EXPECT_NEAR(corner.x, w - 24 * k, 1.0f) << "slid in";
+        const Vec2 face(corner.x - 116 * k, corner.y - 62 * k);
+        const int area = static_cast<int>(232 * k * 124 * k * 0.64f);
+        EXPECT_GT(countNear(image, face, {93 * k, 50 * k}, PageKit::kOrange, 30), area / 2) << "the button";
+        EXPECT_EQ(Hud::instance->m_priceText->text(), "-50");
+
+        // Every coin on screen is drawn where it is: gold (face or rim) around its position.
+        int seen = 0;
+        for (const auto& coin : stack.m_coinList) {
+            const engine::SceneNode* n = coin->node();
+            if (!n->activeSelf() || n->localScale().x < 0.8f) continue;
+            const Vec3 at = n->position();
+            if (at.x < 10 || at.x > w - 10 || at.y < 10 || at.y > h - 10) continue;
+            const int gold = countNear(image, {at.x, at.y}, Vec2(4 * k), PageKit::kGold, 40) +
+                             countNear(image, {at.x, at.y}, Vec2(4 * k), PageKit::kGoldRim, 40);
+            EXPECT_GT(gold, 6) << "coin at " << at.x << "," << at.y;
+            ++seen;
+        }
+        EXPECT_GE(seen, 3) << "coins in flight on screen";
+    }
+    PlayerPrefs::Install(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// A whole run through real frames and injected taps: the home page over the idle tower, the tap on
+// its backdrop, drops that pay coins flying to the counter, the miss that ends the run.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+#include <vector>
+
+#include "core/PlayerPrefs.h"
+#include "core/PrefKeys.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "game/TheStack.h"
+#include "presentation/Hud.h"
+#include "scenes/GamePages.h"
+#include "scenes/IngameScene.h"
+#include "scenes/UiScenes.h"
+#include "support/RecordingGamesService.h"
+#include "ui/UIHandler.h"
+#include "ui/UIMovHelper.h"
+#include "ui/pages/UIHomeMenu.h"
+#include "ui/pages/UIHudMenu.h"
+#include "ui/pages/UILoseMenu.h"
+
+namespace {
+
+using engine::SceneNode;
+using engine::Vec3;
+
+/// The game scene with the UI root and the game's pages, physics and the null renderer.
+struct GameWorld {
+    engine::LogCapture log;
+    engine::MemoryPreferenceStore prefs;
+    test::RecordingGamesService games;
+    engine::World world;
+    engine::HeadlessBackend backend;
+    engine::PhysicsSystem physics{world};
+    engine::UiSystem ui{world};
+    engine::NullRenderer renderer;
+    engine::RenderSystem render{world, renderer};
+    engine::App app{world, backend};
+    std::vector<const std::type_info*> asked; ///< every navigation by page kind
+
+    GameWorld() {
+        engine::Time::reset();
+        engine::Input::reset();
+        engine::Screen::setSize(720, 1280);
+        PlayerPrefs::Install(&prefs);
+        app.addSystem(&physics);
+        app.addSystem(&ui);
+        app.addSystem(&render);
+        UiScenes::Register(world, ui, GamePages::All());
+        IngameScene::Register(world);
+        world.loadScene(IngameScene::NAME);
+        app.tick();
+        UIHandler::InstanceT()->m_onGotoMenu = [this](const std::type_info& t) { asked.push_back(&t); };
+        app.run(180); // the tower rises into place under the home page
+    }
+    ~GameWorld() { PlayerPrefs::Install(nullptr); }
+
+    TheStack& stack() const { return *TheStack::instance; }
+    UIHandler& handler() const { return *UIHandler::InstanceT(); }
+    void tapAt(engine::Vec2 p) {
+        engine::Input::injectTap(p);
+        app.tick();
+    }
+    void dropAt(float offset) {
+        TheStack& s = stack();
+        SceneNode* tile = s.MovingTile();
+        const int axis = s.m_bIsMovingOnX ? 0 : 2;
+        Vec3 p = tile->localPosition();
+        p[axis] = s.m_vLastTilePosition[axis] + offset;
+        tile->setLocalPosition(p);
+        tapAt({360, 400});
+    }
+    bool askedFor(const std::type_info& t) const {
+        for (const std::type_info* a : asked)
+            if (*a == t) return true;
+        return false;
+    }
+};
+
+TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
+    GameWorld g;
+    g.prefs.setInt(PrefKeys::TOP_SCORE, 1);
+    ASSERT_TRUE(g.handler().IsCurrMenu(typeid(UIHomeMenu)));
+    EXPECT_FALSE(g.stack().m_bStarted);
+    ASSERT_NE(Hud::instance, nullptr);
+    UIMovHelper* rescue = Hud::instance->m_recuseMover.get();
+    EXPECT_FALSE(rescue->IsShowing()) << "no rescue button on the home page";
+    EXPECT_EQ(g.stack().m_coinText->text(), "x0");
+
+    // The backdrop, as a player's tap: the run starts, the tap itself drops nothing.
+    g.tapAt({360, 400});
+    EXPECT_TRUE(g.stack().m_bStarted);
+    EXPECT_EQ(g.stack().Score(), 0);
+    EXPECT_TRUE(g.handler().IsCurrMenu(typeid(UIHudMenu)));
+    g.app.run(30);
+    EXPECT_TRUE(rescue->IsShowing()) << "the rescue button slides in with the HUD page";
+
+    // Three perfect drops pay 2 + 3 + 4 coins; they count only as they land.
+    g.dropAt(0);
+    g.dropAt(0);
+    g.dropAt(0);
+    EXPECT_EQ(g.stack().Score(), 3);
+    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 0) << "still bursting out";
+    EXPECT_EQ(g.stack().m_coinList.size(), 9u);
+    g.app.run(150);
+    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 9);
+    EXPECT_EQ(g.stack().m_coinText->text(), "x9");
+    auto* hudPage = g.handler().GetMenu<UIHudMenu>();
+    EXPECT_EQ(hudPage->m_scoreText->text(), "3");
+
+    // A miss ends it: best kept and reported, the HUD page off, the lose page asked for.
+    g.dropAt(1.0f);
+    EXPECT_TRUE(g.stack().Dead());
+    EXPECT_EQ(g.prefs.getInt(PrefKeys::TOP_SCORE, 0), 3);
+    EXPECT_EQ(g.games.calls.back(),
+              std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
+    EXPECT_FALSE(hudPage->IsEnabled());
+    EXPECT_TRUE(g.askedFor(typeid(UILoseMenu)));
+    EXPECT_EQ(TheStack::RunsEnded(), 1);
+    g.app.run(30);
+    EXPECT_FALSE(rescue->IsShowing()) << "and the rescue button slides away";
+}
+
+TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
+    GameWorld g;
+    g.prefs.setInt(PrefKeys::COINS, 60);
+    g.tapAt({360, 400});
+    g.app.run(40);  // the button has slid in
+    g.dropAt(0.4f); // X: 1 -> 0.6
+    ASSERT_NEAR(g.stack().m_vStackBounds.x, 0.6f, 1e-5f);
+    const SceneNode* button = Hud::instance->m_recuseButton->node();
+    // Inside the zone: just left of and below the button's top-right corner.
+    g.tapAt({button->position().x - 20, button->position().y - 20});
+    EXPECT_EQ(g.stack().Score(), 1) << "no tile dropped";
+    EXPECT_NEAR(g.stack().m_vStackBounds.x, 1.0f, 1e-5f);
+    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 10);
+    EXPECT_EQ(g.stack().m_coinText->text(), "x10");
+    g.app.tick();
+    EXPECT_EQ(Hud::instance->m_priceText->text(), "-100");
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+// The game's pages from their real templates, through real frames and injected pointers: the home
+// page's start tap, sound cycle, settings bar and buttons; the settings page; the HUD page's score;
+// the text popup's curve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GameUiKit.h"
+#include "core/MusicHandler.h"
+#include "core/PrefKeys.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/ui/UiText.h"
+#include "game/GameTestSupport.h"
+#include "scenes/GamePages.h"
+#include "ui/UIScalePop.h"
+#include "ui/pages/UIHomeMenu.h"
+#include "ui/pages/UIHudMenu.h"
+#include "ui/pages/UISettingsBar.h"
+#include "ui/pages/UISettingsMenu.h"
+#include "ui/pages/UITextPopupMenu.h"
+
+using namespace engine;
+
+namespace {
+
+/// The UI root booted with the game's pages, a listening sound player and a run's controller.
+class GamePagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::Install(&prefs);
+        SoundManager::ON = MusicHandler::ON = true;
+        sounds = h.world.createNode("Sounds")->addComponent<game_test::RecordingSounds>();
+        stack = h.world.createNode("Stack")->addComponent<TheStack>();
+        handler = h.boot();
+        home = handler->GetMenu<UIHomeMenu>();
+        ASSERT_NE(home, nullptr);
+    }
+    void TearDown() override {
+        SoundManager::ON = MusicHandler::ON = true;
+        PlayerPrefs::Install(nullptr);
+    }
+    void showHome() {
+        handler->GotoMenu<UIHomeMenu>();
+        h.frames(40); // faded in, drawn
+    }
+    /// A click on a named element of a page, where it is on screen now.
+    void click(UIPage* page, std::string_view name) {
+        SceneNode* target = find(*page->node(), name);
+        ASSERT_NE(target, nullptr) << name;
+        h.click(Vec2(target->position()));
+    }
+    static SceneNode* find(const SceneNode& node, std::string_view name) {
+        for (const auto& c : node.children()) {
+            if (c->name() == name) return c.get();
+            if (SceneNode* found = find(*c, name)) return found;
+        }
+        return nullptr;
+    }
+    void openBar() {
+        click(home, "SettingsButton");
+        h.frames(40); // slid out
+    }
+
+    LogCapture log;
+    MemoryPreferenceStore prefs;
+    gametest::GameUiHarness h{GamePages::All()};
+    game_test::RecordingSounds* sounds = nullptr;
+    TheStack* stack = nullptr;
+    UIHandler* handler = nullptr;
+    UIHomeMenu* home = nullptr;
+};
+
+TEST_F(GamePagesTest, EveryPageKindIsRegisteredOnce) {
+    EXPECT_NE(handler->GetMenu<UIHudMenu>(), nullptr);
+    EXPECT_NE(handler->GetMenu<UITextPopupMenu>(), nullptr);
+    EXPECT_NE(handler->GetMenu<UISettingsMenu>(), nullptr);
+    EXPECT_EQ(UIHomeMenu::instance.get(), home);
+    EXPECT_EQ(UIHudMenu::instance.get(), handler->GetMenu<UIHudMenu>());
+    EXPECT_EQ(UITextPopupMenu::instance.get(), handler->GetMenu<UITextPopupMenu>());
+}
+
+TEST_F(GamePagesTest, ATapOnTheBackdropStartsTheRunAndBringsTheHudToTheFront) {
+    showHome();
+    EXPECT_TRUE(home->IsModalUI());
+    h.click(gametest::GameUiHarness::at({0, -120})); // the backdrop, clear of every button
+    EXPECT_TRUE(stack->m_bStarted);
+    EXPECT_TRUE(handler->IsCurrMenu(typeid(UIHudMenu)));
+    auto* hud = handler->GetMenu<UIHudMenu>();
+    EXPECT_TRUE(hud->IsEnabled());
+    EXPECT_GT(hud->GetSortingOrder(), home->GetSortingOrder());
+    EXPECT_FALSE(home->IsEnabled()) << "fading out";
+    EXPECT_EQ(sounds->clicks, 1);
+    h.frames(40);
+    EXPECT_FALSE(home->node()->activeSelf()) << "and then hidden";
+}
+
+TEST_F(GamePagesTest, WithTheBarOpenTheBackdropOnlyClosesIt) {
+    showHome();
+    UISettingsBar* bar = home->m_settingsBar.get();
+    ASSERT_TRUE(bar->IsHidden()) << "closed whenever the page opens";
+    openBar();
+    ASSERT_FALSE(bar->IsHidden());
+    h.click(gametest::GameUiHarness::at({0, -120}));
+    EXPECT_TRUE(bar->IsHidden());
+    EXPECT_FALSE(stack->m_bStarted);
+    EXPECT_TRUE(handler->IsCurrMenu(typeid(UIHomeMenu)));
+    EXPECT_TRUE(home->IsEnabled());
+}
+
+TEST_F(GamePagesTest, TheArrowTurnsFifteenPercentOfTheWayEachFrame) {
+    showHome();
+    SceneNode* arrow = home->m_settingsBar->m_arrow.get();
+    EXPECT_NEAR(arrow->localEulerAngles().z, 270.0f, 0.01f);
+    home->m_settingsBar->Toggle();
+    h.frames(1);
+    EXPECT_NEAR(arrow->localEulerAngles().z, 270.0f - 0.15f * 180.0f, 0.05f);
+    h.frames(29);
+    EXPECT_NEAR(arrow->localEulerAngles().z, 90.0f, 1.8f) << "within 1 % of the turn after 30 frames";
+    home->m_settingsBar->Toggle();
+    h.frames(30);
+    EXPECT_NEAR(arrow->localEulerAngles().z, 270.0f, 1.8f);
+}
+
+TEST_F(GamePagesTest, SixPressesOfTheSoundButtonWalkTheCycleAndAreStored) {
+    struct Step {
+        bool sound, music;
+        int dir;
+    };
+    // From both on with the direction +1: music only, all off, all on (-1), sound only, all off,
+    // all on (+1).
+    const Step expected[] = {{false, true, 1},  {false, false, 1},  {true, true, -1},
+                             {true, false, -1}, {false, false, -1}, {true, true, 1}};
+    showHome();
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        click(home, "SoundButton");
+        EXPECT_EQ(SoundManager::ON, expected[i].sound);
+        EXPECT_EQ(MusicHandler::ON, expected[i].music);
+        EXPECT_EQ(home->m_nSoundDir, expected[i].dir);
+        EXPECT_EQ(prefs.getInt(PrefKeys::SOUND, -1), expected[i].sound ? 1 : 0);
+        EXPECT_EQ(prefs.getInt(PrefKeys::MUSIC, -1), expected[i].music ? 1 : 0);
+        EXPECT_EQ(home->m_soundOn->activeSelf(), expected[i].sound);
+        EXPECT_EQ(home->m_musicOn->activeSelf(), expected[i].music);
+    }
+    EXPECT_FALSE(stack->m_bStarted) << "the button is not the backdrop";
+}
+
+TEST_F(GamePagesTest, TheSoundCycleFromEveryState) {
+    struct Case {
+        bool s, m;
+        int d;
+        bool s2, m2;
+        int d2;
+    };
+    const Case cases[] = {
+        {true, true, 1, false, true, 1},   {true, false, 1, true, true, 1},
+        {false, true, 1, false, false, 1}, {false, false, 1, true, true, -1},
+        {true, true, -1, true, false, -1}, {true, false, -1, false, false, -1},
+        {false, true, -1, true, true, 1},  {false, false, -1, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        bool s = c.s, m = c.m;
+        int d = c.d;
+        UIHomeMenu::SoundCycle(s, m, d);
+        EXPECT_EQ(s, c.s2) << c.s << c.m << c.d;
+        EXPECT_EQ(m, c.m2) << c.s << c.m << c.d;
+        EXPECT_EQ(d, c.d2) << c.s << c.m << c.d;
+    }
+}
+
+TEST_F(GamePagesTest, TheWaysOutCallTheHelperWithAClickEach) {
+    showHome();
+    openBar();
+    const int before = sounds->clicks;
+    struct Way {
+        const char* button;
+        const char* logged;
+    };
+    const Way ways[] = {{"RateButton", "PWHelper.RateUs"},
+                        {"MoreGamesButton", "PWHelper.MoreGames"},
+                        {"FBButton", "PWHelper.LikeFacebook"},
+                        {"InviteButton", "PWHelper.Invite: Brickloft | Hardest Tap Game [Pexwood Games]"}};
+    for (const Way& w : ways) {
+        click(home, w.button);
+        EXPECT_TRUE(log.contains(w.logged, LogLevel::Info)) << w.button;
+    }
+    EXPECT_EQ(sounds->clicks - before, 4);
+    EXPECT_FALSE(stack->m_bStarted);
+}
+
+TEST_F(GamePagesTest, TheSettingsPageClosesByButtonBackdropOrBackKeyOnlyWhileEnabled) {
+    auto* settings = handler->GetMenu<UISettingsMenu>();
+    for (const char* closer : {"BackButton", "DarkPanel", "key"}) {
+        SCOPED_TRACE(closer);
+        handler->GotoMenu<UISettingsMenu>();
+        h.frames(40);
+        ASSERT_TRUE(settings->IsEnabled());
+        const int clicks = sounds->clicks;
+        if (std::string_view(closer) == "key") {
+            Input::injectKeyDown(Key::Back);
+            h.frames();
+            Input::injectKeyUp(Key::Back);
+        } else if (std::string_view(closer) == "DarkPanel") {
+            h.click(gametest::GameUiHarness::at({0, 500}));
+        } else {
+            click(settings, closer);
+        }
+        EXPECT_FALSE(settings->IsEnabled());
+        EXPECT_EQ(sounds->clicks - clicks, 1);
+    }
+    // Disabled (still fading out): the key does nothing more.
+    const int clicks = sounds->clicks;
+    Input::injectKeyDown(Key::Back);
+    h.frames();
+    EXPECT_EQ(sounds->clicks, clicks);
+}
+
+TEST_F(GamePagesTest, TheHudShowsZeroOnEveryEnablingAndPopsOncePerChange) {
+    auto* hud = handler->GetMenu<UIHudMenu>();
+    stack->m_nScoreCount = 5;
+    handler->GotoMenu<UIHudMenu>();
+    EXPECT_EQ(hud->m_scoreText->text(), "0") << "before the first frame's comparison";
+    h.frames();
+    EXPECT_EQ(hud->m_scoreText->text(), "5");
+    EXPECT_EQ(hud->m_scoreShadow->text(), "5");
+    EXPECT_TRUE(hud->m_scorePop->IsPlaying());
+    h.frames(30);
+    EXPECT_FALSE(hud->m_scorePop->IsPlaying());
+    stack->m_nScoreCount = 9; // several points in one frame
+    h.frames();
+    EXPECT_EQ(hud->m_scoreText->text(), "9");
+    EXPECT_TRUE(hud->m_scorePop->IsPlaying());
+    h.frames(3);
+    const float grown = hud->m_scorePop->node()->localScale().x;
+    h.frames();
+    EXPECT_LT(hud->m_scorePop->node()->localScale().x, grown) << "one pulse, easing back";
+    handler->GotoMenu<UIHudMenu>();
+    EXPECT_EQ(hud->m_scoreText->text(), "0");
+}
+
+TEST_F(GamePagesTest, ThePopupGrowsHoldsAndShrinksOnItsCurve) {
+    struct Point {
+        float t, scale;
+    };
+    const Point curve[] = {{0, 0},    {0.1f, 0.5f},           {0.2f, 1}, {0.6f, 1}, {1.0f, 1},
+                           {1.5f, 0}, {1.0f + 1.0f / 3.0f, 0}};
+    for (const Point& p : curve)
+        EXPECT_NEAR(UITextPopupMenu::ScaleAt(p.t), p.scale, 1e-5f) << p.t;
+    EXPECT_GT(UITextPopupMenu::ScaleAt(1.2f), 0);
+    EXPECT_LT(UITextPopupMenu::ScaleAt(1.2f), 1);
+}
+
+TEST_F(GamePagesTest, APopupRisesByItsScaleEachFrameAndStaysEnabled) {
+    auto* popup = handler->GetMenu<UITextPopupMenu>();
+    popup->ShowText("Gain Size", false);
+    EXPECT_EQ(popup->m_popupText->text(), "Gain Size");
+    EXPECT_TRUE(popup->IsEnabled());
+    auto* rt = popup->m_popupText->getComponent<RectTransform>();
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, -1);
+    float risen = -1;
+    for (int frame = 0; frame < 100; ++frame) {
+        h.frames();
+        risen += UITextPopupMenu::ScaleAt(popup->m_fStateTimer);
+    }
+    EXPECT_NEAR(rt->anchoredPosition().y, risen, 1e-3f);
+    EXPECT_GT(risen, 40) << "it rose while visible";
+    EXPECT_FLOAT_EQ(popup->m_popupText->node()->localScale().x, 0) << "shrunk away";
+    EXPECT_TRUE(popup->IsEnabled()) << "the page itself stays enabled";
+    EXPECT_FALSE(popup->m_raycaster->enabled()) << "and never takes a touch";
+}
+
+TEST_F(GamePagesTest, APopupThatStaysPutFadesOutOnceItsShrinkBegins) {
+    auto* popup = handler->GetMenu<UITextPopupMenu>();
+    popup->ShowText("Hello", true);
+    auto* rt = popup->m_popupText->getComponent<RectTransform>();
+    int frames = 0;
+    while (popup->IsEnabled() && frames < 200) {
+        h.frames();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 61) << "the first frame after one second";
+    EXPECT_FLOAT_EQ(rt->anchoredPosition().y, 0);
+}
+
+} // namespace
