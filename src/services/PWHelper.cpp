@@ -1,0 +1,25 @@
+// PWHelper: log lines until the URL opener and the invitation service are wired.
+#include "services/PWHelper.h"
+
+#include "engine/runtime/Log.h"
+
+namespace PW {
+
+void PWHelper::Invite(const std::string& title, const std::string& message, const std::string& action,
+                      const std::string& link) {
+    engine::Log::info("Invite: " + title + " | " + message + " | " + action + " | " + link);
+}
+
+void PWHelper::RateUs() {
+    engine::Log::info("RateUs");
+}
+
+void PWHelper::MoreGames() {
+    engine::Log::info("MoreGames");
+}
+
+void PWHelper::LikeFacebook() {
+    engine::Log::info("LikeFacebook");
+}
+
+} // namespace PW
