@@ -31,8 +31,8 @@ void LosePageTemplate::Build(engine::World& world, SceneNode& folder) {
     b.Label(root, "ScoreCaption", "SCORE", 30, {0, 340}, {300, 44}, P::kMist, true);
     page->m_scoreText = b.Label(root, "ScoreText", "0", 150, {0, 235}, {520, 170}, P::kWhite, true);
     b.Image(root, "Divider", {0, 130}, {420, 4}, P::kCardEdge, b.RoundedSprite(2))->raycastTarget = false;
-    b.Label(root, "BestCaption", "BEST", 32, {-20, 78}, {200, 50}, P::kMist, true, TextAnchor::MiddleRight);
-    page->m_highScoreText = b.Label(root, "HighScoreText", "0", 44, {100, 78}, {200, 60}, P::kYellow, true,
+    b.Label(root, "BestCaption", "BEST", 32, {-100, 78}, {180, 50}, P::kMist, true, TextAnchor::MiddleRight);
+    page->m_highScoreText = b.Label(root, "HighScoreText", "0", 44, {110, 78}, {200, 60}, P::kYellow, true,
                                     TextAnchor::MiddleLeft);
 
     // The video offer: shown only while a video is ready.

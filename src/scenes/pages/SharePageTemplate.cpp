@@ -1,4 +1,4 @@
-// SharePageTemplate: a card with a close button bound to the UI root's PopMenu.
+// SharePageTemplate: a card with a close button bound to hiding the page and the UI root's PopMenu.
 #include "scenes/pages/SharePageTemplate.h"
 
 #include "engine/scene/SceneNode.h"
@@ -27,6 +27,7 @@ void SharePageTemplate::Build(engine::World& world, SceneNode& folder) {
         b.Button(root, "CloseButton", "CLOSE", {0, -80}, {300, 100}, P::kBlue, P::kWhite, 36);
     // The page's own hooks wire nothing: its template binds the button to the UI root.
     close->onClick.addListener([] {
+        if (UIShareMenu* share = UIShareMenu::instance.get()) share->Show(false);
         if (UIHandler* handler = UIHandler::InstanceT()) handler->PopMenu();
     });
     if (auto* group = root->getComponent<engine::CanvasGroup>()) group->alpha = 1.0f;

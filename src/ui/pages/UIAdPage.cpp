@@ -60,7 +60,8 @@ void UIAdPage::update() {
 
 void UIAdPage::Refresh(bool force) {
     const float remaining = RemainingSeconds();
-    const int seconds = static_cast<int>(std::ceil(remaining));
+    // Game time adds up in float steps: a hair over a whole second still reads as that second.
+    const int seconds = static_cast<int>(std::ceil(remaining - 1e-3f));
     const bool watched = m_fElapsed >= m_request.durationSeconds;
     const int phase = watched ? 2 : (CloseButtonVisible() ? 1 : 0);
 
