@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "engine/runtime/Time.h"
@@ -74,14 +75,17 @@ void UIAdPage::Refresh(bool force) {
     }
     if (force || seconds != m_nShownSeconds) {
         m_nShownSeconds = seconds;
-        SetText(m_countdownText, std::to_string(seconds));
-        if (!watched) SetText(m_statusText, "Ad ends in " + std::to_string(seconds) + " s");
+        // Formatted in place: the labels change once a second while an ad runs.
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%d", seconds);
+        SetText(m_countdownText, buffer);
+        std::snprintf(buffer, sizeof buffer, "Ad ends in %d s", seconds);
+        if (!watched) SetText(m_statusText, buffer);
     }
     if (!force && phase == m_nShownPhase) return;
     m_nShownPhase = phase;
     if (engine::RectTransform* close = m_closeButton.get()) close->node()->setActive(phase > 0);
     if (engine::RectTransform* badge = m_countdownBadge.get()) badge->node()->setActive(phase == 0);
-    const bool rewarded = m_request.format == engine::AdFormat::RewardedVideo;
     if (watched) {
         SetText(m_statusText, "Ad finished");
         SetText(m_rewardText, "Reward earned! Close the ad to collect it");
@@ -89,12 +93,11 @@ void UIAdPage::Refresh(bool force) {
         SetText(m_rewardText, m_request.rewardText.empty()
                                   ? std::string("Watch to the end to earn your reward")
                                   : m_request.rewardText);
-        if (rewarded && phase == 1) SetText(m_statusText, "Ad ends in " + std::to_string(seconds) + " s");
     }
 }
 
-void UIAdPage::SetText(const engine::Ref<engine::UiText>& label, const std::string& text) {
-    if (engine::UiText* t = label.get(); t && t->text() != text) t->setText(text);
+void UIAdPage::SetText(const engine::Ref<engine::UiText>& label, std::string_view text) {
+    if (engine::UiText* t = label.get()) t->setText(text);
 }
 
 bool UIAdPage::Close() {

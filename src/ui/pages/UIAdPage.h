@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/ads/AdPresenter.h"
 #include "engine/scene/Ref.h"
@@ -58,7 +59,7 @@ private:
     }
     void Finish(bool clicked, bool hidePage);
     void Refresh(bool force);
-    void SetText(const engine::Ref<engine::UiText>& label, const std::string& text);
+    void SetText(const engine::Ref<engine::UiText>& label, std::string_view text);
 
     engine::AdShowRequest m_request;
     Done m_done;
