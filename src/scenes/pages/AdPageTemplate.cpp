@@ -94,6 +94,14 @@ void AdPageTemplate::Build(engine::World& world, SceneNode& folder) {
 
     engine::Button* close =
         b.Button(root, "CloseButton", "X", {kCloseX, kCloseY}, {92, 92}, P::kWhite, P::kInk, 40);
+    // A round key: the faces sliced with a border of half their size.
+    if (ui) {
+        for (const char* part : {"Lip", "Face"})
+            if (SceneNode* n = close->node()->findChild(part))
+                n->getComponent<engine::UiImage>()->sprite = b.RoundedSprite(46);
+        if (SceneNode* n = close->node()->findChild("Shadow"))
+            n->getComponent<engine::UiImage>()->sprite = UiArt(ui->textures()).Shadow(46, 12);
+    }
     page->m_closeButton = close->node()->getComponent<engine::RectTransform>();
     close->node()->setActive(false);
 
