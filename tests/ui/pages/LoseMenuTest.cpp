@@ -4,7 +4,12 @@
 #include <climits>
 
 #include "PagesTestKit.h"
+#include <cstdlib>
+#include <filesystem>
+
 #include "engine/runtime/Log.h"
+#include "engine/ui/UiSoftwareRaster.h"
+#include "scenes/SceneBackdrop.h"
 #include "services/PWGPGSHandler.h"
 #include "services/PWHelper.h"
 
@@ -200,6 +205,34 @@ TEST_F(LoseMenuTest, LeaderboardButtonAsksForTheLeaderboardScreen) {
     tap(lose(), "LeaderboardButton");
     EXPECT_EQ(PW::PWGPGSHandler::Instance()->LeaderboardUIRequests(), before + 1);
     EXPECT_TRUE(lose()->IsEnabled());
+}
+
+TEST_F(LoseMenuTest, ScreenshotShowsTheCardTheOfferAndTheButtons) {
+    SceneBackdrop::AddCanvas(h.world, h.world.activeScene(), "Backdrop");
+    storage->m_leaderboards[UserStorage::TOP_SCORE] = 87;
+    videoReady(true);
+    open<UILoseMenu>(60);
+    engine::UiTexture shot(engine::Screen::width(), engine::Screen::height());
+    engine::UiSoftwareRaster::render(h.ui.drawList(), shot);
+    const char* dir = std::getenv("BRICKLOFT_SCREENSHOT_DIR");
+    const auto path =
+        std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / "lose_page.png";
+    ASSERT_TRUE(engine::UiSoftwareRaster::savePng(shot, path.string())) << path;
+
+    // Screen y = 640 - page y on the 720 x 1280 reference.
+    const engine::Rgba8 card = shot.pixel(360 - 250, 640 - 300);
+    EXPECT_LT(card.r, 60);
+    EXPECT_GT(card.b, card.r + 30) << "the navy score card";
+    const engine::Rgba8 offer = shot.pixel(360 + 200, 640 + 95);
+    EXPECT_GT(offer.r, 230);
+    EXPECT_GT(offer.g, 160);
+    EXPECT_LT(offer.b, 110) << "the amber video offer";
+    const engine::Rgba8 replay = shot.pixel(360 - 200, 640 + 265);
+    EXPECT_GT(replay.g, replay.r + 60);
+    EXPECT_GT(replay.g, replay.b + 40) << "the green replay button";
+    const engine::Rgba8 rank = shot.pixel(360 + 165 + 55, 640 + 420);
+    EXPECT_GT(rank.r, 220);
+    EXPECT_LT(rank.g, 120) << "the coral leaderboard button";
 }
 
 } // namespace
