@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
 #include "game/AdAutoCloser.h"
 #include "game/TheStack.h"
 #include "scenes/GamePages.h"
@@ -37,6 +38,7 @@
 #include "ui/UIHandler.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UILoseMenu.h"
+#include "ui/pages/UIRateMenu.h"
 
 using namespace std::chrono_literals;
 
@@ -178,6 +180,41 @@ TEST_F(RunEndAds, BotTakesTheVideoOnTheLosePageAndIsPaidOnce) {
     app.run(300);
     EXPECT_EQ(lose()->RewardsPaid(), 1) << "once per finished video";
     EXPECT_EQ(closer->OffersTaken(), 1) << "one video per showing";
+}
+
+TEST_F(RunEndAds, FromTheFifthLaunchTheRatePromptTakesTheLosePagesPlaceAndLeadsToIt) {
+    closer->m_fTakeVideoChance = 0.0f;
+    app.tick(); // the storage has counted this launch
+    UserStorage* storage = UserStorage::Instance();
+    storage->m_nRunApp = 5;
+    storage->m_nRateRemainning = 0; // this run's end takes the countdown below zero
+    TheStack::instance->m_nScoreCount = 17;
+    TheStack::instance->m_bStarted = true;
+    app.tick();
+    TheStack::instance->Lose();
+    UIHandler* handler = UIHandler::InstanceT();
+    EXPECT_TRUE(handler->IsCurrMenu(typeid(UIRateMenu)));
+    EXPECT_FALSE(lose()->node()->activeSelf()) << "the lose page is not opened this time";
+    EXPECT_EQ(storage->m_nRateRemainning, 10) << "the countdown starts again";
+
+    UIRateMenu* rate = handler->GetMenu<UIRateMenu>();
+    ASSERT_TRUE(runUntil([&] { return rate->TransitionFactor() > 0.95f; }));
+    engine::Button* later = nullptr;
+    for (engine::Button* b : rate->getComponentsInChildren<engine::Button>(true))
+        if (b->node()->name() == "MainMenuButton") later = b;
+    ASSERT_NE(later, nullptr);
+    engine::Input::injectTap(
+        AdAutoCloser::ScreenCentre(*later->node()->getComponent<engine::RectTransform>()));
+    app.run(2);
+    EXPECT_TRUE(handler->IsCurrMenu(typeid(UILoseMenu)));
+    EXPECT_EQ(lose()->m_scoreText->text(), "17") << "the run that just ended";
+
+    replay();
+    TheStack::instance->m_bStarted = true;
+    app.tick();
+    TheStack::instance->Lose();
+    EXPECT_TRUE(handler->IsCurrMenu(typeid(UILoseMenu))) << "the next run ends on the lose page";
+    EXPECT_EQ(storage->m_nRateRemainning, 9);
 }
 
 } // namespace
