@@ -40,8 +40,8 @@ void LosePageTemplate::Build(engine::World& world, SceneNode& folder) {
     SceneNode* revive =
         b.Button(offer, "ReviveButton", "", {0, 0}, {470, 120}, P::kAmber, P::kInk, 38)->node();
     if (ui) {
-        auto* coin =
-            b.Image(revive, "CoinIcon", {-170, 0}, {64, 64}, {0.90f, 0.50f, 0.10f, 1}, UiArt(ui->textures()).Disc(64));
+        auto* coin = b.Image(revive, "CoinIcon", {-170, 0}, {64, 64}, {0.90f, 0.50f, 0.10f, 1},
+                             UiArt(ui->textures()).Disc(64));
         coin->raycastTarget = false;
         auto* rim = b.Image(coin->node(), "CoinFace", {0, 0}, {44, 44}, {1.0f, 0.86f, 0.45f, 1},
                             UiArt(ui->textures()).Disc(44));
