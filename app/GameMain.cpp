@@ -96,10 +96,11 @@ engine::DesktopAdNetworkSettings adNetwork(std::uint64_t seed, std::uint32_t sal
 /// What boot does for the services: the remote defaults (the ad settings as the policy holds them
 /// before it loads the stored ones, and the video reward), then the ad policy, which starts both
 /// networks once per process and loads the stored ad settings.
+bool g_remoteDefaultsRegistered = false; ///< once per run of the game; every scene's boot comes here
+
 void createServices() {
-    static bool s_defaultsRegistered = false;
-    if (!s_defaultsRegistered) {
-        s_defaultsRegistered = true;
+    if (!g_remoteDefaultsRegistered) {
+        g_remoteDefaultsRegistered = true;
         HRemoteCfg::Initialize({
             {PWAdsHandler::FiBAdsCfg_I_MAX, std::int64_t{PWAdsHandler::GetIMax()}},
             {PWAdsHandler::FiBAdsCfg_I_MIN, std::int64_t{PWAdsHandler::GetIMin()}},
@@ -131,6 +132,7 @@ int runGame(const CommandLine& options, std::ostream& out) {
     engine::DesktopCachedAds cachedAds(adScreen, adNetwork(options.seed, 0xcac4ed01u));
     PWGoogleAdsHandler::InstallNetwork(&mobileAds);
     PWChartboostHandler::InstallNetwork(&cachedAds);
+    g_remoteDefaultsRegistered = false;
     PWGameLoader::onCreateServices = createServices;
     {
         engine::World world;
