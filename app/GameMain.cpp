@@ -16,6 +16,9 @@
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/ads/DesktopAdNetworkSettings.h"
+#include "engine/platform/ads/DesktopCachedAds.h"
+#include "engine/platform/ads/DesktopMobileAds.h"
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderer.h"
@@ -28,12 +31,20 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
+#include "game/AdAutoCloser.h"
 #include "game/AutoPlayer.h"
 #include "game/TheStack.h"
 #include "scenes/GamePages.h"
 #include "scenes/IngameScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/UiScenes.h"
+#include "services/HRemoteCfg.h"
+#include "services/ads/PWAdsHandler.h"
+#include "services/ads/PWChartboostHandler.h"
+#include "services/ads/PWGoogleAdsHandler.h"
+#include "ui/AdPageRelay.h"
+#include "ui/PWGameLoader.h"
+#include "ui/pages/UILoseMenu.h"
 
 namespace {
 
@@ -76,6 +87,32 @@ std::unique_ptr<engine::PreferenceStore> openPrefs(const CommandLine& options) {
     return engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
 }
 
+/// The local ad networks with their default timings; each draws its fills from the run's seed.
+engine::DesktopAdNetworkSettings adNetwork(std::uint64_t seed, std::uint32_t salt) {
+    engine::DesktopAdNetworkSettings settings;
+    settings.seed = static_cast<std::uint32_t>(seed * 2654435761u) ^ salt;
+    return settings;
+}
+
+/// What boot does for the services: the remote defaults (the ad settings as the policy holds them
+/// before it loads the stored ones, and the video reward), then the ad policy, which starts both
+/// networks once per process and loads the stored ad settings.
+bool g_remoteDefaultsRegistered = false; ///< once per run of the game; every scene's boot comes here
+
+void createServices() {
+    if (!g_remoteDefaultsRegistered) {
+        g_remoteDefaultsRegistered = true;
+        HRemoteCfg::Initialize({
+            {PWAdsHandler::FiBAdsCfg_I_MAX, std::int64_t{PWAdsHandler::GetIMax()}},
+            {PWAdsHandler::FiBAdsCfg_I_MIN, std::int64_t{PWAdsHandler::GetIMin()}},
+            {PWAdsHandler::FiBAdsCfg_SHOW_CB_I, std::int64_t{PWAdsHandler::GetShowCBI()}},
+            {PWAdsHandler::FiBAdsCfg_SHOW_CB_RV, std::int64_t{PWAdsHandler::GetShowCBRewardedVideo()}},
+            {UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{UILoseMenu::DEFAULT_REWAWRDED}},
+        });
+    }
+    PWAdsHandler::Initialize();
+}
+
 } // namespace
 
 int runGame(const CommandLine& options, std::ostream& out) {
@@ -88,6 +125,16 @@ int runGame(const CommandLine& options, std::ostream& out) {
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::AudioDevice audio;
     Display display = Display::open(options);
+
+    // The ad networks present through the full-screen ad page of the UI; the relay outlives them,
+    // and they outlive the adapters, which are dropped before the networks go.
+    AdPageRelay adScreen;
+    engine::DesktopMobileAds mobileAds(adScreen, adNetwork(options.seed, 0x4d0b11e5u));
+    engine::DesktopCachedAds cachedAds(adScreen, adNetwork(options.seed, 0xcac4ed01u));
+    PWGoogleAdsHandler::InstallNetwork(&mobileAds);
+    PWChartboostHandler::InstallNetwork(&cachedAds);
+    g_remoteDefaultsRegistered = false;
+    PWGameLoader::onCreateServices = createServices;
     {
         engine::World world;
         std::unique_ptr<engine::Backend> backend;
@@ -114,6 +161,7 @@ int runGame(const CommandLine& options, std::ostream& out) {
         if (options.autoplay) {
             engine::SceneNode* bot = world.createNode("AutoPlayer");
             bot->addComponent<AutoPlayer>(options.autoplayError, options.seed);
+            bot->addComponent<AdAutoCloser>(options.seed);
             world.dontDestroyOnLoad(bot);
         }
 
@@ -140,8 +188,13 @@ int runGame(const CommandLine& options, std::ostream& out) {
         summary.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
         summary.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)));
         summary.add("runs", static_cast<long long>(TheStack::RunsEnded()));
+        summary.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
+        summary.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));
         out << summary.str() << std::endl;
     }
+    PWGameLoader::onCreateServices = nullptr;
+    PWGoogleAdsHandler::InstallNetwork(nullptr);
+    PWChartboostHandler::InstallNetwork(nullptr);
     PlayerPrefs::Install(nullptr);
     return 0;
 }

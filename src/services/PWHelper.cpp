@@ -5,8 +5,9 @@
 
 namespace PW {
 
-void PWHelper::Invite(const std::string& title, const std::string&, const std::string&, const std::string&) {
-    engine::Log::info("PWHelper.Invite: " + title);
+void PWHelper::Invite(const std::string& title, const std::string& message, const std::string& action,
+                      const std::string& link) {
+    engine::Log::info("PWHelper.Invite: " + title + " | " + message + " | " + action + " | " + link);
 }
 
 void PWHelper::RateUs() {

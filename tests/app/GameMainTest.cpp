@@ -27,6 +27,13 @@ TEST(GameMainTest, TheFirstFrameShowsTheLogo) {
     EXPECT_NE(line.find("\"page\":null"), std::string::npos) << line;
 }
 
+TEST(GameMainTest, SummaryCountsTheAdsShownInThisProcess) {
+    const std::string line = runHeadless(1);
+    EXPECT_NE(line.find("\"interstitials\":0"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"rewarded\":0"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"dead\":false"), std::string::npos) << "the keys before them stay" << line;
+}
+
 TEST(GameMainTest, TheLogoFadesIntoTheGame) {
     const std::string line = runHeadless(300);
     EXPECT_NE(line.find("\"frames\":300"), std::string::npos) << line;

@@ -179,7 +179,10 @@ TEST_F(GamePagesTest, TheWaysOutCallTheHelperWithAClickEach) {
     const Way ways[] = {{"RateButton", "PWHelper.RateUs"},
                         {"MoreGamesButton", "PWHelper.MoreGames"},
                         {"FBButton", "PWHelper.LikeFacebook"},
-                        {"InviteButton", "PWHelper.Invite: Brickloft | Hardest Tap Game [Pexwood Games]"}};
+                        {"InviteButton",
+                         "PWHelper.Invite: Brickloft | Hardest Tap Game [Pexwood Games] | Get high score and "
+                         "compete with your friends!!! | Download it for FREE | "
+                         "https://play.google.com/store/apps/details?id=com.pexwood.brickloft"}};
     for (const Way& w : ways) {
         click(home, w.button);
         EXPECT_TRUE(log.contains(w.logged, LogLevel::Info)) << w.button;

@@ -1,0 +1,107 @@
+// Steady frames of the game's own pages: the lose page with its video offer, and an ad on the ad page.
+#include <benchmark/benchmark.h>
+
+#include "AllocCounter.h"
+#include "core/PlayerPrefs.h"
+#include "core/UserStorage.h"
+#include "engine/platform/ads/ManualCachedAds.h"
+#include "engine/platform/ads/ManualMobileAds.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/runtime/App.h"
+#include "engine/runtime/Backend.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiSystem.h"
+#include "scenes/GamePages.h"
+#include "scenes/SceneBackdrop.h"
+#include "scenes/UiRootTemplate.h"
+#include "scenes/UiScenes.h"
+#include "services/HRemoteCfg.h"
+#include "services/ads/PWAdsHandler.h"
+#include "services/ads/PWChartboostHandler.h"
+#include "services/ads/PWGoogleAdsHandler.h"
+#include "ui/AdPageRelay.h"
+#include "ui/UIHandler.h"
+#include "ui/pages/UIAdPage.h"
+#include "ui/pages/UILoseMenu.h"
+
+namespace {
+
+struct PagesBench {
+    PagesBench() {
+        engine::Time::reset();
+        engine::Input::reset();
+        engine::Screen::setSize(720, 1280);
+        engine::Log::setEnabled(false);
+        PlayerPrefs::Install(&prefs);
+        PWGoogleAdsHandler::InstallNetwork(&mobile);
+        PWChartboostHandler::InstallNetwork(&cached);
+        HRemoteCfg::Initialize({{UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{35}}});
+        app.addSystem(&ui);
+        UiScenes::Register(world, ui, GamePages::All());
+        SceneBackdrop::AddCanvas(world, world.activeScene(), "Backdrop");
+        world.instantiate(*world.loadResource(UiRootTemplate::kPath));
+        world.createNode("Storage")->addComponent<UserStorage>();
+        PWAdsHandler::Initialize();
+        app.tick();
+        mobile.video().setLoaded(true); // the offer is up
+        UIHandler::InstanceT()->GotoMenu<UILoseMenu>();
+        settle();
+    }
+    ~PagesBench() {
+        PWGoogleAdsHandler::InstallNetwork(nullptr);
+        PWChartboostHandler::InstallNetwork(nullptr);
+        PlayerPrefs::Install(nullptr);
+        HRemoteCfg::Initialize({});
+    }
+    void settle() {
+        for (int i = 0; i < 120; ++i)
+            app.tick();
+    }
+    engine::MemoryPreferenceStore prefs;
+    engine::ManualMobileAds mobile;
+    engine::ManualCachedAds cached;
+    AdPageRelay relay;
+    engine::World world;
+    engine::UiSystem ui{world};
+    engine::HeadlessBackend backend;
+    engine::App app{world, backend};
+};
+
+void run(benchmark::State& state, PagesBench& b) {
+    const std::uint64_t before = bench::allocCount();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        b.app.tick();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::allocCount() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["quads"] = static_cast<double>(b.ui.drawList().size());
+}
+
+void BM_LosePageFrame(benchmark::State& state) {
+    PagesBench b;
+    run(state, b);
+}
+BENCHMARK(BM_LosePageFrame)->Iterations(5000);
+
+/// An ad long enough to stay on screen for the whole measurement. Its two countdown labels change
+/// once a second of game time; each new text is rasterised again, which is all it allocates.
+void BM_AdPageFrame(benchmark::State& state) {
+    PagesBench b;
+    engine::AdShowRequest request;
+    request.format = engine::AdFormat::RewardedVideo;
+    request.network = "Local mobile ads";
+    request.durationSeconds = 1.0e6f;
+    b.relay.present(request, [](const engine::AdOutcome&) {});
+    b.settle();
+    run(state, b);
+    UIAdPage::instance->Click();
+}
+BENCHMARK(BM_AdPageFrame)->Iterations(5000);
+
+} // namespace

@@ -1,0 +1,18 @@
+// PWGPGSHandler: the leaderboard request, logged until the games service opens its screen.
+#include "services/PWGPGSHandler.h"
+
+#include "engine/runtime/Log.h"
+
+namespace PW {
+
+PWGPGSHandler* PWGPGSHandler::Instance() {
+    static PWGPGSHandler instance;
+    return &instance;
+}
+
+void PWGPGSHandler::ShowLeaderboardUI() {
+    ++m_nLeaderboardUIRequests;
+    engine::Log::info("ShowLeaderboardUI");
+}
+
+} // namespace PW
