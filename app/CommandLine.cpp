@@ -27,7 +27,10 @@ std::string CommandLine::usage() {
            "  --frames N            run N frames and exit (headless default: 600)\n"
            "  --seed S              seed of the random source (default 1)\n"
            "  --autoplay            a bot plays: starts runs, taps at good moments, replays\n"
-           "  --autoplay-error E    the bot taps within a random fraction of the width in [0, E] (default 0.1)\n"
+           "  --autoplay-error E    the bot taps within a random fraction of the width in [0, E] (default "
+           "0.1)\n"
+           "  --ad-load-seconds S   the local ad networks load an ad in S real seconds (default 0.5 to 1.5;\n"
+           "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
            "  --help                this text\n"
@@ -69,10 +72,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             }
         } else if (a == "--autoplay-error") {
             if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, cl.autoplayError) || !(cl.autoplayError >= 0.0f) || cl.autoplayError > 10.0f) {
+            if (!parseNumber(v, cl.autoplayError) || !(cl.autoplayError >= 0.0f) ||
+                cl.autoplayError > 10.0f) {
                 error = "--autoplay-error needs a number from 0 to 10, got '" + v + "'";
                 return std::nullopt;
             }
+        } else if (a == "--ad-load-seconds") {
+            if (!value(v)) return std::nullopt;
+            float seconds = 0;
+            if (!parseNumber(v, seconds) || !(seconds >= 0.0f) || seconds > 60.0f) {
+                error = "--ad-load-seconds needs a number from 0 to 60, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.adLoadSeconds = seconds;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--data-dir") {

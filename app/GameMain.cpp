@@ -88,9 +88,10 @@ std::unique_ptr<engine::PreferenceStore> openPrefs(const CommandLine& options) {
 }
 
 /// The local ad networks with their default timings; each draws its fills from the run's seed.
-engine::DesktopAdNetworkSettings adNetwork(std::uint64_t seed, std::uint32_t salt) {
+engine::DesktopAdNetworkSettings adNetwork(const CommandLine& options, std::uint32_t salt) {
     engine::DesktopAdNetworkSettings settings;
-    settings.seed = static_cast<std::uint32_t>(seed * 2654435761u) ^ salt;
+    settings.seed = static_cast<std::uint32_t>(options.seed * 2654435761u) ^ salt;
+    if (options.adLoadSeconds) settings.minLoadSeconds = settings.maxLoadSeconds = *options.adLoadSeconds;
     return settings;
 }
 
@@ -129,8 +130,8 @@ int runGame(const CommandLine& options, std::ostream& out) {
     // The ad networks present through the full-screen ad page of the UI; the relay outlives them,
     // and they outlive the adapters, which are dropped before the networks go.
     AdPageRelay adScreen;
-    engine::DesktopMobileAds mobileAds(adScreen, adNetwork(options.seed, 0x4d0b11e5u));
-    engine::DesktopCachedAds cachedAds(adScreen, adNetwork(options.seed, 0xcac4ed01u));
+    engine::DesktopMobileAds mobileAds(adScreen, adNetwork(options, 0x4d0b11e5u));
+    engine::DesktopCachedAds cachedAds(adScreen, adNetwork(options, 0xcac4ed01u));
     PWGoogleAdsHandler::InstallNetwork(&mobileAds);
     PWChartboostHandler::InstallNetwork(&cachedAds);
     g_remoteDefaultsRegistered = false;

@@ -12,6 +12,7 @@
 #include "presentation/Hud.h"
 #include "ui/UIHandler.h"
 #include "ui/UIPage.h"
+#include "ui/pages/UIAdPage.h"
 
 using engine::Vec2;
 
@@ -74,6 +75,12 @@ void AutoPlayer::StartRun(TheStack&) {
 
 void AutoPlayer::AfterRun(TheStack& stack) {
     m_nIdleFrames = 0;
+    // An ad over the page is watched to its end (the ad closer taps it away); nothing is stuck.
+    if (const UIAdPage* ad = UIAdPage::instance.get(); ad && ad->presenting()) {
+        m_nDeadFrames = 0;
+        m_nPageShownFrames = 0;
+        return;
+    }
     ++m_nDeadFrames;
     const UIHandler* ui = UIHandler::InstanceT();
     const UIPage* page = ui ? ui->GetCurrMenu() : nullptr;
@@ -88,11 +95,16 @@ void AutoPlayer::AfterRun(TheStack& stack) {
         return;
     }
     // Like a player, wait for the page to be there before pressing its button.
-    if (!buttonName || !page->IsEnabled() || page->TransitionFactor() < 0.9f) return;
+    if (!buttonName || !page->IsEnabled() || page->TransitionFactor() < 0.9f) {
+        m_nPageShownFrames = 0;
+        return;
+    }
+    if (++m_nPageShownFrames < READ_PAGE_FRAMES) return;
     engine::SceneNode* button = findButton(*page->node(), buttonName);
     if (!button) return;
     // Overlay canvases live in screen pixels: the button's position is where to tap.
     TapAt(Vec2(button->position()));
+    m_nPageShownFrames = 0;
     ++m_nReplays;
     m_nCooldown = 30; // a replay takes a fade and a load; look again after that
 }

@@ -34,6 +34,8 @@ public:
     static constexpr int REPLAY_FALLBACK_FRAMES = 120;
     /// A known page that does not lead anywhere for this long gets the same fallback.
     static constexpr int STUCK_FALLBACK_FRAMES = 600;
+    /// A player looks at the page this long (score, best, the video offer) before replaying.
+    static constexpr int READ_PAGE_FRAMES = 60;
     static constexpr const char* GAME_SCENE = "IngameScene";
 
     explicit AutoPlayer(float maxError = 0.1f, std::uint64_t seed = 1);
@@ -77,6 +79,7 @@ private:
     int m_nReplays = 0;
     int m_nIdleFrames = 0;
     int m_nDeadFrames = 0;
+    int m_nPageShownFrames = 0; ///< frames the replay page has been fully in view
     int m_nCooldown = 0;
     engine::Ref<engine::SceneNode> m_tile; ///< the tile the current choice is for
     int m_nLevel = -1;
