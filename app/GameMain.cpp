@@ -114,6 +114,70 @@ void createServices() {
     PWAdsHandler::Initialize();
 }
 
+/// The two local ad networks, presenting through the UI's ad page, installed for the adapters while
+/// this lives. The relay outlives the networks, and the networks outlive the adapters' use of them.
+struct LocalAdNetworks {
+    AdPageRelay screen;
+    engine::DesktopMobileAds mobile;
+    engine::DesktopCachedAds cached;
+
+    explicit LocalAdNetworks(const CommandLine& options)
+        : mobile(screen, adNetwork(options, 0x4d0b11e5u)), cached(screen, adNetwork(options, 0xcac4ed01u)) {
+        PWGoogleAdsHandler::InstallNetwork(&mobile);
+        PWChartboostHandler::InstallNetwork(&cached);
+        g_remoteDefaultsRegistered = false;
+        PWGameLoader::onCreateServices = createServices;
+    }
+    ~LocalAdNetworks() {
+        PWGameLoader::onCreateServices = nullptr;
+        PWGoogleAdsHandler::InstallNetwork(nullptr);
+        PWChartboostHandler::InstallNetwork(nullptr);
+    }
+    LocalAdNetworks(const LocalAdNetworks&) = delete;
+    LocalAdNetworks& operator=(const LocalAdNetworks&) = delete;
+};
+
+/// The bots of --autoplay: one plays the tower and replays, one watches the adverts out.
+void addAutoplayBots(engine::World& world, const CommandLine& options) {
+    engine::SceneNode* bot = world.createNode("AutoPlayer");
+    bot->addComponent<AutoPlayer>(options.autoplayError, options.seed);
+    bot->addComponent<AdAutoCloser>(options.seed);
+    world.dontDestroyOnLoad(bot);
+}
+
+/// Runs the frames; with a screenshot wanted, the last frame is read back.
+void runFrames(engine::App& app, engine::RenderSystem& render, const CommandLine& options) {
+    const std::uint64_t frames = options.frames;
+    if (!options.screenshot.empty() && frames > 0) {
+        app.run(frames - 1);
+        render.requestScreenshot(options.screenshot);
+        app.run(1);
+    } else {
+        app.run(frames);
+    }
+}
+
+/// The one JSON line a run ends with; its keys are read by scripts and must stay stable.
+std::string summaryOf(engine::World& world, const engine::App& app) {
+    SummaryLine summary;
+    summary.add("frames", static_cast<long long>(app.framesRun()));
+    summary.add("frame_us_median", static_cast<double>(app.medianFrameMicros()));
+    summary.add("scene", UiScenes::ActiveSceneName(world));
+    if (const std::string page = UiScenes::CurrentPageName(); page.empty())
+        summary.addNull("page");
+    else
+        summary.add("page", page);
+    const TheStack* stack = TheStack::instance.get();
+    summary.add("score", static_cast<long long>(stack ? stack->Score() : 0));
+    summary.add("dead", stack ? stack->Dead() : false);
+    summary.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+    summary.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)));
+    summary.add("runs", static_cast<long long>(TheStack::RunsEnded()));
+    summary.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
+    summary.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));
+    return summary.str();
+}
+
 } // namespace
 
 int runGame(const CommandLine& options, std::ostream& out) {
@@ -126,16 +190,7 @@ int runGame(const CommandLine& options, std::ostream& out) {
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::AudioDevice audio;
     Display display = Display::open(options);
-
-    // The ad networks present through the full-screen ad page of the UI; the relay outlives them,
-    // and they outlive the adapters, which are dropped before the networks go.
-    AdPageRelay adScreen;
-    engine::DesktopMobileAds mobileAds(adScreen, adNetwork(options, 0x4d0b11e5u));
-    engine::DesktopCachedAds cachedAds(adScreen, adNetwork(options, 0xcac4ed01u));
-    PWGoogleAdsHandler::InstallNetwork(&mobileAds);
-    PWChartboostHandler::InstallNetwork(&cachedAds);
-    g_remoteDefaultsRegistered = false;
-    PWGameLoader::onCreateServices = createServices;
+    LocalAdNetworks ads(options);
     {
         engine::World world;
         std::unique_ptr<engine::Backend> backend;
@@ -159,43 +214,11 @@ int runGame(const CommandLine& options, std::ostream& out) {
         UiScenes::Register(world, ui, GamePages::All());
         IngameScene::Register(world);
         world.loadSceneNow(LogoScene::kName);
-        if (options.autoplay) {
-            engine::SceneNode* bot = world.createNode("AutoPlayer");
-            bot->addComponent<AutoPlayer>(options.autoplayError, options.seed);
-            bot->addComponent<AdAutoCloser>(options.seed);
-            world.dontDestroyOnLoad(bot);
-        }
+        if (options.autoplay) addAutoplayBots(world, options);
 
-        const std::uint64_t frames = options.frames;
-        if (!options.screenshot.empty() && frames > 0) {
-            app.run(frames - 1);
-            render.requestScreenshot(options.screenshot);
-            app.run(1);
-        } else {
-            app.run(frames);
-        }
-
-        SummaryLine summary;
-        summary.add("frames", static_cast<long long>(app.framesRun()));
-        summary.add("frame_us_median", static_cast<double>(app.medianFrameMicros()));
-        summary.add("scene", UiScenes::ActiveSceneName(world));
-        if (const std::string page = UiScenes::CurrentPageName(); page.empty())
-            summary.addNull("page");
-        else
-            summary.add("page", page);
-        const TheStack* stack = TheStack::instance.get();
-        summary.add("score", static_cast<long long>(stack ? stack->Score() : 0));
-        summary.add("dead", stack ? stack->Dead() : false);
-        summary.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
-        summary.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)));
-        summary.add("runs", static_cast<long long>(TheStack::RunsEnded()));
-        summary.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
-        summary.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));
-        out << summary.str() << std::endl;
+        runFrames(app, render, options);
+        out << summaryOf(world, app) << std::endl;
     }
-    PWGameLoader::onCreateServices = nullptr;
-    PWGoogleAdsHandler::InstallNetwork(nullptr);
-    PWChartboostHandler::InstallNetwork(nullptr);
     PlayerPrefs::Install(nullptr);
     return 0;
 }
