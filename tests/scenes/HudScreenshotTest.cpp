@@ -30,6 +30,7 @@
 #include "scenes/IngameScene.h"
 #include "scenes/UiScenes.h"
 #include "scenes/pages/PageKit.h"
+#include "support/GlScreenshotContext.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
 
@@ -60,28 +61,11 @@ int countNear(const engine::Image& image, Vec2 centre, Vec2 half, engine::Rgba c
     return n;
 }
 
-class ScreenSize {
-public:
-    ScreenSize() : m_width(engine::Screen::width()), m_height(engine::Screen::height()) {}
-    ~ScreenSize() { engine::Screen::setSize(m_width, m_height); }
-
-private:
-    int m_width, m_height;
-};
-
 TEST(HudScreenshot, MidRunWithCoinsInFlight) {
-    ScreenSize restoreScreen;
-    engine::WindowConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.hidden = true;
-    config.highDpi = false;
-    config.msaaSamples = 0;
-    auto window = engine::Window::create(config);
-    if (!window) GTEST_SKIP() << "no GL context on this video driver (SDL_VIDEODRIVER=offscreen expected)";
-    auto gl = engine::GlRenderer::create();
-    if (!gl) GTEST_SKIP() << "a GL context exists but the renderer could not start on it";
-    engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+    test_support::GlScreenshotContext context(kWidth, kHeight);
+    if (!context.ready()) GTEST_SKIP() << context.skipReason();
+    engine::GlRenderer* gl = &context.renderer();
+    engine::Window* window = &context.window();
 
     engine::LogCapture log;
     engine::MemoryPreferenceStore prefs;

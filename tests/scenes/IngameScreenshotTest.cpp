@@ -23,6 +23,7 @@
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
+#include "support/GlScreenshotContext.h"
 
 namespace {
 
@@ -70,28 +71,11 @@ bool near(Rgba8 a, Rgba8 b, int tolerance) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
-class ScreenSize {
-public:
-    ScreenSize() : m_width(engine::Screen::width()), m_height(engine::Screen::height()) {}
-    ~ScreenSize() { engine::Screen::setSize(m_width, m_height); }
-
-private:
-    int m_width, m_height;
-};
-
 TEST(IngameScreenshot, ThePaletteClimbsTheTowerOverTheGradientBackground) {
-    ScreenSize restoreScreen;
-    engine::WindowConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.hidden = true;
-    config.highDpi = false;
-    config.msaaSamples = 0;
-    auto window = engine::Window::create(config);
-    if (!window) GTEST_SKIP() << "no GL context on this video driver (SDL_VIDEODRIVER=offscreen expected)";
-    auto gl = engine::GlRenderer::create();
-    if (!gl) GTEST_SKIP() << "a GL context exists but the renderer could not start on it";
-    engine::Screen::setSize(window->drawableWidth(), window->drawableHeight());
+    test_support::GlScreenshotContext context(kWidth, kHeight);
+    if (!context.ready()) GTEST_SKIP() << context.skipReason();
+    engine::GlRenderer* gl = &context.renderer();
+    engine::Window* window = &context.window();
 
     engine::LogCapture log;
     engine::MemoryPreferenceStore prefs;
