@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
+#include "promo/UIPWCrossPromotionBanner.h"
 #include "services/HRemoteCfg.h"
 #include "services/PWGPGSHandler.h"
 #include "services/PWHelper.h"
@@ -52,7 +53,8 @@ void UILoseMenu::onEnable() {
         score->setText(std::to_string(stack ? stack->Score() : 0));
     }
     m_bRewaredVideoShown = false;
-    // The cross-promotion banner (top right, 120 units down) joins this page with the promotion pages.
+    if (UIPWCrossPromotionBanner* promo = UIPWCrossPromotionBanner::instance.get())
+        promo->ShowCrossPromotion(UIPWCrossPromotionBanner::TR, engine::Vec3(0, -120, 0));
 }
 
 void UILoseMenu::update() {
