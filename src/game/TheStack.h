@@ -76,6 +76,7 @@ public:
     int m_recusePrice = 50;          ///< price of the next size gain in this run
     std::vector<engine::Ref<CoinReward>> m_coinList; ///< coins in flight, in spawn order
     int m_nCoinsInFlight = 0;                        ///< their total value, not yet in "Coins"
+    std::vector<engine::Ref<CoinReward>> m_coinPool; ///< landed coins, hidden, kept for the next payment
 
     TheStack() = default;
     TheStack(const TheStack&) = default;
@@ -122,6 +123,8 @@ public:
     engine::SceneNode* MovingTile() const;
 
 private:
+    /// A hidden landed coin of `layer` if one is kept, else a new clone of `prefab` under it.
+    CoinReward* TakeCoin(CoinReward& prefab, engine::SceneNode& layer);
     static inline WorldStatic<int> s_runsEnded;
 
     /// The size-gain purchase of a tap on the HUD's rescue button.

@@ -44,13 +44,29 @@ constexpr float kFlightClockDivisor = 2.5f;
 } // namespace
 
 void TheStack::ShowCoins(int coins) {
-    if (engine::UiText* text = m_coinText.get()) text->setText("x" + std::to_string(coins));
+    engine::UiText* text = m_coinText.get();
+    if (!text) return;
+    // Appending (rather than "x" + string) also keeps GCC 12's false -Wrestrict report away.
+    std::string label = "x";
+    label += std::to_string(coins);
+    text->setText(label);
 }
 
 void TheStack::CreditCoins(int value) {
     const int coins = PlayerPrefs::GetInt(PrefKeys::COINS, 0) + value;
     PlayerPrefs::SetInt(PrefKeys::COINS, coins);
     ShowCoins(coins);
+}
+
+CoinReward* TheStack::TakeCoin(CoinReward& prefab, SceneNode& layer) {
+    // Landed coins are reused, so a steady run of payments stops creating nodes.
+    while (!m_coinPool.empty()) {
+        CoinReward* coin = m_coinPool.back().get();
+        m_coinPool.pop_back();
+        if (coin && coin->node()->parent() == &layer) return coin;
+    }
+    SceneNode* clone = world()->instantiate(*prefab.node(), &layer);
+    return clone ? clone->getComponent<CoinReward>() : nullptr;
 }
 
 void TheStack::GiveCoins(const Vec3& position, int n) {
@@ -64,8 +80,7 @@ void TheStack::GiveCoins(const Vec3& position, int n) {
         return;
     }
     for (int i = n - 1; i >= 0; --i) {
-        SceneNode* clone = world()->instantiate(*prefab->node(), layer);
-        auto* coin = clone->getComponent<CoinReward>();
+        CoinReward* coin = TakeCoin(*prefab, *layer);
         if (!coin) continue;
         coin->SpawnCoin(position, 1);
         // The coins of one payment appear over up to half a second, the last-made one at once.
@@ -115,7 +130,8 @@ void TheStack::UpdateCoin() {
                 m_nCoinsInFlight -= coin->Value();
                 if (icon) icon->setLocalScale(m_coinOrgScaler * 1.5f);
                 m_coinList.erase(m_coinList.begin() + static_cast<std::ptrdiff_t>(k));
-                world()->destroy(n);
+                n->setActive(false);
+                m_coinPool.emplace_back(coin);
                 if (SoundManager* sounds = SoundManager::instance) sounds->Coin();
                 continue;
             }

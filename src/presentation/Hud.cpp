@@ -19,7 +19,11 @@ void Hud::awake() {
 }
 
 void Hud::ShowPrice() {
-    if (engine::UiText* text = m_priceText.get()) text->setText("-" + std::to_string(m_price));
+    engine::UiText* text = m_priceText.get();
+    if (!text) return;
+    std::string label = "-"; // appended, not "-" + string: GCC 12 reports a false -Wrestrict there
+    label += std::to_string(m_price);
+    text->setText(label);
 }
 
 void Hud::update() {

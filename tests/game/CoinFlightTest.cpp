@@ -74,7 +74,31 @@ TEST(CoinFlight, APaymentLandsOneCoinAtATimeAndCountsOnlyOnLanding) {
     EXPECT_EQ(t.stack->m_nCoinsInFlight, 0);
     t.app.run(90);
     EXPECT_NEAR(t.icon->localScale().x, 1.0f, 1e-3f) << "and relaxes back";
-    EXPECT_TRUE(t.world.findObjectsOfType<CoinReward>().size() == 0u) << "landed coins are destroyed";
+    EXPECT_TRUE(t.world.findObjectsOfType<CoinReward>().size() == 0u) << "landed coins are put away";
+}
+
+TEST(CoinFlight, LandedCoinsAreReusedByTheNextPaymentAndStillCountOnce) {
+    CoinWorld t;
+    auto flyAll = [&t] {
+        for (int frames = 0; t.flying() > 0 && frames < 600; ++frames)
+            t.app.tick();
+    };
+    t.stack->GiveCoins({0, 0, 0}, 5);
+    flyAll();
+    const std::size_t nodesAfterFirst = t.layer->childCount();
+    t.stack->GiveCoins({10, 10, 0}, 3);
+    EXPECT_EQ(t.layer->childCount(), nodesAfterFirst) << "three of the five landed coins fly again";
+    for (const auto& coin : t.stack->m_coinList) {
+        EXPECT_FALSE(coin->m_bStarted) << "a reused coin bursts out first, like a new one";
+        EXPECT_LE(coin->StateTimer(), 0.0f);
+    }
+    flyAll();
+    t.stack->GiveCoins({0, 0, 0}, 7);
+    EXPECT_EQ(t.layer->childCount(), nodesAfterFirst + 2)
+        << "only the two coins beyond the kept five are new";
+    flyAll();
+    EXPECT_EQ(t.stored(), 15);
+    EXPECT_EQ(t.stack->m_nCoinsInFlight, 0);
 }
 
 TEST(CoinFlight, CoinsWaitHiddenThenBurstOutGrowingFromNothing) {
