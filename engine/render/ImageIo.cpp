@@ -7,7 +7,9 @@
 #include <SDL2/SDL_image.h>
 #include <climits>
 #include <cstring>
+#include <stb_image.h>
 #include <stb_image_write.h>
+#include <string>
 
 namespace engine {
 namespace {
@@ -54,6 +56,13 @@ bool loadImage(const std::string& path, Image& out) {
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     out.resize(0, 0);
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    int width = 0, height = 0, channels = 0;
+    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) &&
+        (width > kMaxDecodedSide || height > kMaxDecodedSide)) {
+        Log::warning("decodeImage: refusing a " + std::to_string(width) + "x" + std::to_string(height) +
+                     " picture");
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
     return imageFromSurface(IMG_Load_RW(rw, 1), out);

@@ -17,7 +17,12 @@ bool writePng(const std::string& path, const Image& image);
 /// picture; `out` is then left empty.
 bool loadImage(const std::string& path, Image& out);
 
-/// Decodes picture bytes (e.g. a download) into RGBA8; false on anything that is not a picture.
+/// The widest and tallest picture decodeImage accepts: a hostile download must not be able to
+/// claim gigabytes of pixels.
+inline constexpr int kMaxDecodedSide = 4096;
+
+/// Decodes picture bytes (e.g. a download) into RGBA8; false on anything that is not a picture, and
+/// on pictures wider or taller than kMaxDecodedSide (refused from the header, before decoding).
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
 
 } // namespace engine

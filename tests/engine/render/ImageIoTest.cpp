@@ -53,5 +53,36 @@ TEST(ImageIo, RefusesWhatIsNotAPicture) {
     EXPECT_FALSE(writePng((tempDir() / "no-such-dir" / "x.png").string(), onePixel));
 }
 
+/// A PNG signature and header chunk claiming the given size; no pixel data follows.
+std::vector<std::uint8_t> pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
+                                       0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes.push_back(static_cast<std::uint8_t>(v >> shift));
+    bytes.insert(bytes.end(), {8, 6, 0, 0, 0, 0, 0, 0, 0}); // 8-bit RGBA, then a (wrong) checksum
+    return bytes;
+}
+
+TEST(ImageIo, RefusesPicturesClaimingMoreThanTheSideLimit) {
+    LogCapture log;
+    Image out;
+    const auto wide = pngHeaderClaiming(kMaxDecodedSide + 1, 16);
+    EXPECT_FALSE(decodeImage(wide.data(), wide.size(), out));
+    const auto huge = pngHeaderClaiming(100000, 100000);
+    EXPECT_FALSE(decodeImage(huge.data(), huge.size(), out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(log.contains("decodeImage: refusing a 4097x16 picture", LogLevel::Warning));
+
+    Image edge;
+    edge.resize(kMaxDecodedSide, 1);
+    const std::string path = (tempDir() / "edge.png").string();
+    ASSERT_TRUE(writePng(path, edge));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_TRUE(decodeImage(bytes.data(), bytes.size(), out)) << "the limit itself is allowed";
+    EXPECT_EQ(out.width, kMaxDecodedSide);
+}
+
 } // namespace
 } // namespace engine
