@@ -123,6 +123,11 @@ public:
     engine::SceneNode* MovingTile() const;
 
 private:
+    /// A drop off the perfect margin: cuts the overhang into rubble and keeps the overlap; false
+    /// when nothing overlaps (a miss).
+    bool CutTile(engine::SceneNode& tile, int axis);
+    /// A perfect drop: snaps onto the tile below, regains width from a long combo; the ring count.
+    int SnapTile(engine::SceneNode& tile, int axis);
     /// A hidden landed coin of `layer` if one is kept, else a new clone of `prefab` under it.
     CoinReward* TakeCoin(CoinReward& prefab, engine::SceneNode& layer);
     static inline WorldStatic<int> s_runsEnded;
