@@ -1,34 +1,23 @@
-// Picture decoding through SDL2_image and PNG writing through stb_image_write.
+// Picture decoding through stb_image (header checked first) and PNG writing through stb_image_write.
 #include "engine/render/ImageIo.h"
 
 #include "engine/runtime/Log.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <climits>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
 
-bool imageFromSurface(SDL_Surface* loaded, Image& out) {
-    out.resize(0, 0);
-    if (!loaded) return false;
-    // RGBA32 is "bytes in r, g, b, a order" whatever the machine's endianness.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return false;
-    out.resize(rgba->w, rgba->h);
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&out.pixels[y * rowBytes], src + static_cast<std::size_t>(y) * rgba->pitch, rowBytes);
-    SDL_FreeSurface(rgba);
-    return true;
-}
+/// Picture files larger than this are not read (our largest asset is far smaller).
+constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
 
 } // namespace
 
@@ -46,7 +35,17 @@ bool writePng(const std::string& path, const Image& image) {
 }
 
 bool loadImage(const std::string& path, Image& out) {
-    if (!imageFromSurface(IMG_Load(path.c_str()), out)) {
+    out.resize(0, 0);
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::vector<std::uint8_t> bytes;
+    if (!ec && size > 0 && size <= kMaxPictureFileBytes) {
+        std::ifstream file(path, std::ios::binary);
+        bytes.resize(static_cast<std::size_t>(size));
+        if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+            bytes.clear();
+    }
+    if (bytes.empty() || !decodeImage(bytes.data(), bytes.size(), out)) {
         Log::warning("loadImage: cannot decode " + path);
         return false;
     }
@@ -56,16 +55,24 @@ bool loadImage(const std::string& path, Image& out) {
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     out.resize(0, 0);
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    const int length = static_cast<int>(size);
+    // The header decides before any pixel is decoded: only formats whose size can be read up front
+    // (PNG, JPEG, GIF, BMP, TGA, PSD, HDR, PIC, PNM), and no more than kMaxDecodedSide a side.
     int width = 0, height = 0, channels = 0;
-    if (stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels) &&
-        (width > kMaxDecodedSide || height > kMaxDecodedSide)) {
+    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
+    if (width <= 0 || height <= 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {
         Log::warning("decodeImage: refusing a " + std::to_string(width) + "x" + std::to_string(height) +
                      " picture");
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    if (!rw) return false;
-    return imageFromSurface(IMG_Load_RW(rw, 1), out);
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    if (!pixels) return false;
+    if (width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide) {
+        out.resize(width, height);
+        std::memcpy(out.pixels.data(), pixels, out.pixels.size());
+    }
+    stbi_image_free(pixels);
+    return !out.empty();
 }
 
 } // namespace engine

@@ -1,4 +1,4 @@
-// Reading pictures (SDL2_image: PNG, JPEG, ...) into Images and writing Images as PNG (stb).
+// Reading pictures (PNG, JPEG, GIF, BMP, ...) into Images and writing Images as PNG (stb).
 #pragma once
 
 #include "engine/render/Image.h"
