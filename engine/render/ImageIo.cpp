@@ -19,6 +19,15 @@ namespace {
 /// Picture files larger than this are not read (our largest asset is far smaller).
 constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
 
+/// PNG and JPEG, told by their first bytes. The decoder knows more formats, but these two are all
+/// the game reads, and the others' loaders are not hardened against hostile files.
+bool isPngOrJpeg(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    return (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) ||
+           (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0);
+}
+
 } // namespace
 
 bool writePng(const std::string& path, const Image& image) {
@@ -54,10 +63,10 @@ bool loadImage(const std::string& path, Image& out) {
 
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     out.resize(0, 0);
-    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX) || !isPngOrJpeg(data, size))
+        return false;
     const int length = static_cast<int>(size);
-    // The header decides before any pixel is decoded: only formats whose size can be read up front
-    // (PNG, JPEG, GIF, BMP, TGA, PSD, HDR, PIC, PNM), and no more than kMaxDecodedSide a side.
+    // The header decides before any pixel is decoded: no more than kMaxDecodedSide a side.
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
     if (width <= 0 || height <= 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {

@@ -1,4 +1,4 @@
-// Reading pictures (PNG, JPEG, GIF, BMP, ...) into Images and writing Images as PNG (stb).
+// Reading PNG and JPEG pictures into Images and writing Images as PNG (stb).
 #pragma once
 
 #include "engine/render/Image.h"
@@ -21,8 +21,8 @@ bool loadImage(const std::string& path, Image& out);
 /// claim gigabytes of pixels.
 inline constexpr int kMaxDecodedSide = 4096;
 
-/// Decodes picture bytes (e.g. a download) into RGBA8; false on anything that is not a picture, and
-/// on pictures wider or taller than kMaxDecodedSide (refused from the header, before decoding).
+/// Decodes PNG or JPEG bytes (e.g. a download) into RGBA8; false on anything else, and on pictures
+/// wider or taller than kMaxDecodedSide (refused from the header, before decoding).
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
 
 } // namespace engine

@@ -53,6 +53,28 @@ TEST(ImageIo, RefusesWhatIsNotAPicture) {
     EXPECT_FALSE(writePng((tempDir() / "no-such-dir" / "x.png").string(), onePixel));
 }
 
+TEST(ImageIo, OnlyPngAndJpegAreDecoded) {
+    LogCapture log;
+    Image out;
+    // A netpbm header whose decoder is not hardened (it once read out of bounds on this input).
+    const std::string pnm = "P5555\v888\v8888GI8F89a8\x98"
+                            "821=";
+    EXPECT_FALSE(decodeImage(reinterpret_cast<const std::uint8_t*>(pnm.data()), pnm.size(), out));
+    const std::uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0,
+                                0,   0,   40, 0, 0, 0, 1, 0, 0, 0, 1,  0};
+    EXPECT_FALSE(decodeImage(bmp, sizeof bmp, out));
+    EXPECT_TRUE(out.empty());
+
+    std::ifstream file(std::string(BRICKLOFT_SOURCE_DIR) + "/fuzz/seeds/image/gradient-4x4.jpg",
+                       std::ios::binary);
+    const std::vector<std::uint8_t> jpeg{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_FALSE(jpeg.empty());
+    ASSERT_TRUE(decodeImage(jpeg.data(), jpeg.size(), out));
+    EXPECT_EQ(out.width, 4);
+    EXPECT_EQ(out.height, 4);
+    EXPECT_EQ(out.pixels[3], 255) << "opaque";
+}
+
 /// A PNG signature and header chunk claiming the given size; no pixel data follows.
 std::vector<std::uint8_t> pngHeaderClaiming(std::uint32_t width, std::uint32_t height) {
     std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n',
