@@ -1,8 +1,11 @@
-// Picture decoding through stb_image (header checked first) and PNG writing through stb_image_write.
+// Picture decoding: the header is checked (stb_image reads only the size), the pixels are decoded by
+// libpng or libjpeg through SDL2_image; PNG writing through stb_image_write.
 #include "engine/render/ImageIo.h"
 
 #include "engine/runtime/Log.h"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -19,13 +22,31 @@ namespace {
 /// Picture files larger than this are not read (our largest asset is far smaller).
 constexpr std::uintmax_t kMaxPictureFileBytes = 64u << 20;
 
-/// PNG and JPEG, told by their first bytes. The decoder knows more formats, but these two are all
-/// the game reads, and the others' loaders are not hardened against hostile files.
-bool isPngOrJpeg(const std::uint8_t* data, std::size_t size) {
+enum class PictureFormat { Unknown, Png, Jpeg };
+
+/// PNG and JPEG, told by their first bytes: all the game reads. Other formats are refused, so
+/// their less hardened loaders never see a hostile file.
+PictureFormat formatOf(const std::uint8_t* data, std::size_t size) {
     static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     static constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
-    return (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) ||
-           (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0);
+    if (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) return PictureFormat::Png;
+    if (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0) return PictureFormat::Jpeg;
+    return PictureFormat::Unknown;
+}
+
+/// Copies a decoded surface into `out` as RGBA8 (bytes in r, g, b, a order on every machine).
+bool imageFromSurface(SDL_Surface* loaded, Image& out) {
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    out.resize(rgba->w, rgba->h);
+    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&out.pixels[y * rowBytes], src + static_cast<std::size_t>(y) * rgba->pitch, rowBytes);
+    SDL_FreeSurface(rgba);
+    return !out.empty();
 }
 
 } // namespace
@@ -63,25 +84,31 @@ bool loadImage(const std::string& path, Image& out) {
 
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     out.resize(0, 0);
-    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX) || !isPngOrJpeg(data, size))
-        return false;
-    const int length = static_cast<int>(size);
-    // The header decides before any pixel is decoded: no more than kMaxDecodedSide a side.
+    if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+    const PictureFormat format = formatOf(data, size);
+    if (format == PictureFormat::Unknown) return false;
+    // The size is read from the header before any pixel is decoded.
     int width = 0, height = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) return false;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) return false;
     if (width <= 0 || height <= 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {
         Log::warning("decodeImage: refusing a " + std::to_string(width) + "x" + std::to_string(height) +
                      " picture");
         return false;
     }
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-    if (!pixels) return false;
-    if (width > 0 && height > 0 && width <= kMaxDecodedSide && height <= kMaxDecodedSide) {
-        out.resize(width, height);
-        std::memcpy(out.pixels.data(), pixels, out.pixels.size());
+    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
+    if (!rw) return false;
+    SDL_Surface* surface = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    // The decoder must agree with the header it was allowed on.
+    if (surface && (surface->w != width || surface->h != height)) {
+        SDL_FreeSurface(surface);
+        return false;
     }
-    stbi_image_free(pixels);
-    return !out.empty();
+    if (!imageFromSurface(surface, out)) {
+        out.resize(0, 0);
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine
