@@ -1,4 +1,5 @@
-// fuzz-links: engine
+// fuzz-sources: engine/render/ImageIo.cpp engine/runtime/Log.cpp
+// fuzz-links: SDL2::SDL2 SDL2_image::SDL2_image PkgConfig::STB glm::glm
 // Fuzzes picture decoding (downloaded pictures): any bytes give an RGBA image of the size it claims,
 // or nothing.
 #include "engine/render/ImageIo.h"

@@ -1,4 +1,5 @@
-// fuzz-links: engine
+// fuzz-sources: engine/prefs/MemoryPreferenceStore.cpp engine/prefs/OpenPreferenceStore.cpp engine/prefs/PreferenceMap.cpp engine/prefs/SqlitePreferenceStore.cpp engine/runtime/Log.cpp
+// fuzz-links: SQLite::SQLite3
 // Any bytes as the preference file: opening, reading and writing must never crash or misbehave.
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/runtime/Log.h"
