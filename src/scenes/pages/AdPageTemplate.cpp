@@ -4,10 +4,12 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/HudCanvas.h"
 #include "scenes/PageTemplate.h"
 #include "scenes/UiArt.h"
 #include "scenes/UiBuilder.h"
@@ -69,6 +71,8 @@ void addCreative(UiBuilder& b, SceneNode* root, UIAdPage* page) {
 void AdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UIAdPage>(world, folder, "AdPage", 1.0f);
     SceneNode* root = page->node();
+    // Over everything, the HUD's own layer (coin counter, rescue button) included.
+    root->getComponent<engine::Canvas>()->sortingLayerId = HudCanvas::SORTING_LAYER + 1;
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     addSky(world, *root, ui);

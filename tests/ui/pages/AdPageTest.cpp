@@ -6,7 +6,12 @@
 #include <optional>
 
 #include "PagesTestKit.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSoftwareRaster.h"
+#include "scenes/HudCanvas.h"
 #include "scenes/pages/AdPageTemplate.h"
 #include "services/PWGPGSHandler.h"
 #include "ui/AdPageRelay.h"
@@ -164,6 +169,15 @@ TEST(AdPageLifetimeTest, AdOnScreenWhenTheWorldGoesIsReportedClosed) {
 
 TEST_F(AdPageTest, ScreenshotShowsTheMarkedAdOverEverything) {
     open<UILoseMenu>();
+    // A red sheet on the HUD's layer, where the coin counter and the rescue button draw.
+    engine::SceneNode* hud = h.world.createNode("HudLayer");
+    hud->addComponent<engine::RectTransform>();
+    hud->addComponent<engine::Canvas>()->sortingLayerId = HudCanvas::SORTING_LAYER;
+    engine::SceneNode* sheet = h.world.createNode("Sheet", hud);
+    auto* sheetRect = sheet->addComponent<engine::RectTransform>();
+    sheetRect->setAnchors({0, 0}, {1, 1});
+    sheetRect->setSizeDelta({0, 0});
+    sheet->addComponent<engine::UiImage>()->color = {1, 0, 0, 1};
     ASSERT_TRUE(present(request(AdFormat::RewardedVideo, 15.0f, 0.0f)));
     h.frames(240);
     engine::UiTexture shot(engine::Screen::width(), engine::Screen::height());
@@ -181,7 +195,8 @@ TEST_F(AdPageTest, ScreenshotShowsTheMarkedAdOverEverything) {
     const engine::Rgba8 creative = shot.pixel(360 + 250, 640 - 0);
     EXPECT_GT(creative.r + creative.g + creative.b, 3 * 230) << "the light creative card";
     const engine::Rgba8 sky = shot.pixel(20, 640);
-    EXPECT_LT(sky.r + sky.g + sky.b, 3 * 90) << "opaque dark page: the lose page is not seen through it";
+    EXPECT_LT(sky.r + sky.g + sky.b, 3 * 90)
+        << "opaque dark page: neither the lose page nor the HUD's layer is seen through it";
     const engine::Rgba8 progress = shot.pixel(360 - 270, 640 + 430);
     EXPECT_GT(progress.r, 220) << "the amber progress bar has started";
 }
