@@ -14,8 +14,8 @@ struct CommandLine {
     float autoplayError = 0.1f;
     /// Real seconds the local ad networks take to load an ad; none: their own timing (0.5 to 1.5 s).
     std::optional<float> adLoadSeconds;
-    std::string screenshot;   ///< PNG of the last frame
-    std::string dataDir;      ///< preferences and cache; empty: the XDG directories
+    std::string screenshot; ///< PNG of the last frame
+    std::string dataDir;    ///< preferences and cache; empty: the XDG directories
     bool help = false;
 
     /// Parses argv; on a bad flag returns nothing and sets `error`.

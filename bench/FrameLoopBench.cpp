@@ -26,7 +26,8 @@ void BM_FrameLoop1000Nodes(benchmark::State& state) {
     engine::World world;
     engine::HeadlessBackend backend;
     engine::App app(world, backend);
-    for (int i = 0; i < 1000; ++i) world.createNode("n")->addComponent<Spinner>();
+    for (int i = 0; i < 1000; ++i)
+        world.createNode("n")->addComponent<Spinner>();
     app.run(10); // starts and list growth happen here
     const std::uint64_t allocsBefore = bench::allocCount();
     std::uint64_t frames = 0;
@@ -35,7 +36,8 @@ void BM_FrameLoop1000Nodes(benchmark::State& state) {
         ++frames;
     }
     const std::uint64_t allocs = bench::allocCount() - allocsBefore;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     std::vector<float> samples(app.frameMicros().begin() + 10, app.frameMicros().end());
     if (!samples.empty()) {
         std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
@@ -27,7 +27,8 @@ public:
         m_out.reserve(targetBytes + 64 * 1024);
         m_out += "BRICKLOFT data // generated\n{\n";
         int section = 0;
-        while (m_out.size() < targetBytes) Dir(1, "SECTION_" + std::to_string(section++));
+        while (m_out.size() < targetBytes)
+            Dir(1, "SECTION_" + std::to_string(section++));
         m_out += "}\n";
         return std::move(m_out);
     }
@@ -45,7 +46,9 @@ private:
     void Dir(int depth, const std::string& name) {
         Indent(depth);
         m_out += name;
-        if (Pick(0, 9) < 3) m_out += Pick(0, 1) ? " variant" + std::to_string(Pick(0, 9)) : " \"mode " + std::to_string(Pick(0, 99)) + "\"";
+        if (Pick(0, 9) < 3)
+            m_out += Pick(0, 1) ? " variant" + std::to_string(Pick(0, 9))
+                                : " \"mode " + std::to_string(Pick(0, 99)) + "\"";
         m_out += "\n";
         Indent(depth);
         m_out += "{\n";
@@ -67,33 +70,35 @@ private:
 
     void Line() {
         switch (Pick(0, 7)) {
-            case 0:
-                m_out += "ANIM idle_" + std::to_string(Pick(0, 20)) + " [" + Number(Real(0, 2)) + " " + Number(Real(2, 5)) +
-                         "] " + std::to_string(Pick(-1, 8));
-                break;
-            case 1:
-                m_out += "APP \"Brick Loft " + std::to_string(Pick(1, 99)) + "\" \"com.example.app" +
-                         std::to_string(Pick(0, 999)) + "\" " + (Pick(0, 1) ? "YES" : "NO");
-                break;
-            case 2:
-                m_out += "COLOR [" + std::to_string(Pick(0, 255)) + " " + std::to_string(Pick(0, 255)) + " " +
-                         std::to_string(Pick(0, 255)) + " 255]";
-                break;
-            case 3:
-                m_out += "POS (" + Number(Real(-10, 10)) + ", " + Number(Real(-10, 10)) + ", " + Number(Real(-10, 10)) + ")";
-                break;
-            case 4:
-                m_out += "SOUND 'click_" + std::to_string(Pick(0, 30)) + "' " + Number(Real(0, 1));
-                break;
-            case 5:
-                m_out += "URL \"http://example.com/promo/app" + std::to_string(Pick(0, 999)) + ".png\"  # picture";
-                break;
-            case 6:
-                m_out += "COUNT " + std::to_string(Pick(0, 100000));
-                break;
-            default:
-                m_out += "NEXT_STATE - state_" + std::to_string(Pick(0, 40)) + " " + std::to_string(Pick(0, 3));
-                break;
+        case 0:
+            m_out += "ANIM idle_" + std::to_string(Pick(0, 20)) + " [" + Number(Real(0, 2)) + " " +
+                     Number(Real(2, 5)) + "] " + std::to_string(Pick(-1, 8));
+            break;
+        case 1:
+            m_out += "APP \"Brick Loft " + std::to_string(Pick(1, 99)) + "\" \"com.example.app" +
+                     std::to_string(Pick(0, 999)) + "\" " + (Pick(0, 1) ? "YES" : "NO");
+            break;
+        case 2:
+            m_out += "COLOR [" + std::to_string(Pick(0, 255)) + " " + std::to_string(Pick(0, 255)) + " " +
+                     std::to_string(Pick(0, 255)) + " 255]";
+            break;
+        case 3:
+            m_out += "POS (" + Number(Real(-10, 10)) + ", " + Number(Real(-10, 10)) + ", " +
+                     Number(Real(-10, 10)) + ")";
+            break;
+        case 4:
+            m_out += "SOUND 'click_" + std::to_string(Pick(0, 30)) + "' " + Number(Real(0, 1));
+            break;
+        case 5:
+            m_out +=
+                "URL \"http://example.com/promo/app" + std::to_string(Pick(0, 999)) + ".png\"  # picture";
+            break;
+        case 6:
+            m_out += "COUNT " + std::to_string(Pick(0, 100000));
+            break;
+        default:
+            m_out += "NEXT_STATE - state_" + std::to_string(Pick(0, 40)) + " " + std::to_string(Pick(0, 3));
+            break;
         }
     }
 
@@ -112,7 +117,8 @@ nlohmann::json ToJson(const PW::TagDir& dir) {
         const auto* line = static_cast<const PW::TagLine*>(node);
         nlohmann::json tokens = nlohmann::json::array();
         tokens.push_back(line->m_name);
-        for (const std::string& tag : line->m_tags) tokens.push_back(tag);
+        for (const std::string& tag : line->m_tags)
+            tokens.push_back(tag);
         nodes.push_back(std::move(tokens));
     }
     nlohmann::json out = {{"name", dir.m_name}, {"nodes", std::move(nodes)}};
@@ -140,7 +146,8 @@ const Corpus& GetCorpus() {
             pending.pop_back();
             ++c.dirs;
             c.lines += dir->GetLines().size();
-            for (const auto& sub : dir->GetDirs()) pending.push_back(sub.get());
+            for (const auto& sub : dir->GetDirs())
+                pending.push_back(sub.get());
         }
         return c;
     }();
@@ -210,14 +217,18 @@ std::size_t TreeBytesByCapacity(const PW::TagDir& root) {
     while (!pending.empty()) {
         const PW::TagDir& dir = *pending.back();
         pending.pop_back();
-        bytes += sizeof(PW::TagDir) + StringHeap(dir.m_name) + (dir.m_attribute ? StringHeap(*dir.m_attribute) : 0);
+        bytes += sizeof(PW::TagDir) + StringHeap(dir.m_name) +
+                 (dir.m_attribute ? StringHeap(*dir.m_attribute) : 0);
         bytes += dir.GetLines().capacity() * sizeof(void*) + dir.GetDirs().capacity() * sizeof(void*) +
                  dir.GetNodes().capacity() * sizeof(void*);
         for (const auto& line : dir.GetLines()) {
-            bytes += sizeof(PW::TagLine) + StringHeap(line->m_name) + line->m_tags.capacity() * sizeof(std::string);
-            for (const std::string& tag : line->m_tags) bytes += StringHeap(tag);
+            bytes += sizeof(PW::TagLine) + StringHeap(line->m_name) +
+                     line->m_tags.capacity() * sizeof(std::string);
+            for (const std::string& tag : line->m_tags)
+                bytes += StringHeap(tag);
         }
-        for (const auto& sub : dir.GetDirs()) pending.push_back(sub.get());
+        for (const auto& sub : dir.GetDirs())
+            pending.push_back(sub.get());
     }
     return bytes;
 }
@@ -228,8 +239,7 @@ struct ParseTimes {
 };
 
 /// Best parse time and best free time over `runs`; `parse` returns the owning tree.
-template <typename Parse>
-ParseTimes Measure(int runs, Parse&& parse) {
+template <typename Parse> ParseTimes Measure(int runs, Parse&& parse) {
     ParseTimes times;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -281,19 +291,21 @@ void BM_TagFileVsJsonSummary(benchmark::State& state) {
         std::printf("content: %zu directories, %zu lines; tag text %.2f MB, JSON text %.2f MB\n", corpus.dirs,
                     corpus.lines, static_cast<double>(corpus.tagText.size()) / mb,
                     static_cast<double>(corpus.jsonText.size()) / mb);
-        std::printf("tag parse : %7.1f ms  %7.1f MB/s   (freeing the tree: %6.1f ms)\n", tagSeconds * 1e3, tagMBs,
-                    tag.free * 1e3);
-        std::printf("json parse: %7.1f ms  %7.1f MB/s   (freeing the tree: %6.1f ms)\n", jsonSeconds * 1e3, jsonMBs,
-                    json.free * 1e3);
+        std::printf("tag parse : %7.1f ms  %7.1f MB/s   (freeing the tree: %6.1f ms)\n", tagSeconds * 1e3,
+                    tagMBs, tag.free * 1e3);
+        std::printf("json parse: %7.1f ms  %7.1f MB/s   (freeing the tree: %6.1f ms)\n", jsonSeconds * 1e3,
+                    jsonMBs, json.free * 1e3);
         std::printf("ratio: tag parser %.2fx the MB/s of json, %.2fx faster on the same content; "
                     "parse+free %.2fx faster\n",
-                    tagMBs / jsonMBs, jsonSeconds / tagSeconds, (json.parse + json.free) / (tag.parse + tag.free));
+                    tagMBs / jsonMBs, jsonSeconds / tagSeconds,
+                    (json.parse + json.free) / (tag.parse + tag.free));
         std::printf("tag tree memory: %.2f MB heap in use (allocator view), %.2f MB by sizes+capacities; "
                     "%.1f bytes per line, %.2fx the text\n",
                     static_cast<double>(tagHeap) / mb, static_cast<double>(tagCapacity) / mb,
                     static_cast<double>(tagHeap) / static_cast<double>(corpus.lines),
                     static_cast<double>(tagHeap) / static_cast<double>(corpus.tagText.size()));
-        std::printf("json tree memory: %.2f MB heap in use (allocator view)\n", static_cast<double>(jsonHeap) / mb);
+        std::printf("json tree memory: %.2f MB heap in use (allocator view)\n",
+                    static_cast<double>(jsonHeap) / mb);
         std::printf("allocations per parse: tag %llu (%.2f per line), json %llu\n\n",
                     static_cast<unsigned long long>(tagAllocations),
                     static_cast<double>(tagAllocations) / static_cast<double>(corpus.lines),

@@ -2,8 +2,8 @@
 // Fuzzes the tag text parser: any bytes load without harm, and every text that loads writes back
 // to a text that loads to the same tree and writes back identically.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +22,9 @@ void Fail(const char* what) {
     std::abort();
 }
 
-bool IsCleanUtf8(std::string_view text) { return PW::TagTextDecoder::ValidUtf8Prefix(text) == text.size(); }
+bool IsCleanUtf8(std::string_view text) {
+    return PW::TagTextDecoder::ValidUtf8Prefix(text) == text.size();
+}
 
 void ExerciseReaders(const PW::TagLine& line) {
     const int count = static_cast<int>(line.m_tags.size());
@@ -56,7 +58,8 @@ void ExerciseTree(const PW::TagFile& file) {
     while (!pending.empty()) {
         const PW::TagDir* dir = pending.back();
         pending.pop_back();
-        if (!IsCleanUtf8(dir->m_name) || (dir->m_attribute && !IsCleanUtf8(*dir->m_attribute))) Fail("utf8 dir");
+        if (!IsCleanUtf8(dir->m_name) || (dir->m_attribute && !IsCleanUtf8(*dir->m_attribute)))
+            Fail("utf8 dir");
         for (const auto& line : dir->GetLines()) {
             if (line->GetParent() != dir) Fail("line parent");
             if (!IsCleanUtf8(line->m_name)) Fail("utf8 line");
@@ -69,7 +72,8 @@ void ExerciseTree(const PW::TagFile& file) {
             if (first != line.get()) continue;
             // One walk per distinct name: each visits every later line of that name once.
             std::size_t visited = 0;
-            for (const PW::TagLine* next = dir->GetNextTag(first); next != nullptr; next = dir->GetNextTag(next)) {
+            for (const PW::TagLine* next = dir->GetNextTag(first); next != nullptr;
+                 next = dir->GetNextTag(next)) {
                 if (next->GetParent() != dir) Fail("GetNextTag left the directory");
                 if (++visited > dir->GetLines().size()) Fail("GetNextTag loops");
             }

@@ -3,7 +3,8 @@
 
 namespace engine {
 
-AudioEmitter::AudioEmitter(const AudioEmitter& other) : Behaviour<AudioEmitter>(other), playOnAwake(other.playOnAwake) {
+AudioEmitter::AudioEmitter(const AudioEmitter& other)
+    : Behaviour<AudioEmitter>(other), playOnAwake(other.playOnAwake) {
     m_source->setClip(other.m_source->clip());
     m_source->setVolume(other.m_source->volume());
     m_source->setPitch(other.m_source->pitch());

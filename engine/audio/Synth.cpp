@@ -201,7 +201,8 @@ Buffer tone(const Tone& params, int rate) {
     const Sweep sweep{params.startHz / static_cast<double>(rate),
                       // A constant ratio per sample makes the glide exponential without a pow() per sample.
                       std::pow(endHz / params.startHz, 1.0 / static_cast<double>(n)),
-                      wrapPhase(params.startPhase), vibrato ? params.vibratoHz / static_cast<double>(rate) : 0.0,
+                      wrapPhase(params.startPhase),
+                      vibrato ? params.vibratoHz / static_cast<double>(rate) : 0.0,
                       params.vibratoCents / 1200.0, params.amplitude};
     switch (params.wave) {
     case Wave::Sine:

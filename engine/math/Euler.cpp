@@ -39,7 +39,8 @@ Vec3 eulerFromQuat(const Quat& q) {
         y = std::atan2(at(0, 2), at(2, 2));
         z = std::atan2(at(1, 0), at(1, 1));
     }
-    return {wrapDegrees(static_cast<float>(glm::degrees(x))), wrapDegrees(static_cast<float>(glm::degrees(y))),
+    return {wrapDegrees(static_cast<float>(glm::degrees(x))),
+            wrapDegrees(static_cast<float>(glm::degrees(y))),
             wrapDegrees(static_cast<float>(glm::degrees(z)))};
 }
 

@@ -22,11 +22,15 @@ struct Rgba8 {
     constexpr bool operator==(const Rgba8&) const = default;
 };
 
-constexpr Rgba toRgba(Rgba8 c) { return Rgba(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f); }
+constexpr Rgba toRgba(Rgba8 c) {
+    return Rgba(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
 
 /// Float colour to bytes: each channel clamped to 0..1, times 255, fraction dropped (0.999 -> 254).
 constexpr Rgba8 toRgba8(const Rgba& c) {
-    auto byte = [](float v) { return static_cast<std::uint8_t>((v > 0 ? (v < 1 ? v : 1) : 0) * 255.0f); }; // NaN -> 0
+    auto byte = [](float v) {
+        return static_cast<std::uint8_t>((v > 0 ? (v < 1 ? v : 1) : 0) * 255.0f);
+    }; // NaN -> 0
     return Rgba8{byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 

@@ -19,7 +19,8 @@ struct BoxPose {
 BoxPose boxPose(const BoxCollider& c) {
     const SceneNode& n = *c.node();
     const Vec3 scale = glm::abs(n.lossyScale());
-    return {n.transformPoint(c.center), n.rotation(), glm::max(glm::abs(c.size) * scale * 0.5f, Vec3(0.0005f))};
+    return {n.transformPoint(c.center), n.rotation(),
+            glm::max(glm::abs(c.size) * scale * 0.5f, Vec3(0.0005f))};
 }
 
 BodyKind wantedKind(Rigidbody* rb) {
@@ -29,7 +30,8 @@ BodyKind wantedKind(Rigidbody* rb) {
 
 } // namespace
 
-PhysicsSystem::PhysicsSystem(World& world, const PhysicsSettings& settings) : m_world(world), m_physics(settings) {}
+PhysicsSystem::PhysicsSystem(World& world, const PhysicsSettings& settings)
+    : m_world(world), m_physics(settings) {}
 
 PhysicsSystem::~PhysicsSystem() {
     // Bodies belong to this world; let the colliders forget them before it goes.

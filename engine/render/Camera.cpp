@@ -12,9 +12,13 @@ std::vector<Camera*>& Camera::registry() {
     return cameras;
 }
 
-void Camera::onEnable() { registry().push_back(this); }
+void Camera::onEnable() {
+    registry().push_back(this);
+}
 
-void Camera::onDisable() { std::erase(registry(), this); }
+void Camera::onDisable() {
+    std::erase(registry(), this);
+}
 
 Camera* Camera::main() {
     const auto& list = registry();

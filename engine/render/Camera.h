@@ -15,7 +15,7 @@ public:
     float fieldOfView = 60.0f;     ///< vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
-    int depth = 0;                 ///< cameras draw in increasing depth
+    int depth = 0; ///< cameras draw in increasing depth
     bool gradientBackground = true;
     Rgba backgroundTop{0.55f, 0.75f, 0.95f, 1};
     Rgba backgroundBottom{0.95f, 0.85f, 0.75f, 1};

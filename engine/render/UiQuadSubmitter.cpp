@@ -13,7 +13,8 @@ constexpr std::uint64_t kEvictAfterFrames = 600;
 } // namespace
 
 UiQuadSubmitter::~UiQuadSubmitter() {
-    for (auto& [texture, entry] : m_cache) m_renderer.destroyTexture(entry.id);
+    for (auto& [texture, entry] : m_cache)
+        m_renderer.destroyTexture(entry.id);
 }
 
 TextureId UiQuadSubmitter::textureFor(const UiTexture& t) {

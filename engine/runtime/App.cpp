@@ -13,9 +13,13 @@ namespace {
 constexpr std::size_t kMaxSamples = 100000;
 }
 
-App::App(World& world, Backend& backend) : m_world(world), m_backend(backend) { m_frameMicros.reserve(kMaxSamples); }
+App::App(World& world, Backend& backend) : m_world(world), m_backend(backend) {
+    m_frameMicros.reserve(kMaxSamples);
+}
 
-void App::removeSystem(FrameSystem* system) { std::erase(m_systems, system); }
+void App::removeSystem(FrameSystem* system) {
+    std::erase(m_systems, system);
+}
 
 bool App::tick() {
     const auto begin = std::chrono::steady_clock::now();
@@ -26,15 +30,20 @@ bool App::tick() {
 
     m_world.runSceneSwitch();
     m_world.runStarts();
-    for (FrameSystem* s : m_systems) s->physics(Time::deltaTime());
+    for (FrameSystem* s : m_systems)
+        s->physics(Time::deltaTime());
     m_world.runUpdates();
     m_world.runRoutines();
     m_world.runLateUpdates();
-    for (FrameSystem* s : m_systems) s->uiEvents();
-    for (FrameSystem* s : m_systems) s->render3d();
-    for (FrameSystem* s : m_systems) s->renderCanvases();
+    for (FrameSystem* s : m_systems)
+        s->uiEvents();
+    for (FrameSystem* s : m_systems)
+        s->render3d();
+    for (FrameSystem* s : m_systems)
+        s->renderCanvases();
     m_world.runGui();
-    for (FrameSystem* s : m_systems) s->endFrame();
+    for (FrameSystem* s : m_systems)
+        s->endFrame();
     m_world.runDestroys();
 
     const auto end = std::chrono::steady_clock::now();

@@ -14,9 +14,12 @@ std::vector<LogLine>* g_capture = nullptr;
 
 const char* prefix(LogLevel level) {
     switch (level) {
-    case LogLevel::Warning: return "warning: ";
-    case LogLevel::Error: return "error: ";
-    default: return "";
+    case LogLevel::Warning:
+        return "warning: ";
+    case LogLevel::Error:
+        return "error: ";
+    default:
+        return "";
     }
 }
 
@@ -32,8 +35,12 @@ void Log::write(LogLevel level, std::string_view text) {
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
 }
 
-void Log::setEnabled(bool enabled) { g_enabled.store(enabled, std::memory_order_relaxed); }
-bool Log::enabled() { return g_enabled.load(std::memory_order_relaxed); }
+void Log::setEnabled(bool enabled) {
+    g_enabled.store(enabled, std::memory_order_relaxed);
+}
+bool Log::enabled() {
+    return g_enabled.load(std::memory_order_relaxed);
+}
 
 void Log::setCapture(std::vector<LogLine>* sink) {
     std::lock_guard lock(g_mutex);
@@ -58,7 +65,8 @@ bool LogCapture::contains(std::string_view text, LogLevel level) const {
 
 std::size_t LogCapture::count(LogLevel level) const {
     std::size_t n = 0;
-    for (const auto& line : m_lines) n += line.level == level;
+    for (const auto& line : m_lines)
+        n += line.level == level;
     return n;
 }
 

@@ -22,7 +22,9 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -70,7 +72,9 @@ struct NextFrame {
     void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = RoutineWait{}; }
     void await_resume() const noexcept {}
 };
-inline NextFrame nextFrame() { return {}; }
+inline NextFrame nextFrame() {
+    return {};
+}
 
 /// `co_await seconds(t);` resumes on the first frame at which t seconds of game time have passed.
 struct WaitSeconds {
@@ -79,16 +83,22 @@ struct WaitSeconds {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitSeconds seconds(float t) { return {t}; }
+inline WaitSeconds seconds(float t) {
+    return {t};
+}
 
 /// `co_await until(pred);` resumes on the first frame at which pred() is true (checked each frame).
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
-    void await_suspend(Routine::Handle h) { h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, std::move(condition), {}}; }
+    void await_suspend(Routine::Handle h) {
+        h.promise().wait = RoutineWait{RoutineWait::Kind::Until, 0, std::move(condition), {}};
+    }
     void await_resume() const noexcept {}
 };
-inline WaitUntil until(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitUntil until(std::function<bool()> condition) {
+    return {std::move(condition)};
+}
 
 /// `co_await untilDone(op);` for anything with isDone() held by a shared pointer or pointer.
 template <class P> WaitUntil untilDone(P op) {

@@ -24,10 +24,14 @@ void destroyChain(Routine::Handle h) {
 
 bool waitIsOver(const RoutineWait& w, float now) {
     switch (w.kind) {
-    case RoutineWait::Kind::NextFrame: return true;
-    case RoutineWait::Kind::Seconds: return now >= w.deadline;
-    case RoutineWait::Kind::Until: return !w.condition || w.condition();
-    case RoutineWait::Kind::Child: return false;
+    case RoutineWait::Kind::NextFrame:
+        return true;
+    case RoutineWait::Kind::Seconds:
+        return now >= w.deadline;
+    case RoutineWait::Kind::Until:
+        return !w.condition || w.condition();
+    case RoutineWait::Kind::Child:
+        return false;
     }
     return true;
 }
@@ -48,7 +52,9 @@ bool advance(Routine::Handle h, float now) {
 
 } // namespace
 
-RoutineScheduler::~RoutineScheduler() { clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    clear();
+}
 
 void RoutineScheduler::start(Component* owner, Routine routine) {
     Routine::Handle h = routine.release();

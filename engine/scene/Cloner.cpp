@@ -23,8 +23,10 @@ std::shared_ptr<ObjectCell> Cloner::remap(const std::shared_ptr<ObjectCell>& cel
 
 void Cloner::reserveCells(const SceneNode& original) {
     m_cells.emplace(original.cell().get(), std::make_shared<ObjectCell>());
-    for (const auto& c : original.components()) m_cells.emplace(c->cell().get(), std::make_shared<ObjectCell>());
-    for (const auto& child : original.children()) reserveCells(*child);
+    for (const auto& c : original.components())
+        m_cells.emplace(c->cell().get(), std::make_shared<ObjectCell>());
+    for (const auto& child : original.children())
+        reserveCells(*child);
 }
 
 std::unique_ptr<SceneNode> Cloner::copyNode(const SceneNode& original, SceneNode* parent) {

@@ -1,7 +1,6 @@
 // Component: enabling and the forwards to the world.
 #include "engine/scene/Component.h"
 
-
 #include "engine/scene/TypeName.h"
 #include "engine/scene/World.h"
 
@@ -10,7 +9,9 @@ namespace engine {
 Component::Component(const Component& other)
     : Object(other), m_kindTag(other.m_kindTag), m_enabled(other.m_enabled) {}
 
-World* Component::world() const { return m_node ? m_node->world() : nullptr; }
+World* Component::world() const {
+    return m_node ? m_node->world() : nullptr;
+}
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_node && m_node->activeInHierarchy() && !isDestroyPending();
@@ -27,7 +28,9 @@ void Component::setEnabled(bool enabled) {
         w->disableComponent(this);
 }
 
-std::string Component::typeName() const { return typeNameOf(typeid(*this)); }
+std::string Component::typeName() const {
+    return typeNameOf(typeid(*this));
+}
 
 void Component::startCoroutine(Routine routine) {
     if (World* w = world()) w->routines().start(this, std::move(routine));

@@ -5,6 +5,10 @@ namespace engine::detail {
 namespace {
 thread_local const CloneRemap* t_remap = nullptr;
 }
-const CloneRemap* activeCloneRemap() { return t_remap; }
-void setActiveCloneRemap(const CloneRemap* remap) { t_remap = remap; }
+const CloneRemap* activeCloneRemap() {
+    return t_remap;
+}
+void setActiveCloneRemap(const CloneRemap* remap) {
+    t_remap = remap;
+}
 } // namespace engine::detail

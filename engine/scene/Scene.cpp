@@ -5,7 +5,8 @@
 
 namespace engine {
 
-Scene::Scene(World& world, std::string name, Kind kind) : m_world(world), m_name(std::move(name)), m_kind(kind) {}
+Scene::Scene(World& world, std::string name, Kind kind)
+    : m_world(world), m_name(std::move(name)), m_kind(kind) {}
 
 Scene::~Scene() = default;
 

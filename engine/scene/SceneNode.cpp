@@ -19,7 +19,9 @@ SceneNode::~SceneNode() {
     m_components.clear();
 }
 
-World* SceneNode::world() const { return m_scene ? &m_scene->world() : nullptr; }
+World* SceneNode::world() const {
+    return m_scene ? &m_scene->world() : nullptr;
+}
 
 void SceneNode::setActive(bool active) {
     if (m_activeSelf == active) return;
@@ -42,7 +44,8 @@ void SceneNode::applyActivity(bool active) {
 
 void SceneNode::refreshActivity() {
     m_activeInHierarchy = m_activeSelf && (!m_parent || m_parent->m_activeInHierarchy);
-    for (auto& c : m_children) c->refreshActivity();
+    for (auto& c : m_children)
+        c->refreshActivity();
 }
 
 SceneNode* SceneNode::child(std::size_t index) const {
@@ -103,7 +106,8 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
 
 void SceneNode::setSceneRecursive(Scene* scene) {
     m_scene = scene;
-    for (auto& c : m_children) c->setSceneRecursive(scene);
+    for (auto& c : m_children)
+        c->setSceneRecursive(scene);
 }
 
 std::size_t SceneNode::siblingIndex() const {
@@ -146,7 +150,9 @@ Component* SceneNode::getComponentExact(const std::type_info& type) const {
 
 // --- transform ---------------------------------------------------------------------------
 
-Vec3 SceneNode::localEulerAngles() const { return eulerFromQuat(m_localRotation); }
+Vec3 SceneNode::localEulerAngles() const {
+    return eulerFromQuat(m_localRotation);
+}
 
 void SceneNode::setLocalPosition(const Vec3& p) {
     m_localPosition = p;
@@ -163,13 +169,16 @@ void SceneNode::setLocalScale(const Vec3& s) {
     markTransformDirty();
 }
 
-void SceneNode::setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
+void SceneNode::setLocalEulerAngles(const Vec3& degrees) {
+    setLocalRotation(quatFromEuler(degrees));
+}
 
 void SceneNode::markTransformDirty() {
     ++m_transformVersion;
     if (m_worldDirty) return; // every descendant of a dirty node is dirty already
     m_worldDirty = true;
-    for (auto& c : m_children) c->markTransformDirty();
+    for (auto& c : m_children)
+        c->markTransformDirty();
 }
 
 void SceneNode::updateWorld() const {
@@ -191,20 +200,27 @@ const Mat4& SceneNode::localToWorld() const {
     return m_world;
 }
 
-Mat4 SceneNode::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 SceneNode::worldToLocal() const {
+    return glm::inverse(localToWorld());
+}
 
-Vec3 SceneNode::position() const { return Vec3(localToWorld()[3]); }
+Vec3 SceneNode::position() const {
+    return Vec3(localToWorld()[3]);
+}
 
 Quat SceneNode::rotation() const {
     updateWorld();
     return m_worldRotation;
 }
 
-Vec3 SceneNode::eulerAngles() const { return eulerFromQuat(rotation()); }
+Vec3 SceneNode::eulerAngles() const {
+    return eulerFromQuat(rotation());
+}
 
 Vec3 SceneNode::lossyScale() const {
     Vec3 s = m_localScale;
-    for (const SceneNode* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    for (const SceneNode* p = m_parent; p; p = p->m_parent)
+        s *= p->m_localScale;
     return s;
 }
 
@@ -216,12 +232,20 @@ void SceneNode::setRotation(const Quat& q) {
     setLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * q : q);
 }
 
-void SceneNode::setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+void SceneNode::setEulerAngles(const Vec3& degrees) {
+    setRotation(quatFromEuler(degrees));
+}
 
-Vec3 SceneNode::transformPoint(const Vec3& local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 SceneNode::transformPoint(const Vec3& local) const {
+    return Vec3(localToWorld() * Vec4(local, 1));
+}
 
-Vec3 SceneNode::inverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocal() * Vec4(world, 1)); }
+Vec3 SceneNode::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(worldToLocal() * Vec4(world, 1));
+}
 
-Vec3 SceneNode::transformDirection(const Vec3& local) const { return rotation() * local; }
+Vec3 SceneNode::transformDirection(const Vec3& local) const {
+    return rotation() * local;
+}
 
 } // namespace engine

@@ -173,7 +173,9 @@ private:
 } // namespace engine
 
 namespace engine {
-template <class T> T* Component::getComponent() const { return m_node->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return m_node->getComponent<T>();
+}
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return m_node->getComponentInChildren<T>(includeInactive);
 }

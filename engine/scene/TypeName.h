@@ -8,6 +8,8 @@ namespace engine {
 
 /// The unqualified, demangled name of a type.
 std::string typeNameOf(const std::type_info& type);
-template <class T> std::string typeNameOf() { return typeNameOf(typeid(T)); }
+template <class T> std::string typeNameOf() {
+    return typeNameOf(typeid(T));
+}
 
 } // namespace engine

@@ -32,13 +32,19 @@ World::~World() {
     if (g_current == this) g_current = m_previous;
 }
 
-World* World::current() { return g_current; }
+World* World::current() {
+    return g_current;
+}
 
 // --- scenes ------------------------------------------------------------------------------
 
-void World::registerScene(const std::string& name, SceneBuilder builder) { m_builders[name] = std::move(builder); }
+void World::registerScene(const std::string& name, SceneBuilder builder) {
+    m_builders[name] = std::move(builder);
+}
 
-bool World::hasScene(std::string_view name) const { return m_builders.find(name) != m_builders.end(); }
+bool World::hasScene(std::string_view name) const {
+    return m_builders.find(name) != m_builders.end();
+}
 
 bool World::loadScene(const std::string& name) {
     if (!hasScene(name)) {
@@ -86,7 +92,8 @@ void World::runSceneSwitch() {
     }
     if (!load.staged) load.staged = buildScene(load.name, false);
     if (load.framesLeft > 0) --load.framesLeft;
-    const float built = 1.0f - static_cast<float>(load.framesLeft) / static_cast<float>(m_backgroundLoadFrames);
+    const float built =
+        1.0f - static_cast<float>(load.framesLeft) / static_cast<float>(m_backgroundLoadFrames);
     load.op->m_progress = 0.9f * built;
     if (load.framesLeft > 0 || !load.op->allowSceneActivation()) return;
 
@@ -131,7 +138,8 @@ void World::removeSceneLoadedListener(int id) {
 }
 
 void World::destroySceneContents(Scene& scene) {
-    while (!scene.m_roots.empty()) destroyNodeNow(scene.m_roots.back().get());
+    while (!scene.m_roots.empty())
+        destroyNodeNow(scene.m_roots.back().get());
 }
 
 void World::dontDestroyOnLoad(SceneNode* node) {
@@ -165,7 +173,8 @@ std::vector<SceneNode*> World::loadAll(const std::string& folder) {
         builder->second(*this, *root);
         found = m_folders.emplace(folder, root).first;
     }
-    for (const auto& child : found->second->children()) out.push_back(child.get());
+    for (const auto& child : found->second->children())
+        out.push_back(child.get());
     return out;
 }
 
@@ -216,8 +225,10 @@ void World::destroy(Object* object, float delay) {
 
 void World::markPending(SceneNode& node) {
     node.m_destroyPending = true;
-    for (auto& c : node.m_components) c->m_destroyPending = true;
-    for (auto& child : node.m_children) markPending(*child);
+    for (auto& c : node.m_components)
+        c->m_destroyPending = true;
+    for (auto& child : node.m_children)
+        markPending(*child);
 }
 
 void World::destroyImmediate(Object* object) {
@@ -300,7 +311,8 @@ void World::activateSubtree(SceneNode& node) {
 
 void World::deactivateSubtree(SceneNode& node) {
     node.m_activeInHierarchy = false;
-    for (std::size_t i = 0; i < node.m_components.size(); ++i) disableComponent(node.m_components[i].get());
+    for (std::size_t i = 0; i < node.m_components.size(); ++i)
+        disableComponent(node.m_components[i].get());
     for (std::size_t i = 0; i < node.m_children.size(); ++i) {
         SceneNode& child = *node.m_children[i];
         if (child.m_activeInHierarchy) deactivateSubtree(child);
@@ -316,7 +328,8 @@ void World::runOnDestroy(SceneNode& node) {
             c->onDestroy();
         }
     }
-    for (std::size_t i = 0; i < node.m_children.size(); ++i) runOnDestroy(*node.m_children[i]);
+    for (std::size_t i = 0; i < node.m_children.size(); ++i)
+        runOnDestroy(*node.m_children[i]);
 }
 
 void World::forgetSlots(SceneNode& node) {
@@ -328,7 +341,8 @@ void World::forgetSlots(SceneNode& node) {
         }
         c->m_startSlot = c->m_tickSlot = Component::kNoSlot;
     }
-    for (auto& child : node.m_children) forgetSlots(*child);
+    for (auto& child : node.m_children)
+        forgetSlots(*child);
 }
 
 void World::destroyNodeNow(SceneNode* node) {
@@ -391,7 +405,9 @@ void World::runUpdates() {
     }
 }
 
-void World::runRoutines() { m_routines.resumeDue(Time::time()); }
+void World::runRoutines() {
+    m_routines.resumeDue(Time::time());
+}
 
 void World::runLateUpdates() {
     const std::size_t n = m_ticking.size();

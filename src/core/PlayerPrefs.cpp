@@ -19,12 +19,18 @@ void PlayerPrefs::SetInt(std::string_view key, int value) {
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (g_store) g_store->setFloat(key, value);
 }
-bool PlayerPrefs::HasKey(std::string_view key) { return g_store && g_store->hasKey(key); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return g_store && g_store->hasKey(key);
+}
 void PlayerPrefs::DeleteKey(std::string_view key) {
     if (g_store) g_store->deleteKey(key);
 }
 void PlayerPrefs::Save() {
     if (g_store) g_store->flush();
 }
-void PlayerPrefs::Install(engine::PreferenceStore* store) { g_store = store; }
-engine::PreferenceStore* PlayerPrefs::Installed() { return g_store; }
+void PlayerPrefs::Install(engine::PreferenceStore* store) {
+    g_store = store;
+}
+engine::PreferenceStore* PlayerPrefs::Installed() {
+    return g_store;
+}

@@ -6,18 +6,18 @@
 
 namespace PrefKeys {
 
-inline constexpr const char* COINS = "Coins";             ///< int, default 0: coin balance
-inline constexpr const char* TOP_SCORE = "TopScore";      ///< int, default 0: best score at the end of runs
-inline constexpr const char* RUN_APP = "RunApp";          ///< int, default 0: launches so far
-inline constexpr const char* RATE_GAME = "RATE_GAME";     ///< int, default 0: 1 once the player went to rate
-inline constexpr const char* SOUND = "SOUND";             ///< int: effects on (1) or off (0)
-inline constexpr const char* MUSIC = "MUSIC";             ///< int: music on (1) or off (0)
+inline constexpr const char* COINS = "Coins";         ///< int, default 0: coin balance
+inline constexpr const char* TOP_SCORE = "TopScore";  ///< int, default 0: best score at the end of runs
+inline constexpr const char* RUN_APP = "RunApp";      ///< int, default 0: launches so far
+inline constexpr const char* RATE_GAME = "RATE_GAME"; ///< int, default 0: 1 once the player went to rate
+inline constexpr const char* SOUND = "SOUND";         ///< int: effects on (1) or off (0)
+inline constexpr const char* MUSIC = "MUSIC";         ///< int: music on (1) or off (0)
 inline constexpr const char* SOUND_VOLUME = "SOUND_VOLUME"; ///< float, default 1.0: volume of named sounds
-inline constexpr const char* CURR_PEN = "CurrPen";        ///< int: selected shop item
-inline constexpr const char* ADS_I_MAX = "ads_i_max";     ///< int, default 5: interstitial pacing, upper bound
-inline constexpr const char* ADS_I_MIN = "ads_i_min";     ///< int, default 3: interstitial pacing, lower bound
-inline constexpr const char* ADS_CB_I = "ads_cb_i";       ///< int, default 0: second network for interstitials
-inline constexpr const char* ADS_CB_RV = "ads_cb_rv";     ///< int, default 1: second network for rewarded videos
+inline constexpr const char* CURR_PEN = "CurrPen";          ///< int: selected shop item
+inline constexpr const char* ADS_I_MAX = "ads_i_max"; ///< int, default 5: interstitial pacing, upper bound
+inline constexpr const char* ADS_I_MIN = "ads_i_min"; ///< int, default 3: interstitial pacing, lower bound
+inline constexpr const char* ADS_CB_I = "ads_cb_i";   ///< int, default 0: second network for interstitials
+inline constexpr const char* ADS_CB_RV = "ads_cb_rv"; ///< int, default 1: second network for rewarded videos
 
 /// "Pen" + the item number as three zero-padded digits (item 1: "Pen001"); int, 1 = owned.
 inline std::string PenKey(int item) {

@@ -23,8 +23,9 @@ public:
     static T* Instance() {
         ResetIfNewWorld();
         if (applicationIsQuitting) {
-            engine::Log::warning("[Singleton] Instance '" + engine::typeNameOf<T>() +
-                                 "' already destroyed on application quit. Won't create again - returning null.");
+            engine::Log::warning(
+                "[Singleton] Instance '" + engine::typeNameOf<T>() +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         std::lock_guard lock(_lock);
@@ -34,8 +35,9 @@ public:
             const std::vector<T*> found = world->findObjectsOfType<T>();
             _instance = found.empty() ? nullptr : found.front();
             if (found.size() > 1) {
-                engine::Log::error("[Singleton] Something went really wrong  - there should never be more than 1 "
-                                   "singleton! Reopening the scene might fix it.");
+                engine::Log::error(
+                    "[Singleton] Something went really wrong  - there should never be more than 1 "
+                    "singleton! Reopening the scene might fix it.");
                 return _instance.get();
             }
             if (!_instance) {

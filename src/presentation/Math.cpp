@@ -10,7 +10,9 @@
 
 namespace PW {
 namespace {
-float clamp01(float t) { return std::clamp(t, 0.0f, 1.0f); }
+float clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
 // The smallest positive float, the engine's "epsilon" for vector lengths.
 constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
 } // namespace
@@ -25,8 +27,12 @@ float Math::SmoothStepFast(float t) {
     return c * c * (3.0f - 2.0f * c);
 }
 
-float Math::SmoothIn(float t) { return SmoothStep(t); }
-float Math::SmoothOut(float t) { return SmoothStep(1.0f - t); }
+float Math::SmoothIn(float t) {
+    return SmoothStep(t);
+}
+float Math::SmoothOut(float t) {
+    return SmoothStep(1.0f - t);
+}
 
 float Math::SmoothInOutFactor(float fTime, float fStartIn, float fInDelta, float fStartOut, float fOutDelta) {
     if (fTime <= fStartIn || fTime >= fStartOut + fOutDelta) return 0.0f;
@@ -54,9 +60,12 @@ Rgba Math::StepToDesiredColor(const Rgba& cCurr, const Rgba& cDesired, float fMa
     return v;
 }
 
-float Math::Random01() { return engine::Random::value(); }
+float Math::Random01() {
+    return engine::Random::value();
+}
 
-float Math::MoveHandler(int bIn, Vec3& vOrgPos, Vec3& vDisPos, Vec3& vOutPos, float fSpeedFactor, float fTimer) {
+float Math::MoveHandler(int bIn, Vec3& vOrgPos, Vec3& vDisPos, Vec3& vOutPos, float fSpeedFactor,
+                        float fTimer) {
     if (fTimer < 0.0f) {
         vOutPos = vOrgPos;
         return bIn != 0 ? 0.0f : 1.0f;

@@ -16,7 +16,8 @@ public:
     static float SmoothStepFast(float t);
     static float SmoothIn(float t);
     static float SmoothOut(float t);
-    static float SmoothInOutFactor(float fTime, float fStartIn, float fInDelta, float fStartOut, float fOutDelta);
+    static float SmoothInOutFactor(float fTime, float fStartIn, float fInDelta, float fStartOut,
+                                   float fOutDelta);
 
     /// The step to add to fCurr to move towards fDesired, at most fMaxStep long.
     static float StepToDesiredValue(float fCurr, float fDesired, float fMaxStep);
@@ -27,7 +28,8 @@ public:
 
     /// Flight from vOrgPos to vDisPos by elapsed time; bIn = 1 flies in and settles with a wobble,
     /// bIn = 0 backs off first and then accelerates onto the target (returns -1 on arrival).
-    static float MoveHandler(int bIn, Vec3& vOrgPos, Vec3& vDisPos, Vec3& vOutPos, float fSpeedFactor, float fTimer);
+    static float MoveHandler(int bIn, Vec3& vOrgPos, Vec3& vDisPos, Vec3& vOutPos, float fSpeedFactor,
+                             float fTimer);
     /// Squash (bDown = 1) or bounce factor over time.
     static float ScaleHandler(int bDown, float fSpeedFactor, float fTimer);
     /// Wobble around 1 that settles after a third of a second.

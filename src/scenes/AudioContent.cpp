@@ -32,7 +32,8 @@ void AudioContent::AddTo(engine::World& world, engine::Scene& scene) {
     sounds->m_clips[SoundManager::RIGHT_STEP01] = bank.clip("perfect1");
     sounds->m_clips[SoundManager::RIGHT_STEP02] = bank.clip("perfect2");
     sounds->m_clips[SoundManager::RIGHT_STEP03] = bank.clip("perfect3");
-    for (int i = 1; i <= SoundBank::kCoinVariants; ++i) sounds->m_coins.push_back(bank.clip("coin" + std::to_string(i)));
+    for (int i = 1; i <= SoundBank::kCoinVariants; ++i)
+        sounds->m_coins.push_back(bank.clip("coin" + std::to_string(i)));
 
     engine::SceneNode* music = world.createNode("MusicHandler", nullptr, &scene);
     music->addComponent<engine::AudioEmitter>();

@@ -16,7 +16,11 @@ GamesServiceLink* g_link = nullptr;
 
 } // namespace
 
-GamesServiceLink& GamesServiceLink::Current() { return g_link ? *g_link : g_quiet; }
-void GamesServiceLink::Install(GamesServiceLink* link) { g_link = link; }
+GamesServiceLink& GamesServiceLink::Current() {
+    return g_link ? *g_link : g_quiet;
+}
+void GamesServiceLink::Install(GamesServiceLink* link) {
+    g_link = link;
+}
 
 } // namespace PW

@@ -15,7 +15,9 @@ bool AttributeMatches(const std::optional<std::string>& attribute, std::optional
 
 } // namespace
 
-TagDir::~TagDir() { FreeDirs(); }
+TagDir::~TagDir() {
+    FreeDirs();
+}
 
 void TagDir::FreeDirs() {
     std::vector<std::unique_ptr<TagDir>> pending = std::move(m_dirs);
@@ -23,7 +25,8 @@ void TagDir::FreeDirs() {
     while (!pending.empty()) {
         std::unique_ptr<TagDir> dir = std::move(pending.back());
         pending.pop_back();
-        for (std::unique_ptr<TagDir>& sub : dir->m_dirs) pending.push_back(std::move(sub));
+        for (std::unique_ptr<TagDir>& sub : dir->m_dirs)
+            pending.push_back(std::move(sub));
         dir->m_dirs.clear();
         // `dir` goes here, with no sub-directories left to recurse into.
     }
@@ -84,7 +87,8 @@ std::unique_ptr<TagLine> TagDir::RemoveLine(const TagLine* pLine) {
         return nullptr;
     }
     std::unique_ptr<TagLine> taken = TakeOut(m_lines, m_nodes, pLine->m_index);
-    for (std::size_t i = taken->m_index; i < m_lines.size(); ++i) m_lines[i]->m_index = i;
+    for (std::size_t i = taken->m_index; i < m_lines.size(); ++i)
+        m_lines[i]->m_index = i;
     taken->m_parent = nullptr;
     taken->m_index = 0;
     return taken;
@@ -96,7 +100,8 @@ std::unique_ptr<TagDir> TagDir::RemoveDir(const TagDir* pDir) {
         return nullptr;
     }
     std::unique_ptr<TagDir> taken = TakeOut(m_dirs, m_nodes, pDir->m_index);
-    for (std::size_t i = taken->m_index; i < m_dirs.size(); ++i) m_dirs[i]->m_index = i;
+    for (std::size_t i = taken->m_index; i < m_dirs.size(); ++i)
+        m_dirs[i]->m_index = i;
     taken->m_parent = nullptr;
     taken->m_index = 0;
     return taken;
@@ -158,7 +163,8 @@ TagDir* TagDir::GetNextDir(const TagDir* last, std::optional<std::string_view> a
     }
     for (std::size_t i = last->m_index + 1; i < m_dirs.size(); ++i) {
         const TagDir& dir = *m_dirs[i];
-        if (EqualsNoCase(dir.m_name, last->m_name) && AttributeMatches(dir.m_attribute, attr)) return m_dirs[i].get();
+        if (EqualsNoCase(dir.m_name, last->m_name) && AttributeMatches(dir.m_attribute, attr))
+            return m_dirs[i].get();
     }
     return nullptr;
 }
@@ -173,7 +179,8 @@ bool TagDir::IsSameTree(const TagDir& other) const {
     while (!pending.empty()) {
         const auto [a, b] = pending.back();
         pending.pop_back();
-        if (a->m_name != b->m_name || a->m_attribute != b->m_attribute || a->m_nodes.size() != b->m_nodes.size()) {
+        if (a->m_name != b->m_name || a->m_attribute != b->m_attribute ||
+            a->m_nodes.size() != b->m_nodes.size()) {
             return false;
         }
         for (std::size_t i = 0; i < a->m_nodes.size(); ++i) {

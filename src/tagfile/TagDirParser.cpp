@@ -25,7 +25,8 @@ public:
         // Complete or not, the directory the parse started on keeps the children it has; the ones
         // of directories still open on a failure are dropped with them.
         if (!complete) DropOpenSubDirectories();
-        while (m_open.size() > 1) CloseInnermost();
+        while (m_open.size() > 1)
+            CloseInnermost();
         MoveChildrenInto(m_open.back());
         return complete;
     }
@@ -134,8 +135,8 @@ private:
             m_dirs.resize(open.firstDir);
         }
         if (m_nodes.size() > open.firstNode) {
-            dir.m_nodes.insert(dir.m_nodes.end(), m_nodes.begin() + static_cast<std::ptrdiff_t>(open.firstNode),
-                               m_nodes.end());
+            dir.m_nodes.insert(dir.m_nodes.end(),
+                               m_nodes.begin() + static_cast<std::ptrdiff_t>(open.firstNode), m_nodes.end());
             m_nodes.resize(open.firstNode);
         }
     }

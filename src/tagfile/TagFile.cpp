@@ -62,7 +62,9 @@ int TagFile::Load(std::string_view fileName, bool, bool) {
     return LoadBytes(bytes);
 }
 
-int TagFile::LoadFromData(std::string_view data, bool, bool) { return LoadBytes(data); }
+int TagFile::LoadFromData(std::string_view data, bool, bool) {
+    return LoadBytes(data);
+}
 
 int TagFile::ResourceLoad(std::string_view fileName, bool, bool) {
     const std::filesystem::path name(fileName);
@@ -76,9 +78,13 @@ int TagFile::ResourceLoad(const std::string* file, bool, bool) {
     return LoadBytes(*file);
 }
 
-void TagFile::SetResourceRoot(std::filesystem::path root) { ResourceRoot() = std::move(root); }
+void TagFile::SetResourceRoot(std::filesystem::path root) {
+    ResourceRoot() = std::move(root);
+}
 
-const std::filesystem::path& TagFile::GetResourceRoot() { return ResourceRoot(); }
+const std::filesystem::path& TagFile::GetResourceRoot() {
+    return ResourceRoot();
+}
 
 TagDir* TagFile::GetDir(std::string_view path, std::optional<std::string_view> attr) const {
     return m_root->GetDir(path, attr);

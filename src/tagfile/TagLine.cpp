@@ -9,7 +9,9 @@
 namespace PW {
 namespace {
 
-bool IsListSeparator(char c) { return c == ',' || TagNode::IsWhiteSpace(static_cast<unsigned char>(c)); }
+bool IsListSeparator(char c) {
+    return c == ',' || TagNode::IsWhiteSpace(static_cast<unsigned char>(c));
+}
 
 const std::string EMPTY_ARG;
 
@@ -19,7 +21,8 @@ void TagLine::SetFromTokens(std::span<const std::string_view> tokens) {
     m_name.assign(tokens.front());
     m_tags.clear();
     m_tags.reserve(tokens.size() - 1);
-    for (std::size_t i = 1; i < tokens.size(); ++i) m_tags.emplace_back(tokens[i]);
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+        m_tags.emplace_back(tokens[i]);
 }
 
 bool TagLine::ParseFromLine(std::string_view line) {
@@ -115,40 +118,48 @@ TagLine::ListRead TagLine::ReadFloatList(int argc, float* values, int count) con
     if (arg == nullptr) return ListRead::REFUSED;
     const std::string_view text = *arg;
     // A lone "(" both begins and ends with a bracket character, but not with a closing one.
-    if (text.empty() || (text.front() != '(' && text.front() != '[') || (text.back() != ')' && text.back() != ']')) {
+    if (text.empty() || (text.front() != '(' && text.front() != '[') ||
+        (text.back() != ')' && text.back() != ']')) {
         return ListRead::REFUSED;
     }
     // The last character is a closing bracket, which is neither a separator nor a float character,
     // so neither scan below can run past the end.
     std::size_t i = 1;
     for (int component = 0; component < count; ++component) {
-        while (IsListSeparator(text[i])) ++i;
+        while (IsListSeparator(text[i]))
+            ++i;
         const std::size_t start = i;
-        while (IsFloatChar(static_cast<unsigned char>(text[i]))) ++i;
+        while (IsFloatChar(static_cast<unsigned char>(text[i])))
+            ++i;
         if (i == start) return ListRead::REFUSED;
         float value = 0.0f;
         // A run of float characters that is not a number ("1-2", "1.5f") counts as 0.
         values[component] = TagNumbers::ParseFloat(text.substr(start, i - start), value) ? value : 0.0f;
     }
-    while (IsListSeparator(text[i])) ++i;
+    while (IsListSeparator(text[i]))
+        ++i;
     return text[i] == ')' || text[i] == ']' ? ListRead::READ : ListRead::READ_UNCLOSED;
 }
 
 void TagLine::ScaleColor(float* values, bool bForceFloat) {
     if (bForceFloat) return;
     bool bytes = false;
-    for (int i = 0; i < 4; ++i) bytes = bytes || values[i] > 1.0f;
+    for (int i = 0; i < 4; ++i)
+        bytes = bytes || values[i] > 1.0f;
     if (!bytes) return;
     constexpr float INV_255 = 0.003921569f;
-    for (int i = 0; i < 4; ++i) values[i] *= INV_255;
+    for (int i = 0; i < 4; ++i)
+        values[i] *= INV_255;
 }
 
 bool TagLine::NormalizeQuaternion(float* values) {
     double lengthSquared = 0.0;
-    for (int i = 0; i < 4; ++i) lengthSquared += static_cast<double>(values[i]) * values[i];
+    for (int i = 0; i < 4; ++i)
+        lengthSquared += static_cast<double>(values[i]) * values[i];
     if (!(lengthSquared > 0.0)) return false;
     const double length = std::sqrt(lengthSquared);
-    for (int i = 0; i < 4; ++i) values[i] = static_cast<float>(values[i] / length);
+    for (int i = 0; i < 4; ++i)
+        values[i] = static_cast<float>(values[i] / length);
     return true;
 }
 
@@ -177,7 +188,9 @@ void TagLine::AddTagDword(std::uint32_t value) {
     m_tags.push_back(std::move(text));
 }
 
-void TagLine::AddTagBool(bool value) { m_tags.emplace_back(value ? "1" : "0"); }
+void TagLine::AddTagBool(bool value) {
+    m_tags.emplace_back(value ? "1" : "0");
+}
 
 void TagLine::AddTagFloat(float value) {
     std::string text;
@@ -207,7 +220,11 @@ void TagLine::AddIntList(std::span<const std::int32_t> vec, std::size_t count) {
     m_tags.push_back(std::move(text));
 }
 
-void TagLine::AddTagInt2(std::span<const std::int32_t> vec) { AddIntList(vec, 2); }
-void TagLine::AddTagInt3(std::span<const std::int32_t> vec) { AddIntList(vec, 3); }
+void TagLine::AddTagInt2(std::span<const std::int32_t> vec) {
+    AddIntList(vec, 2);
+}
+void TagLine::AddTagInt3(std::span<const std::int32_t> vec) {
+    AddIntList(vec, 3);
+}
 
 } // namespace PW

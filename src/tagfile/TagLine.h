@@ -20,9 +20,13 @@ concept TagVector2Like = requires(V v, float f) {
     v.y = f;
 };
 template <typename V>
-concept TagVector3Like = TagVector2Like<V> && requires(V v, float f) { v.z = f; };
+concept TagVector3Like = TagVector2Like<V> && requires(V v, float f) {
+    v.z = f;
+};
 template <typename V>
-concept TagVector4Like = TagVector3Like<V> && requires(V v, float f) { v.w = f; };
+concept TagVector4Like = TagVector3Like<V> && requires(V v, float f) {
+    v.w = f;
+};
 
 class TagLine : public TagNode {
 public:
@@ -64,22 +68,17 @@ public:
 
     /// A bracketed list "(x y)" or "[x, y]". With more components than wanted the output is set
     /// and the result is still false.
-    template <TagVector2Like V>
-    bool GetArgVector2(int argc, V& ret) const;
-    template <TagVector3Like V>
-    bool GetArgVector3(int argc, V& ret) const;
+    template <TagVector2Like V> bool GetArgVector2(int argc, V& ret) const;
+    template <TagVector3Like V> bool GetArgVector3(int argc, V& ret) const;
     /// Four components r, g, b, a; preset white. Unless `bForceFloat`, a list with any component
     /// above 1 is taken as 0..255 and scaled by 1/255.
-    template <TagVector4Like V>
-    bool GetArgColor(int argc, V& ret, bool bForceFloat = false) const;
-    template <TagVector4Like V>
-    bool GetArgRawFloatColor(int argc, V& ret) const {
+    template <TagVector4Like V> bool GetArgColor(int argc, V& ret, bool bForceFloat = false) const;
+    template <TagVector4Like V> bool GetArgRawFloatColor(int argc, V& ret) const {
         return GetArgColor(argc, ret, false);
     }
     /// Four components x, y, z, w; preset identity. `bNormalized` scales to unit length; a list of
     /// four zeros cannot be normalised and gives the identity with result false.
-    template <TagVector4Like V>
-    bool GetArgQuaternion(int argc, V& ret, bool bNormalized = false) const;
+    template <TagVector4Like V> bool GetArgQuaternion(int argc, V& ret, bool bNormalized = false) const;
 
     // --- Writers: each appends one argument ------------------------------------------------------
 
@@ -88,21 +87,17 @@ public:
     void AddTagDword(std::uint32_t value);
     void AddTagBool(bool value);
     void AddTagFloat(float value);
-    template <TagVector2Like V>
-    void AddTagVector2(const V& vec) {
+    template <TagVector2Like V> void AddTagVector2(const V& vec) {
         AddFloatList({static_cast<float>(vec.x), static_cast<float>(vec.y)});
     }
-    template <TagVector3Like V>
-    void AddTagVector3(const V& vec) {
+    template <TagVector3Like V> void AddTagVector3(const V& vec) {
         AddFloatList({static_cast<float>(vec.x), static_cast<float>(vec.y), static_cast<float>(vec.z)});
     }
-    template <TagVector4Like V>
-    void AddTagColor(const V& color) {
+    template <TagVector4Like V> void AddTagColor(const V& color) {
         AddFloatList({static_cast<float>(color.x), static_cast<float>(color.y), static_cast<float>(color.z),
                       static_cast<float>(color.w)});
     }
-    template <TagVector4Like V>
-    void AddTagQuaternion(const V& quat) {
+    template <TagVector4Like V> void AddTagQuaternion(const V& quat) {
         AddFloatList({static_cast<float>(quat.x), static_cast<float>(quat.y), static_cast<float>(quat.z),
                       static_cast<float>(quat.w)});
     }
@@ -128,8 +123,7 @@ private:
     void AddIntList(std::span<const std::int32_t> vec, std::size_t count);
 };
 
-template <TagVector2Like V>
-bool TagLine::GetArgVector2(int argc, V& ret) const {
+template <TagVector2Like V> bool TagLine::GetArgVector2(int argc, V& ret) const {
     ret.x = 0.0f;
     ret.y = 0.0f;
     float values[2];
@@ -140,8 +134,7 @@ bool TagLine::GetArgVector2(int argc, V& ret) const {
     return read == ListRead::READ;
 }
 
-template <TagVector3Like V>
-bool TagLine::GetArgVector3(int argc, V& ret) const {
+template <TagVector3Like V> bool TagLine::GetArgVector3(int argc, V& ret) const {
     ret.x = 0.0f;
     ret.y = 0.0f;
     ret.z = 0.0f;
@@ -154,8 +147,7 @@ bool TagLine::GetArgVector3(int argc, V& ret) const {
     return read == ListRead::READ;
 }
 
-template <TagVector4Like V>
-bool TagLine::GetArgColor(int argc, V& ret, bool bForceFloat) const {
+template <TagVector4Like V> bool TagLine::GetArgColor(int argc, V& ret, bool bForceFloat) const {
     ret.x = 1.0f;
     ret.y = 1.0f;
     ret.z = 1.0f;
@@ -171,8 +163,7 @@ bool TagLine::GetArgColor(int argc, V& ret, bool bForceFloat) const {
     return read == ListRead::READ;
 }
 
-template <TagVector4Like V>
-bool TagLine::GetArgQuaternion(int argc, V& ret, bool bNormalized) const {
+template <TagVector4Like V> bool TagLine::GetArgQuaternion(int argc, V& ret, bool bNormalized) const {
     ret.x = 0.0f;
     ret.y = 0.0f;
     ret.z = 0.0f;

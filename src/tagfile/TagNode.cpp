@@ -17,14 +17,18 @@ enum CharClass : std::uint8_t {
 
 constexpr std::array<std::uint8_t, 256> MakeClassTable() {
     std::array<std::uint8_t, 256> table{};
-    for (int c = 0; c <= 30; ++c) table[c] |= WHITESPACE;
+    for (int c = 0; c <= 30; ++c)
+        table[c] |= WHITESPACE;
     table[' '] |= WHITESPACE;
     table['\n'] |= LINE_END;
     table['\r'] |= LINE_END;
     table[0] |= LINE_END;
-    for (int c = 'A'; c <= 'Z'; ++c) table[c] |= TAG_NAME;
-    for (int c = 'a'; c <= 'z'; ++c) table[c] |= TAG_NAME;
-    for (int c = '0'; c <= '9'; ++c) table[c] |= TAG_NAME | FLOAT;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[c] |= TAG_NAME;
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[c] |= TAG_NAME;
+    for (int c = '0'; c <= '9'; ++c)
+        table[c] |= TAG_NAME | FLOAT;
     table['-'] |= TAG_NAME | FLOAT;
     table['_'] |= TAG_NAME;
     table['.'] |= FLOAT;
@@ -39,12 +43,15 @@ constexpr std::array<std::uint8_t, 256> MakeClassTable() {
 
 constexpr std::array<std::uint8_t, 256> CLASS_TABLE = MakeClassTable();
 
-inline bool Has(char c, CharClass cls) { return (CLASS_TABLE[static_cast<unsigned char>(c)] & cls) != 0; }
-inline bool HasCode(int c, CharClass cls) { return c >= 0 && c < 256 && (CLASS_TABLE[c] & cls) != 0; }
+inline bool Has(char c, CharClass cls) {
+    return (CLASS_TABLE[static_cast<unsigned char>(c)] & cls) != 0;
+}
+inline bool HasCode(int c, CharClass cls) {
+    return c >= 0 && c < 256 && (CLASS_TABLE[c] & cls) != 0;
+}
 
 /// Reads the tokens of an already cleaned, non-empty line and hands each to `emit` as a view.
-template <typename Emit>
-void ReadTokens(std::string_view line, Emit&& emit) {
+template <typename Emit> void ReadTokens(std::string_view line, Emit&& emit) {
     const std::size_t n = line.size();
     std::size_t i = 0;
     while (i < n) {
@@ -70,20 +77,30 @@ void ReadTokens(std::string_view line, Emit&& emit) {
             }
         } else {
             std::size_t end = i + 1;
-            while (end < n && !Has(line[end], WHITESPACE)) ++end;
+            while (end < n && !Has(line[end], WHITESPACE))
+                ++end;
             emit(line.substr(i, end - i));
             i = end;
         }
-        while (i < n && Has(line[i], WHITESPACE)) ++i;
+        while (i < n && Has(line[i], WHITESPACE))
+            ++i;
     }
 }
 
 } // namespace
 
-bool TagNode::IsWhiteSpace(int chr) { return HasCode(chr, WHITESPACE); }
-bool TagNode::IsFloatChar(int c) { return HasCode(c, FLOAT); }
-bool TagNode::IsIntChar(int) { return true; }
-bool TagNode::IsTagNameChar(int c) { return HasCode(c, TAG_NAME); }
+bool TagNode::IsWhiteSpace(int chr) {
+    return HasCode(chr, WHITESPACE);
+}
+bool TagNode::IsFloatChar(int c) {
+    return HasCode(c, FLOAT);
+}
+bool TagNode::IsIntChar(int) {
+    return true;
+}
+bool TagNode::IsTagNameChar(int c) {
+    return HasCode(c, TAG_NAME);
+}
 
 bool TagNode::IsValidTagName(std::string_view tag) {
     const std::size_t nul = tag.find('\0');
@@ -112,8 +129,10 @@ std::string_view TagNode::CleanString(std::string_view str) {
         }
     }
     std::size_t begin = 0;
-    while (begin < end && Has(str[begin], WHITESPACE)) ++begin;
-    while (end > begin && Has(str[end - 1], WHITESPACE)) --end;
+    while (begin < end && Has(str[begin], WHITESPACE))
+        ++begin;
+    while (end > begin && Has(str[end - 1], WHITESPACE))
+        --end;
     return str.substr(begin, end - begin);
 }
 
@@ -121,11 +140,13 @@ std::string_view TagNode::GetLine(TagTextBuffer& builder, std::string* usedAppen
     const std::string_view rest = builder.Rest();
     const std::size_t n = rest.size();
     std::size_t lineEnd = 0;
-    while (lineEnd < n && !Has(rest[lineEnd], LINE_END)) ++lineEnd;
+    while (lineEnd < n && !Has(rest[lineEnd], LINE_END))
+        ++lineEnd;
     // The run of line ends after the line goes with it. A NUL is taken like a line break: leaving
     // it at the front would hand out the same empty line forever.
     std::size_t taken = lineEnd;
-    while (taken < n && Has(rest[taken], LINE_END)) ++taken;
+    while (taken < n && Has(rest[taken], LINE_END))
+        ++taken;
     if (usedAppend != nullptr) usedAppend->append(rest.substr(0, taken));
     builder.Consume(taken);
     return rest.substr(0, lineEnd);
@@ -149,17 +170,21 @@ std::string_view TagNode::GetCleanLine(TagTextBuffer& builder) {
             // A "/" before the line end cannot be followed by a second "/" of the next line, so
             // looking past the line is safe. The comment runs to the line end.
             end = i;
-            while (i < n && !Has(text[i], LINE_END)) ++i;
+            while (i < n && !Has(text[i], LINE_END))
+                ++i;
             break;
         }
     }
     const std::size_t lineEnd = i;
-    while (i < n && Has(text[i], LINE_END)) ++i;
+    while (i < n && Has(text[i], LINE_END))
+        ++i;
     builder.Consume(i);
     if (end == std::string_view::npos) end = lineEnd;
     std::size_t begin = 0;
-    while (begin < end && Has(text[begin], WHITESPACE)) ++begin;
-    while (end > begin && Has(text[end - 1], WHITESPACE)) --end;
+    while (begin < end && Has(text[begin], WHITESPACE))
+        ++begin;
+    while (end > begin && Has(text[end - 1], WHITESPACE))
+        --end;
     return rest.substr(begin, end - begin);
 }
 

@@ -13,8 +13,10 @@ namespace {
 std::string_view TrimWhiteSpace(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && TagNode::IsWhiteSpace(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && TagNode::IsWhiteSpace(static_cast<unsigned char>(text[end - 1]))) --end;
+    while (begin < end && TagNode::IsWhiteSpace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    while (end > begin && TagNode::IsWhiteSpace(static_cast<unsigned char>(text[end - 1])))
+        --end;
     return text.substr(begin, end - begin);
 }
 
@@ -39,8 +41,7 @@ bool ReadSignedMagnitude(std::string_view text, SignedMagnitude& out) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-template <typename Signed>
-bool ToSigned(const SignedMagnitude& value, Signed& out) {
+template <typename Signed> bool ToSigned(const SignedMagnitude& value, Signed& out) {
     const std::uint64_t max = static_cast<std::uint64_t>(std::numeric_limits<Signed>::max());
     if (value.negative) {
         if (value.magnitude > max + 1) return false;
@@ -94,7 +95,8 @@ bool TagNumbers::ParseFloat(std::string_view text, float& out) {
 
 void TagNumbers::AppendFloat(std::string& out, float value) {
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     if (error != std::errc()) return;
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = text.find('e');
@@ -110,7 +112,8 @@ void TagNumbers::AppendFloat(std::string& out, float value) {
     } else if (text[digits] == '+') {
         ++digits;
     }
-    while (digits + 1 < text.size() && text[digits] == '0') ++digits;
+    while (digits + 1 < text.size() && text[digits] == '0')
+        ++digits;
     out.append(text.substr(digits));
 }
 

@@ -10,8 +10,12 @@
 namespace PW {
 namespace {
 
-bool IsLineEnd(char c) { return c == '\n' || c == '\r' || c == '\0'; }
-bool IsSpace(char c) { return TagNode::IsWhiteSpace(static_cast<unsigned char>(c)); }
+bool IsLineEnd(char c) {
+    return c == '\n' || c == '\r' || c == '\0';
+}
+bool IsSpace(char c) {
+    return TagNode::IsWhiteSpace(static_cast<unsigned char>(c));
+}
 
 bool HasLineEnd(std::string_view text) {
     for (char c : text) {
@@ -44,8 +48,12 @@ bool SurvivesCleaning(std::string_view form, bool& inQuotes) {
     return true;
 }
 
-char ClosingBracket(char open) { return open == '(' ? ')' : ']'; }
-bool IsOpeningBracket(char c) { return c == '(' || c == '['; }
+char ClosingBracket(char open) {
+    return open == '(' ? ')' : ']';
+}
+bool IsOpeningBracket(char c) {
+    return c == '(' || c == '[';
+}
 
 bool BareFits(std::string_view token, bool first) {
     if (token.empty() || HasSpace(token)) return false;
@@ -86,7 +94,9 @@ bool TryAppendQuoted(std::string& out, std::string_view token, char quote, bool&
 /// Indentation is for readers only; capping it keeps the text of a very deep tree linear in size.
 constexpr std::size_t MAX_INDENT = 32;
 
-void AppendIndent(std::string& out, std::size_t depth) { out.append(depth < MAX_INDENT ? depth : MAX_INDENT, '\t'); }
+void AppendIndent(std::string& out, std::size_t depth) {
+    out.append(depth < MAX_INDENT ? depth : MAX_INDENT, '\t');
+}
 
 bool AppendHeader(std::string& out, const TagDir& dir, std::size_t depth) {
     AppendIndent(out, depth);
@@ -106,7 +116,8 @@ bool AppendHeader(std::string& out, const TagDir& dir, std::size_t depth) {
 
 } // namespace
 
-bool TagTextWriter::AppendToken(std::string& out, std::string_view token, bool first, bool last, bool& inQuotes) {
+bool TagTextWriter::AppendToken(std::string& out, std::string_view token, bool first, bool last,
+                                bool& inQuotes) {
     const std::size_t start = out.size();
     // A bare token that begins with '{' makes its line look like the brace of a directory header;
     // AppendDir shields such a line, but quoting avoids the need where it can.
@@ -119,7 +130,8 @@ bool TagTextWriter::AppendToken(std::string& out, std::string_view token, bool f
     // No faithful form: keep the line a line, and the text as close as it gets.
     out.resize(start);
     out.push_back('"');
-    for (char c : token) out.push_back(IsLineEnd(c) || c == '"' ? ' ' : c);
+    for (char c : token)
+        out.push_back(IsLineEnd(c) || c == '"' ? ' ' : c);
     out.push_back('"');
     return false;
 }
