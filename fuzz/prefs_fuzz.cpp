@@ -1,7 +1,8 @@
 // fuzz-sources: engine/prefs/MemoryPreferenceStore.cpp engine/prefs/OpenPreferenceStore.cpp
-// engine/prefs/PreferenceMap.cpp engine/prefs/SqlitePreferenceStore.cpp engine/runtime/Log.cpp fuzz-links:
-// SQLite::SQLite3 Any bytes as the preference file: opening, reading and writing must never crash or
-// misbehave.
+// fuzz-sources: engine/prefs/PreferenceMap.cpp engine/prefs/SqlitePreferenceStore.cpp
+// fuzz-sources: engine/runtime/Log.cpp
+// fuzz-links: SQLite::SQLite3
+// Any bytes as the preference file: opening, reading and writing must never crash or misbehave.
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/runtime/Log.h"
 

@@ -1,6 +1,7 @@
 // fuzz-sources: engine/audio/AudioClip.cpp engine/audio/AudioDevice.cpp engine/audio/Synth.cpp
-// engine/runtime/Log.cpp fuzz-links: SDL2::SDL2 SDL2_mixer::SDL2_mixer glm::glm Fuzzes WAV reading: any bytes
-// give a clip or nothing, and a clip that loads converts to mixer copies.
+// fuzz-sources: engine/runtime/Log.cpp
+// fuzz-links: SDL2::SDL2 SDL2_mixer::SDL2_mixer glm::glm
+// Fuzzes WAV reading: any bytes give a clip or nothing, and a clip that loads converts to mixer copies.
 #include "engine/audio/AudioClip.h"
 #include "engine/runtime/Log.h"
 
