@@ -121,19 +121,19 @@ std::shared_ptr<AudioClip> AudioClip::loadWavMemory(std::span<const std::uint8_t
         Log::warning("audio: not a WAV file: " + name);
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* pcm = nullptr;
     Uint32 pcmBytes = 0;
     SDL_RWops* stream = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    if (!stream || !SDL_LoadWAV_RW(stream, 1, &spec, &pcm, &pcmBytes)) {
+    if (!stream || !SDL_LoadWAV_RW(stream, 1, &wavFormat, &pcm, &pcmBytes)) {
         Log::warning("audio: not a WAV file: " + name + " (" + SDL_GetError() + ")");
         return nullptr;
     }
-    const int channels = std::min<int>(spec.channels, 2);
+    const int channels = std::min<int>(wavFormat.channels, 2);
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
-                                        static_cast<Uint8>(channels), spec.freq);
-    if (built < 0 || spec.freq < kMinWavRate || spec.freq > kMaxWavRate ||
+    const int built = SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                        AUDIO_F32SYS, static_cast<Uint8>(channels), wavFormat.freq);
+    if (built < 0 || wavFormat.freq < kMinWavRate || wavFormat.freq > kMaxWavRate ||
         pcmBytes > static_cast<Uint32>(INT_MAX / std::max(cvt.len_mult, 1))) {
         SDL_FreeWAV(pcm);
         Log::warning("audio: unsupported WAV layout: " + name);
@@ -152,7 +152,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWavMemory(std::span<const std::uint8_t
     const std::size_t converted = built > 0 ? static_cast<std::size_t>(cvt.len_cvt) : pcmBytes;
     std::vector<float> samples(converted / sizeof(float));
     if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(float));
-    return create(std::move(name), std::move(samples), channels, spec.freq);
+    return create(std::move(name), std::move(samples), channels, wavFormat.freq);
 }
 
 Mix_Chunk* AudioClip::chunk(float pitch, const AudioFormat& format, bool looping) {
