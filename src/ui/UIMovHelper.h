@@ -2,32 +2,21 @@
 #pragma once
 
 #include "engine/math/Types.h"
-#include "engine/scene/Component.h"
+#include "ui/UISlide.h"
 
 /// The hidden position is the shown one plus the local position of the child "markerOut",
 /// multiplied component-wise by the direction mask.
-class UIMovHelper : public engine::Behaviour<UIMovHelper> {
+class UIMovHelper : public engine::Behaviour<UIMovHelper, UISlide> {
 public:
-    bool m_bHide = false;
-    float m_fTransitionFactor = 0;
-    float m_fVelocity = 0;
-    float m_fSmoothDampTime = 0.25f;
-    engine::Vec3 m_vOrgPosition{0};
-    engine::Vec3 m_vOrgHidePosition{0};
     engine::Vec3 m_dir{1, 1, 1};
-    bool m_bSetUp = false;
 
     void awake() override;
     void update() override;
 
-    void Show(bool bShow) { m_bHide = !bShow; }
     bool IsShowing() const { return !m_bHide; }
     /// At the hidden position at once, factor 0 (the velocity is kept).
     void Reset();
     engine::Vec3 GetOrgHidePosition() const { return m_vOrgHidePosition * m_dir; }
     engine::Vec3 Dir() const { return m_dir; }
     void Dir(const engine::Vec3& dir) { m_dir = dir; }
-
-private:
-    void SetUpPositions();
 };
