@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "engine/platform/ads/DesktopCachedAds.h"
 #include "engine/platform/ads/DesktopMobileAds.h"
 #include "engine/platform/ads/HeadlessAdPresenter.h"
@@ -45,15 +45,7 @@ void runAdFrames(benchmark::State& state, bool adOnScreen) {
         mobile.server().waitIdle(std::chrono::seconds(1));
         cached.server().waitIdle(std::chrono::seconds(1));
         app.run(10); // the show's events are handed over here
-        const std::uint64_t allocsBefore = bench::allocCount();
-        std::uint64_t frames = 0;
-        for (auto _ : state) {
-            app.tick();
-            ++frames;
-        }
-        state.counters["allocs_per_frame"] =
-            frames ? static_cast<double>(bench::allocCount() - allocsBefore) / static_cast<double>(frames)
-                   : 0;
+        bench::tickSteadyFrames(state, app);
         state.counters["ad_on_screen"] = presenter.presenting() ? 1 : 0;
     }
     PWGoogleAdsHandler::InstallNetwork(nullptr);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
@@ -29,15 +29,7 @@ void BM_FrameLoop1000Nodes(benchmark::State& state) {
     for (int i = 0; i < 1000; ++i)
         world.createNode("n")->addComponent<Spinner>();
     app.run(10); // starts and list growth happen here
-    const std::uint64_t allocsBefore = bench::allocCount();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        app.tick();
-        ++frames;
-    }
-    const std::uint64_t allocs = bench::allocCount() - allocsBefore;
-    state.counters["allocs_per_frame"] =
-        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    bench::tickSteadyFrames(state, app);
     std::vector<float> samples(app.frameMicros().begin() + 10, app.frameMicros().end());
     if (!samples.empty()) {
         std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());

@@ -1,7 +1,7 @@
 // Steady frames of the game's own pages: the lose page with its video offer, and an ad on the ad page.
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "core/PlayerPrefs.h"
 #include "core/UserStorage.h"
 #include "engine/platform/ads/ManualCachedAds.h"
@@ -72,14 +72,7 @@ struct PagesBench {
 };
 
 void run(benchmark::State& state, PagesBench& b) {
-    const std::uint64_t before = bench::allocCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        b.app.tick();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocCount() - before) / static_cast<double>(frames ? frames : 1);
+    bench::tickSteadyFrames(state, b.app);
     state.counters["quads"] = static_cast<double>(b.ui.drawList().size());
 }
 

@@ -1,7 +1,7 @@
 // A steady frame of a full page (texts, nine-slices, buttons, fade overlay) and a touch query across pages.
 #include <benchmark/benchmark.h>
 
-#include "AllocCounter.h"
+#include "SteadyFrames.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Input.h"
@@ -66,14 +66,7 @@ struct UiBench {
 
 void BM_UiSteadyFrame(benchmark::State& state) {
     UiBench b;
-    const std::uint64_t before = bench::allocCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        b.app.tick();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        static_cast<double>(bench::allocCount() - before) / static_cast<double>(frames ? frames : 1);
+    bench::tickSteadyFrames(state, b.app);
     state.counters["quads"] = static_cast<double>(b.ui.drawList().size());
 }
 BENCHMARK(BM_UiSteadyFrame);
