@@ -24,6 +24,7 @@
 #include "scenes/IngameScene.h"
 #include "support/RecordingGamesService.h"
 #include "ui/pages/UITextPopupMenu.h"
+#include "game/MovingTile.h"
 
 namespace game_test {
 
@@ -141,12 +142,7 @@ struct TowerWorld {
         stack->m_fTileTransform = 0;
     }
     /// Puts the moving tile `offset` away from the tile below along its swing axis.
-    void offsetMovingTile(float offset) {
-        const int axis = stack->m_bIsMovingOnX ? 0 : 2;
-        Vec3 p = moving()->localPosition();
-        p[axis] = stack->m_vLastTilePosition[axis] + offset;
-        moving()->setLocalPosition(p);
-    }
+    void offsetMovingTile(float offset) { game_test::offsetMovingTile(*stack, offset); }
     /// A tap in the middle of the screen, seen by the next frame.
     void tap() { engine::Input::injectTap({360, 640}); }
 };

@@ -20,6 +20,7 @@
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
 #include "support/RecordingGamesService.h"
+#include "game/MovingTile.h"
 
 namespace {
 
@@ -60,12 +61,7 @@ struct IngameWorld {
     }
     /// Drops the moving tile `offset` from the tile below along its swing axis.
     void dropAt(float offset) {
-        TheStack& s = stack();
-        SceneNode* tile = s.MovingTile();
-        const int axis = s.m_bIsMovingOnX ? 0 : 2;
-        Vec3 p = tile->localPosition();
-        p[axis] = s.m_vLastTilePosition[axis] + offset;
-        tile->setLocalPosition(p);
+        game_test::offsetMovingTile(stack(), offset);
         tap();
         app.tick();
     }

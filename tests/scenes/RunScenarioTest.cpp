@@ -31,6 +31,7 @@
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILoseMenu.h"
+#include "game/MovingTile.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ struct GameWorld {
         app.tick();
     }
     void dropAt(float offset) {
-        TheStack& s = stack();
-        SceneNode* tile = s.MovingTile();
-        const int axis = s.m_bIsMovingOnX ? 0 : 2;
-        Vec3 p = tile->localPosition();
-        p[axis] = s.m_vLastTilePosition[axis] + offset;
-        tile->setLocalPosition(p);
+        game_test::offsetMovingTile(stack(), offset);
         tapAt({360, 400});
     }
     bool askedFor(const std::type_info& t) const {
