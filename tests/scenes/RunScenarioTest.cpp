@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "game/MovingTile.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
 #include "scenes/GamePages.h"
@@ -31,7 +32,6 @@
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILoseMenu.h"
-#include "game/MovingTile.h"
 
 namespace {
 
@@ -121,6 +121,7 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     g.dropAt(1.0f);
     EXPECT_TRUE(g.stack().Dead());
     EXPECT_EQ(g.prefs.getInt(PrefKeys::TOP_SCORE, 0), 3);
+    ASSERT_FALSE(g.games.calls.empty());
     EXPECT_EQ(g.games.calls.back(),
               std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
     EXPECT_FALSE(hudPage->IsEnabled());
