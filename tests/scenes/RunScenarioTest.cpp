@@ -80,6 +80,7 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     g.dropAt(1.0f);
     EXPECT_TRUE(g.stack().Dead());
     EXPECT_EQ(g.prefs.getInt(PrefKeys::TOP_SCORE, 0), 3);
+    ASSERT_FALSE(g.games.calls.empty());
     EXPECT_EQ(g.games.calls.back(),
               std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
     EXPECT_FALSE(hudPage->IsEnabled());
