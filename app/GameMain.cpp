@@ -197,7 +197,7 @@ int runGame(const CommandLine& options, std::ostream& out) {
         if (options.headless || !display.window)
             backend = std::make_unique<engine::HeadlessBackend>();
         else
-            backend = std::make_unique<engine::SdlBackend>(*display.window);
+            backend = std::make_unique<engine::SdlBackend>(*display.window, prefs.get());
 
         // Stage order inside a frame: physics, then the UI's events and canvases, then the 3D and
         // the UI's quads over it (the render system's end of frame comes after the UI's).
