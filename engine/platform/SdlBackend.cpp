@@ -5,7 +5,7 @@
 #include "engine/runtime/MainAction.h"
 #include "engine/runtime/Screen.h"
 
-#include <SDL2/SDL_events.h>
+#include <SDL2/SDL_timer.h>
 #include <SDL2/SDL_video.h>
 #include <algorithm>
 
@@ -105,8 +105,10 @@ float SdlBackend::frameDelta() {
 
 void SdlBackend::waitForNextFrame() {
     m_window.waitForNextFrame();
-    // Nobody sees the frames of a minimised window: wait for something to happen instead.
-    if (m_pause.away()) SDL_WaitEventTimeout(nullptr, awayWaitMilliseconds);
+    // Nobody sees the frames of a window that is away: a few a second are enough to notice its
+    // return. (Waiting on the event queue instead would leave SDL's poll marker behind and delay
+    // the events of the next poll by a frame.)
+    if (m_pause.away()) SDL_Delay(awayFrameMilliseconds);
 }
 
 } // namespace engine

@@ -46,8 +46,8 @@ public:
     FullscreenToggle& fullscreen() { return m_fullscreen; }
 
     static constexpr float maxFrameDelta = 0.1f;
-    /// While the window is away a frame waits up to this long for an event.
-    static constexpr int awayWaitMilliseconds = 100;
+    /// While the window is away each frame idles this long on top of the frame rate.
+    static constexpr int awayFrameMilliseconds = 50;
 
 private:
     void updateScreen();
