@@ -1,6 +1,9 @@
 // UIMainButton: the page in front, its main button, a tap at the button's centre.
 #include "ui/UIMainButton.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/runtime/Input.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TypeName.h"
@@ -27,10 +30,13 @@ engine::SceneNode* UIMainButton::FindButton(const engine::SceneNode& node, std::
 bool UIMainButton::Press() {
     const UIHandler* ui = UIHandler::InstanceT();
     if (!ui) return false;
-    // Front to back, as the handler keeps them.
-    for (const auto& ref : ui->ActivedMenus()) {
-        const UIPage* page = ref.get();
-        if (!page || !page->IsEnabled()) continue;
+    // The enabled pages, front-most first (the advert draws over the stack, a prompt over its page).
+    std::vector<const UIPage*> open;
+    for (const auto& ref : ui->m_menus)
+        if (const UIPage* page = ref.get(); page && page->IsEnabled()) open.push_back(page);
+    std::stable_sort(open.begin(), open.end(),
+                     [](const UIPage* a, const UIPage* b) { return UIPage::SortingOrderSort(a, b) < 0; });
+    for (const UIPage* page : open) {
         if (const char* name = ButtonFor(engine::typeNameOf(typeid(*page)))) {
             engine::SceneNode* button = FindButton(*page->node(), name);
             engine::RectTransform* rect = button ? engine::RectTransform::of(button) : nullptr;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/PlayerPrefs.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Camera.h"
@@ -19,7 +20,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
-#include "core/PlayerPrefs.h"
 #include "scenes/IngameScene.h"
 #include "support/GlScreenshotContext.h"
 
@@ -34,7 +34,8 @@ public:
 };
 
 bool isVeil(const UiQuad& q) {
-    return !q.texture && q.color == PauseOverlay::kVeil && q.rect.width == static_cast<float>(Screen::width()) &&
+    return !q.texture && q.color == PauseOverlay::kVeil &&
+           q.rect.width == static_cast<float>(Screen::width()) &&
            q.rect.height == static_cast<float>(Screen::height());
 }
 
@@ -62,7 +63,8 @@ TEST(PauseOverlay, IsTheLastThingDrawnWhileTheGameIsHeldAndNothingOtherwise) {
     for (std::size_t i = veil + 1; i < quads.size(); ++i) {
         const UiRect& r = quads[i].rect;
         EXPECT_GT(r.width, 0);
-        EXPECT_LT(std::abs(r.center().x - Screen::width() * 0.5f), Screen::width() * 0.1f) << "centred, " << i;
+        EXPECT_LT(std::abs(r.center().x - Screen::width() * 0.5f), Screen::width() * 0.1f)
+            << "centred, " << i;
     }
 
     backend.held = false;
@@ -72,7 +74,8 @@ TEST(PauseOverlay, IsTheLastThingDrawnWhileTheGameIsHeldAndNothingOtherwise) {
 }
 
 bool near(Rgba8 a, Rgba8 b, int tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 TEST(PauseOverlayScreenshot, AVeilOverTheFrozenSceneWithThePauseSignAndTheWords) {
