@@ -36,8 +36,13 @@ std::string CommandLine::usage() {
            "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
+}
+
+std::string CommandLine::versionLine() {
+    return std::string("brickloft ") + BRICKLOFT_VERSION + "\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -62,6 +67,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, cl.frames)) {

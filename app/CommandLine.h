@@ -18,8 +18,11 @@ struct CommandLine {
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
     bool help = false;
+    bool version = false;
 
     /// Parses argv; on a bad flag returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static std::string usage();
+    /// "brickloft " and the project's version, with a newline.
+    static std::string versionLine();
 };

@@ -112,7 +112,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
         headless->setRealTimePacing(options.realTime);
         m_backend = std::move(headless);
     } else {
-        m_backend = std::make_unique<engine::SdlBackend>(*m_window);
+        m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
     m_ads = std::make_unique<LocalAdNetworks>(options);
 
@@ -147,6 +147,7 @@ void GameHost::openPrefs(engine::PreferenceStore* given) {
         m_ownedPrefs = engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
         prefs = m_ownedPrefs.get();
     }
+    m_prefs = prefs;
     PlayerPrefs::Install(prefs);
 }
 
