@@ -13,7 +13,8 @@ struct CommandLine {
     std::uint64_t seed = 1;
     bool autoplay = false;
     float autoplayError = 0.1f;
-    /// Real seconds the local ad networks take to load an ad; none: their own timing (0.5 to 1.5 s).
+    /// Seconds the local ad networks take to load an ad (game seconds headless, wall-clock seconds in
+    /// a window); none: their own timing (0.5 to 1.5 s).
     std::optional<float> adLoadSeconds;
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories

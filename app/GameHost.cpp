@@ -28,6 +28,8 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/RealClock.h"
+#include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
@@ -60,8 +62,9 @@ struct LocalAdNetworks {
     engine::DesktopMobileAds mobile;
     engine::DesktopCachedAds cached;
 
-    explicit LocalAdNetworks(const CommandLine& options)
-        : mobile(screen, adNetwork(options, 0x4d0b11e5u)), cached(screen, adNetwork(options, 0xcac4ed01u)) {}
+    LocalAdNetworks(const CommandLine& options, engine::Clock& clock)
+        : mobile(screen, adNetwork(options, 0x4d0b11e5u), clock),
+          cached(screen, adNetwork(options, 0xcac4ed01u), clock) {}
 };
 
 /// The window and renderer the host made itself: a GL window when one is wanted and can be had,
@@ -114,10 +117,16 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     } else {
         m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
-    m_ads = std::make_unique<LocalAdNetworks>(options);
+    // Headless, the networks count the game's seconds: their loads finish and their events reach
+    // the game in the same frames on every run. A window keeps them on the wall clock.
+    m_clock = std::make_unique<engine::SimulatedClock>();
+    const bool simulated = m_backend->headless();
+    m_ads = std::make_unique<LocalAdNetworks>(
+        options, simulated ? static_cast<engine::Clock&>(*m_clock) : engine::RealClock::shared());
 
     m_loop =
         std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
+    m_loop->app().setSimulatedClock(m_clock.get());
     GameServices services;
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;

@@ -15,6 +15,7 @@ class Backend;
 class EngineLoop;
 class PreferenceStore;
 class Renderer;
+class SimulatedClock;
 class Window;
 class World;
 } // namespace engine
@@ -82,6 +83,8 @@ private:
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<engine::Backend> m_backend;
+    /// The game's clock for timers off the frame loop: headless runs give it to the ad networks.
+    std::unique_ptr<engine::SimulatedClock> m_clock;
     std::unique_ptr<LocalAdNetworks> m_ads;
     std::unique_ptr<engine::EngineLoop> m_loop;
     std::unique_ptr<BrickloftGame> m_game;

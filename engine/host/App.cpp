@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
+#include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 
@@ -41,6 +42,7 @@ bool App::tick() {
     // switch, no physics, no update or routine. The frame is still drawn (with the UI's "paused"
     // overlay) and the immediate-mode pass runs with a zero frame time so its drawing stays.
     if (!held) {
+        if (m_clock) m_clock->advance(Time::deltaTime());
         m_world.runSceneSwitch();
         m_world.runStarts();
         for (FrameSystem* s : m_systems)
