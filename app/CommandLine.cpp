@@ -36,6 +36,10 @@ std::string CommandLine::usage() {
            "                        headless, these are the game's seconds (frames / 60)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --record FILE         write a replay of the session to FILE\n"
+           "  --replay FILE         play the session FILE holds again (headless or in a window), check\n"
+           "                        that it goes as recorded, and end with its summary; its seed, options,\n"
+           "                        frames and stored values come from the file\n"
            "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
@@ -48,6 +52,7 @@ std::string CommandLine::versionLine() {
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     bool framesGiven = false;
+    std::string playFlag; ///< a flag that changes play, which a replay brings itself
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -65,6 +70,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.realTime = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+            playFlag = a;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
@@ -76,13 +82,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             framesGiven = true;
+            playFlag = a;
         } else if (a == "--seed") {
+            playFlag = a;
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, cl.seed)) {
                 error = "--seed needs a whole number, got '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--autoplay-error") {
+            playFlag = a;
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, cl.autoplayError) || !(cl.autoplayError >= 0.0f) ||
                 cl.autoplayError > 10.0f) {
@@ -90,6 +99,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
         } else if (a == "--ad-load-seconds") {
+            playFlag = a;
             if (!value(v)) return std::nullopt;
             float seconds = 0;
             if (!parseNumber(v, seconds) || !(seconds >= 0.0f) || seconds > 60.0f) {
@@ -101,10 +111,22 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
+        } else if (a == "--record") {
+            if (!value(cl.record)) return std::nullopt;
+        } else if (a == "--replay") {
+            if (!value(cl.replay)) return std::nullopt;
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!cl.replay.empty() && !cl.record.empty()) {
+        error = "--record and --replay do not go together";
+        return std::nullopt;
+    }
+    if (!cl.replay.empty() && !playFlag.empty()) {
+        error = playFlag + " cannot be given with --replay: the replay holds its own";
+        return std::nullopt;
     }
     if (cl.headless && !framesGiven) cl.frames = 600;
     return cl;

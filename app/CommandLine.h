@@ -18,6 +18,8 @@ struct CommandLine {
     std::optional<float> adLoadSeconds;
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
+    std::string record;     ///< write the session's replay to this file
+    std::string replay;     ///< play the session this replay file holds
     bool help = false;
     bool version = false;
 

@@ -1,11 +1,16 @@
 // GameHost: the composition root, the only place that knows every subsystem.
 #include "GameHost.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
+#include <sstream>
 
+#include "GameStateDigest.h"
+#include "ReplayOptions.h"
 #include "SummaryLine.h"
 #include "autoplay/AdAutoCloser.h"
 #include "autoplay/AutoPlayer.h"
@@ -20,17 +25,22 @@
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
 #include "engine/platform/ads/desktop/DesktopCachedAds.h"
 #include "engine/platform/ads/desktop/DesktopMobileAds.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/ReplayWriter.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/RealClock.h"
-#include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Screen.h"
+#include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
@@ -44,6 +54,18 @@ namespace {
 /// The screen a headless run without a window pretends to have: the portrait reference.
 constexpr int kHeadlessWidth = 720;
 constexpr int kHeadlessHeight = 1280;
+/// A frame of a headless run, and the frame time a replay writes no line for.
+constexpr float kFrameStep = 1.0f / 60.0f;
+
+/// The screen a replay was recorded on (its first frame's), or none.
+std::optional<std::pair<int, int>> recordedScreen(const engine::ReplayFile* replay) {
+    if (!replay) return std::nullopt;
+    for (const engine::ReplayRecord& r : replay->records) {
+        if (r.frame > 1) break;
+        if (r.kind == engine::ReplayRecord::Kind::Screen) return std::pair(r.width, r.height);
+    }
+    return std::nullopt;
+}
 
 /// The local ad networks with their default timings; each draws its fills from the run's seed.
 engine::DesktopAdNetworkSettings adNetwork(const CommandLine& options, std::uint32_t salt) {
@@ -73,12 +95,19 @@ struct GameHost::Display {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
 
-    static std::unique_ptr<Display> open(const CommandLine& options) {
+    static std::unique_ptr<Display> open(const CommandLine& options,
+                                         std::optional<std::pair<int, int>> size) {
         auto d = std::make_unique<Display>();
         const bool wantGl = !options.headless || !options.screenshot.empty();
         if (wantGl) {
             engine::WindowConfig config;
             config.hidden = options.headless;
+            if (size && !options.headless) {
+                // A replay is watched on the screen it was played on, pixel for pixel.
+                config.width = size->first;
+                config.height = size->second;
+                config.highDpi = false;
+            }
             if (options.headless) {
                 // A hidden window for screenshots draws at the headless screen size, pixel for pixel.
                 config.width = kHeadlessWidth;
@@ -99,17 +128,28 @@ struct GameHost::Display {
 
 GameHost::GameHost(const CommandLine& options) : GameHost(options, Backends{}) {}
 
-GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_options(options) {
+GameHost::GameHost(const CommandLine& options, const Backends& backends)
+    : GameHost(options, backends, Session{}) {}
+
+GameHost::GameHost(const CommandLine& options, const Backends& backends, const Session& session)
+    : m_options(options) {
     engine::Time::reset();
     engine::Random::seed(options.seed);
     engine::Input::reset();
     engine::Screen::setSize(kHeadlessWidth, kHeadlessHeight);
-    openPrefs(backends.prefs);
+    if (session.replay) {
+        // A replay never touches the player's own stored values.
+        if (!backends.prefs) m_ownedPrefs = std::make_unique<engine::MemoryPreferenceStore>();
+        openPrefs(backends.prefs ? backends.prefs : m_ownedPrefs.get());
+        startFromRecordedPrefs(*session.replay);
+    } else {
+        openPrefs(backends.prefs);
+    }
 
     // Headless runs are silent unless a driver is named (SDL_AUDIODRIVER=disk captures the mix).
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     m_audio = std::make_unique<engine::AudioDevice>();
-    openDisplay(backends);
+    openDisplay(backends, recordedScreen(session.replay));
     if (options.headless || !m_window) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
         headless->setRealTimePacing(options.realTime);
@@ -117,16 +157,22 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     } else {
         m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
+    engine::Backend& loopBackend = sessionBackend(session);
+
     // Headless, the networks count the game's seconds: their loads finish and their events reach
-    // the game in the same frames on every run. A window keeps them on the wall clock.
+    // the game in the same frames on every run. So do they in a window whose session is recorded
+    // or replayed (the game's seconds are then the recorded frame times). Other windowed runs keep
+    // the networks on the wall clock.
     m_clock = std::make_unique<engine::SimulatedClock>();
-    const bool simulated = m_backend->headless();
-    m_ads = std::make_unique<LocalAdNetworks>(
-        options, simulated ? static_cast<engine::Clock&>(*m_clock) : engine::RealClock::shared());
+    const bool simulated = m_backend->headless() || m_recorder || m_player;
+    m_ads = std::make_unique<LocalAdNetworks>(options, simulated ? static_cast<engine::Clock&>(*m_clock)
+                                                                 : engine::RealClock::shared());
 
     m_loop =
-        std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
+        std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
     m_loop->app().setSimulatedClock(m_clock.get());
+    if (m_recorder) m_loop->addSystem(*m_recorder);
+    if (m_player) m_loop->addSystem(*m_player);
     GameServices services;
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
@@ -136,11 +182,17 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
 }
 
 GameHost::~GameHost() {
+    if (!m_sessionEnded) {
+        std::ostringstream ignored;
+        endSession(ignored);
+    }
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
     m_loop.reset();
     m_game.reset();
     m_ads.reset();
+    m_player.reset();
+    m_recorder.reset();
     m_backend.reset();
     m_display.reset();
     m_audio.reset();
@@ -160,12 +212,89 @@ void GameHost::openPrefs(engine::PreferenceStore* given) {
     PlayerPrefs::Install(prefs);
 }
 
-void GameHost::openDisplay(const Backends& backends) {
+void GameHost::startFromRecordedPrefs(const engine::ReplayFile& replay) {
+    m_prefs->deleteAll();
+    for (const auto& [key, value] : replay.prefs) {
+        if (const int* i = std::get_if<int>(&value))
+            m_prefs->setInt(key, *i);
+        else
+            m_prefs->setFloat(key, std::get<float>(value));
+    }
+}
+
+engine::Backend& GameHost::sessionBackend(const Session& session) {
+    auto digest = [this] { return GameStateDigest::of(world()); };
+    if (session.replay) {
+        m_player = std::make_unique<engine::ReplayPlayer>(*m_backend, *session.replay, digest);
+        m_replayPath = m_options.replay;
+        return *m_player;
+    }
+    if (session.record) {
+        engine::ReplayFile header;
+        header.build = BRICKLOFT_VERSION;
+        header.seed = m_options.seed;
+        header.options = ReplayOptions::of(m_options);
+        header.step = kFrameStep;
+        header.prefs = m_prefs->entries();
+        session.record->begin(header);
+        m_writer = session.record;
+        m_recorder =
+            std::make_unique<engine::ReplayRecorder>(*m_backend, *session.record, digest, kFrameStep);
+        return *m_recorder;
+    }
+    return *m_backend;
+}
+
+const char* GameHost::replayVerdictName() const {
+    using Verdict = engine::ReplayPlayer::Verdict;
+    switch (m_player ? m_player->verdict() : Verdict::Playing) {
+    case Verdict::Matched:
+        return "match";
+    case Verdict::Diverged:
+        return "diverged";
+    case Verdict::Stopped:
+        return "stopped";
+    case Verdict::Playing:
+        break;
+    }
+    return "playing";
+}
+
+std::string GameHost::recordingPath() const {
+    return m_writer ? m_writer->path().string() : std::string();
+}
+
+int GameHost::endSession(std::ostream& err) {
+    if (m_sessionEnded) return 0;
+    m_sessionEnded = true;
+    if (m_recorder && !m_recorder->finish(m_prefs->entries())) {
+        err << "brickloft: the replay " << recordingPath() << " could not be written in full\n";
+        return 1;
+    }
+    if (!m_player) return 0;
+    using Verdict = engine::ReplayPlayer::Verdict;
+    switch (m_player->finish(m_prefs->entries())) {
+    case Verdict::Diverged:
+        err << "brickloft: the replay " << m_replayPath
+            << " does not match this build: " << m_player->problem() << "\n";
+        return 1;
+    case Verdict::Stopped:
+        err << "brickloft: the replay " << m_replayPath << " stopped at frame " << m_player->frame() << " of "
+            << m_player->frames() << "\n";
+        return 0;
+    case Verdict::Matched:
+    case Verdict::Playing:
+        return 0;
+    }
+    return 0;
+}
+
+void GameHost::openDisplay(const Backends& backends, std::optional<std::pair<int, int>> size) {
     if (backends.renderer) {
         m_window = backends.window;
         m_renderer = backends.renderer;
     } else {
-        m_display = Display::open(m_options);
+        m_display = Display::open(m_options, size);
         m_window = m_display->window.get();
         m_renderer = m_display->renderer.get();
     }
@@ -183,17 +312,32 @@ void GameHost::addBotsIfAsked() {
 }
 
 int GameHost::runAsAsked(std::ostream& out) {
+    return runAsAsked(out, std::cerr);
+}
+
+int GameHost::runAsAsked(std::ostream& out, std::ostream& err) {
     addBotsIfAsked();
     const std::uint64_t frames = m_options.frames;
+    int code = 0;
     if (!m_options.screenshot.empty() && frames > 0) {
-        run(frames - 1);
-        m_loop->render().requestScreenshot(m_options.screenshot);
-        run(1);
+        const std::uint64_t ran = frames > 1 ? run(frames - 1) : 0;
+        if (ran == frames - 1) {
+            m_loop->render().requestScreenshot(m_options.screenshot);
+            run(1);
+            if (!m_loop->render().screenshotOk()) {
+                err << "brickloft: the screenshot " << m_options.screenshot << " could not be written\n";
+                code = 1;
+            }
+        }
     } else {
         run(frames);
     }
+    const std::string recording = recordingPath();
+    code = std::max(code, endSession(err));
     out << summary() << std::endl;
-    return 0;
+    if (code != 0 && !recording.empty())
+        err << "brickloft: the replay of this session is in " << recording << "\n";
+    return code;
 }
 
 std::string GameHost::summary() {
@@ -217,6 +361,7 @@ std::string GameHost::summary() {
     line.add("runs", static_cast<long long>(TheStack::RunsEnded()));
     line.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
     line.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));
+    if (m_player) line.add("replay", std::string_view(replayVerdictName()));
     return line.str();
 }
 

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "CommandLine.h"
 
@@ -15,6 +17,10 @@ class Backend;
 class EngineLoop;
 class PreferenceStore;
 class Renderer;
+class ReplayFile;
+class ReplayPlayer;
+class ReplayRecorder;
+class ReplayWriter;
 class SimulatedClock;
 class Window;
 class World;
@@ -45,8 +51,18 @@ public:
         engine::Renderer* renderer = nullptr;
     };
 
+    /// A session to record or to play again (at most one of them). Not owned; each outlives the host.
+    struct Session {
+        /// Opened, not yet begun: the host writes the start, the frames and, at endSession, the end.
+        engine::ReplayWriter* record = nullptr;
+        /// Read and checked (ReplayOptions::apply has set the options from it). The stored values
+        /// start as recorded, in a store in memory unless Backends brings one (which is cleared).
+        const engine::ReplayFile* replay = nullptr;
+    };
+
     explicit GameHost(const CommandLine& options);
     GameHost(const CommandLine& options, const Backends& backends);
+    GameHost(const CommandLine& options, const Backends& backends, const Session& session);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -54,9 +70,20 @@ public:
     /// Adds the --autoplay bots (the tower player and the advert closer) if the options ask.
     void addBotsIfAsked();
 
-    /// The frames the options ask for (a screenshot of the last one if asked), then the summary
-    /// line on `out`. The exit code of the run.
+    /// The frames the options ask for (a screenshot of the last one if asked), the end of the
+    /// session, then the summary line on `out`; problems go to `err`. The exit code of the run.
+    int runAsAsked(std::ostream& out, std::ostream& err);
     int runAsAsked(std::ostream& out);
+
+    /// Ends the session: a recording writes its end, a replay compares its end and says on `err`
+    /// how it went. Once (later calls return 0); the destructor ends a session nobody ended. 0, or
+    /// the exit code of a replay that did not go as recorded or a recording that could not be
+    /// written.
+    int endSession(std::ostream& err);
+    /// The replay being played, or null.
+    const engine::ReplayPlayer* replayPlayer() const { return m_player.get(); }
+    /// Where the session's replay is being written, or "" when none is.
+    std::string recordingPath() const;
 
     /// One JSON line with the run's figures; scripts read its keys, so they stay stable.
     std::string summary();
@@ -73,7 +100,11 @@ private:
     struct Display;
 
     void openPrefs(engine::PreferenceStore* given);
-    void openDisplay(const Backends& backends);
+    void startFromRecordedPrefs(const engine::ReplayFile& replay);
+    void openDisplay(const Backends& backends, std::optional<std::pair<int, int>> size);
+    const char* replayVerdictName() const;
+    /// The backend the loop runs on: the platform's, or a recorder or player in front of it.
+    engine::Backend& sessionBackend(const Session& session);
 
     CommandLine m_options;
     std::unique_ptr<engine::PreferenceStore> m_ownedPrefs;
@@ -83,6 +114,11 @@ private:
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<engine::Backend> m_backend;
+    engine::ReplayWriter* m_writer = nullptr;
+    std::unique_ptr<engine::ReplayRecorder> m_recorder;
+    std::unique_ptr<engine::ReplayPlayer> m_player;
+    std::string m_replayPath;
+    bool m_sessionEnded = false;
     /// The game's clock for timers off the frame loop: headless runs give it to the ad networks.
     std::unique_ptr<engine::SimulatedClock> m_clock;
     std::unique_ptr<LocalAdNetworks> m_ads;

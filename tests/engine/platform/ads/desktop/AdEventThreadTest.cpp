@@ -44,9 +44,9 @@ TEST(AdEventThread, DoesNotRunATaskBeforeItIsDue) {
     const auto posted = std::chrono::steady_clock::now();
     std::atomic<long long> ranAfterMs{-1};
     thread.postAfter(30ms, [&] {
-        ranAfterMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::steady_clock::now() - posted)
-                         .count();
+        ranAfterMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - posted)
+                .count();
     });
     ASSERT_TRUE(thread.waitIdle(5s));
     EXPECT_GE(ranAfterMs.load(), 30);

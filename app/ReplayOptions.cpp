@@ -1,0 +1,65 @@
+// ReplayOptions: the play-changing flags, to and from a replay's header.
+#include "ReplayOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/replay/ReplayFile.h"
+
+namespace {
+
+constexpr const char* kAutoplay = "autoplay";
+constexpr const char* kAutoplayError = "autoplay-error";
+constexpr const char* kAdLoadSeconds = "ad-load-seconds";
+constexpr const char* kDefault = "default";
+
+std::string floatText(float value) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, r.ptr);
+}
+
+bool readFloat(const std::string& text, float lo, float hi, float& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out) && out >= lo &&
+           out <= hi;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, std::string>> ReplayOptions::of(const CommandLine& options) {
+    return {
+        {kAutoplay, options.autoplay ? "1" : "0"},
+        {kAutoplayError, floatText(options.autoplayError)},
+        {kAdLoadSeconds, options.adLoadSeconds ? floatText(*options.adLoadSeconds) : kDefault},
+    };
+}
+
+bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, std::string& error) {
+    options.seed = file.seed;
+    options.frames = file.frames;
+    for (const auto& [name, value] : file.options) {
+        bool ok = true;
+        if (name == kAutoplay) {
+            ok = value == "0" || value == "1";
+            options.autoplay = value == "1";
+        } else if (name == kAutoplayError) {
+            ok = readFloat(value, 0.0f, 10.0f, options.autoplayError);
+        } else if (name == kAdLoadSeconds) {
+            float seconds = 0;
+            if (value == kDefault)
+                options.adLoadSeconds.reset();
+            else if ((ok = readFloat(value, 0.0f, 60.0f, seconds)))
+                options.adLoadSeconds = seconds;
+        } else {
+            error = "the option '" + name + "' is not one this build knows (recorded by brickloft " +
+                    file.build + ")";
+            return false;
+        }
+        if (!ok) {
+            error = "the option " + name + " has a bad value '" + value + "'";
+            return false;
+        }
+    }
+    return true;
+}
