@@ -47,6 +47,8 @@ bool decodeWord(std::string_view word, std::string& out) {
     out.clear();
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] != '%') {
+            // Written words hold nothing else, so what reads writes back no longer than it was.
+            if (!plainByte(static_cast<unsigned char>(word[i]))) return false;
             out += word[i];
             continue;
         }
@@ -183,15 +185,15 @@ private:
 
     bool split(std::string_view line) {
         m_count = 0;
+        for (const char c : line)
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') || c == 0x7f)
+                return fail("the line holds control bytes");
         std::size_t i = 0;
         while (i < line.size()) {
-            const char c = line[i];
-            if (c == ' ' || c == '\t' || c == '\r') {
+            if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
                 ++i;
                 continue;
             }
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
-                return fail("the line holds control bytes");
             std::size_t j = i;
             while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r')
                 ++j;

@@ -37,8 +37,9 @@ namespace engine {
 ///     end 6000 0123456789abcdef 2   frames run, the final digest, the number of final lines
 ///     final Coins int 160           a stored value at the end; exactly as many as `end` says
 ///
-/// Lines starting with '#' and blank lines are ignored. Keys, names and values are written with
-/// bytes outside '!'..'~' and '%' itself as %XX. Numbers are written so they read back exactly.
+/// Lines starting with '#' and blank lines are ignored. Keys, names and values (at most
+/// kMaxNameBytes each) are written with bytes outside '!'..'~' and '%' itself as %XX. Numbers are
+/// written so they read back exactly.
 class ReplayFile {
 public:
     static constexpr int kVersion = 1;
@@ -47,7 +48,8 @@ public:
     // What a reader accepts; beyond these a file is damaged or hostile, not a session.
     static constexpr std::uint64_t kMaxFrames = 100'000'000; ///< over 19 days at 60 frames a second
     static constexpr std::size_t kMaxBytes = 64u << 20;
-    static constexpr std::size_t kMaxLineBytes = 512;
+    /// Longer than any line a writer makes: a name of kMaxNameBytes is at most three times that written.
+    static constexpr std::size_t kMaxLineBytes = 1024;
     static constexpr std::size_t kMaxRecordsPerFrame = 1024;
     static constexpr std::size_t kMaxPrefs = 1024;
     static constexpr std::size_t kMaxOptions = 64;

@@ -29,7 +29,7 @@ TEST(CommandLineTest, TheDefaultsAndAHeadlessRunOfSixHundredFrames) {
 TEST(CommandLineTest, EveryFlagWithItsValue) {
     std::string error;
     const auto cl = parse({"--autoplay", "--autoplay-error", "0.25", "--seed", "42", "--ad-load-seconds", "0",
-                           "--screenshot", "shot.png", "--data-dir", "/tmp/d"},
+                           "--screenshot", "shot.png", "--data-dir", "/tmp/d", "--record", "s.replay"},
                           error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->autoplay);
@@ -39,6 +39,10 @@ TEST(CommandLineTest, EveryFlagWithItsValue) {
     EXPECT_FLOAT_EQ(*cl->adLoadSeconds, 0.0f);
     EXPECT_EQ(cl->screenshot, "shot.png");
     EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_EQ(cl->record, "s.replay");
+    const auto replay = parse({"--headless", "--replay", "s.replay", "--screenshot", "x.png"}, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->replay, "s.replay");
 }
 
 TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
@@ -47,11 +51,22 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         const char* errorMentions;
     };
     const Case cases[] = {
-        {{"--frames"}, "--frames needs a value"}, {{"--frames", "ten"}, "whole number"},
-        {{"--frames", "-3"}, "whole number"},     {{"--seed", "1.5"}, "whole number"},
-        {{"--autoplay-error", "nan"}, "0 to 10"}, {{"--autoplay-error", "11"}, "0 to 10"},
-        {{"--ad-load-seconds", "-1"}, "0 to 60"}, {{"--ad-load-seconds", "inf"}, "0 to 60"},
-        {{"--ad-load-seconds"}, "needs a value"}, {{"--fly"}, "unknown flag '--fly'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--seed", "1.5"}, "whole number"},
+        {{"--autoplay-error", "nan"}, "0 to 10"},
+        {{"--autoplay-error", "11"}, "0 to 10"},
+        {{"--ad-load-seconds", "-1"}, "0 to 60"},
+        {{"--ad-load-seconds", "inf"}, "0 to 60"},
+        {{"--ad-load-seconds"}, "needs a value"},
+        {{"--fly"}, "unknown flag '--fly'"},
+        {{"--record"}, "--record needs a value"},
+        {{"--record", "a.replay", "--replay", "b.replay"}, "do not go together"},
+        // A replay brings the flags that change play itself.
+        {{"--replay", "a.replay", "--seed", "3"}, "--seed cannot be given with --replay"},
+        {{"--autoplay", "--replay", "a.replay"}, "--autoplay cannot be given with --replay"},
+        {{"--replay", "a.replay", "--frames", "9"}, "--frames cannot be given with --replay"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -70,8 +85,9 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--version", "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
+          "--screenshot", "--data-dir", "--record", "--replay", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
