@@ -32,6 +32,7 @@ std::string CommandLine::usage() {
            "  --autoplay            a bot plays: starts runs, taps at good moments, replays\n"
            "  --autoplay-error E    the bot taps within a random fraction of the width in [0, E] (default "
            "0.1)\n"
+           "  --autoplay-patient    the bot waits for perfect drops while the tower is safe (long runs)\n"
            "  --ad-load-seconds S   the local ad networks load an ad in S seconds (default 0.5 to 1.5);\n"
            "                        headless, these are the game's seconds (frames / 60)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
@@ -70,6 +71,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.realTime = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+            playFlag = a;
+        } else if (a == "--autoplay-patient") {
+            cl.autoplayPatient = true;
             playFlag = a;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;

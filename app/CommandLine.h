@@ -13,6 +13,7 @@ struct CommandLine {
     std::uint64_t seed = 1;
     bool autoplay = false;
     float autoplayError = 0.1f;
+    bool autoplayPatient = false; ///< the bot lets imperfect passes go by while the tower is safe
     /// Seconds the local ad networks take to load an ad (game seconds headless, wall-clock seconds in
     /// a window); none: their own timing (0.5 to 1.5 s).
     std::optional<float> adLoadSeconds;

@@ -306,7 +306,8 @@ void GameHost::addBotsIfAsked() {
     if (!m_options.autoplay) return;
     engine::World& w = world();
     engine::SceneNode* bot = w.createNode("AutoPlayer");
-    bot->addComponent<AutoPlayer>(m_options.autoplayError, m_options.seed);
+    bot->addComponent<AutoPlayer>(m_options.autoplayError, m_options.seed)->m_bWaitForPerfect =
+        m_options.autoplayPatient;
     bot->addComponent<AdAutoCloser>(m_options.seed);
     w.dontDestroyOnLoad(bot);
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr const char* kAutoplay = "autoplay";
 constexpr const char* kAutoplayError = "autoplay-error";
+constexpr const char* kAutoplayPatient = "autoplay-patient";
 constexpr const char* kAdLoadSeconds = "ad-load-seconds";
 constexpr const char* kDefault = "default";
 
@@ -31,6 +32,7 @@ std::vector<std::pair<std::string, std::string>> ReplayOptions::of(const Command
     return {
         {kAutoplay, options.autoplay ? "1" : "0"},
         {kAutoplayError, floatText(options.autoplayError)},
+        {kAutoplayPatient, options.autoplayPatient ? "1" : "0"},
         {kAdLoadSeconds, options.adLoadSeconds ? floatText(*options.adLoadSeconds) : kDefault},
     };
 }
@@ -43,6 +45,9 @@ bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, 
         if (name == kAutoplay) {
             ok = value == "0" || value == "1";
             options.autoplay = value == "1";
+        } else if (name == kAutoplayPatient) {
+            ok = value == "0" || value == "1";
+            options.autoplayPatient = value == "1";
         } else if (name == kAutoplayError) {
             ok = readFloat(value, 0.0f, 10.0f, options.autoplayError);
         } else if (name == kAdLoadSeconds) {

@@ -119,8 +119,9 @@ protected:
         return o;
     }
 
-    fs::path dir = fs::path(::testing::TempDir()) /
-                   (std::string("brickloft_replays_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir =
+        fs::path(::testing::TempDir()) /
+        (std::string("brickloft_replays_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::path file = (fs::create_directories(dir), dir / "session.replay");
 };
 
@@ -188,7 +189,8 @@ struct Ran {
         const std::size_t end = out.find_last_not_of('\n');
         if (end == std::string::npos) return {};
         const std::size_t begin = out.rfind('\n', end);
-        return out.substr(begin == std::string::npos ? 0 : begin + 1, end + 1 - (begin == std::string::npos ? 0 : begin + 1));
+        return out.substr(begin == std::string::npos ? 0 : begin + 1,
+                          end + 1 - (begin == std::string::npos ? 0 : begin + 1));
     }
 };
 
@@ -220,13 +222,15 @@ TEST_F(Replays, TwoProcessesWithTheSameSeedAndDefaultAdTimingPlayTheSameRun) {
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(second.status, 0) << second.err;
     EXPECT_EQ(played(first.summary()), played(second.summary()));
-    EXPECT_GE(number(first.summary(), "interstitials") + number(first.summary(), "rewarded"), 1) << first.summary();
+    EXPECT_GE(number(first.summary(), "interstitials") + number(first.summary(), "rewarded"), 1)
+        << first.summary();
 }
 
 TEST_F(Replays, ARecordingReplaysInFreshProcessesToTheSameSummaryAndStoredValues) {
-    const Ran recorded = brickloft("--headless --autoplay --autoplay-error 2 --frames 2400 --seed 5 --data-dir " +
-                                       quoted(dir / "data") + " --record " + quoted(file),
-                                   dir);
+    const Ran recorded =
+        brickloft("--headless --autoplay --autoplay-error 2 --frames 2400 --seed 5 --data-dir " +
+                      quoted(dir / "data") + " --record " + quoted(file),
+                  dir);
     ASSERT_EQ(recorded.status, 0) << recorded.err;
     std::string error;
     const auto session = engine::ReplayFile::load(file, error);
@@ -243,8 +247,8 @@ TEST_F(Replays, ARecordingReplaysInFreshProcessesToTheSameSummaryAndStoredValues
 }
 
 TEST_F(Replays, AReplayOfABuildThatPlaysDifferentlySaysWhereAndFails) {
-    ASSERT_EQ(brickloft("--headless --autoplay --frames 700 --data-dir " + quoted(dir / "data") + " --record " +
-                            quoted(file),
+    ASSERT_EQ(brickloft("--headless --autoplay --frames 700 --data-dir " + quoted(dir / "data") +
+                            " --record " + quoted(file),
                         dir)
                   .status,
               0);
@@ -259,23 +263,37 @@ TEST_F(Replays, AReplayOfABuildThatPlaysDifferentlySaysWhereAndFails) {
 
     const Ran again = brickloft("--headless --replay " + quoted(file), dir);
     EXPECT_EQ(again.status, 1);
-    EXPECT_NE(again.err.find("does not match this build: the game's state differs from the recording at frame 600"),
-              std::string::npos)
+    EXPECT_NE(
+        again.err.find("does not match this build: the game's state differs from the recording at frame 600"),
+        std::string::npos)
         << again.err;
     EXPECT_NE(again.summary().find("\"replay\":\"diverged\""), std::string::npos) << again.summary();
     EXPECT_EQ(number(again.summary(), "frames"), 601) << "it stops there";
 }
 
+TEST_F(Replays, TheBenchmarksReferenceSessionStillPlaysAsRecorded) {
+    const fs::path reference = fs::path(BRICKLOFT_SOURCE_DIR) / "bench" / "reference-200.replay";
+    const Ran again = brickloft("--headless --replay " + quoted(reference), dir);
+    EXPECT_EQ(again.status, 0)
+        << again.err
+        << "\nThe game plays differently now: if that is meant, record the reference again "
+           "(README, Benchmarks).";
+    EXPECT_NE(again.summary().find("\"replay\":\"match\""), std::string::npos) << again.summary();
+    EXPECT_EQ(number(again.summary(), "score"), 200) << again.summary();
+}
+
 TEST_F(Replays, ABadReplayFileIsAClearErrorBeforeAnythingRuns) {
-    std::ofstream(file) << "brickloft-replay 1\nbuild 0.1.0\nseed 1\nstep 0.016666668\noption warp 9\nevents\n"
-                           "end 10 0000000000000000 0\n";
+    std::ofstream(file)
+        << "brickloft-replay 1\nbuild 0.1.0\nseed 1\nstep 0.016666668\noption warp 9\nevents\n"
+           "end 10 0000000000000000 0\n";
     Ran r = brickloft("--headless --replay " + quoted(file), dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("cannot replay"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the option 'warp' is not one this build knows"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "") << "no summary: nothing ran";
 
-    std::ofstream(file, std::ios::trunc) << "brickloft-replay 1\nbuild 0.1.0\nseed 1\nstep 0.016666668\nevents\n12 held\n";
+    std::ofstream(file, std::ios::trunc)
+        << "brickloft-replay 1\nbuild 0.1.0\nseed 1\nstep 0.016666668\nevents\n12 held\n";
     r = brickloft("--headless --replay " + quoted(file), dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("truncated: no end line"), std::string::npos) << r.err;
