@@ -38,13 +38,11 @@
 #include "scenes/IngameScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/UiScenes.h"
-#include "services/HRemoteCfg.h"
 #include "services/ads/PWAdsHandler.h"
 #include "services/ads/PWChartboostHandler.h"
 #include "services/ads/PWGoogleAdsHandler.h"
 #include "ui/AdPageRelay.h"
 #include "ui/PWGameLoader.h"
-#include "ui/pages/UILoseMenu.h"
 
 namespace {
 
@@ -95,22 +93,10 @@ engine::DesktopAdNetworkSettings adNetwork(const CommandLine& options, std::uint
     return settings;
 }
 
-/// What boot does for the services: the remote defaults (the ad settings as the policy holds them
-/// before it loads the stored ones, and the video reward), then the ad policy, which starts both
-/// networks once per process and loads the stored ad settings.
-bool g_remoteDefaultsRegistered = false; ///< once per run of the game; every scene's boot comes here
-
+/// What boot does for the services: the ad policy, which starts both networks once per process
+/// and loads the stored ad settings (the app-services manager of the game scene registers the
+/// remote defaults).
 void createServices() {
-    if (!g_remoteDefaultsRegistered) {
-        g_remoteDefaultsRegistered = true;
-        HRemoteCfg::Initialize({
-            {PWAdsHandler::FiBAdsCfg_I_MAX, std::int64_t{PWAdsHandler::GetIMax()}},
-            {PWAdsHandler::FiBAdsCfg_I_MIN, std::int64_t{PWAdsHandler::GetIMin()}},
-            {PWAdsHandler::FiBAdsCfg_SHOW_CB_I, std::int64_t{PWAdsHandler::GetShowCBI()}},
-            {PWAdsHandler::FiBAdsCfg_SHOW_CB_RV, std::int64_t{PWAdsHandler::GetShowCBRewardedVideo()}},
-            {UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{UILoseMenu::DEFAULT_REWAWRDED}},
-        });
-    }
     PWAdsHandler::Initialize();
 }
 
@@ -125,7 +111,6 @@ struct LocalAdNetworks {
         : mobile(screen, adNetwork(options, 0x4d0b11e5u)), cached(screen, adNetwork(options, 0xcac4ed01u)) {
         PWGoogleAdsHandler::InstallNetwork(&mobile);
         PWChartboostHandler::InstallNetwork(&cached);
-        g_remoteDefaultsRegistered = false;
         PWGameLoader::onCreateServices = createServices;
     }
     ~LocalAdNetworks() {

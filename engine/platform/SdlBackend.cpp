@@ -21,6 +21,16 @@ void SdlBackend::updateScreen() {
         Screen::setDpi(dpi * m_window.pixelScale());
 }
 
+void SdlBackend::applySleepTimeout() {
+    const bool awake = Screen::sleepTimeout() == Screen::kNeverSleep;
+    if (awake == m_keptAwake) return;
+    m_keptAwake = awake;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 bool SdlBackend::pollEvents() {
     m_window.pollEvents(m_events);
     if (m_events.resized) updateScreen();
@@ -47,6 +57,7 @@ bool SdlBackend::pollEvents() {
             Input::injectKeyUp(k.key);
     }
     if (m_events.quit) m_quit = true;
+    applySleepTimeout();
     return !m_quit;
 }
 

@@ -31,12 +31,15 @@ public:
 
 private:
     void updateScreen();
+    /// Holds the screen saver off while the game asks the screen never to sleep.
+    void applySleepTimeout();
 
     Window& m_window;
     PlatformEvents m_events;
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_started = false;
     bool m_quit = false;
+    bool m_keptAwake = false;
 };
 
 } // namespace engine

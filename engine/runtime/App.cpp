@@ -27,6 +27,8 @@ bool App::tick() {
     // Platform events are queued first so they take effect in this very frame.
     const bool alive = m_backend.pollEvents();
     Input::beginFrame();
+    for (FrameSystem* s : m_systems)
+        s->beginFrame();
 
     m_world.runSceneSwitch();
     m_world.runStarts();

@@ -1,5 +1,8 @@
-// Process-wide requests to the platform layer: the frame rate the game asks for.
+// Process-wide requests to the platform layer: the frame rate the game asks for, and where its
+// files live.
 #pragma once
+
+#include <string>
 
 namespace engine {
 
@@ -10,8 +13,13 @@ public:
     static int targetFrameRate() { return s_targetFrameRate; }
     static void setTargetFrameRate(int fps) { s_targetFrameRate = fps; }
 
+    /// The directory the game may keep files in (set by the host; empty until then).
+    static const std::string& persistentDataPath() { return s_persistentDataPath; }
+    static void setPersistentDataPath(std::string path) { s_persistentDataPath = std::move(path); }
+
 private:
     static inline int s_targetFrameRate = -1;
+    static inline std::string s_persistentDataPath;
 };
 
 } // namespace engine

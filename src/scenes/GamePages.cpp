@@ -4,6 +4,7 @@
 #include "scenes/pages/AdPageTemplate.h"
 #include "scenes/pages/HomePageTemplate.h"
 #include "scenes/pages/HudPageTemplate.h"
+#include "scenes/pages/LeaderboardPageTemplate.h"
 #include "scenes/pages/LosePageTemplate.h"
 #include "scenes/pages/MessageBoxTemplate.h"
 #include "scenes/pages/RatePageTemplate.h"
@@ -23,6 +24,7 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         SharePageTemplate::Build,
         MessageBoxTemplate::Build,
         MessageBoxTemplate::BuildPlain,
+        LeaderboardPageTemplate::Build,
         // Last: full-screen ads come to the front over every other page.
         AdPageTemplate::Build,
     };
