@@ -20,9 +20,10 @@ struct WebRequestState {
     bool done() const { return response.result != WebResult::Pending; }
 };
 
-/// Move-only. Keep it as a member of whatever wants the answer: when the owner is destroyed, the
-/// handle goes with it and the request is cancelled, so its callback can never reach freed
-/// memory. A finished request keeps its response readable for as long as the handle lives.
+/// Keep it as a member of whatever wants the answer: when the owner is destroyed, the handle goes
+/// with it and the request is cancelled, so its callback can never reach freed memory. A copy is
+/// an empty handle (a cloned component does not share its original's request). A finished request
+/// keeps its response readable for as long as the handle lives.
 /// In a waiting routine, `co_await request;` resumes on the frame the request has finished.
 class WebRequest {
 public:
@@ -30,8 +31,11 @@ public:
     explicit WebRequest(std::shared_ptr<WebRequestState> state) : m_state(std::move(state)) {}
     WebRequest(WebRequest&&) noexcept = default;
     WebRequest& operator=(WebRequest&& other) noexcept;
-    WebRequest(const WebRequest&) = delete;
-    WebRequest& operator=(const WebRequest&) = delete;
+    WebRequest(const WebRequest&) {}
+    WebRequest& operator=(const WebRequest& other) {
+        if (this != &other) cancel();
+        return *this;
+    }
     ~WebRequest() { cancel(); }
 
     bool valid() const { return static_cast<bool>(m_state); }
