@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/net/UrlScheme.h"
+
 namespace {
 
 template <class T> bool parseNumber(const std::string& text, T& out) {
@@ -23,7 +25,10 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::usage() {
     return "usage: brickloft [flags]\n"
-           "  --headless            no window: null renderer, dummy audio, fixed 1/60 s frames\n"
+           "  --headless            no window: null renderer, dummy audio (unless SDL_AUDIODRIVER names\n"
+           "                        a driver), fixed 1/60 s frames\n"
+           "  --realtime            headless frames paced to real time, 60 per second (e.g. to capture\n"
+           "                        the sound with SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE)\n"
            "  --frames N            run N frames and exit (headless default: 600)\n"
            "  --seed S              seed of the random source (default 1)\n"
            "  --autoplay            a bot plays: starts runs, taps at good moments, replays\n"
@@ -33,6 +38,8 @@ std::string CommandLine::usage() {
            "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
+           "                        (http, https or file); default: none, the built-in values stay\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
 }
@@ -53,6 +60,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--realtime") {
+            cl.realTime = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--help" || a == "-h") {
@@ -89,6 +98,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
+        } else if (a == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            const std::string scheme = engine::UrlScheme::of(v);
+            if (scheme != "http" && scheme != "https" && scheme != "file") {
+                error = "--remote-config needs an http, https or file address, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.remoteConfig = v;
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;

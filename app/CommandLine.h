@@ -8,6 +8,7 @@
 
 struct CommandLine {
     bool headless = false;
+    bool realTime = false;    ///< headless frames paced to wall-clock time (60 per second)
     std::uint64_t frames = 0; ///< 0: run until the window closes (headless default: 600)
     std::uint64_t seed = 1;
     bool autoplay = false;
@@ -16,6 +17,9 @@ struct CommandLine {
     std::optional<float> adLoadSeconds;
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
+    /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
+    /// built-in defaults stay.
+    std::string remoteConfig;
     bool help = false;
 
     /// Parses argv; on a bad flag returns nothing and sets `error`.

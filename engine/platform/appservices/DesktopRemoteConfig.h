@@ -34,6 +34,9 @@ public:
 
     /// `requests` may be null (no network): every fetch fails at once. It must outlive this.
     DesktopRemoteConfig(WebRequests* requests, DesktopRemoteConfigSettings settings);
+    /// The running request calls back into this object: it stays where it was made.
+    DesktopRemoteConfig(const DesktopRemoteConfig&) = delete;
+    DesktopRemoteConfig& operator=(const DesktopRemoteConfig&) = delete;
 
     void setDefaults(const RemoteValues& defaults) override { m_defaults = defaults; }
     void fetch(float cacheExpirationSeconds, FetchDone done) override;

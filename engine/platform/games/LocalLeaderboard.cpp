@@ -106,7 +106,7 @@ std::unique_ptr<LocalLeaderboard> LocalLeaderboard::open(const fs::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     sqlite3* db = openDatabase(file);
-    if (!db && fs::exists(file, ec)) {
+    if (!db && fs::is_regular_file(file, ec)) {
         // Not a database of ours (or damaged): keep it for a look, start a fresh board.
         fs::path aside = file;
         aside += ".corrupt";

@@ -1,0 +1,52 @@
+// BrickloftGame: every registration the game makes with the engine, and the services it is given.
+#include "scenes/BrickloftGame.h"
+
+#include "engine/host/EngineLoop.h"
+#include "engine/scene/World.h"
+#include "scenes/GamePages.h"
+#include "scenes/IngameScene.h"
+#include "scenes/LogoScene.h"
+#include "scenes/UiScenes.h"
+#include "services/GamesServiceLink.h"
+#include "services/HRemoteCfg.h"
+#include "services/ServicesPlatform.h"
+#include "services/ads/PWAdsHandler.h"
+#include "services/ads/PWChartboostHandler.h"
+#include "services/ads/PWGoogleAdsHandler.h"
+#include "ui/PWGameLoader.h"
+
+namespace {
+
+/// What boot does for the services: the ad policy, which starts both networks once per process
+/// and loads the stored ad settings. The app-services manager of the game scene registers the
+/// remote defaults.
+void createServices() {
+    PWAdsHandler::Initialize();
+}
+
+} // namespace
+
+BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& services) : m_loop(loop) {
+    PWGoogleAdsHandler::InstallNetwork(services.mobileAds);
+    PWChartboostHandler::InstallNetwork(services.cachedAds);
+    PW::GamesServiceLink::Install(services.gamesService);
+    PW::ServicesPlatform::Install(services.online);
+    PWGameLoader::onCreateServices = createServices;
+
+    engine::World& world = loop.world();
+    UiScenes::Register(world, loop.ui(), GamePages::All());
+    IngameScene::Register(world);
+}
+
+BrickloftGame::~BrickloftGame() {
+    PWGameLoader::onCreateServices = nullptr;
+    PW::GamesServiceLink::Install(nullptr);
+    PW::ServicesPlatform::Install(nullptr);
+    PWGoogleAdsHandler::InstallNetwork(nullptr);
+    PWChartboostHandler::InstallNetwork(nullptr);
+    HRemoteCfg::Initialize({});
+}
+
+void BrickloftGame::Start() {
+    m_loop.world().loadSceneNow(LogoScene::kName);
+}

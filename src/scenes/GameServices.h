@@ -1,0 +1,23 @@
+// The platform services the game is given: the shipped game passes the desktop ones, tests their own.
+#pragma once
+
+namespace engine {
+class CachedAdsSdk;
+class MobileAdsSdk;
+} // namespace engine
+
+namespace PW {
+class GamesServiceLink;
+struct ServicesPlatform;
+} // namespace PW
+
+/// Not owned; each must outlive the BrickloftGame it is handed to. A null entry leaves that service
+/// out: no ad network means no adverts, no games-service link means the game's own handler.
+struct GameServices {
+    engine::MobileAdsSdk* mobileAds = nullptr;
+    engine::CachedAdsSdk* cachedAds = nullptr;
+    PW::GamesServiceLink* gamesService = nullptr;
+    /// The online-service backends (games service, app services, URL opener, share sheet); none:
+    /// every online service is offline.
+    const PW::ServicesPlatform* online = nullptr;
+};
