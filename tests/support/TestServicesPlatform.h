@@ -62,8 +62,11 @@ struct FixedReachability : engine::Reachability {
 /// Completions raised on the local services' threads reach the main thread at the next frame
 /// after settle().
 struct TestServicesPlatform {
-    /// `remoteConfigUrl`: where remote configuration fetches from (served by `web`); none by default.
-    explicit TestServicesPlatform(const std::string& remoteConfigUrl = {})
+    /// Where remote configuration fetches from; `web` answers it once a test serves it, and until
+    /// then a fetch stays pending.
+    static constexpr const char* kRemoteConfigUrl = "https://config.test/brickloft.json";
+
+    explicit TestServicesPlatform(const std::string& remoteConfigUrl = kRemoteConfigUrl)
         : remote(&web, engine::DesktopRemoteConfigSettings{remoteConfigUrl}) {
         platform.games = &games;
         platform.appCore = &appCore;
@@ -82,6 +85,8 @@ struct TestServicesPlatform {
     TestServicesPlatform& operator=(const TestServicesPlatform&) = delete;
 
     /// Waits until the local services' threads have raised what they had queued.
+    /// Remote configuration's address answers `document`.
+    void serveRemoteConfig(std::string_view document) { web.serveText(kRemoteConfigUrl, document); }
     void settle() {
         invites.waitIdle(std::chrono::seconds(5));
         messaging.waitIdle(std::chrono::seconds(5));

@@ -248,3 +248,26 @@ TEST_F(LoseMenuTest, ScreenshotShowsTheCardTheOfferAndTheButtons) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LoseMenuTest, AFetchedRewardIsClampedWhenThePageOpens) {
+    services.serveRemoteConfig(R"({"VIDEO_REWARDED_COINS": 1000})");
+    HRemoteCfg::FetchData();
+    h.frames(2); // delivered, handed over, completed
+    ASSERT_FALSE(HRemoteCfg::IsPending);
+    ASSERT_EQ(HRemoteCfg::GetInt(UILoseMenu::VIDEO_REWARDED_COINS), 1000);
+    open<UILoseMenu>();
+    EXPECT_EQ(lose()->m_rewardedCoins, 500);
+}
+
+TEST_F(LoseMenuTest, AFetchStillRunningKeepsThePagesOwnReward) {
+    HRemoteCfg::Initialize({{UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{200}}});
+    HRemoteCfg::FetchData(); // nobody answers
+    h.frames(2);
+    ASSERT_TRUE(HRemoteCfg::IsPending);
+    open<UILoseMenu>();
+    EXPECT_EQ(lose()->m_rewardedCoins, 35);
+}
+
+} // namespace
