@@ -27,7 +27,7 @@ engine::DesktopGamesSettings gamesSettings(const std::filesystem::path& dataDir)
     engine::DesktopGamesSettings s;
     s.database = dataDir / "games.sqlite3";
     s.houseScores = {{"PEXWOOD", 60}, {"BRICKS", 45}, {"LOFTY", 35}, {"TOWER", 25},
-                     {"STACKER", 18}, {"TAPPER", 12}, {"BLOCKY", 7},  {"ROOKIE", 3}};
+                     {"STACKER", 18}, {"TAPPER", 12}, {"BLOCKY", 7}, {"ROOKIE", 3}};
     return s;
 }
 
@@ -78,8 +78,8 @@ struct OnlineServices::Parts {
           urls(given.urlOpener ? given.urlOpener : ownUrls.get()) {}
 };
 
-OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed,
-                               const Given& given)
+OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir,
+                               bool windowed, const Given& given)
     : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given)) {
     Parts& p = *m_parts;
     m_platform.games = p.games;

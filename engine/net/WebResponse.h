@@ -24,9 +24,7 @@ struct WebResponse {
     std::vector<std::uint8_t> bytes;
 
     bool ok() const { return result == WebResult::Success; }
-    std::string_view text() const {
-        return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-    }
+    std::string_view text() const { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 };
 
 } // namespace engine

@@ -14,7 +14,8 @@ NetworkReachability DesktopReachability::reachability() const {
     for (ifaddrs* i = list; i && !up; i = i->ifa_next) {
         if (!i->ifa_addr) continue;
         const int family = i->ifa_addr->sa_family;
-        const bool live = (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
+        const bool live =
+            (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK);
         up = live && (family == AF_INET || family == AF_INET6);
     }
     freeifaddrs(list);

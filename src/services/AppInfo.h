@@ -15,9 +15,11 @@ struct AppInfo {
     /// The maker's package identifiers: the reverse-domain prefix followed by "{0}".
     static inline const std::string BUNDLE_ID_TEMPLATE = "com.pexwood.{0}";
     /// An app's page on the store; "{0}" is its package identifier.
-    static inline const std::string STORE_DETAILS_TEMPLATE = "https://play.google.com/store/apps/details?id={0}";
+    static inline const std::string STORE_DETAILS_TEMPLATE =
+        "https://play.google.com/store/apps/details?id={0}";
     /// The maker's developer page on the store.
-    static inline const std::string DEVELOPER_PAGE = "https://play.google.com/store/apps/dev?id=7245530512861380921";
+    static inline const std::string DEVELOPER_PAGE =
+        "https://play.google.com/store/apps/dev?id=7245530512861380921";
     /// The maker's page on a social network.
     static inline const std::string SOCIAL_PAGE = "https://www.facebook.com/pexwoodgames";
 

@@ -65,7 +65,8 @@ void FiBManager::PreSetupFirebase() {
     AddDefaultRemoteCfg(PWAdsHandler::FiBAdsCfg_I_MAX, std::int64_t{PWAdsHandler::GetIMax()});
     AddDefaultRemoteCfg(PWAdsHandler::FiBAdsCfg_I_MIN, std::int64_t{PWAdsHandler::GetIMin()});
     AddDefaultRemoteCfg(PWAdsHandler::FiBAdsCfg_SHOW_CB_I, std::int64_t{PWAdsHandler::GetShowCBI()});
-    AddDefaultRemoteCfg(PWAdsHandler::FiBAdsCfg_SHOW_CB_RV, std::int64_t{PWAdsHandler::GetShowCBRewardedVideo()});
+    AddDefaultRemoteCfg(PWAdsHandler::FiBAdsCfg_SHOW_CB_RV,
+                        std::int64_t{PWAdsHandler::GetShowCBRewardedVideo()});
 }
 
 void FiBManager::AddDefaultRemoteCfg(const std::string& key, const HRemoteCfg::Value& obj) {
@@ -79,7 +80,8 @@ void FiBManager::InitializeFirebase() {
     HMessaging::Initialize(topic);
     engine::Ref<FiBManager> self(this);
     if (HMessaging* messaging = HMessaging::Instance())
-        messaging->m_OnMessageReceivedListener = [self](const std::string& sender, const engine::PushMessage& e) {
+        messaging->m_OnMessageReceivedListener = [self](const std::string& sender,
+                                                        const engine::PushMessage& e) {
             if (FiBManager* manager = self.get()) manager->OnMessageReceivedListener(sender, e);
         };
     HAnalytics::Initialize("");
@@ -100,10 +102,12 @@ void FiBManager::OnRemoteCfgComplete(bool) {
     PWAdsHandler::SetIMax(static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_I_MAX)));
     PWAdsHandler::SetIMin(static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_I_MIN)));
     PWAdsHandler::SetShowCBI(static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_SHOW_CB_I)));
-    PWAdsHandler::SetShowCBRewardedVideo(static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_SHOW_CB_RV)));
+    PWAdsHandler::SetShowCBRewardedVideo(
+        static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_SHOW_CB_RV)));
     engine::Log::info("OnRemoteCfgComplete");
     engine::Log::info("PWAdsHandler.FiBAdsCfg_I_MAX: " + std::to_string(PWAdsHandler::GetIMax()));
     engine::Log::info("PWAdsHandler.FiBAdsCfg_I_MIN: " + std::to_string(PWAdsHandler::GetIMin()));
     engine::Log::info("PWAdsHandler.FiBAdsCfg_SHOW_CB_I: " + std::to_string(PWAdsHandler::GetShowCBI()));
-    engine::Log::info("PWAdsHandler.FiBAdsCfg_SHOW_CB_RV: " + std::to_string(PWAdsHandler::GetShowCBRewardedVideo()));
+    engine::Log::info("PWAdsHandler.FiBAdsCfg_SHOW_CB_RV: " +
+                      std::to_string(PWAdsHandler::GetShowCBRewardedVideo()));
 }

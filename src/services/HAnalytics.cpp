@@ -30,7 +30,8 @@ void HAnalytics::LogEvent(const std::string& name) {
     LogEvent(name, std::vector<engine::AnalyticsParameter>{});
 }
 
-void HAnalytics::LogEvent(const std::string& name, const std::vector<engine::AnalyticsParameter>& parameters) {
+void HAnalytics::LogEvent(const std::string& name,
+                          const std::vector<engine::AnalyticsParameter>& parameters) {
     if (engine::AnalyticsService* s = Service()) s->logEvent(name, parameters);
 }
 
@@ -46,7 +47,8 @@ void HAnalytics::LogEvent(const std::string& name, const std::string& parameterN
     LogEvent(name, {{parameterName, value}});
 }
 
-void HAnalytics::LogEvent(const std::string& name, const std::string& parameterName, const std::string& value) {
+void HAnalytics::LogEvent(const std::string& name, const std::string& parameterName,
+                          const std::string& value) {
     LogEvent(name, {{parameterName, value}});
 }
 

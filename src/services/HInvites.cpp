@@ -39,14 +39,16 @@ void HInvites::Initialize() {
     Instance();
 }
 
-void HInvites::SendInvite(const std::string& title, const std::string& message, const std::string& callToAction,
-                          const std::string& deepLink) {
+void HInvites::SendInvite(const std::string& title, const std::string& message,
+                          const std::string& callToAction, const std::string& deepLink) {
     HInvites* self = Instance();
     if (!self->m_service) {
-        self->HandleSentInvite({engine::ServiceTaskState::Faulted, "no invitation service on this platform", {}});
+        self->HandleSentInvite(
+            {engine::ServiceTaskState::Faulted, "no invitation service on this platform", {}});
         return;
     }
-    self->m_service->sendInvite({title, message, callToAction, deepLink}, ToInstance(&HInvites::HandleSentInvite));
+    self->m_service->sendInvite({title, message, callToAction, deepLink},
+                                ToInstance(&HInvites::HandleSentInvite));
 }
 
 void HInvites::SendInvite(const std::string& deepLink) {
@@ -56,7 +58,8 @@ void HInvites::SendInvite(const std::string& deepLink) {
 void HInvites::OnInviteReceived(const engine::ReceivedInvite& e) {
     if (!e.invitationId.empty()) {
         engine::Log::info("Invite Received: Invitation ID: " + e.invitationId);
-        if (m_service) m_service->convertInvitation(e.invitationId, ToInstance(&HInvites::HandleConversionResult));
+        if (m_service)
+            m_service->convertInvitation(e.invitationId, ToInstance(&HInvites::HandleConversionResult));
     }
     if (!e.deepLink.empty()) engine::Log::info("Invite Received: Deep Link: " + e.deepLink);
 }

@@ -14,8 +14,8 @@ public:
     static void ReleaseInstance();
     static void Initialize();
 
-    static void SendInvite(const std::string& title, const std::string& message, const std::string& callToAction,
-                           const std::string& deepLink);
+    static void SendInvite(const std::string& title, const std::string& message,
+                           const std::string& callToAction, const std::string& deepLink);
     static void SendInvite(const std::string& deepLink);
 
     void OnInviteReceived(const engine::ReceivedInvite& e);

@@ -10,12 +10,12 @@ HMessaging* HMessaging::Instance() {
         if (engine::MessagingService* service = _instance->m_service) {
             std::weak_ptr<HMessaging> self = _instance;
             auto events = std::make_shared<engine::MessagingEvents>();
-            events->tokenReceived = PW::ServicesPlatform::HandOver(std::function<void(const std::string&)>(
-                [self](const std::string& token) {
+            events->tokenReceived = PW::ServicesPlatform::HandOver(
+                std::function<void(const std::string&)>([self](const std::string& token) {
                     if (const auto m = self.lock()) m->OnTokenReceived(token);
                 }));
-            events->messageReceived = PW::ServicesPlatform::HandOver(std::function<void(const engine::PushMessage&)>(
-                [self](const engine::PushMessage& e) {
+            events->messageReceived = PW::ServicesPlatform::HandOver(
+                std::function<void(const engine::PushMessage&)>([self](const engine::PushMessage& e) {
                     if (const auto m = self.lock()) m->OnMessageReceived(e);
                 }));
             service->setEvents(events);

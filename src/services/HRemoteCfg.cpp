@@ -71,8 +71,8 @@ void HRemoteCfg::FetchData() {
     engine::Log::info("Fetching data...");
     IsPending = true;
     if (!s_onFetched)
-        s_onFetched = PW::ServicesPlatform::HandOver(
-            std::function<void(engine::ServiceTaskState)>([](engine::ServiceTaskState t) { FetchComplete(t); }));
+        s_onFetched = PW::ServicesPlatform::HandOver(std::function<void(engine::ServiceTaskState)>(
+            [](engine::ServiceTaskState t) { FetchComplete(t); }));
     Service().fetch(0.0f, s_onFetched);
 }
 
@@ -93,7 +93,8 @@ void HRemoteCfg::FetchComplete(engine::ServiceTaskState task) {
     switch (info.status) {
     case engine::LastFetchStatus::Success:
         service.activateFetched();
-        engine::Log::info("Remote data loaded and ready (last fetch time " + utcText(info.fetchTimeMillis) + ").");
+        engine::Log::info("Remote data loaded and ready (last fetch time " + utcText(info.fetchTimeMillis) +
+                          ").");
         IsPending = false;
         FiBManager::OnRemoteCfgComplete(true);
         break;

@@ -47,11 +47,19 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         const char* errorMentions;
     };
     const Case cases[] = {
-        {{"--frames"}, "--frames needs a value"}, {{"--frames", "ten"}, "whole number"},
-        {{"--frames", "-3"}, "whole number"},     {{"--seed", "1.5"}, "whole number"},
-        {{"--autoplay-error", "nan"}, "0 to 10"}, {{"--autoplay-error", "11"}, "0 to 10"},
-        {{"--ad-load-seconds", "-1"}, "0 to 60"}, {{"--ad-load-seconds", "inf"}, "0 to 60"},
-        {{"--ad-load-seconds"}, "needs a value"}, {{"--fly"}, "unknown flag '--fly'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--seed", "1.5"}, "whole number"},
+        {{"--autoplay-error", "nan"}, "0 to 10"},
+        {{"--autoplay-error", "11"}, "0 to 10"},
+        {{"--ad-load-seconds", "-1"}, "0 to 60"},
+        {{"--ad-load-seconds", "inf"}, "0 to 60"},
+        {{"--ad-load-seconds"}, "needs a value"},
+        {{"--fly"}, "unknown flag '--fly'"},
+        {{"--remote-config"}, "needs a value"},
+        {{"--remote-config", "ftp://h/c.json"}, "http, https or file"},
+        {{"--remote-config", "config.json"}, "http, https or file"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -60,10 +68,21 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
     }
 }
 
+TEST(CommandLineTest, RemoteConfigurationComesFromAWebAddressOrALocalFile) {
+    std::string error;
+    EXPECT_TRUE(parse({}, error)->remoteConfig.empty()) << "none by default";
+    for (const char* url : {"https://example.com/brickloft.json", "http://127.0.0.1:8080/c.json",
+                            "file:///home/me/brickloft.json"}) {
+        const auto cl = parse({"--remote-config", url}, error);
+        ASSERT_TRUE(cl) << url << ": " << error;
+        EXPECT_EQ(cl->remoteConfig, url);
+    }
+}
+
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--help"})
+                             "--ad-load-seconds", "--screenshot", "--data-dir", "--remote-config", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -59,12 +59,14 @@ TEST_F(FiBManagerTest, RemoteValuesReachTheAdPolicyAndThePreferenceStore) {
     EXPECT_EQ(prefs.getInt(PrefKeys::ADS_CB_RV, -1), 0);
     EXPECT_EQ(prefs.flushes, 0);
     EXPECT_EQ(HRemoteCfg::GetInt(GFiBManager::VIDEO_REWARDED_COINS), 120);
-    EXPECT_EQ(services.web.requested(), std::vector<std::string>{test::TestServicesPlatform::kRemoteConfigUrl});
+    EXPECT_EQ(services.web.requested(),
+              std::vector<std::string>{test::TestServicesPlatform::kRemoteConfigUrl});
     EXPECT_TRUE(log.contains("Fetch completed successfully!", engine::LogLevel::Info));
     EXPECT_TRUE(log.contains("OnRemoteCfgComplete", engine::LogLevel::Info));
     EXPECT_TRUE(log.contains("PWAdsHandler.FiBAdsCfg_I_MAX: 7", engine::LogLevel::Info));
     const bool loaded = std::any_of(log.lines().begin(), log.lines().end(), [](const engine::LogLine& l) {
-        return std::regex_match(l.text, std::regex(R"(Remote data loaded and ready \(last fetch time \d{4}-.*\)\.)"));
+        return std::regex_match(l.text,
+                                std::regex(R"(Remote data loaded and ready \(last fetch time \d{4}-.*\)\.)"));
     });
     EXPECT_TRUE(loaded);
 }
@@ -193,9 +195,10 @@ TEST_F(FiBManagerTest, AMessageToTheSubscribedTopicReachesTheManagerAndTheTokenI
     frames(2);
     EXPECT_EQ(manager->senders, std::vector<std::string>{"/topics/TestTopic"});
     EXPECT_TRUE(log.contains("Received a new message from: /topics/TestTopic", engine::LogLevel::Info));
-    const bool tokenLogged = std::any_of(log.lines().begin(), log.lines().end(), [](const engine::LogLine& l) {
-        return std::regex_search(l.text, std::regex("[0-9a-f]{32}"));
-    });
+    const bool tokenLogged =
+        std::any_of(log.lines().begin(), log.lines().end(), [](const engine::LogLine& l) {
+            return std::regex_search(l.text, std::regex("[0-9a-f]{32}"));
+        });
     EXPECT_FALSE(tokenLogged);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "services/PWHelper.h"
+#include "services/PWNativeShare.h"
 #include "support/TestServicesPlatform.h"
 
 using PW::PWHelper;
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Table, SkelAnimationRunning,
                                            SkelCase{"OneShotPlaying", true, false, false, true},
                                            SkelCase{"OneShotFinished", true, false, true, false},
                                            SkelCase{"EmptyTrack", false, false, false, false}),
-                         [](const ::testing::TestParamInfo<SkelCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SkelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(SkelAnimationRunningNone, NoSkeletonIsNotRunning) {
     EXPECT_FALSE(PWHelper::IsSkelAnimationRunning(nullptr));
@@ -104,14 +107,15 @@ TEST(PWHelperLinks, TheStoreAndTheMakersPagesGoToTheUrlOpener) {
     PWHelper::LikeFacebook();
     EXPECT_EQ(PWHelper::GetAppLink(), Info::AppInfo::INVITE_LINK);
     EXPECT_EQ(PWHelper::GetAppLink(), "https://play.google.com/store/apps/details?id=com.pexwood.brickloft");
-    EXPECT_EQ(services.urls.opened,
-              (std::vector<std::string>{PWHelper::GetAppLink(), PWHelper::PEXWOOD_LINK, PWHelper::FACEBOOK_URL}));
+    EXPECT_EQ(services.urls.opened, (std::vector<std::string>{PWHelper::GetAppLink(), PWHelper::PEXWOOD_LINK,
+                                                              PWHelper::FACEBOOK_URL}));
     EXPECT_TRUE(services.urls.refused.empty());
 }
 
 TEST(PWHelperLinks, FillReplacesEveryPlaceholder) {
     EXPECT_EQ(Info::AppInfo::Fill("a{0}b{0}", "x"), "axbx");
-    EXPECT_EQ(Info::AppInfo::Fill("{0}", "{0}"), "{0}") << "a value holding the placeholder is not filled again";
+    EXPECT_EQ(Info::AppInfo::Fill("{0}", "{0}"), "{0}")
+        << "a value holding the placeholder is not filled again";
     EXPECT_EQ(Info::AppInfo::Fill(PWHelper::APP_BUNDLE_ID_PREFIX, "other"), "com.pexwood.other");
 }
 
@@ -130,6 +134,31 @@ TEST(PWHelperLinks, WithoutAPlatformNothingOpensAndNothingIsOnline) {
     PWHelper::RateUs();
     EXPECT_TRUE(log.contains("No URL opener on this platform", engine::LogLevel::Warning));
     EXPECT_FALSE(PWHelper::IsOnline());
+}
+
+} // namespace
+
+namespace {
+
+struct RecordingSheet : engine::ShareSheet {
+    std::vector<engine::ShareContent> shared;
+    void share(const engine::ShareContent& c) override { shared.push_back(c); }
+};
+
+TEST(PWNativeShareTest, SharesTheTextAsTitleAndSubjectAndTheLinkAsTheText) {
+    test::TestServicesPlatform services;
+    RecordingSheet sheet;
+    PW::ServicesPlatform platform = services.platform;
+    platform.share = &sheet;
+    PW::ServicesPlatform::Install(&platform);
+    engine::World world;
+    auto* share = world.createNode("Share")->addComponent<PWNativeShare>();
+    EXPECT_EQ(share->ScreenshotName, "screenshot.png");
+    share->ShareScreenshotWithText("Beat my tower!", "https://example.com/app", "ignored");
+    ASSERT_EQ(sheet.shared.size(), 1u);
+    EXPECT_EQ(sheet.shared[0].title, "Beat my tower!");
+    EXPECT_EQ(sheet.shared[0].subject, "Beat my tower!");
+    EXPECT_EQ(sheet.shared[0].text, "https://example.com/app");
 }
 
 } // namespace

@@ -57,11 +57,12 @@ std::string LoopbackServer::url(const std::string& path) const {
 void LoopbackServer::text(const std::string& path, const std::string& body, int status,
                           const std::string& contentType) {
     Impl* impl = m_impl.get();
-    impl->server.Get(path, [impl, path, body, status, contentType](const httplib::Request&, httplib::Response& res) {
-        impl->count(path);
-        res.status = status;
-        res.set_content(body, contentType.c_str());
-    });
+    impl->server.Get(
+        path, [impl, path, body, status, contentType](const httplib::Request&, httplib::Response& res) {
+            impl->count(path);
+            res.status = status;
+            res.set_content(body, contentType.c_str());
+        });
 }
 
 void LoopbackServer::redirect(const std::string& path, const std::string& location, int status) {
@@ -78,7 +79,8 @@ void LoopbackServer::slow(const std::string& path, float seconds, const std::str
     impl->server.Get(path, [impl, path, seconds, body](const httplib::Request&, httplib::Response& res) {
         impl->count(path);
         std::unique_lock lock(impl->mutex);
-        impl->released.wait_for(lock, std::chrono::duration<float>(seconds), [impl] { return impl->stopping; });
+        impl->released.wait_for(lock, std::chrono::duration<float>(seconds),
+                                [impl] { return impl->stopping; });
         res.set_content(body, "text/plain");
     });
 }
@@ -87,15 +89,15 @@ void LoopbackServer::chunked(const std::string& path, std::size_t bytes) {
     Impl* impl = m_impl.get();
     impl->server.Get(path, [impl, path, bytes](const httplib::Request&, httplib::Response& res) {
         impl->count(path);
-        res.set_chunked_content_provider("application/octet-stream",
-                                         [bytes](std::size_t offset, httplib::DataSink& sink) {
-                                             if (offset >= bytes) {
-                                                 sink.done();
-                                                 return true;
-                                             }
-                                             const std::string block(std::min<std::size_t>(4096, bytes - offset), 'x');
-                                             return sink.write(block.data(), block.size());
-                                         });
+        res.set_chunked_content_provider(
+            "application/octet-stream", [bytes](std::size_t offset, httplib::DataSink& sink) {
+                if (offset >= bytes) {
+                    sink.done();
+                    return true;
+                }
+                const std::string block(std::min<std::size_t>(4096, bytes - offset), 'x');
+                return sink.write(block.data(), block.size());
+            });
     });
 }
 

@@ -100,7 +100,8 @@ struct TestServicesPlatform {
     engine::DesktopRemoteConfig remote;
     RecordingAnalytics analytics;
     engine::MemoryClipboard clipboard;
-    engine::ClipboardShareSheet sheet{clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }};
+    engine::ClipboardShareSheet sheet{clipboard,
+                                      [](const std::string& line) { ShareConfirmation::Show(line); }};
     engine::LocalInvites invites{sheet};
     engine::LocalMessaging messaging;
     engine::RecordingUrlOpener urls;

@@ -185,10 +185,11 @@ TEST_F(GamePagesTest, TheWaysOutReachTheOutsideWorldWithAClickEach) {
               (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.pexwood.brickloft",
                                         PW::PWHelper::PEXWOOD_LINK, PW::PWHelper::FACEBOOK_URL}));
     click(home, "InviteButton");
-    EXPECT_EQ(services.clipboard.text(), "Brickloft | Hardest Tap Game [Pexwood Games]\n"
-                                         "Get high score and compete with your friends!!!\n"
-                                         "Download it for FREE\n"
-                                         "https://play.google.com/store/apps/details?id=com.pexwood.brickloft");
+    EXPECT_EQ(services.clipboard.text(),
+              "Brickloft | Hardest Tap Game [Pexwood Games]\n"
+              "Get high score and compete with your friends!!!\n"
+              "Download it for FREE\n"
+              "https://play.google.com/store/apps/details?id=com.pexwood.brickloft");
     services.settle();
     h.frames(2);
     EXPECT_TRUE(log.contains("SendInvite: 1 Invites sent successfully.", LogLevel::Info));

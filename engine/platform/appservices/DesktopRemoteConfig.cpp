@@ -53,7 +53,8 @@ void DesktopRemoteConfig::onResponse(const WebResponse& response) {
     if (response.status == 429) {
         m_info.status = LastFetchStatus::Failure;
         m_info.reason = FetchFailureReason::Throttled;
-        m_info.throttledEndTimeMillis = m_clock() + static_cast<std::int64_t>(m_settings.throttleSeconds * 1000.0f);
+        m_info.throttledEndTimeMillis =
+            m_clock() + static_cast<std::int64_t>(m_settings.throttleSeconds * 1000.0f);
         m_lastError = "throttled by the server";
         finish(ServiceTaskState::Faulted);
         return;

@@ -41,7 +41,8 @@ public:
     virtual ~InvitesService() = default;
     /// Subscribes; what the app was opened with is raised once after the first subscription.
     virtual void setEvents(std::shared_ptr<const InviteEvents> events) = 0;
-    virtual void sendInvite(const Invitation& invitation, std::function<void(const InviteSendResult&)> done) = 0;
+    virtual void sendInvite(const Invitation& invitation,
+                            std::function<void(const InviteSendResult&)> done) = 0;
     virtual void convertInvitation(const std::string& invitationId,
                                    std::function<void(ServiceTaskState, const std::string& error)> done) = 0;
 };

@@ -60,8 +60,8 @@ void JsonLinesAnalytics::setUserProperty(std::string_view name, std::string_view
 }
 
 void JsonLinesAnalytics::setCurrentScreen(std::string_view screenName, std::string_view screenClass) {
-    logEvent(AnalyticsNames::kEventScreenView,
-             {{"screen_name", std::string(clip(screenName))}, {"screen_class", std::string(clip(screenClass))}});
+    logEvent(AnalyticsNames::kEventScreenView, {{"screen_name", std::string(clip(screenName))},
+                                                {"screen_class", std::string(clip(screenClass))}});
 }
 
 void JsonLinesAnalytics::logEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {

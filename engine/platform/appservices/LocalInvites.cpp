@@ -30,7 +30,8 @@ LocalInvites::~LocalInvites() {
 
 std::string LocalInvites::shareText(const Invitation& invitation) {
     std::string text = invitation.messageText;
-    if (!invitation.callToActionText.empty()) text += (text.empty() ? "" : "\n") + invitation.callToActionText;
+    if (!invitation.callToActionText.empty())
+        text += (text.empty() ? "" : "\n") + invitation.callToActionText;
     if (!invitation.deepLink.empty()) text += (text.empty() ? "" : "\n") + invitation.deepLink;
     return text;
 }
@@ -50,7 +51,8 @@ void LocalInvites::setEvents(std::shared_ptr<const InviteEvents> events) {
     });
 }
 
-void LocalInvites::sendInvite(const Invitation& invitation, std::function<void(const InviteSendResult&)> done) {
+void LocalInvites::sendInvite(const Invitation& invitation,
+                              std::function<void(const InviteSendResult&)> done) {
     InviteSendResult result;
     if (invitation.titleText.empty() || invitation.messageText.empty()) {
         result.state = ServiceTaskState::Faulted;

@@ -21,8 +21,8 @@ LocalMessaging::~LocalMessaging() {
 bool LocalMessaging::validTopic(const std::string& topic) {
     if (topic.empty() || topic.size() > 900) return false;
     for (char c : topic) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                        c == '_' || c == '.' || c == '~' || c == '%';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '-' || c == '_' || c == '.' || c == '~' || c == '%';
         if (!ok) return false;
     }
     return true;

@@ -92,7 +92,8 @@ std::optional<RemoteValues> RemoteConfigDocument::read(std::string_view body, co
         return std::nullopt;
     }
     Reader reader(defaults, error);
-    const bool ok = json::sax_parse(body.begin(), body.end(), &reader, json::input_format_t::json, true, false);
+    const bool ok =
+        json::sax_parse(body.begin(), body.end(), &reader, json::input_format_t::json, true, false);
     if (!ok || !reader.complete()) {
         if (error.empty()) error = "not one JSON object";
         return std::nullopt;

@@ -82,7 +82,8 @@ void DesktopGamesService::reportScore(const std::string& leaderboardId, std::int
 void DesktopGamesService::incrementAchievement(const std::string& achievementId, int steps, Done done) {
     m_thread.post([this, achievementId, steps, done = std::move(done)] {
         LocalLeaderboard* b = board();
-        const bool ok = b && m_authenticated && b->incrementAchievement(achievementId, m_settings.playerId, steps);
+        const bool ok =
+            b && m_authenticated && b->incrementAchievement(achievementId, m_settings.playerId, steps);
         debug("achievement " + achievementId + " +" + std::to_string(steps) + (ok ? "" : " refused"));
         if (done) done(ok);
     });
@@ -107,7 +108,8 @@ void DesktopGamesService::showLeaderboardUI() {
             return;
         }
         b->seedBoard(id, m_settings.houseScores);
-        auto view = std::make_shared<LeaderboardView>(b->view(id, m_settings.playerId, m_settings.screenRows));
+        auto view =
+            std::make_shared<LeaderboardView>(b->view(id, m_settings.playerId, m_settings.screenRows));
         GamesScreenPresenter* presenter = &m_presenter;
         m_uiThread->post([presenter, view] { presenter->showLeaderboard(*view); });
     });

@@ -61,7 +61,8 @@ public:
     std::int64_t columnInt(int i) const { return sqlite3_column_int64(m_stmt, i); }
     std::string columnText(int i) const {
         const unsigned char* t = sqlite3_column_text(m_stmt, i);
-        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i)))
+        return t ? std::string(reinterpret_cast<const char*>(t),
+                               static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, i)))
                  : std::string();
     }
 
@@ -96,8 +97,8 @@ sqlite3* LocalLeaderboard::openDatabase(const fs::path& file) {
             sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK)
             return db;
     }
-    Log::warning("games: cannot use " + pathText(file) + " (" + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
-                 ")");
+    Log::warning("games: cannot use " + pathText(file) + " (" +
+                 (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) + ")");
     sqlite3_close_v2(db);
     return nullptr;
 }
@@ -127,7 +128,8 @@ LocalLeaderboard::~LocalLeaderboard() {
     sqlite3_close_v2(m_db);
 }
 
-bool LocalLeaderboard::savePlayer(const std::string& playerId, const std::string& displayName, bool signedIn) {
+bool LocalLeaderboard::savePlayer(const std::string& playerId, const std::string& displayName,
+                                  bool signedIn) {
     Statement s(m_db, "INSERT INTO players (id, name, signed_in) VALUES (?1, ?2, ?3) "
                       "ON CONFLICT (id) DO UPDATE SET name = excluded.name, signed_in = excluded.signed_in");
     return s.text(1, playerId).text(2, displayName).integer(3, signedIn ? 1 : 0).run();
@@ -153,31 +155,34 @@ bool LocalLeaderboard::seedBoard(const std::string& board, const std::vector<Hou
     return true;
 }
 
-bool LocalLeaderboard::reportScore(const std::string& board, const std::string& playerId, std::int64_t score) {
-    Statement s(m_db,
-                "INSERT INTO scores (board, player, name, score, seq) VALUES "
-                "(?1, ?2, coalesce((SELECT name FROM players WHERE id = ?2), ?2), ?3, "
-                "(SELECT coalesce(max(seq), 0) + 1 FROM scores)) "
-                "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, seq = excluded.seq, "
-                "name = excluded.name WHERE excluded.score > scores.score");
+bool LocalLeaderboard::reportScore(const std::string& board, const std::string& playerId,
+                                   std::int64_t score) {
+    Statement s(m_db, "INSERT INTO scores (board, player, name, score, seq) VALUES "
+                      "(?1, ?2, coalesce((SELECT name FROM players WHERE id = ?2), ?2), ?3, "
+                      "(SELECT coalesce(max(seq), 0) + 1 FROM scores)) "
+                      "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, seq = excluded.seq, "
+                      "name = excluded.name WHERE excluded.score > scores.score");
     return s.text(1, board).text(2, playerId).integer(3, score).run();
 }
 
 bool LocalLeaderboard::incrementAchievement(const std::string& achievementId, const std::string& playerId,
                                             int steps) {
     if (steps <= 0) return true;
-    Statement s(m_db, "INSERT INTO achievements (id, player, steps) VALUES (?1, ?2, ?3) "
-                      "ON CONFLICT (id, player) DO UPDATE SET steps = min(steps + excluded.steps, 1000000000)");
+    Statement s(m_db,
+                "INSERT INTO achievements (id, player, steps) VALUES (?1, ?2, ?3) "
+                "ON CONFLICT (id, player) DO UPDATE SET steps = min(steps + excluded.steps, 1000000000)");
     return s.text(1, achievementId).text(2, playerId).integer(3, steps).run();
 }
 
-std::int64_t LocalLeaderboard::achievementSteps(const std::string& achievementId, const std::string& playerId) {
+std::int64_t LocalLeaderboard::achievementSteps(const std::string& achievementId,
+                                                const std::string& playerId) {
     Statement s(m_db, "SELECT steps FROM achievements WHERE id = ?1 AND player = ?2");
     s.text(1, achievementId).text(2, playerId);
     return s.step() == SQLITE_ROW ? s.columnInt(0) : 0;
 }
 
-std::optional<LeaderboardEntry> LocalLeaderboard::entryOf(const std::string& board, const std::string& playerId) {
+std::optional<LeaderboardEntry> LocalLeaderboard::entryOf(const std::string& board,
+                                                          const std::string& playerId) {
     Statement s(m_db, "SELECT me.name, me.score, "
                       "(SELECT count(*) FROM scores o WHERE o.board = me.board AND "
                       "(o.score > me.score OR (o.score = me.score AND o.seq < me.seq))) + 1 "

@@ -27,7 +27,9 @@ public:
     void signOut() override { authenticated = false; }
     void reportScore(const std::string& leaderboardId, std::int64_t score, Done done) override;
     void incrementAchievement(const std::string& achievementId, int steps, Done done) override;
-    void setDefaultLeaderboardForUI(const std::string& leaderboardId) override { defaultLeaderboard = leaderboardId; }
+    void setDefaultLeaderboardForUI(const std::string& leaderboardId) override {
+        defaultLeaderboard = leaderboardId;
+    }
     void showLeaderboardUI() override { ++leaderboardScreens; }
     void showAchievementsUI() override { ++achievementScreens; }
 

@@ -29,8 +29,10 @@ UILeaderboardRow BuildRow(UiBuilder& b, SceneNode* parent, const std::string& na
     engine::UiImage* face = b.Image(root, "Face", {0, 0}, kRowSize, P::kCardEdge, b.RoundedSprite(18));
     face->raycastTarget = false;
     row.m_face = face;
-    row.m_rankText = b.Label(root, "Rank", "", 30, {-235, 0}, {110, 52}, P::kWhite, true, TextAnchor::MiddleLeft);
-    row.m_nameText = b.Label(root, "Name", "", 30, {-20, 0}, {300, 52}, P::kWhite, false, TextAnchor::MiddleLeft);
+    row.m_rankText =
+        b.Label(root, "Rank", "", 30, {-235, 0}, {110, 52}, P::kWhite, true, TextAnchor::MiddleLeft);
+    row.m_nameText =
+        b.Label(root, "Name", "", 30, {-20, 0}, {300, 52}, P::kWhite, false, TextAnchor::MiddleLeft);
     row.m_scoreText =
         b.Label(root, "Score", "", 32, {215, 0}, {150, 52}, P::kWhite, true, TextAnchor::MiddleRight);
     root->setActive(false);
@@ -51,8 +53,8 @@ void LeaderboardPageTemplate::Build(engine::World& world, SceneNode& folder) {
     b.Panel(root, "Card", {0, 50}, {640, 800}, P::kCard, 36)->raycastTarget = false;
     SceneNode* table = b.Rect(root, "Table", {0, 0}, {640, 1280});
     for (int i = 0; i < kRows; ++i)
-        page->m_rows.push_back(
-            BuildRow(b, table, "Row" + std::to_string(i + 1), kFirstRowY - kRowPitch * static_cast<float>(i)));
+        page->m_rows.push_back(BuildRow(b, table, "Row" + std::to_string(i + 1),
+                                        kFirstRowY - kRowPitch * static_cast<float>(i)));
     page->m_gapText =
         b.Label(table, "Gap", "...", 30, {0, kFirstRowY - kRowPitch * kRows + 16}, {200, 30}, P::kDusk, true);
     page->m_gapText->node()->setActive(false);

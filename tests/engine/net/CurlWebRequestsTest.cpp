@@ -93,18 +93,18 @@ TEST_P(RefusedAddress, IsAnsweredAtTheNextPollAsFailedWithoutAnyTransfer) {
     EXPECT_EQ(got.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedAddress,
-                         ::testing::Values(RefusedCase{"Ftp", "ftp://127.0.0.1/file"},
-                                           RefusedCase{"FileNotAllowed", "file:///etc/hostname"},
-                                           RefusedCase{"Javascript", "javascript:alert(1)"},
-                                           RefusedCase{"Relative", "/just/a/path"},
-                                           RefusedCase{"Spaces", "http://127.0.0.1/a b"},
-                                           RefusedCase{"Newline", "http://127.0.0.1/a\r\nHost: evil"},
-                                           RefusedCase{"Empty", ""}),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedAddress,
+    ::testing::Values(RefusedCase{"Ftp", "ftp://127.0.0.1/file"},
+                      RefusedCase{"FileNotAllowed", "file:///etc/hostname"},
+                      RefusedCase{"Javascript", "javascript:alert(1)"},
+                      RefusedCase{"Relative", "/just/a/path"}, RefusedCase{"Spaces", "http://127.0.0.1/a b"},
+                      RefusedCase{"Newline", "http://127.0.0.1/a\r\nHost: evil"}, RefusedCase{"Empty", ""}),
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CurlWebRequestsTest, ALocalFileIsReadWhereTheCallerAllowsIt) {
-    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "brickloft_web_file.json";
+    const std::filesystem::path file =
+        std::filesystem::path(::testing::TempDir()) / "brickloft_web_file.json";
     std::ofstream(file) << "{\"k\":2}";
     WebRequestOptions options;
     options.url = "file://" + file.string();

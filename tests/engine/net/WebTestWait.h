@@ -10,7 +10,8 @@
 namespace webtest {
 
 /// True once `done` holds; false after `limitSeconds` (the tests' own guard, never the subject).
-inline bool pollUntil(engine::WebRequests& requests, const std::function<bool()>& done, float limitSeconds = 10) {
+inline bool pollUntil(engine::WebRequests& requests, const std::function<bool()>& done,
+                      float limitSeconds = 10) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(limitSeconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > until) return false;

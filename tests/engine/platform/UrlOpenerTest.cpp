@@ -35,11 +35,13 @@ TEST_P(UrlRule, OnlyWebAndStoreAddressesAreOpened) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, UrlRule,
-    ::testing::Values(UrlCase{"Https", "https://play.google.com/store/apps/details?id=com.pexwood.brickloft", true},
+    ::testing::Values(UrlCase{"Https", "https://play.google.com/store/apps/details?id=com.pexwood.brickloft",
+                              true},
                       UrlCase{"Http", "http://example.com/", true},
                       UrlCase{"UpperCaseScheme", "HTTPS://example.com/", true},
                       UrlCase{"StoreLink", "market://details?id=com.pexwood.brickloft", true},
-                      UrlCase{"File", "file:///etc/passwd", false}, UrlCase{"Javascript", "javascript:alert(1)", false},
+                      UrlCase{"File", "file:///etc/passwd", false},
+                      UrlCase{"Javascript", "javascript:alert(1)", false},
                       UrlCase{"Data", "data:text/html,<script>x</script>", false},
                       UrlCase{"Mail", "mailto:someone@example.com", false},
                       UrlCase{"CustomHandler", "steam://run/1", false}, UrlCase{"Option", "--help", false},
@@ -52,7 +54,8 @@ class XdgUrlOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("brickloft_opener_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("brickloft_opener_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         program = dir / "fake-open";

@@ -41,7 +41,9 @@ protected:
     static std::string rowText(const UILeaderboardRow& row) {
         return text(row.m_rankText) + " " + text(row.m_nameText) + " " + text(row.m_scoreText);
     }
-    static bool active(const engine::Ref<engine::RectTransform>& rt) { return rt && rt->node()->activeSelf(); }
+    static bool active(const engine::Ref<engine::RectTransform>& rt) {
+        return rt && rt->node()->activeSelf();
+    }
     static engine::Rgba face(const UILeaderboardRow& row) { return row.m_face->color; }
 
     LeaderboardPageRelay relay;
@@ -158,8 +160,8 @@ TEST_F(LeaderboardMenuTest, ScreenshotShowsTheTableAndTheGoldRow) {
     engine::UiTexture shot(engine::Screen::width(), engine::Screen::height());
     engine::UiSoftwareRaster::render(h.ui.drawList(), shot);
     const char* dir = std::getenv("BRICKLOFT_SCREENSHOT_DIR");
-    const auto path =
-        std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) / "leaderboard_page.png";
+    const auto path = std::filesystem::path(dir ? dir : std::filesystem::temp_directory_path().string()) /
+                      "leaderboard_page.png";
     ASSERT_TRUE(engine::UiSoftwareRaster::savePng(shot, path.string())) << path;
 
     // Screen y = 640 - page y; rows start at page y 392 and are 66 apart; the fourth is gold.

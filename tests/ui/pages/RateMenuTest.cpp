@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "PagesTestKit.h"
-#include "services/PWHelper.h"
 #include "core/PrefKeys.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "services/PWHelper.h"
 #include "ui/pages/UIPWRateMenu.h"
 #include "ui/pages/UIRateMenu.h"
 

@@ -14,7 +14,8 @@ using engine::ServiceTaskState;
 
 namespace {
 
-const engine::RemoteValues kDefaults = {{"ads_i_max", std::int64_t{5}}, {"VIDEO_REWARDED_COINS", std::int64_t{35}}};
+const engine::RemoteValues kDefaults = {{"ads_i_max", std::int64_t{5}},
+                                        {"VIDEO_REWARDED_COINS", std::int64_t{35}}};
 
 class DesktopRemoteConfigTest : public ::testing::Test {
 protected:
@@ -89,7 +90,8 @@ TEST_P(FailedFetch, LeavesTheValuesInUseAsTheyWere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FailedFetch,
-    ::testing::Values(FailCase{"Garbage", "<<<not json>>>", 200}, FailCase{"WrongType", R"({"ads_i_max": "8"})", 200},
+    ::testing::Values(FailCase{"Garbage", "<<<not json>>>", 200},
+                      FailCase{"WrongType", R"({"ads_i_max": "8"})", 200},
                       FailCase{"HugeNumber", R"({"ads_i_max": 1e40})", 200},
                       FailCase{"Oversize", "{\"pad\": \"" + std::string(100 * 1024, 'p') + "\"}", 200},
                       FailCase{"ServerError", R"({"ads_i_max": 8})", 500}),

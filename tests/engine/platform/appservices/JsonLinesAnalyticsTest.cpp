@@ -37,7 +37,8 @@ TEST_F(JsonLinesAnalyticsTest, EachEventIsOneJsonLineWithItsParametersAndTheUser
     a.setCollectionEnabled(true);
     a.setUserId("player-1");
     a.setUserProperty("sign_up_method", "Google");
-    a.logEvent("post_score", {{"score", 42.0}, {"level", std::int64_t{3}}, {"mode", std::string("tap \"x\"\n")}});
+    a.logEvent("post_score",
+               {{"score", 42.0}, {"level", std::int64_t{3}}, {"mode", std::string("tap \"x\"\n")}});
     const auto got = lines(a.file());
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0]["event"], "session_start") << "the first time collection is switched on";
@@ -72,12 +73,14 @@ TEST_F(JsonLinesAnalyticsTest, BadNamesAreDroppedAndBadTextIsMadeSafe) {
     a.logEvent(std::string(41, 'a'), {});
     EXPECT_EQ(log.count(engine::LogLevel::Warning), 4u);
     EXPECT_FALSE(fs::exists(a.file()));
-    a.logEvent("ok", {{"bad name", std::int64_t{1}}, {"text", std::string("\xff\xfe") + std::string(300, 'x')}});
+    a.logEvent("ok",
+               {{"bad name", std::int64_t{1}}, {"text", std::string("\xff\xfe") + std::string(300, 'x')}});
     const auto got = lines(a.file());
     ASSERT_EQ(got.size(), 1u);
     ASSERT_FALSE(got[0].is_discarded()) << "invalid UTF-8 is replaced, the line stays JSON";
     EXPECT_FALSE(got[0]["params"].contains("bad name"));
-    EXPECT_LE(got[0]["params"]["text"].get<std::string>().size(), 3u * engine::JsonLinesAnalytics::kMaxValueBytes);
+    EXPECT_LE(got[0]["params"]["text"].get<std::string>().size(),
+              3u * engine::JsonLinesAnalytics::kMaxValueBytes);
 }
 
 TEST_F(JsonLinesAnalyticsTest, TheFileIsRotatedAtItsCapSoAtMostTwoCapsAreKept) {

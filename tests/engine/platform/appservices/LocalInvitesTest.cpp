@@ -70,10 +70,12 @@ TEST(LocalInvites, TheLaunchLinkIsRaisedOnceAsAReceivedInviteThatConverts) {
     ASSERT_FALSE(e.invitationId.empty());
 
     std::promise<engine::ServiceTaskState> converted;
-    invites.convertInvitation(e.invitationId, [&](engine::ServiceTaskState s, const std::string&) { converted.set_value(s); });
+    invites.convertInvitation(
+        e.invitationId, [&](engine::ServiceTaskState s, const std::string&) { converted.set_value(s); });
     EXPECT_EQ(converted.get_future().get(), engine::ServiceTaskState::Completed);
     std::promise<engine::ServiceTaskState> unknown;
-    invites.convertInvitation("made-up", [&](engine::ServiceTaskState s, const std::string&) { unknown.set_value(s); });
+    invites.convertInvitation("made-up",
+                              [&](engine::ServiceTaskState s, const std::string&) { unknown.set_value(s); });
     EXPECT_EQ(unknown.get_future().get(), engine::ServiceTaskState::Faulted);
 }
 

@@ -19,7 +19,8 @@ const RemoteValues kDefaults = {
 TEST(RemoteConfigDocument, AFlatObjectGivesItsValuesByTheDefaultsTypes) {
     std::string error;
     const auto values = RemoteConfigDocument::read(
-        R"({"ads_i_max": 7, "ratio": 2, "flag": true, "title": "Hi", "extra": 1.5, "n": -3})", kDefaults, error);
+        R"({"ads_i_max": 7, "ratio": 2, "flag": true, "title": "Hi", "extra": 1.5, "n": -3})", kDefaults,
+        error);
     ASSERT_TRUE(values) << error;
     EXPECT_EQ(std::get<std::int64_t>(values->at("ads_i_max")), 7);
     EXPECT_DOUBLE_EQ(std::get<double>(values->at("ratio")), 2.0) << "an integer is a fine real number";
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Bad{"TopLevelArray", "[1,2]"}, Bad{"TopLevelNumber", "7"},
                       Bad{"Nested", R"({"ads_i_max": {"v": 7}})"}, Bad{"ArrayValue", R"({"ads_i_max": [7]})"},
                       Bad{"Null", R"({"ads_i_max": null})"}, Bad{"StringForInteger", R"({"ads_i_max": "7"})"},
-                      Bad{"RealForInteger", R"({"ads_i_max": 7.0})"}, Bad{"BoolForInteger", R"({"ads_i_max": true})"},
+                      Bad{"RealForInteger", R"({"ads_i_max": 7.0})"},
+                      Bad{"BoolForInteger", R"({"ads_i_max": true})"},
                       Bad{"IntegerForBool", R"({"flag": 1})"}, Bad{"NumberForText", R"({"title": 3})"},
                       Bad{"HugeInteger", R"({"ads_i_max": 99999999999999999999999})"},
                       Bad{"BeyondSigned64Bits", R"({"ads_i_max": 9223372036854775808})"},

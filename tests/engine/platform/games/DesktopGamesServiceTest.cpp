@@ -22,7 +22,8 @@ class DesktopGamesServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("brickloft_games_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("brickloft_games_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }

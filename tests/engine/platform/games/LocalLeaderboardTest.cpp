@@ -14,7 +14,8 @@ class LocalLeaderboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("brickloft_board_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("brickloft_board_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         board = engine::LocalLeaderboard::open(dir / "games.sqlite3");
         ASSERT_NE(board, nullptr);
@@ -36,7 +37,7 @@ TEST_F(LocalLeaderboardTest, KeepsTheBestScoreOfEachPlayerAndRanksThemBestFirst)
     play("a", 10);
     play("b", 30);
     play("a", 20);
-    play("b", 5); // lower: kept at 30
+    play("b", 5);  // lower: kept at 30
     play("c", 20); // ties with a, who got there first
     const engine::LeaderboardView v = board->view("top", "c", 10);
     ASSERT_EQ(v.top.size(), 3u);
