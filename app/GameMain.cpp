@@ -44,6 +44,7 @@
 #include "services/ads/PWGoogleAdsHandler.h"
 #include "ui/AdPageRelay.h"
 #include "ui/PWGameLoader.h"
+#include "ui/pages/UIAdBanner.h"
 #include "ui/pages/UILoseMenu.h"
 
 namespace {
@@ -125,11 +126,13 @@ struct LocalAdNetworks {
         : mobile(screen, adNetwork(options, 0x4d0b11e5u)), cached(screen, adNetwork(options, 0xcac4ed01u)) {
         PWGoogleAdsHandler::InstallNetwork(&mobile);
         PWChartboostHandler::InstallNetwork(&cached);
+        UIAdBanner::InstallSource(&mobile);
         g_remoteDefaultsRegistered = false;
         PWGameLoader::onCreateServices = createServices;
     }
     ~LocalAdNetworks() {
         PWGameLoader::onCreateServices = nullptr;
+        UIAdBanner::InstallSource(nullptr);
         PWGoogleAdsHandler::InstallNetwork(nullptr);
         PWChartboostHandler::InstallNetwork(nullptr);
     }

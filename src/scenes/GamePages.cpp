@@ -1,6 +1,7 @@
 // GamePages: one builder per page template (each in scenes/pages/), one line each.
 #include "scenes/GamePages.h"
 
+#include "scenes/pages/AdBannerTemplate.h"
 #include "scenes/pages/AdPageTemplate.h"
 #include "scenes/pages/HomePageTemplate.h"
 #include "scenes/pages/HudPageTemplate.h"
@@ -23,7 +24,8 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         SharePageTemplate::Build,
         MessageBoxTemplate::Build,
         MessageBoxTemplate::BuildPlain,
-        // Last: full-screen ads come to the front over every other page.
+        // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
+        AdBannerTemplate::Build,
         AdPageTemplate::Build,
     };
 }

@@ -8,5 +8,10 @@ class World;
 
 class LosePageTemplate {
 public:
+    /// What the page draws, in reference units from the screen's centre: the title's top down to
+    /// the small buttons' shadows.
+    static constexpr float kContentTop = 530;
+    static constexpr float kContentBottom = -490;
+
     static void Build(engine::World& world, engine::SceneNode& folder);
 };

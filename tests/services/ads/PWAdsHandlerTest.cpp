@@ -63,6 +63,7 @@ TEST_P(AdPacing, ShowsOnTheExpectedOpportunities) {
     if (c.storedMax) prefs.setInt("ads_i_max", *c.storedMax);
     if (c.storedMin) prefs.setInt("ads_i_min", *c.storedMin);
     if (c.launches) withLaunches(*c.launches);
+    mobile.setOpensOnShow(true);
     PWAdsHandler* ads = policy();
     std::vector<int> shownAt;
     for (std::size_t i = 0; i < c.opportunities.size(); ++i) {
@@ -72,6 +73,7 @@ TEST_P(AdPacing, ShowsOnTheExpectedOpportunities) {
         if (mobileInterstitialShows() > before) shownAt.push_back(static_cast<int>(i) + 1);
     }
     EXPECT_EQ(shownAt, c.shownAt);
+    test::stepFrame(world); // the network's reports arrive in the policy's frame
     EXPECT_EQ(PWAdsHandler::InterstitialsShown(), static_cast<int>(c.shownAt.size()));
 }
 
@@ -163,6 +165,8 @@ TEST_F(AdPolicyTest, InterstitialGoesToThePreferredNetworkAndFallsBack) {
         {1, true, false, 1, 0}, {1, false, true, 0, 1}, {7, true, true, 0, 1}, // any non-zero value prefers
                                                                                // the second network
     };
+    mobile.setOpensOnShow(true);
+    cached.setDisplaysOnShow(true);
     PWAdsHandler* ads = policy();
     for (const auto& c : cases) {
         PWAdsHandler::SetShowCBI(c.preferSecond);
@@ -174,6 +178,7 @@ TEST_F(AdPolicyTest, InterstitialGoesToThePreferredNetworkAndFallsBack) {
             << c.preferSecond << c.mobileReady << c.cachedReady;
         EXPECT_EQ(cached.calls("Default").showInterstitial - cachedBefore, c.cachedShows)
             << c.preferSecond << c.mobileReady << c.cachedReady;
+        test::stepFrame(world);
     }
     EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 7);
 }
@@ -188,6 +193,8 @@ TEST_F(AdPolicyTest, RewardedVideoGoesToThePreferredNetworkAndFallsBack) {
         {1, true, true, Cached},  {1, true, false, Mobile}, {1, false, true, Cached}, {0, true, true, Mobile},
         {0, false, true, Cached}, {0, true, false, Mobile}, {0, false, false, None},  {1, false, false, None},
     };
+    mobile.setOpensOnShow(true);
+    cached.setDisplaysOnShow(true);
     PWAdsHandler* ads = policy();
     for (const auto& c : cases) {
         ads->ResetRewardedVideoFlags();
@@ -203,6 +210,7 @@ TEST_F(AdPolicyTest, RewardedVideoGoesToThePreferredNetworkAndFallsBack) {
         EXPECT_EQ(ads->m_videoResult,
                   c.served == None ? VIDEO_AD_STATUS::INVALID : VIDEO_AD_STATUS::WAITTING);
         EXPECT_EQ(ads->m_showingVideoAdd, c.served != None);
+        test::stepFrame(world);
     }
     EXPECT_EQ(PWAdsHandler::RewardedVideosShown(), 6);
 }
@@ -393,6 +401,7 @@ TEST_F(AdPolicyTest, StoredSettingsApplyFromCreation) {
 TEST(AdPolicyWorlds, CountersStayReadableOnceTheRunsWorldIsGone) {
     engine::ManualMobileAds mobile;
     engine::ManualCachedAds cached;
+    mobile.setOpensOnShow(true);
     PWGoogleAdsHandler::InstallNetwork(&mobile);
     PWChartboostHandler::InstallNetwork(&cached);
     {
@@ -403,6 +412,7 @@ TEST(AdPolicyWorlds, CountersStayReadableOnceTheRunsWorldIsGone) {
         ads->ShowInterstitial(false, true);
         ads->ShowRewardBasedVideo(false);
         ads->ShowRewardBasedVideo(false);
+        test::stepFrame(run);
     }
     ASSERT_EQ(engine::World::current(), nullptr);
     EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 1); // as the run's summary reads them
