@@ -18,8 +18,10 @@
 /// ad is up, nowhere to show it, no connection) gives its opportunity back: the countdown returns
 /// to where it stood before that opportunity, as if no ad had been ready. The two interstitial
 /// limits are kept within LIMIT_FLOOR..LIMIT_CEILING whatever the store or a remote fetch says, so
-/// the countdown's plain int arithmetic never overflows; below the floor every value already meant
-/// "an interstitial at every opportunity", so the floor changes no pacing.
+/// the countdown's plain int arithmetic never overflows. Every value below the floor already meant
+/// "an interstitial at every opportunity", so the floor changes no pacing; a gap of more than
+/// LIMIT_CEILING opportunities is as good as none. Within these limits the gap's wide arithmetic
+/// gives what 32-bit arithmetic gives for any launch count below two million.
 class PWAdsHandler : public Singleton<PWAdsHandler> {
 public:
     // Class-level settings; read them through the getters (they start afresh with each world).
@@ -34,7 +36,7 @@ public:
     static constexpr const char* FiBAdsCfg_SHOW_CB_I = PrefKeys::ADS_CB_I;
     static constexpr const char* FiBAdsCfg_SHOW_CB_RV = PrefKeys::ADS_CB_RV;
     static constexpr int LIMIT_FLOOR = 0;
-    static constexpr int LIMIT_CEILING = 1000000;
+    static constexpr int LIMIT_CEILING = 1000;
 
     bool ShowTestUI = false;
     bool NoBanner = false;
