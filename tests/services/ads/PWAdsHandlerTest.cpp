@@ -127,13 +127,14 @@ TEST_P(RefusedPacing, ARefusedShowGivesItsOpportunityBackAndIsNotCounted) {
         const int cachedBefore = cached.calls("Default").showInterstitial;
         const int shownBefore = PWAdsHandler::InterstitialsShown();
         ads->ShowInterstitial(true, false);
-        const bool asked =
-            mobileInterstitialShows() > mobileBefore || cached.calls("Default").showInterstitial > cachedBefore;
+        const bool asked = mobileInterstitialShows() > mobileBefore ||
+                           cached.calls("Default").showInterstitial > cachedBefore;
         if (asked && refuse) {
             // The network answers from its own thread, as the local ones do.
             std::thread network([&] {
                 if (c.secondNetwork)
-                    cached.events()->interstitialLoadFailed("Default", engine::CachedAdsError::AlreadyVisible);
+                    cached.events()->interstitialLoadFailed("Default",
+                                                            engine::CachedAdsError::AlreadyVisible);
                 else
                     mobileInterstitial().raiseFailedToShow("Another ad is already on screen");
             });
@@ -151,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusedPacingCase{"NothingRefused", false, "RRRRRRRRRRR", {5, 8, 11}},
                       RefusedPacingCase{"TheFifthRefusedTheSixthShows", false, "RRRRXRRRRRR", {6, 9}},
                       RefusedPacingCase{"TwoRefusedInARow", false, "RRRRXXRRRRR", {7, 10}},
-                      RefusedPacingCase{"RefusalsWhileCountingDownChangeNothing", false, "XXXXRXXRRRR", {5, 8, 11}},
+                      RefusedPacingCase{
+                          "RefusalsWhileCountingDownChangeNothing", false, "XXXXRXXRRRR", {5, 8, 11}},
                       RefusedPacingCase{"SecondNetworkTheFifthRefused", true, "RRRRXRRRRRR", {6, 9}},
                       RefusedPacingCase{"SecondNetworkEveryShowRefused", true, "XXXXXXXXXX", {}}),
     [](const ::testing::TestParamInfo<RefusedPacingCase>& info) { return std::string(info.param.name); });

@@ -167,7 +167,9 @@ TEST_F(ChartboostTest, AFailureWhileAShowWaitsAnswersThatShowAndOtherFailuresAre
     PWChartboostHandler* cb = PWChartboostHandler::Instance();
     std::vector<std::string> answers;
     std::vector<std::pair<bool, bool>> reports;
-    cb->m_OnInterstitialShowResult = [&](bool opened) { answers.push_back(opened ? "i opened" : "i refused"); };
+    cb->m_OnInterstitialShowResult = [&](bool opened) {
+        answers.push_back(opened ? "i opened" : "i refused");
+    };
     cb->m_OnVideoShowResult = [&](bool opened) { answers.push_back(opened ? "v opened" : "v refused"); };
     cb->m_OnVideoResult = [&](bool s, bool f) { reports.emplace_back(s, f); };
     const auto e = cached.events();

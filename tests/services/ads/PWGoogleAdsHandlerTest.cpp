@@ -193,7 +193,9 @@ TEST_F(GoogleAdsTest, EveryShowIsAnsweredOpenedOrRefusedAndARefusedVideoIsOverUn
     PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
     std::vector<std::string> answers;
     std::vector<std::pair<bool, bool>> reports;
-    ads->m_OnInterstitialShowResult = [&](bool opened) { answers.push_back(opened ? "i opened" : "i refused"); };
+    ads->m_OnInterstitialShowResult = [&](bool opened) {
+        answers.push_back(opened ? "i opened" : "i refused");
+    };
     ads->m_OnVideoShowResult = [&](bool opened) { answers.push_back(opened ? "v opened" : "v refused"); };
     ads->m_OnVideoResult = [&](bool s, bool f) { reports.emplace_back(s, f); };
     interstitialAd().raiseLoaded();
