@@ -40,7 +40,7 @@ void UIKeepAboveBanner::Fit() {
         engine::MobileAdSizing::pixelSize(engine::MobileAdSize::SmartBanner, screen).y / scale;
     // Parent units, from the parent's bottom edge up.
     const float floor = banner + m_fMargin;
-    const float ceiling = height - m_fMargin;
+    const float ceiling = height - m_fTopMargin;
     const float boxHeight = m_vBoxMax.y - m_vBoxMin.y;
     float k = 1;
     if (m_bMayShrink && boxHeight > 0) k = std::clamp((ceiling - floor) / boxHeight, 0.05f, 1.0f);

@@ -28,6 +28,7 @@ void LosePageTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* keep = root->addComponent<UIKeepAboveBanner>();
     keep->m_vBoxMin = {-360, kContentBottom};
     keep->m_vBoxMax = {360, kContentTop};
+    keep->m_fTopMargin = kHudCounterBottom;
     keep->m_bMayShrink = true;
 
     b.Label(root, "Title", "GAME OVER", 76, {0, 470}, {680, 110}, P::kWhite, true);

@@ -12,6 +12,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/ui/UiSoftwareRaster.h"
 #include "engine/ui/UiText.h"
+#include "scenes/pages/LosePageTemplate.h"
 #include "services/PWGPGSHandler.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UITextPopupMenu.h"
@@ -324,8 +325,10 @@ TEST_P(ClearOfTheBanner, ThePagesButtonsStayAboveTheStripAndOnScreen) {
         check(lose(), name);
     engine::SceneNode* title = lose()->node()->findChild("Content")->findChild("Title");
     ASSERT_NE(title, nullptr);
+    const float scale = lose()->m_canvas->scaleFactor();
     EXPECT_LE(title->getComponent<engine::RectTransform>()->worldCorners()[2].y,
-              static_cast<float>(c.height));
+              static_cast<float>(c.height) - LosePageTemplate::kHudCounterBottom * scale + 0.5f)
+        << "under the HUD's coin counter";
     open<UIHomeMenu>();
     check(h.page<UIHomeMenu>(), "SettingsButton");
 }
