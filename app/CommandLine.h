@@ -8,6 +8,7 @@
 
 struct CommandLine {
     bool headless = false;
+    bool realTime = false;    ///< headless frames paced to wall-clock time (60 per second)
     std::uint64_t frames = 0; ///< 0: run until the window closes (headless default: 600)
     std::uint64_t seed = 1;
     bool autoplay = false;

@@ -12,6 +12,7 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
+#include "scenes/AudioContent.h"
 #include "scenes/HudCanvas.h"
 #include "scenes/SceneBackdrop.h"
 
@@ -117,6 +118,8 @@ void IngameScene::Register(engine::World& world) {
 
 void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneBackdrop::AddBoot(world, scene);
+    // The sound players come first, so the pages find the switches restored when they open.
+    PW::AudioContent::AddTo(world, scene);
     engine::RenderSettings::ambientLight = Rgba(0.52f, 0.50f, 0.58f, 1);
     engine::RenderSettings::hemisphere = 0.18f;
     engine::RenderSettings::rim = 0.10f;

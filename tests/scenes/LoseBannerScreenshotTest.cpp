@@ -8,34 +8,14 @@
 #include <string>
 #include <thread>
 
-#include "core/PlayerPrefs.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/ads/DesktopCachedAds.h"
-#include "engine/platform/ads/DesktopMobileAds.h"
 #include "engine/platform/ads/MobileAdSizing.h"
 #include "engine/render/ImageIo.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
-#include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
-#include "scenes/GamePages.h"
-#include "scenes/IngameScene.h"
-#include "scenes/UiScenes.h"
-#include "services/HRemoteCfg.h"
-#include "services/ads/PWAdsHandler.h"
-#include "services/ads/PWChartboostHandler.h"
-#include "services/ads/PWGoogleAdsHandler.h"
-#include "support/AdsTestSupport.h"
+#include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
-#include "ui/AdPageRelay.h"
-#include "ui/PWGameLoader.h"
 #include "ui/pages/UIAdBanner.h"
 #include "ui/pages/UILoseMenu.h"
 
@@ -52,14 +32,6 @@ void PrintTo(const Shape& s, std::ostream* os) {
     *os << s.name;
 }
 
-engine::DesktopAdNetworkSettings quickLoads(std::uint32_t seed) {
-    engine::DesktopAdNetworkSettings s;
-    s.minLoadSeconds = 0.002f;
-    s.maxLoadSeconds = 0.01f;
-    s.seed = seed;
-    return s;
-}
-
 int brightness(Rgba8 c) {
     return c.r + c.g + c.b;
 }
@@ -71,52 +43,28 @@ TEST_P(LoseBannerScreenshot, TheBottomStripCarriesTheBannerUnderTheLosePage) {
     test_support::GlScreenshotContext context(shape.width, shape.height);
     if (!context.ready()) GTEST_SKIP() << context.skipReason();
     engine::GlRenderer* gl = &context.renderer();
-
-    engine::LogCapture quiet;
-    adstest::MemoryPrefs prefs;
-    PlayerPrefs::Install(&prefs);
-    AdPageRelay relay;
-    engine::DesktopMobileAds mobile(relay, quickLoads(31));
-    engine::DesktopCachedAds cached(relay, quickLoads(32));
-    PWGoogleAdsHandler::InstallNetwork(&mobile);
-    PWChartboostHandler::InstallNetwork(&cached);
-    UIAdBanner::InstallSource(&mobile);
-    HRemoteCfg::Initialize({{UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{35}}});
-    PWGameLoader::onCreateServices = [] { PWAdsHandler::Initialize(); };
     {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::World world;
-        engine::HeadlessBackend backend;
-        engine::PhysicsSystem physics(world);
-        engine::UiSystem ui(world);
-        engine::RenderSystem render(world, *gl);
-        render.setUiDrawList(&ui.drawList());
-        engine::App app(world, backend);
-        app.addSystem(&physics);
-        app.addSystem(&ui);
-        app.addSystem(&render);
-        UiScenes::Register(world, ui, GamePages::All());
-        IngameScene::Register(world);
-        world.loadSceneNow(IngameScene::NAME);
+        // The shipped game: its own local networks (loading at once), the banner on its ad layer.
+        test_support::GameHostFixture g(test_support::headlessOptions(),
+                                        {.window = &context.window(), .renderer = gl});
+        ASSERT_TRUE(g.playUntilHome(60));
         auto runUntil = [&](const std::function<bool()>& done) {
-            for (int i = 0; i < 3000 && !done(); ++i) {
-                app.tick();
+            // The networks load on their own thread: give it a moment between frames.
+            return g.runUntil([&] {
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
-            }
-            return done();
+                return done();
+            });
         };
-        app.run(60);
-        TheStack* stack = TheStack::instance.get();
-        ASSERT_NE(stack, nullptr);
-        stack->m_nScoreCount = 23;
-        stack->m_bStarted = true;
-        app.tick();
-        stack->Lose();
+        TheStack& stack = g.stack();
+        stack.m_nScoreCount = 23;
+        stack.m_bStarted = true;
+        g.tick();
+        stack.Lose();
         UILoseMenu* lose = UILoseMenu::instance.get();
+        ASSERT_NE(lose, nullptr);
         ASSERT_TRUE(
             runUntil([&] { return lose->TransitionFactor() > 0.99f && UIAdBanner::instance->Showing(); }));
-        app.run(10);
+        g.run(10);
 
         engine::Image image;
         ASSERT_TRUE(gl->readPixels(image));
@@ -170,12 +118,7 @@ TEST_P(LoseBannerScreenshot, TheBottomStripCarriesTheBannerUnderTheLosePage) {
             EXPECT_GE(corners[0].y, strip.height) << b->node()->name();
         }
     }
-    PWGameLoader::onCreateServices = nullptr;
-    UIAdBanner::InstallSource(nullptr);
-    PWGoogleAdsHandler::InstallNetwork(nullptr);
-    PWChartboostHandler::InstallNetwork(nullptr);
-    HRemoteCfg::Initialize({});
-    PlayerPrefs::Install(nullptr);
+    EXPECT_EQ(UIAdBanner::Source(), nullptr) << "the game took its services out again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LoseBannerScreenshot,
