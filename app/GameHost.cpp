@@ -121,6 +121,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     GameServices services;
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
+    services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
