@@ -40,8 +40,13 @@ std::string CommandLine::usage() {
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
            "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
            "                        (http, https or file); default: none, the built-in values stay\n"
+           "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
+}
+
+std::string CommandLine::versionLine() {
+    return std::string("brickloft ") + BRICKLOFT_VERSION + "\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -66,6 +71,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, cl.frames)) {

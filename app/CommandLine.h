@@ -21,8 +21,11 @@ struct CommandLine {
     /// built-in defaults stay.
     std::string remoteConfig;
     bool help = false;
+    bool version = false;
 
     /// Parses argv; on a bad flag returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static std::string usage();
+    /// "brickloft " and the project's version, with a newline.
+    static std::string versionLine();
 };

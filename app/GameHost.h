@@ -91,6 +91,7 @@ private:
     CommandLine m_options;
     std::filesystem::path m_dataDir;
     std::unique_ptr<engine::PreferenceStore> m_ownedPrefs;
+    engine::PreferenceStore* m_prefs = nullptr; ///< the store in use, owned or given
     std::unique_ptr<engine::AudioDevice> m_audio;
     std::unique_ptr<Display> m_display;
     engine::Window* m_window = nullptr;

@@ -6,7 +6,7 @@
 
 #include "engine/net/WebRequestOptions.h"
 #include "engine/net/WebResponse.h"
-#include "engine/runtime/Routine.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 

@@ -15,6 +15,8 @@ public:
     /// Waits as needed to hold the requested frame rate (windowed backends).
     virtual void waitForNextFrame() {}
     virtual bool headless() const = 0;
+    /// The platform holds the game (see Application::paused): asked after each poll.
+    virtual bool paused() const { return false; }
 };
 
 /// No window, no device: input comes from injection only, time advances by a fixed step. Frames

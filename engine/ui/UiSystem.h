@@ -8,6 +8,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/GuiStyle.h"
+#include "engine/ui/GuiTextCache.h"
+#include "engine/ui/PauseOverlay.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTextureLibrary.h"
@@ -25,8 +28,10 @@ class World;
 ///                    sorting layer and order), each canvas's graphics in hierarchy order with the
 ///                    alpha of their canvas groups; then opens the immediate-mode pass;
 ///  - (onGui pass):   Gui draws are collected;
-///  - endFrame:       appends the Gui draws by depth. drawList() is then complete for the frame:
-///                    a renderer added after this system draws it in its own endFrame.
+///  - endFrame:       appends the Gui draws by depth, then, while the platform holds the game
+///                    (Application::paused), the "paused" overlay over everything. drawList() is
+///                    then complete for the frame: a renderer added after this system draws it
+///                    in its own endFrame.
 /// Everything reuses its storage, so a steady frame allocates nothing. It must not outlive its world.
 class UiSystem : public FrameSystem {
 public:
@@ -66,6 +71,10 @@ public:
     int guiDepth() const { return m_guiDepth; }
     void setGuiDepth(int d) { m_guiDepth = d; }
     void guiDrawTexture(const UiRect& screenRect, const UiTexture* texture);
+    void guiLabel(const UiRect& screenRect, std::string_view text, const GuiStyle& style);
+    bool guiButton(const UiRect& screenRect, std::string_view text, const GuiStyle& style);
+    GuiSkin& guiSkin() { return m_guiSkin; }
+    const GuiTextCache& guiTexts() const { return m_guiTexts; }
 
 private:
     struct GuiDraw {
@@ -78,12 +87,16 @@ private:
     void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
                   int& depth, UiQuadEmitter& emitter);
     void flushGui();
+    void guiQuad(const UiRect& rect, const UiRect& uv, const UiTexture* texture, Rgba colour);
+    /// Reads the pointer for this frame's pass (screen pixels from the top left).
+    void readGuiPointer();
 
     World& m_world;
     UiSystem* m_previous = nullptr;
     EventSystem m_events;
     FontLibrary m_fonts;
     UiTextureLibrary m_textures;
+    PauseOverlay m_pauseOverlay;
     const UiCamera* m_mainCamera = nullptr;
 
     std::vector<Canvas*> m_canvases;
@@ -95,6 +108,13 @@ private:
     Rgba m_guiColor{1};
     int m_guiDepth = 0;
     bool m_guiFlushed = true;
+    GuiSkin m_guiSkin;
+    GuiTextCache m_guiTexts{m_fonts};
+    Vec2 m_guiPointer{-1};
+    Vec2 m_guiPressedAt{-1};
+    bool m_guiHeld = false;
+    bool m_guiPressedNow = false;
+    bool m_guiReleased = false;
 };
 
 } // namespace engine

@@ -14,6 +14,7 @@
 #include "services/ads/PWChartboostHandler.h"
 #include "services/ads/PWGoogleAdsHandler.h"
 #include "ui/PWGameLoader.h"
+#include "ui/pages/UIAdBanner.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ void createServices() {
 BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& services) : m_loop(loop) {
     PWGoogleAdsHandler::InstallNetwork(services.mobileAds);
     PWChartboostHandler::InstallNetwork(services.cachedAds);
+    UIAdBanner::InstallSource(services.adBanners);
     PW::GamesServiceLink::Install(services.gamesService);
     PW::ServicesPlatform::Install(services.online);
     PWGameLoader::onCreateServices = createServices;
@@ -42,6 +44,7 @@ BrickloftGame::~BrickloftGame() {
     PWGameLoader::onCreateServices = nullptr;
     PW::GamesServiceLink::Install(nullptr);
     PW::ServicesPlatform::Install(nullptr);
+    UIAdBanner::InstallSource(nullptr);
     PWGoogleAdsHandler::InstallNetwork(nullptr);
     PWChartboostHandler::InstallNetwork(nullptr);
     HRemoteCfg::Initialize({});

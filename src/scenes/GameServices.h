@@ -2,6 +2,7 @@
 #pragma once
 
 namespace engine {
+class AdBannerSource;
 class CachedAdsSdk;
 class MobileAdsSdk;
 } // namespace engine
@@ -16,6 +17,8 @@ struct ServicesPlatform;
 struct GameServices {
     engine::MobileAdsSdk* mobileAds = nullptr;
     engine::CachedAdsSdk* cachedAds = nullptr;
+    /// Where the mobile-ads network's banners are; the ad layer draws them (null: no strip).
+    engine::AdBannerSource* adBanners = nullptr;
     PW::GamesServiceLink* gamesService = nullptr;
     /// The online-service backends (games service, app services, URL opener, share sheet); none:
     /// every online service is offline.

@@ -12,9 +12,9 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
-#include "scenes/AudioContent.h"
 #include "scenes/HudCanvas.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/sounds/AudioContent.h"
 #include "services/GFiBManager.h"
 
 using engine::Rgba;
@@ -68,8 +68,8 @@ void addCamera(engine::World& world, engine::Scene& scene) {
     camera->nearClip = 1.0f;
     camera->farClip = 80.0f;
     camera->gradientBackground = true;
-    camera->backgroundTop = Rgba(0.55f, 0.62f, 0.84f, 1);
-    camera->backgroundBottom = Rgba(0.97f, 0.83f, 0.80f, 1);
+    camera->backgroundTop = IngameScene::SKY_TOP;
+    camera->backgroundBottom = IngameScene::SKY_BOTTOM;
 }
 
 SceneNode* addMarker(engine::World& world, engine::Scene& scene, const char* name, float y) {

@@ -8,7 +8,7 @@
 #include "WebTestWait.h"
 #include "engine/net/CurlWebRequests.h"
 #include "engine/net/WebRequestSystem.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Backend.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
