@@ -2,11 +2,13 @@
 #include "engine/net/WebRequestSystem.h"
 
 #include "engine/net/WebRequests.h"
+#include "engine/runtime/Application.h"
 
 namespace engine {
 
 void WebRequestSystem::beginFrame() {
-    m_requests.poll();
+    // A held game hears of nothing until it is resumed (its requests keep their time limits).
+    if (!Application::paused()) m_requests.poll();
 }
 
 } // namespace engine

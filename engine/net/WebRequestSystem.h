@@ -1,4 +1,5 @@
-// The frame stage that moves the web requests on: one poll at the start of every frame.
+// The frame stage that moves the web requests on: one poll at the start of every frame the game
+// runs.
 #pragma once
 
 #include "engine/runtime/FrameSystem.h"

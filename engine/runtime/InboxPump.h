@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/FrameSystem.h"
 #include "engine/runtime/MainThreadInbox.h"
 
@@ -15,7 +16,10 @@ public:
     InboxPump() : m_inbox(std::make_shared<MainThreadInbox>()) {}
     /// Shared, so a callback raised after the pump is gone lands in an inbox nobody drains.
     const std::shared_ptr<MainThreadInbox>& inbox() const { return m_inbox; }
-    void beginFrame() override { m_inbox->drain(); }
+    /// Nothing is handed over while the platform holds the game: it waits for the resume.
+    void beginFrame() override {
+        if (!Application::paused()) m_inbox->drain();
+    }
 
 private:
     std::shared_ptr<MainThreadInbox> m_inbox;

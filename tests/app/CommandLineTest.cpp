@@ -89,9 +89,9 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--remote-config", "--version",
-                             "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
+          "--screenshot", "--data-dir", "--remote-config", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -6,9 +6,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
-#include "scenes/kit/PagePalette.h"
 #include "ui/pages/UILeaderboardMenu.h"
 
 using engine::SceneNode;
