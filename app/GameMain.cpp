@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "InstanceLock.h"
 #include "SummaryLine.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
@@ -26,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
@@ -80,11 +82,21 @@ struct Display {
     }
 };
 
-std::unique_ptr<engine::PreferenceStore> openPrefs(const CommandLine& options) {
+engine::DataPaths dataPaths(const CommandLine& options) {
     std::optional<std::filesystem::path> dataDirOverride;
     if (!options.dataDir.empty()) dataDirOverride = options.dataDir;
-    const engine::DataPaths paths = engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
-    return engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
+    return engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
+}
+
+/// Why a screenshot could not be written where asked, found before the run rather than after it.
+std::string screenshotPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file(path);
+    if (fs::is_directory(file, ec)) return path + " is a folder";
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder.string() + " does not exist";
+    return {};
 }
 
 /// The local ad networks with their default timings; each draws its fills from the run's seed.
@@ -145,16 +157,17 @@ void addAutoplayBots(engine::World& world, const CommandLine& options) {
     world.dontDestroyOnLoad(bot);
 }
 
-/// Runs the frames; with a screenshot wanted, the last frame is read back.
+/// Runs the frames; with a screenshot wanted, the last frame is read back (the last of the N asked
+/// for, or the one after a quit).
 void runFrames(engine::App& app, engine::RenderSystem& render, const CommandLine& options) {
     const std::uint64_t frames = options.frames;
-    if (!options.screenshot.empty() && frames > 0) {
-        app.run(frames - 1);
-        render.requestScreenshot(options.screenshot);
-        app.run(1);
-    } else {
+    if (options.screenshot.empty()) {
         app.run(frames);
+        return;
     }
+    if (frames != 1) app.run(frames == 0 ? 0 : frames - 1);
+    render.requestScreenshot(options.screenshot);
+    app.tick();
 }
 
 /// The one JSON line a run ends with; its keys are read by scripts and must stay stable.
@@ -181,16 +194,39 @@ std::string summaryOf(engine::World& world, const engine::App& app) {
 } // namespace
 
 int runGame(const CommandLine& options, std::ostream& out) {
+    engine::QuitSignals::install(); // before the window, which then leaves SIGTERM and Ctrl-C to us
     engine::Time::reset();
     engine::Random::seed(options.seed);
-    std::unique_ptr<engine::PreferenceStore> prefs = openPrefs(options);
+    const engine::DataPaths paths = dataPaths(options);
+    std::optional<engine::DataDirLock> dataFolder = InstanceLock::claim(paths.dataDir());
+    if (!dataFolder) {
+        engine::QuitSignals::uninstall();
+        return InstanceLock::kAlreadyRunningExitCode;
+    }
+    if (!options.screenshot.empty()) {
+        if (const std::string problem = screenshotPathProblem(options.screenshot); !problem.empty()) {
+            engine::Log::playerError("brickloft: --screenshot: cannot write there: " + problem);
+            engine::QuitSignals::uninstall();
+            return 1;
+        }
+    }
+    std::unique_ptr<engine::PreferenceStore> prefs =
+        engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
     PlayerPrefs::Install(prefs.get());
 
     // Headless runs are silent on every machine, sound card or not.
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::AudioDevice audio;
     Display display = Display::open(options);
+    if (!options.screenshot.empty() && !display.window) {
+        // The null renderer would hand back a flat picture of the clear colour: no picture is better.
+        engine::Log::playerError("brickloft: --screenshot needs a GL display and none could be opened");
+        PlayerPrefs::Install(nullptr);
+        engine::QuitSignals::uninstall();
+        return 1;
+    }
     LocalAdNetworks ads(options);
+    int exitCode = 0;
     {
         engine::World world;
         std::unique_ptr<engine::Backend> backend;
@@ -218,7 +254,12 @@ int runGame(const CommandLine& options, std::ostream& out) {
 
         runFrames(app, render, options);
         out << summaryOf(world, app) << std::endl;
+        if (!options.screenshot.empty() && !render.screenshotOk()) exitCode = 1; // the reason is on stderr
+        if (engine::QuitSignals::requested())
+            engine::Log::playerInfo(std::string("brickloft: ") + engine::QuitSignals::signalName() +
+                                    ": stopped after " + std::to_string(app.framesRun()) + " frames");
     }
     PlayerPrefs::Install(nullptr);
-    return 0;
+    engine::QuitSignals::uninstall();
+    return exitCode;
 }

@@ -2,6 +2,7 @@
 #include "engine/platform/SdlBackend.h"
 
 #include "engine/runtime/Input.h"
+#include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Screen.h"
 
 #include <SDL2/SDL_video.h>
@@ -46,7 +47,7 @@ bool SdlBackend::pollEvents() {
         else
             Input::injectKeyUp(k.key);
     }
-    if (m_events.quit) m_quit = true;
+    if (m_events.quit || QuitSignals::requested()) m_quit = true;
     return !m_quit;
 }
 
