@@ -183,8 +183,8 @@ std::string summaryOf(engine::World& world, const engine::App& app) {
     const TheStack* stack = TheStack::instance.get();
     summary.add("score", static_cast<long long>(stack ? stack->Score() : 0));
     summary.add("dead", stack ? stack->Dead() : false);
-    summary.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
-    summary.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)));
+    summary.add("best", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::TOP_SCORE)));
+    summary.add("coins", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::COINS)));
     summary.add("runs", static_cast<long long>(TheStack::RunsEnded()));
     summary.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
     summary.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));
