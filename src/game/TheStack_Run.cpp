@@ -81,13 +81,20 @@ void TheStack::GiveCoins(const Vec3& position, int n) {
         CreditCoins(n);
         return;
     }
-    for (int i = n - 1; i >= 0; --i) {
+    // A large payment (a long combo, a video reward) flies as a bounded number of images, each
+    // worth its share; the whole payment still counts, image by image, as they land.
+    const int images = std::min(n, MAX_COIN_IMAGES_PER_PAYMENT);
+    for (int i = images - 1; i >= 0; --i) {
+        const int value = n / images + (i < n % images ? 1 : 0);
         CoinReward* coin = TakeCoin(*prefab, *layer);
-        if (!coin) continue;
-        coin->SpawnCoin(position, 1);
+        if (!coin) {
+            CreditCoins(value); // no image to carry them: paid at once rather than lost
+            continue;
+        }
+        coin->SpawnCoin(position, value);
         // The coins of one payment appear over up to half a second, the last-made one at once.
         const float r = engine::Random::range(0.0f, 0.5f);
-        coin->StateTimer(-(static_cast<float>(i) / static_cast<float>(n)) * r);
+        coin->StateTimer(-(static_cast<float>(i) / static_cast<float>(images)) * r);
         m_coinList.emplace_back(coin);
         m_nCoinsInFlight = engine::saturatingAdd(m_nCoinsInFlight, coin->Value());
     }

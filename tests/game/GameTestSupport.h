@@ -18,13 +18,13 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/ComboEffect.h"
+#include "game/MovingTile.h"
 #include "game/Stack.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
 #include "scenes/IngameScene.h"
 #include "support/RecordingGamesService.h"
 #include "ui/pages/UITextPopupMenu.h"
-#include "game/MovingTile.h"
 
 namespace game_test {
 
@@ -136,6 +136,13 @@ struct TowerWorld {
         return out;
     }
     std::size_t liveRings() { return world.findObjectsOfType<ComboEffect>().size(); }
+    /// Rings still to be shown by the live ring nodes (a node may stand for several in a row).
+    std::size_t ringsShown() {
+        std::size_t n = 0;
+        for (ComboEffect* ring : world.findObjectsOfType<ComboEffect>())
+            n += static_cast<std::size_t>(ring->RingsLeft());
+        return n;
+    }
     /// Holds the moving tile still (phase 0, no swing), so a tap drops it where a test puts it.
     void freezeSwing() {
         stack->m_fTileSpeed = 0;
