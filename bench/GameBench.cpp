@@ -1,4 +1,4 @@
-// Whole-game headless frames: the game scene with Bullet and the render system, a bot playing 200 tiles.
+// Whole-game headless frames through the game host (UI, ads, Bullet, rendering), a bot playing 200 tiles.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -7,20 +7,15 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "core/PlayerPrefs.h"
+#include "GameHost.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/App.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
-#include "engine/runtime/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/AutoPlayer.h"
 #include "game/TheStack.h"
-#include "scenes/IngameScene.h"
 
 namespace {
 
@@ -60,28 +55,23 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
     btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
     engine::Log::setEnabled(false);
     engine::MemoryPreferenceStore prefs;
-    PlayerPrefs::Install(&prefs);
     constexpr int kMaxFrames = 60 * 60 * 10;
 
     for (auto _ : state) {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Random::seed(1);
-        engine::World world;
-        engine::HeadlessBackend backend;
-        engine::PhysicsSystem physics(world);
-        engine::NullRenderer renderer;
-        engine::RenderSystem render(world, renderer);
-        engine::App app(world, backend);
-        app.addSystem(&physics);
-        app.addSystem(&render);
-        IngameScene::Register(world);
-        world.loadScene(IngameScene::NAME);
-        engine::SceneNode* botNode = world.createNode("AutoPlayer");
-        auto* bot = botNode->addComponent<AutoPlayer>(botError, 1);
-        bot->m_bWaitForPerfect = patientBot;
-        world.dontDestroyOnLoad(botNode);
-        app.run(120); // loading, set-up, the tower rising, the start tap
+        // The shipped game through its host, headless, on a store in memory; the bot plays.
+        CommandLine options;
+        options.headless = true;
+        options.autoplay = true;
+        options.autoplayError = botError;
+        options.adLoadSeconds = 0.0f;
+        GameHost host(options, {.prefs = &prefs});
+        host.addBotsIfAsked();
+        engine::World& world = host.world();
+        for (AutoPlayer* bot : world.findObjectsOfType<AutoPlayer>())
+            bot->m_bWaitForPerfect = patientBot;
+        host.run(240); // the logo, loading, set-up, the tower rising, the start tap
+        engine::App& app = host.app();
+        engine::PhysicsSystem& physics = host.loop().physics();
 
         std::vector<float> all, withRubble;
         std::uint64_t quietFrames = 0, quietAllocs = 0, allocs = 0;
@@ -124,7 +114,6 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         state.counters["allocs_per_tile"] =
             stack && stack->Score() ? static_cast<double>(allocs) / stack->Score() : 0;
     }
-    PlayerPrefs::Install(nullptr);
     engine::Log::setEnabled(true);
 }
 /// A patient, precise bot: long combos (many rings), few cuts, 200 tiles.

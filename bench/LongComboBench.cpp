@@ -5,23 +5,15 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GameHost.h"
 #include "core/PlayerPrefs.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
-#include "engine/runtime/Random.h"
 #include "engine/runtime/Screen.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
-#include "engine/ui/UiSystem.h"
 #include "game/TheStack.h"
-#include "scenes/GamePages.h"
-#include "scenes/IngameScene.h"
-#include "scenes/UiScenes.h"
 
 namespace {
 
@@ -55,34 +47,24 @@ void BM_FrameAtCombo(benchmark::State& state) {
     const int combo = static_cast<int>(state.range(0));
     engine::Log::setEnabled(false);
     engine::MemoryPreferenceStore prefs;
-    PlayerPrefs::Install(&prefs);
     for (auto _ : state) {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Random::seed(1);
-        engine::Screen::setSize(720, 1280);
-        engine::World world;
-        engine::HeadlessBackend backend;
-        engine::PhysicsSystem physics(world);
-        engine::UiSystem ui(world);
-        engine::NullRenderer renderer;
-        engine::RenderSystem render(world, renderer);
-        render.setUiDrawList(&ui.drawList());
-        engine::App app(world, backend);
-        app.addSystem(&physics);
-        app.addSystem(&ui);
-        app.addSystem(&render);
-        UiScenes::Register(world, ui, GamePages::All());
-        IngameScene::Register(world);
-        world.loadSceneNow(IngameScene::NAME);
-        app.run(120);
+        CommandLine options;
+        options.headless = true;
+        options.adLoadSeconds = 0.0f;
+        GameHost host(options, {.prefs = &prefs});
+        engine::World& world = host.world();
+        // The logo, loading, set-up, the tower rising; then taps until the run has started.
+        for (int f = 0; f < 60 * 30 && !(TheStack::instance && TheStack::instance->m_bStarted); ++f) {
+            if (f >= 240 && f % 30 == 0) engine::Input::injectTap({360, 400});
+            host.tick();
+        }
         TheStack* stack = TheStack::instance.get();
-        if (!stack) {
-            state.SkipWithError("no game scene");
+        if (!stack || !stack->m_bStarted) {
+            state.SkipWithError("the run did not start");
             break;
         }
-        engine::Input::injectTap({360, 400});
-        app.run(30);
+        host.run(30);
+        engine::App& app = host.app();
 
         std::vector<float> frames;
         const int measuredDrops = 20;
@@ -90,7 +72,7 @@ void BM_FrameAtCombo(benchmark::State& state) {
             const bool measuring = stack->m_nCombo >= combo;
             perfectDrop(*stack);
             for (int f = 0; f < kFramesPerDrop; ++f) {
-                app.tick();
+                host.tick();
                 if (measuring) frames.push_back(app.frameMicros().back());
             }
         }
@@ -99,7 +81,6 @@ void BM_FrameAtCombo(benchmark::State& state) {
         state.counters["worst_us"] = worst(frames);
         state.counters["ticking"] = static_cast<double>(world.tickingCount());
     }
-    PlayerPrefs::Install(nullptr);
     engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_FrameAtCombo)->Arg(100)->Arg(200)->Arg(300)->Iterations(1)->Unit(benchmark::kMillisecond);

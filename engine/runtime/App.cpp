@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
@@ -17,24 +18,37 @@ App::App(World& world, Backend& backend) : m_world(world), m_backend(backend) {
     m_frameMicros.reserve(kMaxSamples);
 }
 
+App::~App() {
+    Application::setPaused(false);
+}
+
 void App::removeSystem(FrameSystem* system) {
     std::erase(m_systems, system);
 }
 
 bool App::tick() {
     const auto begin = std::chrono::steady_clock::now();
-    Time::beginFrame(m_backend.frameDelta());
+    // The clock is read every frame, held or not, so the first frame after a pause is a normal one.
+    const float realDelta = m_backend.frameDelta();
     // Platform events are queued first so they take effect in this very frame.
     const bool alive = m_backend.pollEvents();
+    const bool held = m_backend.paused();
+    Application::setPaused(held);
+    Time::beginFrame(held ? 0.0f : realDelta);
     Input::beginFrame();
 
-    m_world.runSceneSwitch();
-    m_world.runStarts();
-    for (FrameSystem* s : m_systems)
-        s->physics(Time::deltaTime());
-    m_world.runUpdates();
-    m_world.runRoutines();
-    m_world.runLateUpdates();
+    // A held game is frozen where it stood, as a phone stops an app in the background: no scene
+    // switch, no physics, no update or routine. The frame is still drawn (with the UI's "paused"
+    // overlay) and the immediate-mode pass runs with a zero frame time so its drawing stays.
+    if (!held) {
+        m_world.runSceneSwitch();
+        m_world.runStarts();
+        for (FrameSystem* s : m_systems)
+            s->physics(Time::deltaTime());
+        m_world.runUpdates();
+        m_world.runRoutines();
+        m_world.runLateUpdates();
+    }
     for (FrameSystem* s : m_systems)
         s->uiEvents();
     for (FrameSystem* s : m_systems)

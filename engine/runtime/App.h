@@ -14,6 +14,10 @@ class World;
 class App {
 public:
     App(World& world, Backend& backend);
+    /// A loop that is gone holds nothing: Application::paused reads false again.
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
 
     /// Systems are called in the order they were added, at their stages of each frame.
     void addSystem(FrameSystem* system) { m_systems.push_back(system); }

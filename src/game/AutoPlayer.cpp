@@ -7,28 +7,14 @@
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/TypeName.h"
-#include "engine/ui/Button.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
 #include "ui/UIHandler.h"
+#include "ui/UIMainButton.h"
 #include "ui/UIPage.h"
 #include "ui/pages/UIAdPage.h"
 
 using engine::Vec2;
-
-namespace {
-
-/// The first active descendant named `name` that carries a button, depth first.
-engine::SceneNode* findButton(const engine::SceneNode& node, std::string_view name) {
-    for (const auto& child : node.children()) {
-        if (!child->activeSelf()) continue;
-        if (child->name() == name && child->getComponent<engine::Button>()) return child.get();
-        if (engine::SceneNode* found = findButton(*child, name)) return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 const char* AutoPlayer::ReplayButtonFor(std::string_view pageClass) {
     for (const ReplayButton& entry : REPLAY_BUTTONS)
@@ -100,7 +86,7 @@ void AutoPlayer::AfterRun(TheStack& stack) {
         return;
     }
     if (++m_nPageShownFrames < READ_PAGE_FRAMES) return;
-    engine::SceneNode* button = findButton(*page->node(), buttonName);
+    engine::SceneNode* button = UIMainButton::FindButton(*page->node(), buttonName);
     if (!button) return;
     // Overlay canvases live in screen pixels: the button's position is where to tap.
     TapAt(Vec2(button->position()));

@@ -12,6 +12,7 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
+#include "scenes/AudioContent.h"
 #include "scenes/HudCanvas.h"
 #include "scenes/SceneBackdrop.h"
 
@@ -66,8 +67,8 @@ void addCamera(engine::World& world, engine::Scene& scene) {
     camera->nearClip = 1.0f;
     camera->farClip = 80.0f;
     camera->gradientBackground = true;
-    camera->backgroundTop = Rgba(0.55f, 0.62f, 0.84f, 1);
-    camera->backgroundBottom = Rgba(0.97f, 0.83f, 0.80f, 1);
+    camera->backgroundTop = IngameScene::SKY_TOP;
+    camera->backgroundBottom = IngameScene::SKY_BOTTOM;
 }
 
 SceneNode* addMarker(engine::World& world, engine::Scene& scene, const char* name, float y) {
@@ -117,6 +118,8 @@ void IngameScene::Register(engine::World& world) {
 
 void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneBackdrop::AddBoot(world, scene);
+    // The sound players come first, so the pages find the switches restored when they open.
+    PW::AudioContent::AddTo(world, scene);
     engine::RenderSettings::ambientLight = Rgba(0.52f, 0.50f, 0.58f, 1);
     engine::RenderSettings::hemisphere = 0.18f;
     engine::RenderSettings::rim = 0.10f;

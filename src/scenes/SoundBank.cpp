@@ -14,8 +14,11 @@ using synth::Buffer;
 using synth::Wave;
 
 constexpr int kRate = synth::kSampleRate;
-const float kEffectPeak = synth::dbToGain(-3.0f);
-const float kMusicPeak = synth::dbToGain(-10.0f);
+// The device's limiter catches the rare pile-up of several loud sounds at once.
+const float kEffectPeak = synth::dbToGain(SoundBank::kEffectPeakDb);
+const float kCoinPeak = synth::dbToGain(SoundBank::kCoinPeakDb);
+const float kClickPeak = synth::dbToGain(SoundBank::kClickPeakDb);
+const float kMusicPeak = synth::dbToGain(SoundBank::kMusicPeakDb);
 
 std::size_t frames(float seconds) {
     return synth::frameCount(seconds, kRate);
@@ -35,8 +38,9 @@ Buffer struck(Buffer buffer, float attack, float decay) {
     return buffer;
 }
 
-std::shared_ptr<engine::AudioClip> effectClip(const std::string& name, Buffer samples) {
-    synth::normalise(samples, kEffectPeak);
+std::shared_ptr<engine::AudioClip> effectClip(const std::string& name, Buffer samples,
+                                              float peak = kEffectPeak) {
+    synth::normalise(samples, peak);
     return engine::AudioClip::create(name, std::move(samples));
 }
 
@@ -266,7 +270,7 @@ SoundBank::SoundBank() {
     static constexpr std::array<float, kCoinVariants> coinHz{1568.0f, 1760.0f, 2093.0f}; // G6, A6, C7
     for (int i = 0; i < kCoinVariants; ++i) {
         const std::string name = "coin" + std::to_string(i + 1);
-        add(name, effectClip(name, coinTick(coinHz[static_cast<std::size_t>(i)])));
+        add(name, effectClip(name, coinTick(coinHz[static_cast<std::size_t>(i)]), kCoinPeak));
     }
     alias("coin", "coin1");
 
@@ -284,7 +288,7 @@ SoundBank::SoundBank() {
     add("cut", effectClip("cut", cutThud()));
     add("crush", effectClip("crush", crush()));
     add("extrasize", effectClip("extrasize", extraSize()));
-    add("click", effectClip("click", click()));
+    add("click", effectClip("click", click(), kClickPeak));
     add("music", engine::AudioClip::create("music", musicLoop(), 2));
 }
 

@@ -18,9 +18,15 @@ namespace PW {
 /// - "gameover1".."gameover3": falling phrases ("gameover" = the first)
 /// - "click": a short button click
 /// - "music": a calm stereo loop that repeats without a seam
-/// Effects peak at -3 dBFS, the music at -10 dBFS, all mono except the music.
+/// All mono except the music. Levels (peak, dBFS): the moments of play stand out, the coins that
+/// land in quick runs sit below them, and the music stays underneath everything.
 class SoundBank {
 public:
+    static constexpr float kEffectPeakDb = -4.0f; ///< chimes, cut, crush, extra size, game over
+    static constexpr float kCoinPeakDb = -10.0f;
+    static constexpr float kClickPeakDb = -8.0f;
+    static constexpr float kMusicPeakDb = -15.0f;
+
     static constexpr int kChimeSteps = 5;
     static constexpr int kCoinVariants = 3;
     static constexpr int kGameOverVariants = 3;

@@ -96,10 +96,18 @@ TEST(CommandLineTest, FramesZeroMeansNoLimit) {
     EXPECT_NE(CommandLine::usage().find("0: no limit"), std::string::npos);
 }
 
+TEST(CommandLineTest, VersionIsTheProjectsVersion) {
+    std::string error;
+    const auto cl = parse({"--version"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->version);
+    EXPECT_EQ(CommandLine::versionLine(), std::string("brickloft ") + BRICKLOFT_VERSION + "\n");
+}
+
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--help"})
+                             "--ad-load-seconds", "--screenshot", "--data-dir", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -63,8 +63,10 @@ TEST_F(SoundBankTest, EffectsAreMonoCleanAndSoftAtTheEdges) {
         EXPECT_EQ(clip->channels(), 1) << name;
         EXPECT_EQ(clip->sampleRate(), kRate) << name;
         EXPECT_LT(clip->length(), 2.5f) << name;
-        EXPECT_NEAR(synth::peak(s), synth::dbToGain(-3.0f), 1e-3f)
-            << name << " peaks at -3 dBFS, no clipping";
+        const float level = name.starts_with("coin") ? PW::SoundBank::kCoinPeakDb
+                            : name == "click"        ? PW::SoundBank::kClickPeakDb
+                                                     : PW::SoundBank::kEffectPeakDb;
+        EXPECT_NEAR(synth::peak(s), synth::dbToGain(level), 1e-3f) << name << " peaks at its level";
         EXPECT_GT(synth::rms(s), 0.03f) << name << " is clearly audible";
         // A soft attack: nothing jumps at the first sample, and the first half millisecond stays low.
         EXPECT_LT(std::abs(s.front()), 1e-3f) << name;
@@ -81,7 +83,8 @@ TEST_F(SoundBankTest, MusicIsAQuieterSeamlessStereoLoop) {
     EXPECT_GE(music->length(), 8.0f);
     EXPECT_LE(music->length(), 16.0f);
     const auto s = music->samples();
-    EXPECT_NEAR(synth::peak(s), synth::dbToGain(-10.0f), 1e-3f);
+    EXPECT_NEAR(synth::peak(s), synth::dbToGain(PW::SoundBank::kMusicPeakDb), 1e-3f);
+    EXPECT_LT(PW::SoundBank::kMusicPeakDb, PW::SoundBank::kCoinPeakDb) << "under every effect";
     EXPECT_GT(synth::rms(s), 0.03f);
     for (std::size_t channel = 0; channel < 2; ++channel) {
         // The step from the last frame back to the first is no bigger than steps inside the loop.
