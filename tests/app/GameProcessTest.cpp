@@ -79,14 +79,28 @@ bool coinsStored(const Scratch& s) {
 /// The run's stored values match what it reported on quitting.
 void expectSavedAsReported(const Scratch& s, const std::string& out) {
     ASSERT_GE(summaryNumber(out, "coins"), 0) << out;
-    // Coins still flying when the run stops are credited on the way out, after the summary.
-    EXPECT_GE(storedInt(s.prefs(), "Coins").value_or(-1), summaryNumber(out, "coins"));
+    // The summary counts the coins still flying; they are credited on the way out.
+    EXPECT_EQ(storedInt(s.prefs(), "Coins").value_or(-1), summaryNumber(out, "coins"));
     EXPECT_EQ(storedInt(s.prefs(), "TopScore").value_or(0), summaryNumber(out, "best"));
 }
 
-TEST(GameProcessTest, SigtermMidRunEndsCleanlyAndKeepsWhatWasEarned) {
+struct Loop {
+    const char* name;
+    bool headless; ///< else a window (on SDL's offscreen driver here), frames paced in real time
+};
+
+void PrintTo(const Loop& l, std::ostream* out) {
+    *out << l.name;
+}
+
+class QuitSignalTest : public testing::TestWithParam<Loop> {};
+
+TEST_P(QuitSignalTest, SigtermMidRunEndsCleanlyAndKeepsWhatWasEarned) {
     Scratch s;
-    ChildProcess game(kGame, autoplay(s.data(), "0"), s.dir(), "game");
+    std::vector<std::string> args = autoplay(s.data(), "0");
+    if (!GetParam().headless) args.erase(args.begin()); // no --headless
+    ChildProcess game(kGame, args, s.dir(), "game",
+                      {"SDL_VIDEODRIVER=offscreen", "ASAN_OPTIONS=detect_leaks=0"});
     ASSERT_TRUE(waitUntil([&] { return coinsStored(s); }, kPatience)) << game.err();
     game.signal(SIGTERM);
     const std::optional<ChildExit> end = game.wait(kPatience);
@@ -99,6 +113,10 @@ TEST(GameProcessTest, SigtermMidRunEndsCleanlyAndKeepsWhatWasEarned) {
     expectSavedAsReported(s, out);
     EXPECT_EQ(storedInt(s.prefs(), "RunApp"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, QuitSignalTest,
+                         testing::Values(Loop{"Headless", true}, Loop{"Windowed", false}),
+                         [](const testing::TestParamInfo<Loop>& info) { return info.param.name; });
 
 TEST(GameProcessTest, ASecondCopyOnTheSameFolderIsRefusedAndLowersNothing) {
     Scratch s;
