@@ -63,9 +63,9 @@ TEST_F(SoundBankTest, EffectsAreMonoCleanAndSoftAtTheEdges) {
         EXPECT_EQ(clip->channels(), 1) << name;
         EXPECT_EQ(clip->sampleRate(), kRate) << name;
         EXPECT_LT(clip->length(), 2.5f) << name;
-        const float level = name.starts_with("coin") ? PW::SoundBank::kCoinPeakDb
-                            : name == "click"        ? PW::SoundBank::kClickPeakDb
-                                                     : PW::SoundBank::kEffectPeakDb;
+        const float level = name.starts_with("coin")  ? PW::SoundBank::kCoinPeakDb
+                            : name == "click"         ? PW::SoundBank::kClickPeakDb
+                                                      : PW::SoundBank::kEffectPeakDb;
         EXPECT_NEAR(synth::peak(s), synth::dbToGain(level), 1e-3f) << name << " peaks at its level";
         EXPECT_GT(synth::rms(s), 0.03f) << name << " is clearly audible";
         // A soft attack: nothing jumps at the first sample, and the first half millisecond stays low.
