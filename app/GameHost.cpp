@@ -7,22 +7,24 @@
 #include <ostream>
 
 #include "SummaryLine.h"
+#include "autoplay/AdAutoCloser.h"
+#include "autoplay/AutoPlayer.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
-#include "engine/platform/ads/DesktopAdNetworkSettings.h"
-#include "engine/platform/ads/DesktopCachedAds.h"
-#include "engine/platform/ads/DesktopMobileAds.h"
+#include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
+#include "engine/platform/ads/desktop/DesktopCachedAds.h"
+#include "engine/platform/ads/desktop/DesktopMobileAds.h"
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/QuitSignals.h"
@@ -30,8 +32,6 @@
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
-#include "game/AdAutoCloser.h"
-#include "game/AutoPlayer.h"
 #include "game/TheStack.h"
 #include "scenes/BrickloftGame.h"
 #include "scenes/UiScenes.h"
@@ -122,6 +122,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     GameServices services;
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
+    services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();

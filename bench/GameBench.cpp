@@ -8,13 +8,13 @@
 
 #include "AllocCounter.h"
 #include "GameHost.h"
+#include "autoplay/AutoPlayer.h"
+#include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
-#include "game/AutoPlayer.h"
 #include "game/TheStack.h"
 
 namespace {

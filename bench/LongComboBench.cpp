@@ -7,8 +7,8 @@
 
 #include "GameHost.h"
 #include "core/PlayerPrefs.h"
+#include "engine/host/App.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"

@@ -1,9 +1,9 @@
 // EngineLoop: makes the world and the standard systems and hands them to the App in frame order.
 #include "engine/host/EngineLoop.h"
 
+#include "engine/host/App.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 

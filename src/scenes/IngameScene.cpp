@@ -12,9 +12,9 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
-#include "scenes/AudioContent.h"
 #include "scenes/HudCanvas.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/sounds/AudioContent.h"
 
 using engine::Rgba;
 using engine::Rgba8;

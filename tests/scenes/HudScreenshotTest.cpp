@@ -17,7 +17,7 @@
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
 #include "scenes/IngameScene.h"
-#include "scenes/pages/PageKit.h"
+#include "scenes/kit/PageKit.h"
 #include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
 #include "ui/UIHandler.h"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "autoplay/AutoPlayer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Input.h"
-#include "game/AutoPlayer.h"
 #include "game/ComboEffect.h"
 #include "game/MovingTile.h"
 #include "game/TheStack.h"

@@ -7,12 +7,12 @@
 #include <thread>
 #include <vector>
 
+#include "autoplay/AdAutoCloser.h"
 #include "core/UserStorage.h"
 #include "engine/runtime/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
-#include "game/AdAutoCloser.h"
 #include "game/TheStack.h"
 #include "services/ads/PWAdsHandler.h"
 #include "support/AdsTestSupport.h"

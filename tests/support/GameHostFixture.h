@@ -5,8 +5,8 @@
 #include <typeinfo>
 
 #include "GameHost.h"
+#include "engine/host/App.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"

@@ -11,7 +11,7 @@
 #include "engine/runtime/MainAction.h"
 #include "engine/scene/TypeName.h"
 #include "pages/PagesTestKit.h"
-#include "scenes/pages/AdPageTemplate.h"
+#include "scenes/pages/UIAdPageTemplate.h"
 #include "ui/AdPageRelay.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UIHomeMenu.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <ostream>
 
-#include "engine/runtime/Routine.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/World.h"
 #include "support/Probe.h"
 

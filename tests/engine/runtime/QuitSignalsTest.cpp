@@ -6,7 +6,7 @@
 #include <csignal>
 #include <signal.h>
 
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"

@@ -7,12 +7,12 @@
 #include <filesystem>
 
 #include "core/PlayerPrefs.h"
+#include "engine/host/App.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIo.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
