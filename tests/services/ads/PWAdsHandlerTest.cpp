@@ -142,7 +142,9 @@ TEST_P(RefusedPacing, ARefusedShowGivesItsOpportunityBackAndIsNotCounted) {
         }
         test::stepFrame(world);
         if (PWAdsHandler::InterstitialsShown() > shownBefore) shownAt.push_back(static_cast<int>(i) + 1);
-        if (asked && refuse) EXPECT_EQ(ads->m_ignoreInterstitial, countdown) << "opportunity " << i + 1;
+        if (asked && refuse) {
+            EXPECT_EQ(ads->m_ignoreInterstitial, countdown) << "opportunity " << i + 1;
+        }
     }
     EXPECT_EQ(shownAt, c.shownAt);
 }

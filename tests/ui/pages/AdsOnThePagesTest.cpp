@@ -55,8 +55,9 @@ TEST_P(RefusedOnTheLosePage, EndsInOneFailureAndTheLosePageStaysUsable) {
     int otherAdEnded = 0;
     engine::AdShowRequest other;
     other.durationSeconds = 0.5f;
-    if (c.refusal == Refusal::AnotherAdUp)
+    if (c.refusal == Refusal::AnotherAdUp) {
         ASSERT_TRUE(relay.present(other, [&](const engine::AdOutcome&) { ++otherAdEnded; }));
+    }
     if (c.refusal == Refusal::NoAdPage) {
         h.world.destroy(adPage()->node());
         h.frames();

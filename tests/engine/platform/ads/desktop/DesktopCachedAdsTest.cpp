@@ -266,7 +266,9 @@ TEST_F(DesktopCachedAdsTest, AShowThatCannotGoOnScreenIsReportedAsAFailureWithIt
         network->setEvents(recordInto(log));
         c.video ? network->cacheRewardedVideo("Default") : network->cacheInterstitial("Default");
         settle();
-        if (c.refusal == AnotherAdUp) ASSERT_TRUE(presenter.present({}, [](const engine::AdOutcome&) {}));
+        if (c.refusal == AnotherAdUp) {
+            ASSERT_TRUE(presenter.present({}, [](const engine::AdOutcome&) {}));
+        }
         if (c.refusal == NoScreen) screen.off = true;
         if (c.refusal == Offline) network->server().setOnline(false);
         const std::size_t before = log->size();

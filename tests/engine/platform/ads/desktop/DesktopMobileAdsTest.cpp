@@ -307,8 +307,9 @@ TEST_P(RefusedShow, KeepsTheAdLoadedAndRaisesOnlyFailedToShow) {
         interstitial = loadedInterstitial(log);
     }
     int otherEnded = 0;
-    if (c.refusal == Refusal::AnotherAdUp)
+    if (c.refusal == Refusal::AnotherAdUp) {
         ASSERT_TRUE(presenter.present({}, [&](const engine::AdOutcome&) { ++otherEnded; }));
+    }
     if (c.refusal == Refusal::NoScreen) screen.off = true;
     if (c.refusal == Refusal::Offline) network->server().setOnline(false);
 
