@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "WebTestWait.h"
+#include "engine/host/App.h"
 #include "engine/net/CurlWebRequests.h"
 #include "engine/net/WebRequestSystem.h"
-#include "engine/host/App.h"
 #include "engine/runtime/Backend.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
