@@ -21,6 +21,9 @@ struct CommandLine {
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
     std::string record;     ///< write the session's replay to this file
     std::string replay;     ///< play the session this replay file holds
+    /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
+    /// built-in defaults stay.
+    std::string remoteConfig;
     bool help = false;
     bool version = false;
 

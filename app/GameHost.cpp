@@ -1,15 +1,13 @@
 // GameHost: the composition root, the only place that knows every subsystem.
 #include "GameHost.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "GameStateDigest.h"
+#include "OnlineServices.h"
 #include "ReplayOptions.h"
 #include "SummaryLine.h"
 #include "autoplay/AdAutoCloser.h"
@@ -35,8 +33,10 @@
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/ReplayWriter.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/RealClock.h"
 #include "engine/runtime/Screen.h"
@@ -56,6 +56,18 @@ constexpr int kHeadlessWidth = 720;
 constexpr int kHeadlessHeight = 1280;
 /// A frame of a headless run, and the frame time a replay writes no line for.
 constexpr float kFrameStep = 1.0f / 60.0f;
+
+/// A fresh folder under the system's temporary one, or an empty path (with a warning).
+std::filesystem::path makeScratchDir() {
+    std::error_code ec;
+    const std::string pattern = (std::filesystem::temp_directory_path(ec) / "brickloft-replay-XXXXXX").string();
+    std::string name = pattern;
+    if (ec || !mkdtemp(name.data())) {
+        engine::Log::warning("No scratch folder for the replay in " + pattern);
+        return {};
+    }
+    return name;
+}
 
 /// The screen a replay was recorded on (its first frame's), or none.
 std::optional<std::pair<int, int>> recordedScreen(const engine::ReplayFile* replay) {
@@ -95,8 +107,7 @@ struct GameHost::Display {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
 
-    static std::unique_ptr<Display> open(const CommandLine& options,
-                                         std::optional<std::pair<int, int>> size) {
+    static std::unique_ptr<Display> open(const CommandLine& options, std::optional<std::pair<int, int>> size) {
         auto d = std::make_unique<Display>();
         const bool wantGl = !options.headless || !options.screenshot.empty();
         if (wantGl) {
@@ -133,6 +144,14 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends)
 
 GameHost::GameHost(const CommandLine& options, const Backends& backends, const Session& session)
     : m_options(options) {
+    if (session.replay && m_options.dataDir.empty()) {
+        // The services' files (the leaderboard, the analytics log) of a replay go to a folder of
+        // its own, gone with the host: the player's data folder is not the replay's business.
+        m_scratchDir = makeScratchDir();
+        if (!m_scratchDir.empty()) m_options.dataDir = m_scratchDir.string();
+    }
+    m_dataDir = DataPathsFor(m_options).dataDir();
+    engine::Application::setPersistentDataPath(m_dataDir.string());
     engine::Time::reset();
     engine::Random::seed(options.seed);
     engine::Input::reset();
@@ -159,37 +178,44 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     }
     engine::Backend& loopBackend = sessionBackend(session);
 
-    // Headless, the networks count the game's seconds: their loads finish and their events reach
-    // the game in the same frames on every run. So do they in a window whose session is recorded
-    // or replayed (the game's seconds are then the recorded frame times). Other windowed runs keep
-    // the networks on the wall clock.
+    // Headless, the networks and services count the game's seconds: their delays end and their
+    // events reach the game in the same frames on every run. So do they in a window whose session
+    // is recorded or replayed (the game's seconds are then the recorded frame times). Other
+    // windowed runs keep them on the wall clock.
     m_clock = std::make_unique<engine::SimulatedClock>();
     const bool simulated = m_backend->headless() || m_recorder || m_player;
-    m_ads = std::make_unique<LocalAdNetworks>(options, simulated ? static_cast<engine::Clock&>(*m_clock)
-                                                                 : engine::RealClock::shared());
+    engine::Clock& clock = simulated ? static_cast<engine::Clock&>(*m_clock) : engine::RealClock::shared();
+    m_ads = std::make_unique<LocalAdNetworks>(options, clock);
+    OnlineServices::Given given;
+    given.webRequests = backends.webRequests;
+    given.urlOpener = backends.urlOpener;
+    given.clipboard = backends.clipboard;
+    given.gamesService = backends.games;
+    m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given, clock);
 
     m_loop =
         std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
     m_loop->app().setSimulatedClock(m_clock.get());
+    m_online->addTo(*m_loop);
     if (m_recorder) m_loop->addSystem(*m_recorder);
     if (m_player) m_loop->addSystem(*m_player);
     GameServices services;
+    services.online = &m_online->platform();
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
+    services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
 }
 
 GameHost::~GameHost() {
-    if (!m_sessionEnded) {
-        std::ostringstream ignored;
-        endSession(ignored);
-    }
+    endSession();
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
     m_loop.reset();
     m_game.reset();
+    m_online.reset();
     m_ads.reset();
     m_player.reset();
     m_recorder.reset();
@@ -197,15 +223,23 @@ GameHost::~GameHost() {
     m_display.reset();
     m_audio.reset();
     PlayerPrefs::Install(nullptr);
+    m_ownedPrefs.reset();
+    if (!m_scratchDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_scratchDir, ec);
+    }
+}
+
+engine::DataPaths GameHost::DataPathsFor(const CommandLine& options) {
+    std::optional<std::filesystem::path> dataDirOverride;
+    if (!options.dataDir.empty()) dataDirOverride = options.dataDir;
+    return engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
 }
 
 void GameHost::openPrefs(engine::PreferenceStore* given) {
     engine::PreferenceStore* prefs = given;
     if (!prefs) {
-        std::optional<std::filesystem::path> dataDirOverride;
-        if (!m_options.dataDir.empty()) dataDirOverride = m_options.dataDir;
-        const engine::DataPaths paths = engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
-        m_ownedPrefs = engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
+        m_ownedPrefs = engine::openPreferenceStore(m_dataDir / "prefs.sqlite3");
         prefs = m_ownedPrefs.get();
     }
     m_prefs = prefs;
@@ -226,7 +260,6 @@ engine::Backend& GameHost::sessionBackend(const Session& session) {
     auto digest = [this] { return GameStateDigest::of(world()); };
     if (session.replay) {
         m_player = std::make_unique<engine::ReplayPlayer>(*m_backend, *session.replay, digest);
-        m_replayPath = m_options.replay;
         return *m_player;
     }
     if (session.record) {
@@ -238,11 +271,14 @@ engine::Backend& GameHost::sessionBackend(const Session& session) {
         header.prefs = m_prefs->entries();
         session.record->begin(header);
         m_writer = session.record;
-        m_recorder =
-            std::make_unique<engine::ReplayRecorder>(*m_backend, *session.record, digest, kFrameStep);
+        m_recorder = std::make_unique<engine::ReplayRecorder>(*m_backend, *session.record, digest, kFrameStep);
         return *m_recorder;
     }
     return *m_backend;
+}
+
+std::string GameHost::recordingPath() const {
+    return m_writer ? m_writer->path().string() : std::string();
 }
 
 const char* GameHost::replayVerdictName() const {
@@ -260,27 +296,23 @@ const char* GameHost::replayVerdictName() const {
     return "playing";
 }
 
-std::string GameHost::recordingPath() const {
-    return m_writer ? m_writer->path().string() : std::string();
-}
-
-int GameHost::endSession(std::ostream& err) {
+int GameHost::endSession() {
     if (m_sessionEnded) return 0;
     m_sessionEnded = true;
     if (m_recorder && !m_recorder->finish(m_prefs->entries())) {
-        err << "brickloft: the replay " << recordingPath() << " could not be written in full\n";
+        engine::Log::playerError("brickloft: the replay " + recordingPath() + " could not be written in full");
         return 1;
     }
     if (!m_player) return 0;
     using Verdict = engine::ReplayPlayer::Verdict;
     switch (m_player->finish(m_prefs->entries())) {
     case Verdict::Diverged:
-        err << "brickloft: the replay " << m_replayPath
-            << " does not match this build: " << m_player->problem() << "\n";
+        engine::Log::playerError("brickloft: the replay " + m_options.replay +
+                                 " does not match this build: " + m_player->problem());
         return 1;
     case Verdict::Stopped:
-        err << "brickloft: the replay " << m_replayPath << " stopped at frame " << m_player->frame() << " of "
-            << m_player->frames() << "\n";
+        engine::Log::playerInfo("brickloft: the replay " + m_options.replay + " stopped at frame " +
+                                std::to_string(m_player->frame()) + " of " + std::to_string(m_player->frames()));
         return 0;
     case Verdict::Matched:
     case Verdict::Playing:
@@ -313,32 +345,36 @@ void GameHost::addBotsIfAsked() {
 }
 
 int GameHost::runAsAsked(std::ostream& out) {
-    return runAsAsked(out, std::cerr);
+    const int code = runFrames(out);
+    if (code != 0 && m_writer)
+        engine::Log::playerError("brickloft: the replay of this session is in " + recordingPath());
+    return code;
 }
 
-int GameHost::runAsAsked(std::ostream& out, std::ostream& err) {
+int GameHost::runFrames(std::ostream& out) {
+    const bool screenshot = !m_options.screenshot.empty();
+    if (screenshot && !m_window) {
+        // The null renderer would hand back a flat picture of the clear colour: none is better.
+        engine::Log::playerError("brickloft: --screenshot needs a GL display and none could be opened");
+        endSession();
+        return 1;
+    }
     addBotsIfAsked();
     const std::uint64_t frames = m_options.frames;
-    int code = 0;
-    if (!m_options.screenshot.empty() && frames > 0) {
-        const std::uint64_t ran = frames > 1 ? run(frames - 1) : 0;
-        if (ran == frames - 1) {
-            m_loop->render().requestScreenshot(m_options.screenshot);
-            run(1);
-            if (!m_loop->render().screenshotOk()) {
-                err << "brickloft: the screenshot " << m_options.screenshot << " could not be written\n";
-                code = 1;
-            }
-        }
-    } else {
+    if (!screenshot) {
         run(frames);
+    } else {
+        // The last frame: the last of the N asked for, or the one after a quit (N = 0 or a signal).
+        if (frames != 1) run(frames == 0 ? 0 : frames - 1);
+        m_loop->render().requestScreenshot(m_options.screenshot);
+        tick();
     }
-    const std::string recording = recordingPath();
-    code = std::max(code, endSession(err));
+    const int sessionCode = endSession();
     out << summary() << std::endl;
-    if (code != 0 && !recording.empty())
-        err << "brickloft: the replay of this session is in " << recording << "\n";
-    return code;
+    if (engine::QuitSignals::requested())
+        engine::Log::playerInfo(std::string("brickloft: ") + engine::QuitSignals::signalName() +
+                                ": stopped after " + std::to_string(app().framesRun()) + " frames");
+    return screenshot && !m_loop->render().screenshotOk() ? 1 : sessionCode;
 }
 
 std::string GameHost::summary() {
@@ -354,11 +390,11 @@ std::string GameHost::summary() {
     const TheStack* stack = TheStack::instance.get();
     line.add("score", static_cast<long long>(stack ? stack->Score() : 0));
     line.add("dead", stack ? stack->Dead() : false);
-    line.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+    line.add("best", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::TOP_SCORE)));
     // Coins still flying to the counter are the player's already: they are credited when the
     // controller goes away, so the balance stored at exit includes them.
     const long long inFlight = stack ? stack->m_nCoinsInFlight : 0;
-    line.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)) + inFlight);
+    line.add("coins", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::COINS)) + inFlight);
     line.add("runs", static_cast<long long>(TheStack::RunsEnded()));
     line.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
     line.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));

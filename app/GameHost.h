@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -9,12 +10,15 @@
 #include <utility>
 
 #include "CommandLine.h"
+#include "engine/platform/DataPaths.h"
 
 namespace engine {
 class App;
 class AudioDevice;
 class Backend;
+class Clipboard;
 class EngineLoop;
+class GamesService;
 class PreferenceStore;
 class Renderer;
 class ReplayFile;
@@ -22,6 +26,8 @@ class ReplayPlayer;
 class ReplayRecorder;
 class ReplayWriter;
 class SimulatedClock;
+class UrlOpener;
+class WebRequests;
 class Window;
 class World;
 } // namespace engine
@@ -31,6 +37,7 @@ class GamesServiceLink;
 }
 
 class BrickloftGame;
+class OnlineServices;
 struct LocalAdNetworks;
 
 /// What `brickloft` runs, and what every whole-game test and benchmark runs: they may swap the
@@ -44,12 +51,23 @@ public:
     struct Backends {
         /// Null: the SQLite file in the data directory (or --data-dir).
         engine::PreferenceStore* prefs = nullptr;
-        /// Null: the quiet link that reports nowhere.
+        /// Null: the game's own games-service handler on `games` (a test's recorder replaces it).
         PW::GamesServiceLink* gamesService = nullptr;
+        /// Null: the local games service with its leaderboard file in the data directory.
+        engine::GamesService* games = nullptr;
+        /// Null: curl.
+        engine::WebRequests* webRequests = nullptr;
+        /// Null: xdg-open.
+        engine::UrlOpener* urlOpener = nullptr;
+        /// Null: the window system's clipboard (one held in memory without a window).
+        engine::Clipboard* clipboard = nullptr;
         /// A window with its GL renderer (e.g. a screenshot test's); null: as the options say.
         engine::Window* window = nullptr;
         engine::Renderer* renderer = nullptr;
     };
+
+    /// Where the options put the game's data and cache (the shipped game locks that data folder).
+    static engine::DataPaths DataPathsFor(const CommandLine& options);
 
     /// A session to record or to play again (at most one of them). Not owned; each outlives the host.
     struct Session {
@@ -71,15 +89,16 @@ public:
     void addBotsIfAsked();
 
     /// The frames the options ask for (a screenshot of the last one if asked), the end of the
-    /// session, then the summary line on `out`; problems go to `err`. The exit code of the run.
-    int runAsAsked(std::ostream& out, std::ostream& err);
+    /// session, then the summary line on `out`. The exit code of the run: 0, also when a quit
+    /// signal ended it; 1 when the screenshot asked for could not be taken, a replay did not go as
+    /// recorded or a recording could not be written (the reason goes to stderr, and a recording
+    /// says where it is).
     int runAsAsked(std::ostream& out);
 
-    /// Ends the session: a recording writes its end, a replay compares its end and says on `err`
+    /// Ends the session: a recording writes its end, a replay compares its end and says on stderr
     /// how it went. Once (later calls return 0); the destructor ends a session nobody ended. 0, or
-    /// the exit code of a replay that did not go as recorded or a recording that could not be
-    /// written.
-    int endSession(std::ostream& err);
+    /// 1 for a replay that did not go as recorded or a recording that could not be written.
+    int endSession();
     /// The replay being played, or null.
     const engine::ReplayPlayer* replayPlayer() const { return m_player.get(); }
     /// Where the session's replay is being written, or "" when none is.
@@ -99,14 +118,17 @@ public:
 private:
     struct Display;
 
+    int runFrames(std::ostream& out);
     void openPrefs(engine::PreferenceStore* given);
     void startFromRecordedPrefs(const engine::ReplayFile& replay);
     void openDisplay(const Backends& backends, std::optional<std::pair<int, int>> size);
-    const char* replayVerdictName() const;
     /// The backend the loop runs on: the platform's, or a recorder or player in front of it.
     engine::Backend& sessionBackend(const Session& session);
+    const char* replayVerdictName() const;
 
     CommandLine m_options;
+    std::filesystem::path m_scratchDir; ///< a replay's data folder of its own, removed at the end
+    std::filesystem::path m_dataDir;
     std::unique_ptr<engine::PreferenceStore> m_ownedPrefs;
     engine::PreferenceStore* m_prefs = nullptr; ///< the store in use, owned or given
     std::unique_ptr<engine::AudioDevice> m_audio;
@@ -117,11 +139,12 @@ private:
     engine::ReplayWriter* m_writer = nullptr;
     std::unique_ptr<engine::ReplayRecorder> m_recorder;
     std::unique_ptr<engine::ReplayPlayer> m_player;
-    std::string m_replayPath;
     bool m_sessionEnded = false;
-    /// The game's clock for timers off the frame loop: headless runs give it to the ad networks.
+    /// The game's clock for timers off the frame loop: headless runs, recordings and replays give
+    /// it to the ad networks and the online services.
     std::unique_ptr<engine::SimulatedClock> m_clock;
     std::unique_ptr<LocalAdNetworks> m_ads;
+    std::unique_ptr<OnlineServices> m_online;
     std::unique_ptr<engine::EngineLoop> m_loop;
     std::unique_ptr<BrickloftGame> m_game;
 };

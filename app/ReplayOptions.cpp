@@ -12,6 +12,8 @@ constexpr const char* kAutoplay = "autoplay";
 constexpr const char* kAutoplayError = "autoplay-error";
 constexpr const char* kAutoplayPatient = "autoplay-patient";
 constexpr const char* kAdLoadSeconds = "ad-load-seconds";
+constexpr const char* kRemoteConfig = "remote-config";
+constexpr const char* kNone = "none";
 constexpr const char* kDefault = "default";
 
 std::string floatText(float value) {
@@ -34,6 +36,7 @@ std::vector<std::pair<std::string, std::string>> ReplayOptions::of(const Command
         {kAutoplayError, floatText(options.autoplayError)},
         {kAutoplayPatient, options.autoplayPatient ? "1" : "0"},
         {kAdLoadSeconds, options.adLoadSeconds ? floatText(*options.adLoadSeconds) : kDefault},
+        {kRemoteConfig, options.remoteConfig.empty() ? kNone : options.remoteConfig},
     };
 }
 
@@ -50,6 +53,9 @@ bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, 
             options.autoplayPatient = value == "1";
         } else if (name == kAutoplayError) {
             ok = readFloat(value, 0.0f, 10.0f, options.autoplayError);
+        } else if (name == kRemoteConfig) {
+            // Fetched again from where the session fetched it: what answers there now decides.
+            options.remoteConfig = value == kNone ? std::string() : value;
         } else if (name == kAdLoadSeconds) {
             float seconds = 0;
             if (value == kDefault)

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -160,11 +159,9 @@ void BM_GameReplayReference200(benchmark::State& state) {
             allocs += bench::allocCount() - before;
             frames.push_back(app.frameMicros().back());
         }
-        std::ostringstream verdict;
-        if (host.endSession(verdict) != 0 ||
-            host.replayPlayer()->verdict() != engine::ReplayPlayer::Verdict::Matched) {
+        if (host.endSession() != 0 || host.replayPlayer()->verdict() != engine::ReplayPlayer::Verdict::Matched) {
             state.SkipWithError(
-                ("the reference session no longer matches this build: " + verdict.str()).c_str());
+                ("the reference session no longer matches this build: " + host.replayPlayer()->problem()).c_str());
             break;
         }
         const TheStack* stack = TheStack::instance.get();

@@ -37,12 +37,15 @@ bool App::tick() {
     Application::setPaused(held);
     Time::beginFrame(held ? 0.0f : realDelta);
     Input::beginFrame();
+    // Work timed on the simulated clock is released first, so this frame's hand-over sees it.
+    if (m_clock && !held) m_clock->advance(Time::deltaTime());
+    for (FrameSystem* s : m_systems)
+        s->beginFrame();
 
     // A held game is frozen where it stood, as a phone stops an app in the background: no scene
     // switch, no physics, no update or routine. The frame is still drawn (with the UI's "paused"
     // overlay) and the immediate-mode pass runs with a zero frame time so its drawing stays.
     if (!held) {
-        if (m_clock) m_clock->advance(Time::deltaTime());
         m_world.runSceneSwitch();
         m_world.runStarts();
         for (FrameSystem* s : m_systems)

@@ -32,8 +32,8 @@ public:
     void quit() { m_quit = true; }
 
     /// A clock to advance by each frame's game time at the start of the frame, after input and
-    /// before the scene switch, so work it releases is there for this frame's updates. Held frames
-    /// leave it where it is. Not owned; null (the default): none.
+    /// before the systems' beginFrame, so work it releases is handed over in this frame. Held
+    /// frames leave it where it is. Not owned; null (the default): none.
     void setSimulatedClock(SimulatedClock* clock) { m_clock = clock; }
 
     /// Wall time of the frames run so far, in microseconds (kept for the last 100k frames).

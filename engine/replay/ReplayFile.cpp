@@ -12,7 +12,8 @@
 namespace engine {
 namespace {
 
-constexpr std::array<const char*, 3> kKeyNames = {"space", "back", "return"};
+constexpr std::array<const char*, 4> kKeyNames = {"space", "back", "return", "f3"};
+static_assert(kKeyNames.size() == static_cast<std::size_t>(Key::Count));
 constexpr std::array<const char*, 5> kPhaseNames = {"began", "moved", "stationary", "ended", "canceled"};
 constexpr std::size_t kMaxWords = 8;
 
@@ -362,7 +363,7 @@ private:
             if (!words(3, "FRAME key-down|key-up KEY")) return false;
             e.type = kind == "key-down" ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
             e.code = nameIndex(kKeyNames, m_words[2]);
-            return e.code >= 0 || fail("the key is not space, back or return");
+            return e.code >= 0 || fail("the key is not space, back, return or f3");
         }
         if (kind == "touch") {
             if (!words(6, "FRAME touch FINGER X Y PHASE")) return false;

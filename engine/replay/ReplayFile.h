@@ -30,7 +30,7 @@ namespace engine {
 ///     events                        the header ends; frame lines follow, in frame order
 ///     1 screen 720 1280             FRAME screen W H
 ///     12 down 360 384 0             FRAME down|up X Y BUTTON; FRAME move X Y (pixels, origin lower left)
-///     14 key-down space             FRAME key-down|key-up space|back|return
+///     14 key-down space             FRAME key-down|key-up space|back|return|f3
 ///     15 touch 0 100 200 began      FRAME touch FINGER X Y began|moved|stationary|ended|canceled
 ///     20 delta 0.0171               FRAME delta SECONDS; FRAME held
 ///     300 digest 0123456789abcdef   FRAME digest HEX (16 hex digits)

@@ -41,6 +41,13 @@ long long number(const std::string& summary, const std::string& key) {
     return at == std::string::npos ? -1 : std::stoll(summary.substr(at + key.size() + 3));
 }
 
+std::string playerLines(const engine::LogCapture& log) {
+    std::string out;
+    for (const engine::LogLine& line : log.lines())
+        if (line.audience == engine::LogAudience::Player) out += line.text + "\n";
+    return out;
+}
+
 struct Outcome {
     int code = -1;
     std::string summary;
@@ -80,17 +87,18 @@ protected:
         returningPlayer(prefs);
         Outcome o;
         {
+            engine::LogCapture log;
             GameHost host(options, {.prefs = &prefs}, {.record = writer.get()});
-            std::ostringstream out, err;
+            std::ostringstream out;
             if (play) {
                 play(host);
-                o.code = host.endSession(err);
+                o.code = host.endSession();
                 o.summary = host.summary();
             } else {
-                o.code = host.runAsAsked(out, err);
+                o.code = host.runAsAsked(out);
                 o.summary = out.str();
             }
-            o.errors = err.str();
+            o.errors = playerLines(log);
         }
         o.stored = prefs.entries();
         return o;
@@ -109,11 +117,12 @@ protected:
         prefs.setInt("Coins", 99999); // whatever a store held before, the replay starts as recorded
         Outcome o;
         {
+            engine::LogCapture log;
             GameHost host(options, {.prefs = &prefs}, {.replay = &*recording});
-            std::ostringstream out, err;
-            o.code = host.runAsAsked(out, err);
+            std::ostringstream out;
+            o.code = host.runAsAsked(out);
             o.summary = out.str();
-            o.errors = err.str();
+            o.errors = playerLines(log);
         }
         o.stored = prefs.entries();
         return o;

@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"position not a number", header() + "5 move left 1\n" + endLine(), "two finite numbers"},
         BadFile{"position not finite", header() + "5 down nan 1 0\n" + endLine(), "two finite numbers"},
         BadFile{"bad button", header() + "5 down 1 1 9\n" + endLine(), "button"},
-        BadFile{"unknown key", header() + "5 key-down escape\n" + endLine(), "space, back or return"},
+        BadFile{"unknown key", header() + "5 key-down escape\n" + endLine(), "space, back, return or f3"},
         BadFile{"unknown touch phase", header() + "5 touch 0 1 1 lifted\n" + endLine(), "touch phase"},
         BadFile{"delta beyond a second", header() + "5 delta 1e30\n" + endLine(), "from 0 to 1"},
         BadFile{"huge screen", header() + "5 screen 99999999 10\n" + endLine(), "screen size"},

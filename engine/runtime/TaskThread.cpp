@@ -1,20 +1,20 @@
-// Timer queue thread of the local ad networks.
-#include "engine/platform/ads/desktop/AdEventThread.h"
+// The timer-queue thread, on a real or a simulated clock.
+#include "engine/runtime/TaskThread.h"
 
 #include <algorithm>
 
 namespace engine {
 
-AdEventThread::AdEventThread(Clock& clock)
+TaskThread::TaskThread(Clock& clock)
     : m_clock(clock), m_simulated(clock.simulated()), m_thread([this] { loop(); }), m_id(m_thread.get_id()) {
     if (m_simulated) m_clock.watch(*this);
 }
 
-AdEventThread::~AdEventThread() {
+TaskThread::~TaskThread() {
     stop();
 }
 
-void AdEventThread::stop() {
+void TaskThread::stop() {
     if (m_simulated) m_clock.unwatch(*this);
     {
         std::lock_guard lock(m_mutex);
@@ -24,11 +24,11 @@ void AdEventThread::stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-bool AdEventThread::later(const Task& a, const Task& b) {
+bool TaskThread::later(const Task& a, const Task& b) {
     return a.due != b.due ? a.due > b.due : a.order > b.order;
 }
 
-void AdEventThread::postAfter(Seconds delay, std::function<void()> task) {
+void TaskThread::postAfter(Seconds delay, std::function<void()> task) {
     if (!task) return;
     const double seconds = delay.count() > 0.0 ? delay.count() : 0.0;
     const double due = m_clock.now() + seconds;
@@ -41,21 +41,21 @@ void AdEventThread::postAfter(Seconds delay, std::function<void()> task) {
     m_wake.notify_all();
 }
 
-std::size_t AdEventThread::pending() const {
+std::size_t TaskThread::pending() const {
     std::lock_guard lock(m_mutex);
     return m_tasks.size() + (m_running ? 1 : 0);
 }
 
-bool AdEventThread::waitIdle(Seconds timeout) const {
+bool TaskThread::waitIdle(Seconds timeout) const {
     std::unique_lock lock(m_mutex);
     return m_idle.wait_for(lock, timeout, [this] { return m_tasks.empty() && !m_running; });
 }
 
-bool AdEventThread::dueInStep() const {
+bool TaskThread::dueInStep() const {
     return m_inStep && !m_tasks.empty() && m_tasks.front().due <= m_stepTime;
 }
 
-void AdEventThread::clockAdvanced(double now) {
+void TaskThread::clockAdvanced(double now) {
     std::unique_lock lock(m_mutex);
     if (m_stopping) return;
     m_stepTime = now;
@@ -68,7 +68,7 @@ void AdEventThread::clockAdvanced(double now) {
     m_inStep = false;
 }
 
-void AdEventThread::loop() {
+void TaskThread::loop() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         if (m_tasks.empty()) {
