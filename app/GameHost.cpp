@@ -60,7 +60,8 @@ constexpr float kFrameStep = 1.0f / 60.0f;
 /// A fresh folder under the system's temporary one, or an empty path (with a warning).
 std::filesystem::path makeScratchDir() {
     std::error_code ec;
-    const std::string pattern = (std::filesystem::temp_directory_path(ec) / "brickloft-replay-XXXXXX").string();
+    const std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "brickloft-replay-XXXXXX").string();
     std::string name = pattern;
     if (ec || !mkdtemp(name.data())) {
         engine::Log::warning("No scratch folder for the replay in " + pattern);
@@ -107,7 +108,8 @@ struct GameHost::Display {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
 
-    static std::unique_ptr<Display> open(const CommandLine& options, std::optional<std::pair<int, int>> size) {
+    static std::unique_ptr<Display> open(const CommandLine& options,
+                                         std::optional<std::pair<int, int>> size) {
         auto d = std::make_unique<Display>();
         const bool wantGl = !options.headless || !options.screenshot.empty();
         if (wantGl) {
@@ -271,7 +273,8 @@ engine::Backend& GameHost::sessionBackend(const Session& session) {
         header.prefs = m_prefs->entries();
         session.record->begin(header);
         m_writer = session.record;
-        m_recorder = std::make_unique<engine::ReplayRecorder>(*m_backend, *session.record, digest, kFrameStep);
+        m_recorder =
+            std::make_unique<engine::ReplayRecorder>(*m_backend, *session.record, digest, kFrameStep);
         return *m_recorder;
     }
     return *m_backend;
@@ -300,7 +303,8 @@ int GameHost::endSession() {
     if (m_sessionEnded) return 0;
     m_sessionEnded = true;
     if (m_recorder && !m_recorder->finish(m_prefs->entries())) {
-        engine::Log::playerError("brickloft: the replay " + recordingPath() + " could not be written in full");
+        engine::Log::playerError("brickloft: the replay " + recordingPath() +
+                                 " could not be written in full");
         return 1;
     }
     if (!m_player) return 0;
@@ -312,7 +316,8 @@ int GameHost::endSession() {
         return 1;
     case Verdict::Stopped:
         engine::Log::playerInfo("brickloft: the replay " + m_options.replay + " stopped at frame " +
-                                std::to_string(m_player->frame()) + " of " + std::to_string(m_player->frames()));
+                                std::to_string(m_player->frame()) + " of " +
+                                std::to_string(m_player->frames()));
         return 0;
     case Verdict::Matched:
     case Verdict::Playing:

@@ -74,7 +74,8 @@ struct OnlineServices::Parts {
                        : windowed      ? std::unique_ptr<engine::Clipboard>(new engine::SdlClipboard())
                                        : std::unique_ptr<engine::Clipboard>(new engine::MemoryClipboard())),
           clipboard(given.clipboard ? given.clipboard : ownClipboard.get()),
-          sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }), invites(sheet, {}, clock), messaging(clock),
+          sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }),
+          invites(sheet, {}, clock), messaging(clock),
           ownUrls(given.urlOpener ? nullptr : std::make_unique<engine::XdgUrlOpener>()),
           urls(given.urlOpener ? given.urlOpener : ownUrls.get()) {}
 };

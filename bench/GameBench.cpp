@@ -159,9 +159,11 @@ void BM_GameReplayReference200(benchmark::State& state) {
             allocs += bench::allocCount() - before;
             frames.push_back(app.frameMicros().back());
         }
-        if (host.endSession() != 0 || host.replayPlayer()->verdict() != engine::ReplayPlayer::Verdict::Matched) {
+        if (host.endSession() != 0 ||
+            host.replayPlayer()->verdict() != engine::ReplayPlayer::Verdict::Matched) {
             state.SkipWithError(
-                ("the reference session no longer matches this build: " + host.replayPlayer()->problem()).c_str());
+                ("the reference session no longer matches this build: " + host.replayPlayer()->problem())
+                    .c_str());
             break;
         }
         const TheStack* stack = TheStack::instance.get();

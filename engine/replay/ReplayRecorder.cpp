@@ -8,17 +8,13 @@
 namespace engine {
 
 ReplayRecorder::ReplayRecorder(Backend& platform, ReplayWriter& writer, Digest digest, float step)
-    : m_platform(platform), m_writer(writer), m_digest(std::move(digest)), m_step(step) {
-    // The game lays itself out for the screen it is built on, before the first frame.
-    m_frame = 1;
-    noteScreen();
-    m_frame = 0;
-}
+    : m_platform(platform), m_writer(writer), m_digest(std::move(digest)), m_step(step),
+      m_startWidth(Screen::width()), m_startHeight(Screen::height()) {}
 
-void ReplayRecorder::noteScreen() {
-    if (Screen::width() == m_width && Screen::height() == m_height) return;
-    m_width = Screen::width();
-    m_height = Screen::height();
+void ReplayRecorder::noteScreen(int width, int height) {
+    if (width == m_width && height == m_height) return;
+    m_width = width;
+    m_height = height;
     ReplayRecord r;
     r.frame = m_frame;
     r.kind = ReplayRecord::Kind::Screen;
@@ -28,7 +24,8 @@ void ReplayRecorder::noteScreen() {
 }
 
 float ReplayRecorder::frameDelta() {
-    ++m_frame;
+    // The game laid itself out for the screen it was built on, before the first frame.
+    if (++m_frame == 1) noteScreen(m_startWidth, m_startHeight);
     const float delta = m_platform.frameDelta();
     if (delta != m_step) {
         ReplayRecord r;
@@ -49,7 +46,7 @@ bool ReplayRecorder::pollEvents() {
         r.input = queued[i];
         m_writer.record(r);
     }
-    noteScreen();
+    noteScreen(Screen::width(), Screen::height());
     m_held = m_platform.paused();
     if (m_held) {
         r.kind = ReplayRecord::Kind::Held;

@@ -42,7 +42,7 @@ public:
     bool finish(const PreferenceEntries& finalPrefs);
 
 private:
-    void noteScreen();
+    void noteScreen(int width, int height);
 
     Backend& m_platform;
     ReplayWriter& m_writer;
@@ -50,7 +50,9 @@ private:
     float m_step;
     std::uint64_t m_frame = 0;
     std::size_t m_gameQueued = 0; ///< input the game queued in the last frame, first in the queue
-    int m_width = 0;
+    int m_startWidth;
+    int m_startHeight;
+    int m_width = 0; ///< the size last written
     int m_height = 0;
     bool m_held = false;
 };

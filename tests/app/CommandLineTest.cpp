@@ -134,8 +134,7 @@ TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag :
          {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
-          "--screenshot", "--data-dir", "--remote-config", "--record",
-                           "--replay", "--version", "--help"})
+          "--screenshot", "--data-dir", "--remote-config", "--record", "--replay", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

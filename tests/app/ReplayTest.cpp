@@ -207,10 +207,10 @@ std::string quoted(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
-Ran brickloft(const std::string& args, const fs::path& scratch) {
+Ran brickloft(const std::string& args, const fs::path& scratch, const std::string& environment = {}) {
     const fs::path errFile = scratch / "stderr.txt";
-    const std::string command =
-        quoted(fs::path(BRICKLOFT_BINARY_DIR) / "brickloft") + " " + args + " 2>" + quoted(errFile);
+    const std::string command = environment + " " + quoted(fs::path(BRICKLOFT_BINARY_DIR) / "brickloft") +
+                                " " + args + " 2>" + quoted(errFile);
     Ran r;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
@@ -309,17 +309,17 @@ TEST_F(Replays, ABadReplayFileIsAClearErrorBeforeAnythingRuns) {
 }
 
 TEST_F(Replays, ARunThatEndsWithAnErrorSaysWhereTheReplayOfTheSessionIs) {
-    const fs::path shot = dir / "no" / "such" / "dir" / "shot.png";
+    // A screenshot asked for where no GL display can be had: the run ends with an error.
     const Ran r = brickloft("--headless --frames 30 --data-dir " + quoted(dir / "data") + " --screenshot " +
-                                quoted(shot) + " --record " + quoted(file),
-                            dir);
+                                quoted(dir / "shot.png") + " --record " + quoted(file),
+                            dir, "SDL_VIDEODRIVER=dummy");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("the screenshot"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("--screenshot needs a GL display"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("the replay of this session is in " + file.string()), std::string::npos) << r.err;
     std::string error;
     const auto session = engine::ReplayFile::load(file, error);
     ASSERT_TRUE(session) << "the replay is complete: " << error;
-    EXPECT_EQ(session->frames, 30u);
+    EXPECT_EQ(session->frames, 0u);
 }
 
 } // namespace

@@ -19,7 +19,8 @@ namespace engine {
 class LocalInvites : public InvitesService {
 public:
     /// `sheet` and `clock` (which times the service's thread) must outlive the service.
-    explicit LocalInvites(ShareSheet& sheet, std::string launchDeepLink = {}, Clock& clock = RealClock::shared());
+    explicit LocalInvites(ShareSheet& sheet, std::string launchDeepLink = {},
+                          Clock& clock = RealClock::shared());
     ~LocalInvites() override;
 
     void setEvents(std::shared_ptr<const InviteEvents> events) override;

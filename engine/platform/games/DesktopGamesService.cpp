@@ -9,7 +9,8 @@ namespace engine {
 
 DesktopGamesService::DesktopGamesService(DesktopGamesSettings settings, GamesScreenPresenter& presenter,
                                          std::shared_ptr<MainThreadInbox> uiThread, Clock& clock)
-    : m_settings(std::move(settings)), m_presenter(presenter), m_uiThread(std::move(uiThread)), m_thread(clock) {}
+    : m_settings(std::move(settings)), m_presenter(presenter), m_uiThread(std::move(uiThread)),
+      m_thread(clock) {}
 
 DesktopGamesService::~DesktopGamesService() {
     m_thread.stop();
