@@ -18,6 +18,7 @@
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/FullscreenToggle.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
@@ -270,7 +271,7 @@ engine::Backend& GameHost::sessionBackend(const Session& session) {
         header.seed = m_options.seed;
         header.options = ReplayOptions::of(m_options);
         header.step = kFrameStep;
-        header.prefs = m_prefs->entries();
+        header.prefs = storedValuesOfPlay();
         session.record->begin(header);
         m_writer = session.record;
         m_recorder =
@@ -278,6 +279,14 @@ engine::Backend& GameHost::sessionBackend(const Session& session) {
         return *m_recorder;
     }
     return *m_backend;
+}
+
+engine::PreferenceEntries GameHost::storedValuesOfPlay() const {
+    engine::PreferenceEntries entries = m_prefs->entries();
+    // The window's fullscreen choice is the desktop's, not the game's: a replay neither starts
+    // from it nor checks it.
+    std::erase_if(entries, [](const auto& e) { return e.first == engine::FullscreenToggle::kPrefKey; });
+    return entries;
 }
 
 std::string GameHost::recordingPath() const {
@@ -302,14 +311,14 @@ const char* GameHost::replayVerdictName() const {
 int GameHost::endSession() {
     if (m_sessionEnded) return 0;
     m_sessionEnded = true;
-    if (m_recorder && !m_recorder->finish(m_prefs->entries())) {
+    if (m_recorder && !m_recorder->finish(storedValuesOfPlay())) {
         engine::Log::playerError("brickloft: the replay " + recordingPath() +
                                  " could not be written in full");
         return 1;
     }
     if (!m_player) return 0;
     using Verdict = engine::ReplayPlayer::Verdict;
-    switch (m_player->finish(m_prefs->entries())) {
+    switch (m_player->finish(storedValuesOfPlay())) {
     case Verdict::Diverged:
         engine::Log::playerError("brickloft: the replay " + m_options.replay +
                                  " does not match this build: " + m_player->problem());

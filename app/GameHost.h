@@ -11,6 +11,7 @@
 
 #include "CommandLine.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/prefs/PreferenceValue.h"
 
 namespace engine {
 class App;
@@ -125,6 +126,8 @@ private:
     /// The backend the loop runs on: the platform's, or a recorder or player in front of it.
     engine::Backend& sessionBackend(const Session& session);
     const char* replayVerdictName() const;
+    /// The stored values a replay starts from and checks at its end.
+    engine::PreferenceEntries storedValuesOfPlay() const;
 
     CommandLine m_options;
     std::filesystem::path m_scratchDir; ///< a replay's data folder of its own, removed at the end

@@ -79,12 +79,14 @@ protected:
         return options;
     }
 
-    Outcome record(const CommandLine& options, const std::function<void(GameHost&)>& play = {}) {
+    Outcome record(const CommandLine& options, const std::function<void(GameHost&)>& play = {},
+                   bool fullscreenPlayer = false) {
         std::string error;
         auto writer = engine::ReplayWriter::open(file, error);
         EXPECT_TRUE(writer) << error;
         engine::MemoryPreferenceStore prefs;
         returningPlayer(prefs);
+        if (fullscreenPlayer) prefs.setInt("FULLSCREEN", 1);
         Outcome o;
         {
             engine::LogCapture log;
@@ -185,6 +187,24 @@ TEST_F(Replays, APlayersTapsAreRecordedWithTheirFramesAndPlayedBack) {
     EXPECT_EQ(again.code, 0) << again.errors;
     EXPECT_EQ(played(again.summary), played(recorded.summary));
     EXPECT_EQ(again.stored, recorded.stored);
+}
+
+TEST_F(Replays, TheWindowsFullscreenChoiceIsNoPartOfASession) {
+    CommandLine options;
+    options.headless = true;
+    options.frames = 30;
+    const Outcome recorded = record(options, {}, true);
+    ASSERT_EQ(recorded.code, 0) << recorded.errors;
+    std::string error;
+    const auto file = engine::ReplayFile::load(this->file, error);
+    ASSERT_TRUE(file) << error;
+    for (const auto& [key, value] : file->prefs)
+        EXPECT_NE(key, "FULLSCREEN");
+    for (const auto& [key, value] : file->finalPrefs)
+        EXPECT_NE(key, "FULLSCREEN");
+    const Outcome again = replay();
+    EXPECT_EQ(again.code, 0) << again.errors;
+    EXPECT_NE(again.summary.find("\"replay\":\"match\""), std::string::npos) << again.summary;
 }
 
 // --- the shipped binary, one process per run ----------------------------------------------------
