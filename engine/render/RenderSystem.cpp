@@ -8,6 +8,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ViewPass.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/World.h"
@@ -61,14 +62,33 @@ void RenderSystem::render3d() {
     if (!main) return;
 
     const Lighting light = lighting();
-    m_renderer.beginView(main->view().viewDesc(light));
+    drawCamera(*main, light);
+    m_overlays.clear();
+    for (Camera* c : Camera::enabledCameras())
+        if (c != main && c->node()->world() == &m_world) m_overlays.push_back(c);
+    std::stable_sort(m_overlays.begin(), m_overlays.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (const Camera* c : m_overlays)
+        drawCamera(*c, light);
+}
+
+void RenderSystem::drawCamera(const Camera& camera, const Lighting& light) {
+    const CameraView view = camera.view();
+    m_renderer.beginView(view.viewDesc(light));
+    const std::uint32_t mask = camera.cullingMask;
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         SceneNode* n = r->node();
-        if (n->world() != &m_world) continue;
+        if (n->world() != &m_world || !(mask & Camera::layerBit(n->layer()))) continue;
         MeshFilter* f = n->getComponent<MeshFilter>();
         if (!f || !upload(*f)) continue;
         m_renderer.drawMesh(f->gpuMesh, n->localToWorld(), r->material);
     }
+    for (ViewPass* pass : m_passes)
+        pass->drawView(m_renderer, view, mask);
+}
+
+void RenderSystem::removeViewPass(ViewPass* pass) {
+    std::erase(m_passes, pass);
 }
 
 void RenderSystem::endFrame() {

@@ -36,6 +36,8 @@ bool App::tick() {
     m_world.runRoutines();
     m_world.runLateUpdates();
     for (FrameSystem* s : m_systems)
+        s->animate(Time::deltaTime());
+    for (FrameSystem* s : m_systems)
         s->uiEvents();
     for (FrameSystem* s : m_systems)
         s->render3d();

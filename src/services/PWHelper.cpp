@@ -1,6 +1,7 @@
 // PWHelper: log lines until the URL opener and the invitation service are wired.
 #include "services/PWHelper.h"
 
+#include "engine/anim/SkeletalAnimator.h"
 #include "engine/runtime/Log.h"
 
 namespace PW {
@@ -20,6 +21,12 @@ void PWHelper::MoreGames() {
 
 void PWHelper::LikeFacebook() {
     engine::Log::info("PWHelper.LikeFacebook");
+}
+
+bool PWHelper::IsSkelAnimationRunning(const engine::SkeletalAnimator* skel) {
+    if (!skel) return false;
+    const engine::TrackEntry* entry = skel->current(0);
+    return entry && (entry->loop || !entry->isComplete());
 }
 
 } // namespace PW

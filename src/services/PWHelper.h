@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace engine {
+class SkeletalAnimator;
+}
+
 namespace Info {
 /// The product's names and the invitation's texts.
 struct AppInfo {
@@ -34,6 +38,8 @@ public:
     static void MoreGames();
     /// The maker's social page.
     static void LikeFacebook();
+    /// A skeleton is present and track 0 has an entry that loops or has not completed.
+    static bool IsSkelAnimationRunning(const engine::SkeletalAnimator* skel);
 };
 
 } // namespace PW
