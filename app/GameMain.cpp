@@ -11,7 +11,9 @@
 #include "SummaryLine.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
@@ -206,10 +208,14 @@ int runGame(const CommandLine& options, std::ostream& out) {
         engine::RenderSystem render(world, *display.renderer,
                                     options.headless ? nullptr : display.window.get());
         render.setUiDrawList(&ui.drawList());
+        engine::SkeletonSystem skeletons(world);
+        engine::ParticleSystem particles(world, render);
         engine::App app(world, *backend);
         app.addSystem(&physics);
         app.addSystem(&ui);
         app.addSystem(&render);
+        app.addSystem(&skeletons);
+        app.addSystem(&particles);
 
         UiScenes::Register(world, ui, GamePages::All());
         IngameScene::Register(world);

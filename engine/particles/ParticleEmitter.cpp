@@ -67,12 +67,14 @@ void ParticleEmitter::play() {
     m_time = 0;
     m_rateCarry = 0;
     m_nextBurst = 0;
-    // Bursts at the very start come out now, so a burst shows in the frame it was asked for.
-    emitDue(-1.0f, 0.0f);
+    // The pass's first bursts come out at the next step, where the game's code has put the node
+    // by then (the step runs after every update of the frame).
+    m_startPending = true;
 }
 
 void ParticleEmitter::stop() {
     m_emitting = false;
+    m_startPending = false;
     settle();
 }
 
@@ -166,10 +168,15 @@ void ParticleEmitter::simulate(float dt) {
         p.angle += p.spin * dt;
         ++i;
     }
-    if (!m_emitting || dt <= 0) {
+    if (!m_emitting) {
         settle();
         return;
     }
+    if (m_startPending) {
+        m_startPending = false;
+        emitDue(-1.0f, 0.0f);
+    }
+    if (dt <= 0) return;
 
     const float duration = std::max(1e-3f, settings.duration);
     float from = m_time;

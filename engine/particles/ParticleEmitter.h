@@ -47,7 +47,8 @@ public:
     /// Negative counts as 0. Particles above a lowered limit die at once.
     void setMaxParticles(int count);
 
-    /// Starts emitting from the beginning of a pass; nothing while already emitting.
+    /// Starts emitting from the beginning of a pass (its first bursts come out at the next step);
+    /// nothing while already emitting.
     void play();
     /// Stops emitting; the particles alive live on, and the emitter counts as playing until the
     /// last one has died.
@@ -90,6 +91,7 @@ private:
     int m_maxParticles = 100;
     bool m_playing = false;
     bool m_emitting = false;
+    bool m_startPending = false; ///< play() asked; the pass's time-0 bursts are still due
     float m_time = 0;          ///< seconds into the current pass
     float m_rateCarry = 0;     ///< fraction of a particle owed by the rate
     std::size_t m_nextBurst = 0;
