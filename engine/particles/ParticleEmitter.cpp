@@ -39,7 +39,6 @@ std::vector<ParticleEmitter*>& ParticleEmitter::registry() {
 }
 
 void ParticleEmitter::awake() {
-    m_state = seed ? seed : nextSeed();
     m_particles.reserve(static_cast<std::size_t>(m_maxParticles));
     if (settings.playOnAwake) play();
 }

@@ -39,8 +39,8 @@ public:
     ParticleSettings settings;
     /// Colour given to the particles born from now on (times the colour over life).
     Rgba tint{1};
-    /// Seed of the emitter's own random numbers (0: one from a process-wide counter), so particles
-    /// never draw from the game's random sequence.
+    /// Seed of the emitter's own random numbers, taken at its first particle (0: one from a
+    /// process-wide counter), so particles never draw from the game's random sequence.
     std::uint32_t seed = 0;
 
     int maxParticles() const { return m_maxParticles; }
