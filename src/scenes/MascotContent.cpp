@@ -128,15 +128,16 @@ std::shared_ptr<const engine::SkeletonData> MascotContent::Skeleton() {
 const std::string& MascotContent::Script() {
     static const std::string script = R"(MASCOT brickloft
 {
-	// On the home screen: breathes a while, then blinks, looks about, hops or waves.
+	// On the home screen: blinks, looks about, hops or waves, then breathes a while. The
+	// choice comes last: a state's last command would end it, whatever it continues with.
 	IDLE
 	{
+		ANIM blink (0 0) 4
+		ANIM look (0 0) 4
+		ANIM hop (0 0) 4
+		ANIM wave (0 0) 4
 		ANIM breathe (1.5 3)
-		ANIM_RANDOM 2 3 4 5
-		ANIM blink (0 0) 0
-		ANIM look (0 0) 0
-		ANIM hop (0 0) 0
-		ANIM wave (0 0) 0
+		ANIM_RANDOM 0 1 2 3
 	}
 	// The run starts: off the tower it goes.
 	LEAVE
