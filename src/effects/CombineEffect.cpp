@@ -19,8 +19,14 @@ void CombineEffect::update() {
 void CombineEffect::Gather() {
     m_bGathered = true;
     m_particles.clear();
-    for (engine::ParticleEmitter* e : getComponentsInChildren<engine::ParticleEmitter>(false))
-        m_particles.emplace_back(e);
+    // Active means switched on all the way up to this node: while this node is being switched on,
+    // its children may not read as active in the hierarchy yet.
+    for (engine::ParticleEmitter* e : getComponentsInChildren<engine::ParticleEmitter>(true)) {
+        bool on = true;
+        for (const engine::SceneNode* n = e->node(); n && n != node(); n = n->parent())
+            on = on && n->activeSelf();
+        if (on) m_particles.emplace_back(e);
+    }
     m_par = getComponent<engine::ParticleEmitter>();
 }
 
