@@ -17,6 +17,17 @@ void DustPuffPool::start() {
     }
 }
 
+void DustPuffPool::update() {
+    for (const auto& ref : m_pool) {
+        CombineEffect* e = ref.get();
+        if (!e || !e->IsPlaying() || !e->node()->activeSelf()) continue;
+        bool emitting = false;
+        for (const auto& p : e->m_particles)
+            if (const engine::ParticleEmitter* emitter = p.get()) emitting = emitting || emitter->isEmitting();
+        if (!emitting) e->Stop();
+    }
+}
+
 void DustPuffPool::Puff(const engine::Vec3& position, const engine::Rgba& color) {
     if (m_pool.empty()) return;
     CombineEffect* chosen = nullptr;

@@ -18,6 +18,8 @@ public:
 
     /// Makes the pool; each group settles (stopped, switched off) within two frames.
     void start() override;
+    /// A puff whose burst is out is stopped, so it switches itself off once its particles are gone.
+    void update() override;
     /// A puff at `position` (world) with chips of `color`; when every puff is busy, the one fired
     /// longest ago starts again.
     void Puff(const engine::Vec3& position, const engine::Rgba& color);
