@@ -1,4 +1,5 @@
-// Whole-game headless frames: the game scene with Bullet and the render system, a bot playing 200 tiles.
+// Whole-game headless frames: the game scene with Bullet, the render system, skeletons and particles,
+// a bot playing 200 tiles.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -8,6 +9,8 @@
 
 #include "AllocCounter.h"
 #include "core/PlayerPrefs.h"
+#include "engine/anim/SkeletonSystem.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/NullRenderer.h"
@@ -72,9 +75,13 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         engine::PhysicsSystem physics(world);
         engine::NullRenderer renderer;
         engine::RenderSystem render(world, renderer);
+        engine::SkeletonSystem skeletons(world);
+        engine::ParticleSystem particles(world, render);
         engine::App app(world, backend);
         app.addSystem(&physics);
         app.addSystem(&render);
+        app.addSystem(&skeletons);
+        app.addSystem(&particles);
         IngameScene::Register(world);
         world.loadScene(IngameScene::NAME);
         engine::SceneNode* botNode = world.createNode("AutoPlayer");
@@ -86,6 +93,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         std::vector<float> all, withRubble;
         std::uint64_t quietFrames = 0, quietAllocs = 0, allocs = 0;
         std::size_t rubbleMax = 0, bodiesMax = 0;
+        int particlesMax = 0;
         int frames = 0, lastScore = -1;
         TheStack* stack = TheStack::instance.get();
         while (stack && !stack->Dead() && stack->Score() < target && frames < kMaxFrames) {
@@ -102,6 +110,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
             if (rubble > 0) withRubble.push_back(us);
             rubbleMax = std::max(rubbleMax, rubble);
             bodiesMax = std::max(bodiesMax, physics.physicsWorld().bodyCount());
+            particlesMax = std::max(particlesMax, particles.particleCount());
             const bool placedBefore = lastScore != score;
             lastScore = score;
             if (!placedBefore && stack->Score() == score && world.activeScene().rootCount() == nodesBefore) {
@@ -117,6 +126,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         state.counters["frames_rubble_alive"] = static_cast<double>(withRubble.size());
         state.counters["rubble_max"] = static_cast<double>(rubbleMax);
         state.counters["bodies_max"] = static_cast<double>(bodiesMax);
+        state.counters["particles_max"] = particlesMax;
         state.counters["allocs_per_quiet_frame"] =
             quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0;
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);

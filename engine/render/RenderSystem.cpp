@@ -66,8 +66,11 @@ void RenderSystem::render3d() {
     m_overlays.clear();
     for (Camera* c : Camera::enabledCameras())
         if (c != main && c->node()->world() == &m_world) m_overlays.push_back(c);
-    std::stable_sort(m_overlays.begin(), m_overlays.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // By depth, keeping enabling order among equals; an insertion sort, as std::stable_sort would
+    // take a scratch buffer from the heap every frame for these few cameras.
+    for (std::size_t i = 1; i < m_overlays.size(); ++i)
+        for (std::size_t j = i; j > 0 && m_overlays[j]->depth < m_overlays[j - 1]->depth; --j)
+            std::swap(m_overlays[j], m_overlays[j - 1]);
     for (const Camera* c : m_overlays)
         drawCamera(*c, light);
 }

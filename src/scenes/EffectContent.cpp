@@ -104,7 +104,7 @@ ObjExplosion* addGlowTemplate(engine::World& world, engine::Scene& scene) {
     n->setLocalEulerAngles({90, 0, 0});
     n->addComponent<engine::MeshFilter>(engine::unitQuad());
     engine::Material m;
-    m.color = Rgba(0.42f, 0.42f, 0.40f, 1.0f);
+    m.color = Rgba(0.30f, 0.30f, 0.28f, 1.0f);
     m.lit = false;
     m.cullBackFaces = false;
     m.blend = engine::BlendMode::Additive;

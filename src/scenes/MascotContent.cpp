@@ -21,8 +21,8 @@ enum Bone { ROOT, BODY, EYE_L, EYE_R, ARM_L, ARM_R };
 
 /// The anchor's +Z faces the scene camera (which looks along (1, -0.9, 1) or so).
 constexpr Vec3 kFacing{0, 225, 0};
-constexpr Rgba kBodyColor{0.98f, 0.84f, 0.58f, 1};
-constexpr Rgba kArmColor{0.93f, 0.72f, 0.45f, 1};
+constexpr Rgba kBodyColor{1.0f, 0.80f, 0.36f, 1};
+constexpr Rgba kArmColor{0.95f, 0.55f, 0.25f, 1};
 constexpr Rgba kEyeColor{0.14f, 0.16f, 0.30f, 1};
 
 engine::BoneTimeline line(int bone, BoneChannel channel, std::vector<engine::Keyframe> keys,

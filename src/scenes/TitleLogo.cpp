@@ -8,6 +8,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "presentation/LogoCamera.h"
 #include "presentation/LogoPlacement.h"
 #include "presentation/StackLogo.h"
 #include "scenes/PixelFont.h"
@@ -78,5 +79,6 @@ StackLogo* TitleLogo::Build(engine::World& world, engine::Scene& scene, engine::
     placement->m_depth = kCameraDistance;
     auto* logo = root->addComponent<StackLogo>();
     logo->m_mat = letterMaterial();
+    camera->node()->addComponent<LogoCamera>()->m_logo = root;
     return logo;
 }

@@ -17,7 +17,7 @@ public:
     static constexpr int LAYER = 8;
     /// Half the logo camera's view height, in world units: large enough that the logo's floating
     /// (a quarter unit or so) stays a gentle motion on screen.
-    static constexpr float CAMERA_HALF_HEIGHT = 8.0f;
+    static constexpr float CAMERA_HALF_HEIGHT = 10.0f;
     /// Depth of a letter, in pixels of the font.
     static constexpr float LETTER_DEPTH = 1.6f;
 

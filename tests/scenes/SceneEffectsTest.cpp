@@ -208,9 +208,11 @@ TEST(SceneEffects, TheLogoIsOnlyInItsOwnCamerasViewAndSwitchesOffAfterTheStart) 
     for (const auto& m : logo->m_meshes)
         EXPECT_EQ(m->node()->layer(), TitleLogo::LAYER);
     EXPECT_EQ(logo->m_meshes.size(), 9u) << "one mesh per letter";
+    const std::size_t cameras = engine::Camera::enabledCameras().size();
     w.tap();
     w.frames(90);
     EXPECT_FALSE(logo->node()->activeInHierarchy());
+    EXPECT_EQ(engine::Camera::enabledCameras().size(), cameras - 1) << "its camera went off with it";
 }
 
 struct ShapeCase {
