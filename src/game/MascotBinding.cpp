@@ -31,5 +31,5 @@ void MascotBinding::lateUpdate() {
     engine::SceneNode* anchor = node()->parent();
     const TheStack* stack = TheStack::instance.get();
     engine::SceneNode* tile = stack ? stack->MovingTile() : nullptr;
-    if (anchor && tile) anchor->setPosition(tile->transformPoint({0, 0.5f, 0}));
+    if (anchor && tile) anchor->setPosition(tile->transformPoint(SPOT));
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/math/Types.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
@@ -17,6 +18,9 @@ public:
     static constexpr const char* IDLE = "IDLE";
     static constexpr const char* LEAVE = "LEAVE";
     static constexpr const char* GONE = "GONE";
+    /// Where it stands on the waiting tile, in the tile's frame: on the top face, towards the back
+    /// corner, so most of the tile stays in view.
+    static constexpr engine::Vec3 SPOT{0.28f, 0.5f, 0.28f};
 
     engine::Ref<PW::PWSkelAnimationController> m_controller;
     bool m_bLeft = false;

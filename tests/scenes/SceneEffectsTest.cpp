@@ -163,7 +163,7 @@ TEST(SceneEffects, TheMascotIdlesOnTheWaitingTileAndLeavesWhenTheRunStarts) {
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->m_sLastState, MascotBinding::IDLE);
     EXPECT_FALSE(controller->IsIdle());
-    const Vec3 top = w.stack().MovingTile()->transformPoint({0, 0.5f, 0});
+    const Vec3 top = w.stack().MovingTile()->transformPoint(MascotBinding::SPOT);
     EXPECT_NEAR(glm::distance(mascot->parent()->position(), top), 0.0f, 1e-3f) << "riding the tile";
     w.frames(60 * 12);
     EXPECT_EQ(controller->m_sLastState, MascotBinding::IDLE) << "the idle state runs for good";
