@@ -23,7 +23,10 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
 
 std::string CommandLine::usage() {
     return "usage: brickloft [flags]\n"
-           "  --headless            no window: null renderer, dummy audio, fixed 1/60 s frames\n"
+           "  --headless            no window: null renderer, dummy audio (unless SDL_AUDIODRIVER names\n"
+           "                        a driver), fixed 1/60 s frames\n"
+           "  --realtime            headless frames paced to real time, 60 per second (e.g. to capture\n"
+           "                        the sound with SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE)\n"
            "  --frames N            run N frames and exit (headless default: 600)\n"
            "  --seed S              seed of the random source (default 1)\n"
            "  --autoplay            a bot plays: starts runs, taps at good moments, replays\n"
@@ -33,8 +36,13 @@ std::string CommandLine::usage() {
            "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
+}
+
+std::string CommandLine::versionLine() {
+    return std::string("brickloft ") + BRICKLOFT_VERSION + "\n";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
@@ -53,10 +61,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         std::string v;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--realtime") {
+            cl.realTime = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!parseNumber(v, cl.frames)) {

@@ -8,6 +8,7 @@
 
 struct CommandLine {
     bool headless = false;
+    bool realTime = false;    ///< headless frames paced to wall-clock time (60 per second)
     std::uint64_t frames = 0; ///< 0: run until the window closes (headless default: 600)
     std::uint64_t seed = 1;
     bool autoplay = false;
@@ -17,8 +18,11 @@ struct CommandLine {
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
     bool help = false;
+    bool version = false;
 
     /// Parses argv; on a bad flag returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);
     static std::string usage();
+    /// "brickloft " and the project's version, with a newline.
+    static std::string versionLine();
 };

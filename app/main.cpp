@@ -17,5 +17,9 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::usage();
         return 0;
     }
+    if (options->version) {
+        std::cout << CommandLine::versionLine();
+        return 0;
+    }
     return runGame(*options, std::cout);
 }

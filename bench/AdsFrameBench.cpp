@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "SteadyFrames.h"
-#include "engine/platform/ads/DesktopCachedAds.h"
-#include "engine/platform/ads/DesktopMobileAds.h"
-#include "engine/platform/ads/HeadlessAdPresenter.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
+#include "engine/platform/ads/desktop/DesktopCachedAds.h"
+#include "engine/platform/ads/desktop/DesktopMobileAds.h"
+#include "engine/platform/ads/desktop/HeadlessAdPresenter.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"

@@ -1,7 +1,7 @@
 // Audio figures: start-up synthesis of the whole sound bank and the cost of its building blocks.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
-#include "scenes/SoundBank.h"
+#include "scenes/sounds/SoundBank.h"
 
 #include <benchmark/benchmark.h>
 

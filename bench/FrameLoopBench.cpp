@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SteadyFrames.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 

@@ -1,4 +1,4 @@
-// Whole-game headless frames: the game scene with Bullet, the render system, skeletons and particles,
+// Whole-game headless frames through the game host (UI, ads, Bullet, rendering, skeletons, particles),
 // a bot playing 200 tiles.
 #include <benchmark/benchmark.h>
 
@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "AllocCounter.h"
-#include "core/PlayerPrefs.h"
-#include "engine/anim/SkeletonSystem.h"
-#include "engine/particles/ParticleSystem.h"
+#include "GameHost.h"
+#include "autoplay/AutoPlayer.h"
+#include "engine/host/App.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
-#include "engine/runtime/Random.h"
-#include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
-#include "game/AutoPlayer.h"
 #include "game/TheStack.h"
-#include "scenes/IngameScene.h"
 
 namespace {
 
@@ -48,6 +42,13 @@ float percentile(std::vector<float> v, float p) {
     return v[static_cast<std::size_t>(k)];
 }
 
+int particlesAlive(engine::World& world) {
+    int n = 0;
+    for (const engine::ParticleEmitter* e : engine::ParticleEmitter::enabledEmitters())
+        n += e->node()->world() == &world ? e->particleCount() : 0;
+    return n;
+}
+
 std::size_t rubbleAlive(engine::World& world) {
     std::size_t n = 0;
     for (const auto& root : world.activeScene().roots())
@@ -63,32 +64,23 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
     btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
     engine::Log::setEnabled(false);
     engine::MemoryPreferenceStore prefs;
-    PlayerPrefs::Install(&prefs);
     constexpr int kMaxFrames = 60 * 60 * 10;
 
     for (auto _ : state) {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Random::seed(1);
-        engine::World world;
-        engine::HeadlessBackend backend;
-        engine::PhysicsSystem physics(world);
-        engine::NullRenderer renderer;
-        engine::RenderSystem render(world, renderer);
-        engine::SkeletonSystem skeletons(world);
-        engine::ParticleSystem particles(world, render);
-        engine::App app(world, backend);
-        app.addSystem(&physics);
-        app.addSystem(&render);
-        app.addSystem(&skeletons);
-        app.addSystem(&particles);
-        IngameScene::Register(world);
-        world.loadScene(IngameScene::NAME);
-        engine::SceneNode* botNode = world.createNode("AutoPlayer");
-        auto* bot = botNode->addComponent<AutoPlayer>(botError, 1);
-        bot->m_bWaitForPerfect = patientBot;
-        world.dontDestroyOnLoad(botNode);
-        app.run(120); // loading, set-up, the tower rising, the start tap
+        // The shipped game through its host, headless, on a store in memory; the bot plays.
+        CommandLine options;
+        options.headless = true;
+        options.autoplay = true;
+        options.autoplayError = botError;
+        options.adLoadSeconds = 0.0f;
+        GameHost host(options, {.prefs = &prefs});
+        host.addBotsIfAsked();
+        engine::World& world = host.world();
+        for (AutoPlayer* bot : world.findObjectsOfType<AutoPlayer>())
+            bot->m_bWaitForPerfect = patientBot;
+        host.run(240); // the logo, loading, set-up, the tower rising, the start tap
+        engine::App& app = host.app();
+        engine::PhysicsSystem& physics = host.loop().physics();
 
         std::vector<float> all, withRubble;
         std::uint64_t quietFrames = 0, quietAllocs = 0, allocs = 0;
@@ -110,7 +102,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
             if (rubble > 0) withRubble.push_back(us);
             rubbleMax = std::max(rubbleMax, rubble);
             bodiesMax = std::max(bodiesMax, physics.physicsWorld().bodyCount());
-            particlesMax = std::max(particlesMax, particles.particleCount());
+            particlesMax = std::max(particlesMax, particlesAlive(world));
             const bool placedBefore = lastScore != score;
             lastScore = score;
             if (!placedBefore && stack->Score() == score && world.activeScene().rootCount() == nodesBefore) {
@@ -134,7 +126,6 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         state.counters["allocs_per_tile"] =
             stack && stack->Score() ? static_cast<double>(allocs) / stack->Score() : 0;
     }
-    PlayerPrefs::Install(nullptr);
     engine::Log::setEnabled(true);
 }
 /// A patient, precise bot: long combos (many rings), few cuts, 200 tiles.

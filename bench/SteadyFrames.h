@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "AllocCounter.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "SteadyFrames.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
@@ -11,11 +11,11 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "input/RadiusRaycastHandler.h"
-#include "scenes/PageTemplate.h"
 #include "scenes/SceneBackdrop.h"
-#include "scenes/UiBuilder.h"
 #include "scenes/UiRootTemplate.h"
 #include "scenes/UiScenes.h"
+#include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/UiBuilder.h"
 #include "ui/FadeOutScreen.h"
 #include "ui/UIHandler.h"
 #include "ui/UIPage.h"

@@ -1,6 +1,7 @@
 // The sound output over SDL2_mixer: device opening, the channel table and the voice operations.
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/audio/MasterLimiter.h"
 #include "engine/runtime/Log.h"
 
 #include <SDL.h>
@@ -28,6 +29,15 @@ int mixerVolume(float gain) {
 
 } // namespace
 
+void AudioDevice::finishMix(void* device, std::uint8_t* stream, int bytes) {
+    auto& d = *static_cast<AudioDevice*>(device);
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
+    d.m_limiter->process(samples, count);
+    const std::lock_guard<std::mutex> lock(d.m_listenerLock);
+    if (d.m_listener) d.m_listener(d.m_listenerContext, samples, count);
+}
+
 AudioDevice::AudioDevice() : AudioDevice(Options{}) {}
 
 AudioDevice::AudioDevice(const Options& options) {
@@ -42,6 +52,7 @@ AudioDevice::AudioDevice(const Options& options) {
 AudioDevice::~AudioDevice() {
     if (m_open) {
         Mix_HaltChannel(-1);
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
     }
     if (m_sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -80,14 +91,24 @@ bool AudioDevice::open(const Options& options) {
     if (m_sourceChannels > 0) Mix_GroupChannels(0, m_sourceChannels - 1, kSourceGroup);
     Mix_GroupChannels(m_sourceChannels, total - 1, kOneShotGroup);
     m_channels.assign(static_cast<std::size_t>(total), Channel{});
+    // Mixed with headroom, brought back up and held below full scale by the limiter.
+    m_limiter = std::make_unique<MasterLimiter>(frequency, channels);
+    Mix_SetPostMix(&AudioDevice::finishMix, this);
+    Mix_MasterVolume(mixerVolume(m_masterVolume / m_limiter->makeup()));
     Log::info("audio: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
               std::to_string(total) + " mixer channels");
     return true;
 }
 
+void AudioDevice::setMixListener(MixListener listener, void* context) {
+    const std::lock_guard<std::mutex> lock(m_listenerLock);
+    m_listener = listener;
+    m_listenerContext = context;
+}
+
 void AudioDevice::setMasterVolume(float volume) {
     m_masterVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    if (m_open) Mix_MasterVolume(mixerVolume(m_masterVolume));
+    if (m_open) Mix_MasterVolume(mixerVolume(m_masterVolume / m_limiter->makeup()));
 }
 
 void AudioDevice::suspend() {

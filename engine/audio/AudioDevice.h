@@ -4,11 +4,15 @@
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 struct Mix_Chunk;
 
 namespace engine {
+
+class MasterLimiter;
 
 /// A sound the device started on one mixer channel. It stays valid until the channel is given to
 /// another sound; every operation on a stale voice does nothing.
@@ -21,6 +25,9 @@ struct AudioVoice {
 /// One device per process (the mixer is global). When SDL cannot open a sound device (no sound
 /// card, a failing driver) the device logs a warning and stays silent: every call remains valid
 /// and does nothing, so the game runs unchanged without sound.
+///
+/// Sounds are mixed with 6 dB of headroom and the sum is limited below full scale, so many sounds
+/// at once are turned down together rather than clipped (MasterLimiter).
 ///
 /// The mixer channels are split in two: the first `sourceChannels` are lent to audio sources, one
 /// each while it plays its clip; the rest serve one-shots, which take any free one and, when all
@@ -61,6 +68,12 @@ public:
     void stopAll();
     /// Channels currently producing or holding a sound (paused ones count).
     int busyChannels() const;
+
+    /// Called on the audio thread with every finished buffer of the mix, exactly as the device
+    /// plays it (interleaved signed 16-bit); for tests and meters. One at a time; null removes it,
+    /// and once removed it is never called again.
+    using MixListener = void (*)(void* context, const std::int16_t* samples, std::size_t count);
+    void setMixListener(MixListener listener, void* context);
 
     /// Builds the clip's mixer copy now, so the first play of a long clip does not convert it.
     void preload(AudioClip& clip, float pitch = 1.0f, bool looping = false);
@@ -108,6 +121,13 @@ private:
     int m_sourceChannels = 0;
     AudioFormat m_format;
     std::vector<Channel> m_channels;
+    std::unique_ptr<MasterLimiter> m_limiter; ///< the mix's last stage, on the audio thread
+    std::mutex m_listenerLock;                ///< the audio thread holds it while calling back
+    MixListener m_listener = nullptr;
+    void* m_listenerContext = nullptr;
+
+    /// The mixer's post-mix hook: the limiter, then the listener (audio thread).
+    static void finishMix(void* device, std::uint8_t* stream, int bytes);
 };
 
 } // namespace engine

@@ -1,4 +1,4 @@
-// What the window saw during one poll: pointer, touch and key events, quit, resize, app state.
+// What the window saw during one poll: pointer, touch, key and gamepad events, quit, resize, app state.
 #pragma once
 
 #include "engine/math/Types.h"
@@ -30,7 +30,24 @@ struct KeyEvent {
     Key key = Key::Space; ///< when known
     bool down = true;
     bool repeat = false;
+    bool alt = false;        ///< an Alt key was held
     std::int32_t sdlKey = 0; ///< the SDL keycode, for debugging keys the enum does not name
+};
+
+/// Buttons by where they sit on the pad, not by their label (A on one pad is cross on another).
+enum class GamepadButton : std::uint8_t { South, East, West, North, Back, Start, Other };
+
+struct GamepadButtonEvent {
+    std::int32_t instance = 0; ///< the controller's instance id
+    GamepadButton button = GamepadButton::Other;
+    bool down = true;
+};
+
+/// Whether the player can see and use the window. The last change of a poll is what counts.
+enum class WindowPresence : std::uint8_t {
+    Unchanged,
+    Away, ///< minimised, hidden, lost the focus, or the app is going to the background
+    Back, ///< shown, restored, focused again, or the app came to the foreground
 };
 
 /// Filled by Window::pollEvents once per frame; clear() keeps the vectors' capacity.
@@ -38,18 +55,26 @@ struct PlatformEvents {
     std::vector<PointerEvent> pointer; ///< in order; consecutive moves are merged into the last one
     std::vector<TouchEvent> touches;   ///< in order
     std::vector<KeyEvent> keys;        ///< in order
-    Vec2 wheel{0, 0};                  ///< mouse wheel steps this frame (y up = away from the user)
+    std::vector<GamepadButtonEvent> gamepadButtons; ///< in order
+    std::vector<std::int32_t> gamepadsAdded;        ///< device indices of controllers plugged in
+    std::vector<std::int32_t> gamepadsRemoved;      ///< instance ids of controllers pulled out
+    Vec2 wheel{0, 0}; ///< mouse wheel steps this frame (y up = away from the user)
     bool quit = false;
     bool resized = false;           ///< window or drawable size changed this frame
-    bool enteredBackground = false; ///< the app went to the background (mobile) this frame
+    bool enteredBackground = false; ///< the app went (or is going) to the background (mobile) this frame
     bool enteredForeground = false;
+    WindowPresence presence = WindowPresence::Unchanged;
 
     void clear() {
         pointer.clear();
         touches.clear();
         keys.clear();
+        gamepadButtons.clear();
+        gamepadsAdded.clear();
+        gamepadsRemoved.clear();
         wheel = {0, 0};
         quit = resized = enteredBackground = enteredForeground = false;
+        presence = WindowPresence::Unchanged;
     }
 };
 

@@ -2,14 +2,25 @@
 #include "engine/platform/SdlBackend.h"
 
 #include "engine/runtime/Input.h"
+#include "engine/runtime/MainAction.h"
 #include "engine/runtime/Screen.h"
 
+#include <SDL2/SDL_timer.h>
 #include <SDL2/SDL_video.h>
 #include <algorithm>
 
 namespace engine {
+namespace {
 
-SdlBackend::SdlBackend(Window& window) : m_window(window) {
+Vec2 screenCentre() {
+    return {static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f};
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(Window& window, PreferenceStore* prefs)
+    : m_window(window), m_fullscreen(window, prefs) {
+    m_fullscreen.restore();
     updateScreen();
 }
 
@@ -23,7 +34,17 @@ void SdlBackend::updateScreen() {
 
 bool SdlBackend::pollEvents() {
     m_window.pollEvents(m_events);
-    if (m_events.resized) updateScreen();
+    m_gamepads.update(m_events.gamepadsAdded, m_events.gamepadsRemoved);
+    bool resized = m_events.resized;
+    for (const KeyEvent& k : m_events.keys)
+        if (FullscreenToggle::isToggleKey(k) && m_fullscreen.toggle()) resized = true;
+    if (resized) updateScreen();
+    if (m_events.quit) m_quit = true;
+    if (m_pause.admit(m_events)) feedInput();
+    return !m_quit;
+}
+
+void SdlBackend::feedInput() {
     for (const PointerEvent& e : m_events.pointer) {
         switch (e.kind) {
         case PointerEvent::Kind::Move:
@@ -40,14 +61,33 @@ bool SdlBackend::pollEvents() {
     for (const TouchEvent& t : m_events.touches)
         Input::injectTouch(static_cast<int>(t.fingerId), t.position, t.phase);
     for (const KeyEvent& k : m_events.keys) {
-        if (!k.known || k.repeat) continue;
+        if (!k.known || k.repeat || FullscreenToggle::isToggleKey(k)) continue;
         if (k.down)
             Input::injectKeyDown(k.key);
         else
             Input::injectKeyUp(k.key);
     }
-    if (m_events.quit) m_quit = true;
-    return !m_quit;
+    for (const GamepadButtonEvent& b : m_events.gamepadButtons)
+        feedGamepad(b);
+}
+
+void SdlBackend::feedGamepad(const GamepadButtonEvent& e) {
+    switch (e.button) {
+    case GamepadButton::South:
+        if (e.down) Input::injectTap(screenCentre());
+        break;
+    case GamepadButton::East:
+        if (e.down)
+            Input::injectKeyDown(Key::Back);
+        else
+            Input::injectKeyUp(Key::Back);
+        break;
+    case GamepadButton::Start:
+        if (e.down && !MainAction::trigger()) Input::injectTap(screenCentre());
+        break;
+    default:
+        break;
+    }
 }
 
 float SdlBackend::frameDelta() {
@@ -61,6 +101,14 @@ float SdlBackend::frameDelta() {
     const float seconds = std::chrono::duration<float>(now - m_lastFrame).count();
     m_lastFrame = now;
     return std::clamp(seconds, 0.0f, maxFrameDelta);
+}
+
+void SdlBackend::waitForNextFrame() {
+    m_window.waitForNextFrame();
+    // Nobody sees the frames of a window that is away: a few a second are enough to notice its
+    // return. (Waiting on the event queue instead would leave SDL's poll marker behind and delay
+    // the events of the next poll by a frame.)
+    if (m_pause.away()) SDL_Delay(awayFrameMilliseconds);
 }
 
 } // namespace engine

@@ -1,6 +1,8 @@
-// SDL event conversion: coordinates to lower-left drawable pixels, keys to the engine's few keys.
+// SDL event conversion: coordinates to lower-left drawable pixels, keys to the engine's few keys,
+// controller buttons by their place on the pad, window and app state to the window's presence.
 #include "engine/platform/SdlEventTranslation.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_touch.h>
 
 namespace engine {
@@ -38,6 +40,41 @@ bool keyFor(SDL_Keycode code, Key& key) {
     }
 }
 
+GamepadButton gamepadButton(Uint8 sdlButton) {
+    switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A:
+        return GamepadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+        return GamepadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+        return GamepadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+        return GamepadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+        return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+        return GamepadButton::Start;
+    default:
+        return GamepadButton::Other;
+    }
+}
+
+/// What a window event says about the player's view of the window; Unchanged for the rest.
+WindowPresence presenceOf(Uint8 windowEvent) {
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        return WindowPresence::Away;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        return WindowPresence::Back;
+    default:
+        return WindowPresence::Unchanged;
+    }
+}
+
 void addPointer(PlatformEvents& out, const PointerEvent& e) {
     if (e.kind == PointerEvent::Kind::Move && !out.pointer.empty() &&
         out.pointer.back().kind == PointerEvent::Kind::Move && out.pointer.back().fromTouch == e.fromTouch) {
@@ -61,16 +98,34 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
     case SDL_QUIT:
         out.quit = true;
         break;
+    case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
         out.enteredBackground = true;
+        out.presence = WindowPresence::Away;
         break;
+    case SDL_APP_WILLENTERFOREGROUND:
     case SDL_APP_DIDENTERFOREGROUND:
         out.enteredForeground = true;
+        out.presence = WindowPresence::Back;
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             event.window.event == SDL_WINDOWEVENT_RESIZED)
             out.resized = true;
+        if (const WindowPresence p = presenceOf(event.window.event); p != WindowPresence::Unchanged)
+            out.presence = p;
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+        out.gamepadButtons.push_back({static_cast<std::int32_t>(event.cbutton.which),
+                                      gamepadButton(event.cbutton.button),
+                                      event.type == SDL_CONTROLLERBUTTONDOWN});
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        out.gamepadsAdded.push_back(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        out.gamepadsRemoved.push_back(event.cdevice.which);
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -117,6 +172,7 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
         k.known = keyFor(event.key.keysym.sym, k.key);
         k.down = event.type == SDL_KEYDOWN;
         k.repeat = event.key.repeat != 0;
+        k.alt = (event.key.keysym.mod & KMOD_ALT) != 0;
         k.sdlKey = event.key.keysym.sym;
         out.keys.push_back(k);
         break;

@@ -104,6 +104,19 @@ float Window::pixelScale() const {
                                      : 1.0f;
 }
 
+bool Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+        return false;
+    }
+    refreshMetrics();
+    return true;
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 void Window::setTargetFrameRate(int fps) {
     m_targetFps = fps > 0 ? fps : 0;
     applyPacing();

@@ -48,6 +48,11 @@ public:
         waitForNextFrame();
     }
 
+    /// Covers the whole desktop (the display keeps its mode) or goes back to a window. False, with
+    /// a logged warning, when the platform refuses. The new size arrives as a resize event.
+    bool setFullscreen(bool on);
+    bool fullscreen() const;
+
     /// Requested frames per second (0 = unlimited); e.g. 60 also on a 144 Hz display.
     void setTargetFrameRate(int fps);
     int targetFrameRate() const { return m_targetFps; }

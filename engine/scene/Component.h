@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/math/Types.h"
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
+#include "engine/scene/Routine.h"
 
 namespace engine {
 

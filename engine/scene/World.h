@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/runtime/RoutineScheduler.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneNode.h"
 

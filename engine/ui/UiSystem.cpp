@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
@@ -176,6 +177,7 @@ void UiSystem::guiDrawTexture(const UiRect& screenRect, const UiTexture* texture
 
 void UiSystem::endFrame() {
     flushGui();
+    if (Application::paused()) m_pauseOverlay.draw(m_drawList, screenSize(), m_fonts);
 }
 
 void UiSystem::flushGui() {

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/PauseOverlay.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTextureLibrary.h"
@@ -25,8 +26,10 @@ class World;
 ///                    sorting layer and order), each canvas's graphics in hierarchy order with the
 ///                    alpha of their canvas groups; then opens the immediate-mode pass;
 ///  - (onGui pass):   Gui draws are collected;
-///  - endFrame:       appends the Gui draws by depth. drawList() is then complete for the frame:
-///                    a renderer added after this system draws it in its own endFrame.
+///  - endFrame:       appends the Gui draws by depth, then, while the platform holds the game
+///                    (Application::paused), the "paused" overlay over everything. drawList() is
+///                    then complete for the frame: a renderer added after this system draws it
+///                    in its own endFrame.
 /// Everything reuses its storage, so a steady frame allocates nothing. It must not outlive its world.
 class UiSystem : public FrameSystem {
 public:
@@ -84,6 +87,7 @@ private:
     EventSystem m_events;
     FontLibrary m_fonts;
     UiTextureLibrary m_textures;
+    PauseOverlay m_pauseOverlay;
     const UiCamera* m_mainCamera = nullptr;
 
     std::vector<Canvas*> m_canvases;

@@ -19,6 +19,9 @@ inline constexpr const char* ADS_I_MIN = "ads_i_min"; ///< int, default 3: inter
 inline constexpr const char* ADS_CB_I = "ads_cb_i";   ///< int, default 0: second network for interstitials
 inline constexpr const char* ADS_CB_RV = "ads_cb_rv"; ///< int, default 1: second network for rewarded videos
 
+// The engine keeps one key of its own in the same store: "FULLSCREEN" (int, 1 = desktop fullscreen),
+// engine::FullscreenToggle::kPrefKey. No game key may take that name.
+
 /// "Pen" + the item number as three zero-padded digits (item 1: "Pen001"); int, 1 = owned.
 inline std::string PenKey(int item) {
     char buf[16];

@@ -1,12 +1,12 @@
-// The corner widget that will show the maker's other apps; for now it only takes the menus' calls.
+// The corner widget for the maker's other apps, as the menus call it; it shows nothing.
 #pragma once
 
 #include "engine/math/Types.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
-/// The home and lose pages ask it to appear and to hide. Until the promotion feature exists no
-/// scene places one, so `instance` stays empty and callers skip it.
+/// The home and lose pages ask it to appear and to hide. No scene places one, so `instance` stays
+/// empty and callers skip it.
 class UIPWCrossPromotionBanner : public engine::Behaviour<UIPWCrossPromotionBanner> {
 public:
     /// Screen corners, in the order of the template's corner markers.

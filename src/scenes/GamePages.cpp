@@ -1,29 +1,31 @@
 // GamePages: one builder per page template (each in scenes/pages/), one line each.
 #include "scenes/GamePages.h"
 
-#include "scenes/pages/AdPageTemplate.h"
-#include "scenes/pages/HomePageTemplate.h"
-#include "scenes/pages/HudPageTemplate.h"
-#include "scenes/pages/LosePageTemplate.h"
-#include "scenes/pages/MessageBoxTemplate.h"
-#include "scenes/pages/RatePageTemplate.h"
-#include "scenes/pages/SettingsMenuTemplate.h"
-#include "scenes/pages/SharePageTemplate.h"
-#include "scenes/pages/TextPopupTemplate.h"
+#include "scenes/pages/UIAdPageTemplate.h"
+#include "scenes/pages/UIHomeMenuTemplate.h"
+#include "scenes/pages/UIHudMenuTemplate.h"
+#include "scenes/pages/UILoseMenuTemplate.h"
+#include "scenes/pages/UIMessageBoxTemplate.h"
+#include "scenes/pages/UIPWMessageBoxTemplate.h"
+#include "scenes/pages/UIPWRateMenuTemplate.h"
+#include "scenes/pages/UIRateMenuTemplate.h"
+#include "scenes/pages/UISettingsMenuTemplate.h"
+#include "scenes/pages/UIShareMenuTemplate.h"
+#include "scenes/pages/UITextPopupMenuTemplate.h"
 
 std::vector<UiScenes::PageBuilder> GamePages::All() {
     return {
-        HomePageTemplate::Build,
-        HudPageTemplate::Build,
-        TextPopupTemplate::Build,
-        SettingsMenuTemplate::Build,
-        LosePageTemplate::Build,
-        RatePageTemplate::Build,
-        RatePageTemplate::BuildGeneral,
-        SharePageTemplate::Build,
-        MessageBoxTemplate::Build,
-        MessageBoxTemplate::BuildPlain,
+        UIHomeMenuTemplate::Build,
+        UIHudMenuTemplate::Build,
+        UITextPopupMenuTemplate::Build,
+        UISettingsMenuTemplate::Build,
+        UILoseMenuTemplate::Build,
+        UIRateMenuTemplate::Build,
+        UIPWRateMenuTemplate::Build,
+        UIShareMenuTemplate::Build,
+        UIPWMessageBoxTemplate::Build,
+        UIMessageBoxTemplate::Build,
         // Last: full-screen ads come to the front over every other page.
-        AdPageTemplate::Build,
+        UIAdPageTemplate::Build,
     };
 }

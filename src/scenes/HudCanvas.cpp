@@ -12,9 +12,9 @@
 #include "game/CoinReward.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
-#include "scenes/PageTemplate.h"
-#include "scenes/UiBuilder.h"
-#include "scenes/pages/PageKit.h"
+#include "scenes/kit/PageKit.h"
+#include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/UiBuilder.h"
 #include "ui/UIMovHelper.h"
 
 using engine::SceneNode;

@@ -20,6 +20,7 @@
 #include "scenes/SceneBackdrop.h"
 #include "scenes/SceneDressing.h"
 #include "scenes/TitleLogo.h"
+#include "scenes/sounds/AudioContent.h"
 
 using engine::Rgba;
 using engine::Rgba8;
@@ -72,8 +73,8 @@ engine::Camera* addCamera(engine::World& world, engine::Scene& scene) {
     camera->nearClip = 1.0f;
     camera->farClip = 80.0f;
     camera->gradientBackground = true;
-    camera->backgroundTop = Rgba(0.55f, 0.62f, 0.84f, 1);
-    camera->backgroundBottom = Rgba(0.97f, 0.83f, 0.80f, 1);
+    camera->backgroundTop = IngameScene::SKY_TOP;
+    camera->backgroundBottom = IngameScene::SKY_BOTTOM;
     return camera;
 }
 
@@ -138,6 +139,8 @@ void IngameScene::Register(engine::World& world) {
 
 void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneBackdrop::AddBoot(world, scene);
+    // The sound players come first, so the pages find the switches restored when they open.
+    PW::AudioContent::AddTo(world, scene);
     engine::RenderSettings::ambientLight = SceneDressing::AMBIENT;
     engine::RenderSettings::hemisphere = 0.18f;
     engine::RenderSettings::rim = 0.10f;

@@ -32,6 +32,9 @@ public:
 
     /// P0..P3: the tower climbs from P2 through P3 to P0 and back, then through P1 to P0 and back.
     static const std::array<engine::Rgba8, 4> PALETTE;
+    /// The sky behind the tower, top and bottom of the screen.
+    static constexpr engine::Rgba SKY_TOP{0.55f, 0.62f, 0.84f, 1};
+    static constexpr engine::Rgba SKY_BOTTOM{0.97f, 0.83f, 0.80f, 1};
 
     /// Registers the builder under NAME.
     static void Register(engine::World& world);

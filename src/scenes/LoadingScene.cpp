@@ -8,7 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/SceneBackdrop.h"
-#include "scenes/UiBuilder.h"
+#include "scenes/kit/UiBuilder.h"
 #include "ui/LoadingGame.h"
 
 void LoadingScene::Build(engine::World& world, engine::Scene& scene) {

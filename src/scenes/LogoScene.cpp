@@ -6,7 +6,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/SceneBackdrop.h"
-#include "scenes/UiBuilder.h"
+#include "scenes/kit/UiBuilder.h"
 #include "ui/PWLogoHandler.h"
 
 void LogoScene::Build(engine::World& world, engine::Scene& scene) {

@@ -8,9 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiSystem.h"
-#include "scenes/PageTemplate.h"
-#include "scenes/UiArt.h"
 #include "scenes/UiRootTemplate.h"
+#include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/UiArt.h"
 #include "ui/GameLoader.h"
 #include "ui/UIHandler.h"
 

@@ -3,15 +3,17 @@
 
 #include <memory>
 
+#include "engine/runtime/MainAction.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/TypeName.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/LogoScene.h"
-#include "scenes/UiArt.h"
 #include "scenes/UiRootTemplate.h"
+#include "scenes/kit/UiArt.h"
 #include "ui/UIHandler.h"
+#include "ui/UIMainButton.h"
 #include "ui/UIPage.h"
 
 void UiScenes::Register(engine::World& world, engine::UiSystem& ui, std::vector<PageBuilder> pages) {
@@ -27,6 +29,8 @@ void UiScenes::Register(engine::World& world, engine::UiSystem& ui, std::vector<
     });
     world.registerScene(LogoScene::kName, LogoScene::Build);
     world.registerScene(LoadingScene::kName, LoadingScene::Build);
+    // A gamepad's Start presses the main button of the page in front.
+    engine::MainAction::setHandler(&UIMainButton::Press);
 }
 
 std::string UiScenes::ActiveSceneName(engine::World& world) {

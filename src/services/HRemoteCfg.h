@@ -6,8 +6,8 @@
 #include <string>
 #include <variant>
 
-/// Class-level only, main thread. No remote service is connected yet, so every getter answers the
-/// registered default and no fetch is ever pending. A key nobody registered reads as zero, false
+/// Class-level only, main thread. Nothing is fetched: every getter answers the registered default
+/// and no fetch is ever pending. A key nobody registered reads as zero, false
 /// or empty text, as the service itself answers for unknown keys.
 class HRemoteCfg {
 public:

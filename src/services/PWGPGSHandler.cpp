@@ -1,4 +1,4 @@
-// PWGPGSHandler: the leaderboard request, logged until the games service opens its screen.
+// PWGPGSHandler: the leaderboard request, which writes a log line and counts it.
 #include "services/PWGPGSHandler.h"
 
 #include "engine/runtime/Log.h"

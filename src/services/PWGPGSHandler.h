@@ -3,8 +3,8 @@
 
 namespace PW {
 
-/// A plain object with one lazily made instance. The platform's games service is not wired here
-/// yet: opening the leaderboard screen only writes a log line and counts the request.
+/// A plain object with one lazily made instance. Opening the leaderboard screen writes a log line
+/// and counts the request; no screen opens.
 class PWGPGSHandler {
 public:
     static PWGPGSHandler* Instance();

@@ -1,4 +1,4 @@
-// PWHelper: log lines until the URL opener and the invitation service are wired.
+// PWHelper: one log line per call.
 #include "services/PWHelper.h"
 
 #include "engine/anim/SkeletalAnimator.h"

@@ -26,8 +26,8 @@ struct AppInfo {
 
 namespace PW {
 
-/// Every operation reports nothing back. The platform's URL opener and the invitation service are
-/// not wired yet: each call is logged and does nothing more.
+/// Every operation reports nothing back. Each call writes a log line and does nothing more: no
+/// store page, web page or invitation opens.
 class PWHelper {
 public:
     static void Invite(const std::string& title, const std::string& message, const std::string& action,

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 
 class PWLogoHandler : public engine::Behaviour<PWLogoHandler> {
 public:

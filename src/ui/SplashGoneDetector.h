@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/runtime/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Routine.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/ui/UiTexture.h"
 

@@ -9,7 +9,7 @@
 #include "anim/PWSkelAnimationController.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonSystem.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"

@@ -60,10 +60,18 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
     }
 }
 
+TEST(CommandLineTest, VersionIsTheProjectsVersion) {
+    std::string error;
+    const auto cl = parse({"--version"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->version);
+    EXPECT_EQ(CommandLine::versionLine(), std::string("brickloft ") + BRICKLOFT_VERSION + "\n");
+}
+
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--help"})
+                             "--ad-load-seconds", "--screenshot", "--data-dir", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -9,7 +9,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/World.h"
-#include "scenes/AudioContent.h"
+#include "scenes/sounds/AudioContent.h"
 #include "support/Probe.h"
 
 namespace {

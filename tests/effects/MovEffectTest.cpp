@@ -10,7 +10,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 

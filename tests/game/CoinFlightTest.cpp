@@ -104,6 +104,7 @@ TEST(CoinFlight, LandedCoinsAreReusedByTheNextPaymentAndStillCountOnce) {
 TEST(CoinFlight, CoinsWaitHiddenThenBurstOutGrowingFromNothing) {
     CoinWorld t;
     t.stack->GiveCoins({0, 0, 0}, 3);
+    ASSERT_EQ(t.stack->m_coinList.size(), 3u);
     CoinReward* first = t.stack->m_coinList.back().get();
     t.stack->m_coinList.front()->StateTimer(-0.3f); // make sure one waits
     CoinReward* waiting = t.stack->m_coinList.front().get();

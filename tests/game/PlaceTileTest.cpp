@@ -6,6 +6,7 @@
 
 #include "engine/physics/Rigidbody.h"
 #include "game/GameTestSupport.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_P(PlaceTileTest, CutsSnapsOrMisses) {
     EXPECT_NEAR(s.m_vStackBounds.y, drop.boundsAfter.y, 1e-5f);
     EXPECT_EQ(s.m_nCombo, drop.comboAfter);
     EXPECT_EQ(t.sounds->last(), drop.sound);
-    EXPECT_EQ(t.popup->texts.size(), drop.gainText ? 1u : 0u);
+    ASSERT_EQ(t.popup->texts.size(), drop.gainText ? 1u : 0u);
     if (drop.gainText) {
         EXPECT_EQ(t.popup->texts.back(), "Gain Size");
     }
@@ -133,13 +134,7 @@ TEST_P(PlaceTileTest, CutsSnapsOrMisses) {
     EXPECT_NEAR(glm::distance(piece->position(), expected), 0, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drops, PlaceTileTest, ::testing::ValuesIn(kDrops),
-                         [](const ::testing::TestParamInfo<Drop>& info) {
-                             std::string name;
-                             for (const char* c = info.param.name; *c; ++c)
-                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Drops, PlaceTileTest, ::testing::ValuesIn(kDrops), test::CaseName());
 
 TEST(PlaceTile, ACutResetsTheComboSoTheNextPerfectDropStartsOver) {
     TowerWorld t;

@@ -33,8 +33,10 @@ TEST(RunEnd, AMissDropsTheTileEndsTheRunAndKeepsTheBest) {
     EXPECT_EQ(t.stack->Score(), 5);
     EXPECT_NE(lost->getComponent<engine::Rigidbody>(), nullptr) << "the tile falls";
     EXPECT_EQ(t.sounds->gameOvers, 1);
+    ASSERT_FALSE(t.music->calls.empty());
     EXPECT_EQ(t.music->calls.back(), "stop");
     EXPECT_EQ(t.prefs.getInt("TopScore", 0), 5);
+    ASSERT_FALSE(t.games.calls.empty());
     EXPECT_EQ(t.games.calls.back(), "submit:" + kBoard + "=5");
 
     // Ended: the tile no longer swings, taps do nothing, a second Lose changes nothing.
@@ -53,6 +55,7 @@ TEST(RunEnd, AScoreBelowTheBestLeavesTheBestAndStillReportsIt) {
     t.stack->m_bStarted = true;
     t.stack->Lose();
     EXPECT_EQ(t.prefs.getInt("TopScore", 0), 9);
+    ASSERT_FALSE(t.games.calls.empty());
     EXPECT_EQ(t.games.calls.back(), "submit:" + kBoard + "=9");
     EXPECT_EQ(UserStorage::Instance()->m_nRateRemainning, 9) << "one run closer to the rate prompt";
 }
@@ -94,6 +97,7 @@ TEST(Rescue, ABuyDoublesTheTopTowardsTheAxisAndCostsTheRisingPrice) {
     EXPECT_EQ(t.prefs.getInt(PrefKeys::COINS, -1), 0) << "exactly the price leaves nothing";
     EXPECT_EQ(t.stack->m_recusePrice, 100);
     EXPECT_EQ(t.sounds->last(), SoundManager::EXTRASIZE);
+    ASSERT_FALSE(t.popup->texts.empty());
     EXPECT_EQ(t.popup->texts.back(), "Gain Size");
 
     // At full size the button's tap drops a tile like any other.
@@ -107,6 +111,7 @@ TEST(Rescue, NotEnoughCoinsOnlyTellsSo) {
     t.tapButton();
     EXPECT_EQ(t.stack->Score(), 2);
     EXPECT_EQ(t.stack->m_vStackBounds, Vec2(0.6f, 0.8f));
+    ASSERT_FALSE(t.popup->texts.empty());
     EXPECT_EQ(t.popup->texts.back(), "Not enough coins!!!");
     EXPECT_EQ(t.sounds->clicks, 1);
     EXPECT_EQ(t.prefs.getInt(PrefKeys::COINS, -1), 49);

@@ -94,6 +94,7 @@ TEST(ColorMesh, EachRingTileStartsInTheColourOfTheLevelItWillTake) {
         before.push_back(t.tower->child(i)->getComponent<engine::MeshFilter>()->mesh().colors);
         EXPECT_EQ(before.back(), expected.mesh().colors);
     }
+    ASSERT_FALSE(before[5].empty());
     EXPECT_EQ(before[5].front(), kPalette[2]);
 
     t.freezeSwing();

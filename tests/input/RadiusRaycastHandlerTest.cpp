@@ -8,6 +8,7 @@
 #include "input/RadiusRaycastHandler.h"
 #include "input/RadiusRaycaster.h"
 #include "input/RadiusTouchUI.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 
@@ -98,7 +99,7 @@ TEST_P(CanvasRankCases, BothContainThePointer) {
     EXPECT_EQ(hit({0, 0}), c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CanvasRankCases, ::testing::ValuesIn(kRankCases));
+INSTANTIATE_TEST_SUITE_P(Table, CanvasRankCases, ::testing::ValuesIn(kRankCases), test::CaseName());
 
 TEST_F(ArbiterTest, OverlayCanvasBeatsAWorldSpaceCanvas) {
     // A world canvas facing a camera that maps world x, y straight onto screen pixels.

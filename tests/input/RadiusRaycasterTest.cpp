@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "input/RadiusRaycaster.h"
 #include "input/RadiusTouchUI.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 
@@ -117,7 +118,7 @@ TEST_P(RadiusHitCases, PreferredGraphic) {
     EXPECT_EQ(s.hit(c.pointer), c.expected) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RadiusHitCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, RadiusHitCases, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(RadiusRaycasterTest, UndrawnGraphicIsNoCandidate) {
     HitScene s;

@@ -10,7 +10,8 @@ using PW::Math;
 TEST(Math, EasingCurvesClampAndHitTheirFixedPoints) {
     struct Case {
         float t, smooth, fast;
-    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, {1, 1, 1}, {2, 1, 1}, {0.25f, 0.103515625f, 0.15625f}};
+    } cases[] = {{-1, 0, 0}, {0, 0, 0}, {0.5f, 0.5f, 0.5f},
+                 {1, 1, 1},  {2, 1, 1}, {0.25f, 0.103515625f, 0.15625f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.t);
         EXPECT_FLOAT_EQ(Math::SmoothStep(c.t), c.smooth);
@@ -61,16 +62,25 @@ TEST(Math, MoveHandlerEdges) {
     const float dt = engine::Time::deltaTime();
     EXPECT_NEAR(Math::MoveHandler(1, from, to, out, 1, 5 * dt), 0.5f, 1e-4f);
     EXPECT_NEAR(out.x, 5, 1e-3f);
-    EXPECT_NEAR(Math::MoveHandler(1, from, to, out, 1, 10 * dt + 1.0f), 1, 1e-4f) << "settled after the wobble";
+    EXPECT_NEAR(Math::MoveHandler(1, from, to, out, 1, 10 * dt + 1.0f), 1, 1e-4f)
+        << "settled after the wobble";
 
     // Back-off then accelerate: first away from the target, then -1 exactly on arrival.
     Math::MoveHandler(0, from, to, out, 1, 0.05f);
     EXPECT_LT(out.x, 0);
     float result = 0;
     float t = 0;
-    while ((result = Math::MoveHandler(0, from, to, out, 1, t)) != -1 && t < 5) t += dt;
+    while ((result = Math::MoveHandler(0, from, to, out, 1, t)) != -1 && t < 5)
+        t += dt;
     EXPECT_EQ(result, -1);
     EXPECT_EQ(out, to);
+
+    // Landing exactly on the target is arrival too: one unit away, frame time 0.1 s, timer 1.
+    engine::Time::beginFrame(0.1f);
+    Vec3 oneAway{1, 0, 0};
+    EXPECT_EQ(Math::MoveHandler(0, from, oneAway, out, 1, 1.0f), -1);
+    EXPECT_EQ(out, oneAway);
+    engine::Time::reset();
 }
 
 TEST(Math, ScaleHandlersSettleAtTheirRestValues) {

@@ -6,30 +6,19 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImageIo.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Screen.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
-#include "scenes/GamePages.h"
 #include "scenes/IngameScene.h"
-#include "scenes/UiScenes.h"
-#include "scenes/pages/PageKit.h"
+#include "scenes/kit/PageKit.h"
+#include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
@@ -67,32 +56,15 @@ TEST(HudScreenshot, MidRunWithCoinsInFlight) {
     engine::GlRenderer* gl = &context.renderer();
     engine::Window* window = &context.window();
 
-    engine::LogCapture log;
-    engine::MemoryPreferenceStore prefs;
-    prefs.setInt(PrefKeys::COINS, 120);
-    PlayerPrefs::Install(&prefs);
     {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::World world;
-        engine::HeadlessBackend backend;
-        engine::PhysicsSystem physics(world);
-        engine::UiSystem ui(world);
-        engine::RenderSystem render(world, *gl);
-        render.setUiDrawList(&ui.drawList());
-        engine::App app(world, backend);
-        app.addSystem(&physics);
-        app.addSystem(&ui);
-        app.addSystem(&render);
-        UiScenes::Register(world, ui, GamePages::All());
-        IngameScene::Register(world);
-        world.loadScene(IngameScene::NAME);
-        app.run(180);
+        test_support::GameHostFixture g(test_support::headlessOptions(), {.window = window, .renderer = gl});
+        g.prefs.setInt(PrefKeys::COINS, 120);
+        ASSERT_TRUE(g.playUntilHome(180));
 
         const float w = static_cast<float>(window->drawableWidth());
         const float h = static_cast<float>(window->drawableHeight());
         engine::Input::injectTap({w * 0.5f, h * 0.3f}); // the home page's backdrop
-        app.run(40);
+        g.run(40);
         TheStack& stack = *TheStack::instance;
         ASSERT_TRUE(stack.m_bStarted);
         // Two perfect drops (2 + 3 coins), then let the coins burst out.
@@ -102,9 +74,9 @@ TEST(HudScreenshot, MidRunWithCoinsInFlight) {
             p[stack.m_bIsMovingOnX ? 0 : 2] = stack.m_vLastTilePosition[stack.m_bIsMovingOnX ? 0 : 2];
             tile->setLocalPosition(p);
             engine::Input::injectTap({w * 0.5f, h * 0.3f});
-            app.tick();
+            g.tick();
         }
-        app.run(30);
+        g.run(30);
         ASSERT_EQ(stack.Score(), 2);
         ASSERT_EQ(stack.m_coinList.size(), 5u) << "none has landed yet";
 
@@ -154,7 +126,6 @@ TEST(HudScreenshot, MidRunWithCoinsInFlight) {
         }
         EXPECT_GE(seen, 3) << "coins in flight on screen";
     }
-    PlayerPrefs::Install(nullptr);
 }
 
 } // namespace

@@ -4,70 +4,42 @@
 #include <cmath>
 #include <memory>
 
-#include "core/PlayerPrefs.h"
-#include "engine/physics/PhysicsSystem.h"
+#include "autoplay/AutoPlayer.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/World.h"
-#include "game/AutoPlayer.h"
 #include "game/ComboEffect.h"
+#include "game/MovingTile.h"
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
-#include "support/RecordingGamesService.h"
-#include "game/MovingTile.h"
+#include "support/GameHostFixture.h"
+#include "ui/UIHandler.h"
+#include "ui/pages/UIHudMenu.h"
 
 namespace {
 
 using engine::SceneNode;
 using engine::Vec3;
 
-/// The whole game scene in a headless loop: physics (Bullet) and the render system over the null
-/// renderer, 1/60 s frames.
-struct IngameWorld {
-    engine::LogCapture log;
-    engine::MemoryPreferenceStore prefs;
-    test::RecordingGamesService games;
-    engine::World world;
-    engine::HeadlessBackend backend;
-    engine::PhysicsSystem physics{world};
-    engine::NullRenderer renderer;
-    engine::RenderSystem render{world, renderer};
-    engine::App app{world, backend};
+/// The shipped game through its host (Bullet, the null renderer, 1/60 s frames), on the home page
+/// over the risen tower.
+struct IngameWorld : test_support::GameHostFixture {
+    IngameWorld() { EXPECT_TRUE(playUntilHome(240)); }
 
-    IngameWorld() {
-        engine::Time::reset();
-        engine::Input::reset();
-        PlayerPrefs::Install(&prefs);
-        app.addSystem(&physics);
-        app.addSystem(&render);
-        IngameScene::Register(world);
-        world.loadScene(IngameScene::NAME);
-        app.run(240); // the tower rises into place
-    }
-    ~IngameWorld() { PlayerPrefs::Install(nullptr); }
-
-    TheStack& stack() const { return *TheStack::instance; }
     SceneNode* tower() const { return stack().node(); }
     void tap() { engine::Input::injectTap({360, 400}); }
     void startRun() {
         tap();
-        app.tick();
+        tick();
     }
     /// Drops the moving tile `offset` from the tile below along its swing axis.
     void dropAt(float offset) {
         game_test::offsetMovingTile(stack(), offset);
         tap();
-        app.tick();
+        tick();
     }
     std::vector<SceneNode*> rubble() {
         std::vector<SceneNode*> out;
-        for (const auto& root : world.activeScene().roots())
+        for (const auto& root : world().activeScene().roots())
             if (root->name() == "Rubble" && !root->isDestroyPending()) out.push_back(root.get());
         return out;
     }
@@ -82,7 +54,7 @@ TEST(IngameScene, TheFirstTapStartsTheRunWithoutDroppingATile) {
     EXPECT_TRUE(g.stack().m_bStarted);
     EXPECT_EQ(g.stack().Score(), 0);
     g.tap();
-    g.app.tick();
+    g.tick();
     EXPECT_EQ(g.stack().Score(), 1);
 }
 
@@ -99,7 +71,7 @@ TEST(IngameScene, PerfectTapsRegainWidthFromTheFourthOn) {
         EXPECT_EQ(g.stack().m_nCombo, i + 1);
         EXPECT_NEAR(g.stack().m_vStackBounds.x, x[i], 1e-5f);
         EXPECT_NEAR(g.stack().m_vStackBounds.y, z[i], 1e-5f);
-        EXPECT_GE(g.world.findObjectsOfType<ComboEffect>().size(), static_cast<std::size_t>(1));
+        EXPECT_GE(g.world().findObjectsOfType<ComboEffect>().size(), static_cast<std::size_t>(1));
     }
     EXPECT_EQ(g.stack().Score(), 7);
     EXPECT_TRUE(g.rubble().empty() || g.rubble().size() == 1u) << "only the first drop was cut";
@@ -122,12 +94,12 @@ TEST(IngameScene, ACutMakesRubbleOfTheOverhangThatFallsUnderBulletAndIsCaught) {
 
     engine::Ref<SceneNode> watched = piece;
     const float startY = piece->position().y;
-    g.app.run(30);
+    g.run(30);
     ASSERT_TRUE(watched);
     EXPECT_LT(watched->position().y, startY - 0.8f) << "half a second of free fall drops about 1.2";
     int frames = 0;
     while (watched && frames < 600) {
-        g.app.tick();
+        g.tick();
         ++frames;
     }
     EXPECT_FALSE(watched) << "the catcher removes it";
@@ -147,36 +119,36 @@ TEST(IngameScene, AMissEndsTheRunAndTheLostTileFallsIntoTheCatcher) {
     ASSERT_TRUE(lost);
     EXPECT_NE(lost->getComponent<engine::Rigidbody>(), nullptr);
     EXPECT_EQ(g.prefs.getInt("TopScore", 0), 2);
-    g.app.run(300);
+    g.run(300);
     EXPECT_FALSE(lost) << "the lost tile reaches the catcher";
 }
 
 TEST(IngameScene, TheSinkCheckIsStrict) {
     IngameWorld g;
     g.startRun();
-    g.app.run(70); // past the first second
+    g.run(70); // past the first second
     TheStack& s = g.stack();
     s.m_pHolder->setLocalPosition(s.m_vDesiredPosition); // at rest: only the spin, which keeps Y
-    g.app.tick();
+    g.tick();
     const float tileY = s.MovingTile()->position().y;
     s.m_pBehideLimit->setPosition({0, tileY, 0});
-    g.app.run(20);
+    g.run(20);
     EXPECT_FALSE(s.Dead()) << "level with the fail line";
     s.m_pBehideLimit->setPosition({0, std::nextafter(tileY, 10.0f), 0});
-    g.app.tick();
+    g.tick();
     EXPECT_TRUE(s.Dead()) << "just below it";
 }
 
 TEST(IngameScene, TheBotPlaysARunWithPerfectDropsCutsAndAFinalMiss) {
     IngameWorld g;
-    SceneNode* botNode = g.world.createNode("AutoPlayer");
+    SceneNode* botNode = g.world().createNode("AutoPlayer");
     auto* bot = botNode->addComponent<AutoPlayer>(0.1f, 3);
-    g.world.dontDestroyOnLoad(botNode);
+    g.world().dontDestroyOnLoad(botNode);
     int frames = 0, perfect = 0, combo = 0;
     std::size_t maxRubble = 0;
     float fastestRubble = 0;
     while (!g.stack().Dead() && frames < 20000) {
-        g.app.tick();
+        g.tick();
         ++frames;
         if (g.stack().m_nCombo > combo) ++perfect;
         combo = g.stack().m_nCombo;
@@ -198,8 +170,8 @@ TEST(IngameScene, TheBotPlaysARunWithPerfectDropsCutsAndAFinalMiss) {
 
     // What is left lies still on the tower's steps; everything else has been caught. (The bot
     // would replay after a while: it has played its run.)
-    g.world.destroy(botNode);
-    g.app.run(300);
+    g.world().destroy(botNode);
+    g.run(300);
     for (SceneNode* piece : g.rubble()) {
         SCOPED_TRACE(piece->position().y);
         EXPECT_LT(glm::length(piece->getComponent<engine::Rigidbody>()->velocity()), 0.05f);
@@ -214,24 +186,26 @@ TEST(IngameScene, WithNoPageToReplayFromTheBotReloadsTheSceneAndPlaysOn) {
     EXPECT_EQ(AutoPlayer::ReplayButtonFor("UIHudMenu"), nullptr);
 
     IngameWorld g;
-    SceneNode* botNode = g.world.createNode("AutoPlayer");
+    SceneNode* botNode = g.world().createNode("AutoPlayer");
     auto* bot = botNode->addComponent<AutoPlayer>(0.9f, 5); // sloppy: a short run
-    g.world.dontDestroyOnLoad(botNode);
+    g.world().dontDestroyOnLoad(botNode);
     int frames = 0;
     while (!g.stack().Dead() && frames < 20000) {
-        g.app.tick();
+        g.tick();
         ++frames;
     }
     ASSERT_TRUE(g.stack().Dead());
+    // A page the bot has no replay button for stands in front of the lose page.
+    g.handler().GotoMenu(typeid(UIHudMenu), true, false);
     const engine::Ref<TheStack> ended = &g.stack();
-    g.app.run(AutoPlayer::REPLAY_FALLBACK_FRAMES - 10);
+    g.run(AutoPlayer::REPLAY_FALLBACK_FRAMES - 10);
     EXPECT_TRUE(ended) << "it waits about two seconds for a page";
-    g.app.run(20);
+    g.run(20);
     EXPECT_FALSE(ended) << "the scene was replaced";
     ASSERT_NE(TheStack::instance.get(), nullptr);
     EXPECT_FALSE(TheStack::instance->Dead()) << "a fresh scene, a fresh run";
     EXPECT_EQ(bot->ReplayCount(), 1);
-    g.app.run(200);
+    g.run(200);
     EXPECT_TRUE(g.stack().m_bStarted) << "and the bot starts it";
     EXPECT_GT(g.stack().Score(), 0);
 }

@@ -7,22 +7,13 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/PlayerPrefs.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImageIo.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
-#include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Screen.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/World.h"
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
+#include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
 
 namespace {
@@ -76,23 +67,14 @@ TEST(IngameScreenshot, ThePaletteClimbsTheTowerOverTheGradientBackground) {
     if (!context.ready()) GTEST_SKIP() << context.skipReason();
     engine::GlRenderer* gl = &context.renderer();
     engine::Window* window = &context.window();
+    const float w0 = static_cast<float>(window->drawableWidth());
+    const float h0 = static_cast<float>(window->drawableHeight());
 
-    engine::LogCapture log;
-    engine::MemoryPreferenceStore prefs;
-    PlayerPrefs::Install(&prefs);
     {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::World world;
-        engine::HeadlessBackend backend;
-        engine::PhysicsSystem physics(world);
-        engine::RenderSystem render(world, *gl);
-        engine::App app(world, backend);
-        app.addSystem(&physics);
-        app.addSystem(&render);
-        IngameScene::Register(world);
-        world.loadScene(IngameScene::NAME);
-        app.run(150); // the tower has risen into place
+        test_support::GameHostFixture g(test_support::headlessOptions(), {.window = window, .renderer = gl});
+        ASSERT_TRUE(g.playUntilHome(0));
+        g.tapAt({w0 * 0.5f, h0 * 0.3f}); // the run starts: the home page gives way to the HUD
+        g.run(150);                      // the tower has risen into place
 
         engine::Image image;
         ASSERT_TRUE(gl->readPixels(image));
@@ -142,7 +124,6 @@ TEST(IngameScreenshot, ThePaletteClimbsTheTowerOverTheGradientBackground) {
         EXPECT_EQ(nearestPaletteEntry(c).first, 2) << int(c.r) << "," << int(c.g) << "," << int(c.b);
         EXPECT_GT(c.g, c.r + 40) << "sea green, lit";
     }
-    PlayerPrefs::Install(nullptr);
 }
 
 } // namespace

@@ -7,34 +7,16 @@
 #include <thread>
 #include <vector>
 
-#include "core/PlayerPrefs.h"
+#include "autoplay/AdAutoCloser.h"
 #include "core/UserStorage.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/ads/DesktopCachedAds.h"
-#include "engine/platform/ads/DesktopMobileAds.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Screen.h"
-#include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "game/AdAutoCloser.h"
 #include "game/TheStack.h"
-#include "scenes/GamePages.h"
-#include "scenes/IngameScene.h"
-#include "scenes/UiScenes.h"
-#include "services/HRemoteCfg.h"
 #include "services/ads/PWAdsHandler.h"
-#include "services/ads/PWChartboostHandler.h"
-#include "services/ads/PWGoogleAdsHandler.h"
 #include "support/AdsTestSupport.h"
-#include "ui/AdPageRelay.h"
-#include "ui/PWGameLoader.h"
+#include "support/GameHostFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UILoseMenu.h"
@@ -44,46 +26,22 @@ using namespace std::chrono_literals;
 
 namespace {
 
-engine::DesktopAdNetworkSettings quickLoads(std::uint32_t seed) {
-    engine::DesktopAdNetworkSettings s; // the default ad lengths: 5 s interstitials, 15 s videos
-    s.minLoadSeconds = 0.005f;
-    s.maxLoadSeconds = 0.02f;
-    s.seed = seed;
-    return s;
+/// The shipped game through its host on the local networks, loading an ad in 10 ms of real time,
+/// and the bot's ad hands (not its tower player) on a node that survives reloads.
+CommandLine quickLoads() {
+    CommandLine options = test_support::headlessOptions();
+    options.adLoadSeconds = 0.01f;
+    options.seed = 11;
+    return options;
 }
 
-/// The game scene with every page, the ad policy made at boot, the local networks presenting on
-/// the ad page, and the bot's ad hands on a node that survives reloads.
 class RunEndAds : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Screen::setSize(720, 1280);
-        m_logWasOn = engine::Log::enabled();
-        PlayerPrefs::Install(&prefs);
-        PWGoogleAdsHandler::InstallNetwork(&mobile);
-        PWChartboostHandler::InstallNetwork(&cached);
-        HRemoteCfg::Initialize({{UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{35}}});
-        PWGameLoader::onCreateServices = [] { PWAdsHandler::Initialize(); };
-        app.addSystem(&physics);
-        app.addSystem(&ui);
-        app.addSystem(&render);
-        render.setUiDrawList(&ui.drawList());
-        UiScenes::Register(world, ui, GamePages::All());
-        IngameScene::Register(world);
-        world.loadSceneNow(IngameScene::NAME);
-        engine::SceneNode* hands = world.createNode("Bot");
+        ASSERT_TRUE(host.playUntilHome(0));
+        engine::SceneNode* hands = host.world().createNode("Bot");
         closer = hands->addComponent<AdAutoCloser>(7);
-        world.dontDestroyOnLoad(hands);
-    }
-    void TearDown() override {
-        PWGameLoader::onCreateServices = nullptr;
-        PWGoogleAdsHandler::InstallNetwork(nullptr);
-        PWChartboostHandler::InstallNetwork(nullptr);
-        PlayerPrefs::Install(nullptr);
-        HRemoteCfg::Initialize({});
-        engine::Log::setEnabled(m_logWasOn);
+        host.world().dontDestroyOnLoad(hands);
     }
 
     /// Frames until `done`, giving the networks' thread a moment between frames.
@@ -91,7 +49,7 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + 30s;
         for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
             if (done()) return true;
-            app.tick();
+            host.tick();
             std::this_thread::sleep_for(50us);
         }
         return done();
@@ -107,7 +65,7 @@ protected:
         TheStack* stack = TheStack::instance.get();
         ASSERT_NE(stack, nullptr);
         stack->m_bStarted = true;
-        app.tick();
+        host.tick();
         stack->Lose();
         ASSERT_TRUE(runUntil([&] { return lose()->TransitionFactor() > 0.95f || adPage()->presenting(); }));
     }
@@ -125,18 +83,8 @@ protected:
     }
 
     adstest::MemoryPrefs prefs;
-    AdPageRelay relay;
-    engine::DesktopMobileAds mobile{relay, quickLoads(11)};
-    engine::DesktopCachedAds cached{relay, quickLoads(12)};
-    engine::World world;
-    engine::HeadlessBackend backend;
-    engine::PhysicsSystem physics{world};
-    engine::UiSystem ui{world};
-    engine::NullRenderer renderer;
-    engine::RenderSystem render{world, renderer};
-    engine::App app{world, backend};
+    test_support::GameHostFixture host{quickLoads(), {.prefs = &prefs}};
     AdAutoCloser* closer = nullptr;
-    bool m_logWasOn = true;
 };
 
 TEST_F(RunEndAds, FiveRunsShowExactlyOneInterstitialAtTheFifthLosePage) {
@@ -177,20 +125,20 @@ TEST_F(RunEndAds, BotTakesTheVideoOnTheLosePageAndIsPaidOnce) {
     EXPECT_EQ(lose()->CoinsPaid(), 35);
     EXPECT_EQ(PWAdsHandler::RewardedVideosShown(), 1);
     EXPECT_EQ(adPage()->WatchedToEndCount(engine::AdFormat::RewardedVideo), 1);
-    app.run(300);
+    host.run(300);
     EXPECT_EQ(lose()->RewardsPaid(), 1) << "once per finished video";
     EXPECT_EQ(closer->OffersTaken(), 1) << "one video per showing";
 }
 
 TEST_F(RunEndAds, FromTheFifthLaunchTheRatePromptTakesTheLosePagesPlaceAndLeadsToIt) {
     closer->m_fTakeVideoChance = 0.0f;
-    app.tick(); // the storage has counted this launch
+    host.tick(); // the storage has counted this launch
     UserStorage* storage = UserStorage::Instance();
     storage->m_nRunApp = 5;
     storage->m_nRateRemainning = 0; // this run's end takes the countdown below zero
     TheStack::instance->m_nScoreCount = 17;
     TheStack::instance->m_bStarted = true;
-    app.tick();
+    host.tick();
     TheStack::instance->Lose();
     UIHandler* handler = UIHandler::InstanceT();
     EXPECT_TRUE(handler->IsCurrMenu(typeid(UIRateMenu)));
@@ -205,13 +153,13 @@ TEST_F(RunEndAds, FromTheFifthLaunchTheRatePromptTakesTheLosePagesPlaceAndLeadsT
     ASSERT_NE(later, nullptr);
     engine::Input::injectTap(
         AdAutoCloser::ScreenCentre(*later->node()->getComponent<engine::RectTransform>()));
-    app.run(2);
+    host.run(2);
     EXPECT_TRUE(handler->IsCurrMenu(typeid(UILoseMenu)));
     EXPECT_EQ(lose()->m_scoreText->text(), "17") << "the run that just ended";
 
     replay();
     TheStack::instance->m_bStarted = true;
-    app.tick();
+    host.tick();
     TheStack::instance->Lose();
     EXPECT_TRUE(handler->IsCurrMenu(typeid(UILoseMenu))) << "the next run ends on the lose page";
     EXPECT_EQ(storage->m_nRateRemainning, 9);

@@ -7,74 +7,33 @@
 
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/render/NullRenderer.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Input.h"
-#include "engine/runtime/Log.h"
-#include "engine/runtime/Screen.h"
-#include "engine/runtime/Time.h"
-#include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "game/MovingTile.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
-#include "scenes/GamePages.h"
-#include "scenes/IngameScene.h"
-#include "scenes/UiScenes.h"
-#include "support/RecordingGamesService.h"
+#include "support/GameHostFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/UIMovHelper.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILoseMenu.h"
-#include "game/MovingTile.h"
 
 namespace {
 
 using engine::SceneNode;
 using engine::Vec3;
 
-/// The game scene with the UI root and the game's pages, physics and the null renderer.
-struct GameWorld {
-    engine::LogCapture log;
-    engine::MemoryPreferenceStore prefs;
-    test::RecordingGamesService games;
-    engine::World world;
-    engine::HeadlessBackend backend;
-    engine::PhysicsSystem physics{world};
-    engine::UiSystem ui{world};
-    engine::NullRenderer renderer;
-    engine::RenderSystem render{world, renderer};
-    engine::App app{world, backend};
+/// The shipped game through its host, on the home page over the risen tower.
+struct GameWorld : test_support::GameHostFixture {
     std::vector<const std::type_info*> asked; ///< every navigation by page kind
 
     GameWorld() {
-        engine::Time::reset();
-        engine::Input::reset();
-        engine::Screen::setSize(720, 1280);
-        PlayerPrefs::Install(&prefs);
-        app.addSystem(&physics);
-        app.addSystem(&ui);
-        app.addSystem(&render);
-        UiScenes::Register(world, ui, GamePages::All());
-        IngameScene::Register(world);
-        world.loadScene(IngameScene::NAME);
-        app.tick();
-        UIHandler::InstanceT()->m_onGotoMenu = [this](const std::type_info& t) { asked.push_back(&t); };
-        app.run(180); // the tower rises into place under the home page
+        EXPECT_TRUE(playUntilHome());
+        handler().m_onGotoMenu = [this](const std::type_info& t) { asked.push_back(&t); };
     }
-    ~GameWorld() { PlayerPrefs::Install(nullptr); }
 
-    TheStack& stack() const { return *TheStack::instance; }
-    UIHandler& handler() const { return *UIHandler::InstanceT(); }
-    void tapAt(engine::Vec2 p) {
-        engine::Input::injectTap(p);
-        app.tick();
-    }
     void dropAt(float offset) {
         game_test::offsetMovingTile(stack(), offset);
         tapAt({360, 400});
@@ -101,7 +60,7 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     EXPECT_TRUE(g.stack().m_bStarted);
     EXPECT_EQ(g.stack().Score(), 0);
     EXPECT_TRUE(g.handler().IsCurrMenu(typeid(UIHudMenu)));
-    g.app.run(30);
+    g.run(30);
     EXPECT_TRUE(rescue->IsShowing()) << "the rescue button slides in with the HUD page";
 
     // Three perfect drops pay 2 + 3 + 4 coins; they count only as they land.
@@ -111,7 +70,7 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     EXPECT_EQ(g.stack().Score(), 3);
     EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 0) << "still bursting out";
     EXPECT_EQ(g.stack().m_coinList.size(), 9u);
-    g.app.run(150);
+    g.run(150);
     EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 9);
     EXPECT_EQ(g.stack().m_coinText->text(), "x9");
     auto* hudPage = g.handler().GetMenu<UIHudMenu>();
@@ -121,12 +80,13 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     g.dropAt(1.0f);
     EXPECT_TRUE(g.stack().Dead());
     EXPECT_EQ(g.prefs.getInt(PrefKeys::TOP_SCORE, 0), 3);
+    ASSERT_FALSE(g.games.calls.empty());
     EXPECT_EQ(g.games.calls.back(),
               std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
     EXPECT_FALSE(hudPage->IsEnabled());
     EXPECT_TRUE(g.askedFor(typeid(UILoseMenu)));
     EXPECT_EQ(TheStack::RunsEnded(), 1);
-    g.app.run(30);
+    g.run(30);
     EXPECT_FALSE(rescue->IsShowing()) << "and the rescue button slides away";
 }
 
@@ -134,7 +94,7 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     GameWorld g;
     g.prefs.setInt(PrefKeys::COINS, 60);
     g.tapAt({360, 400});
-    g.app.run(40);  // the button has slid in
+    g.run(40);      // the button has slid in
     g.dropAt(0.4f); // X: 1 -> 0.6
     ASSERT_NEAR(g.stack().m_vStackBounds.x, 0.6f, 1e-5f);
     const SceneNode* button = Hud::instance->m_recuseButton->node();
@@ -144,7 +104,7 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     EXPECT_NEAR(g.stack().m_vStackBounds.x, 1.0f, 1e-5f);
     EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 10);
     EXPECT_EQ(g.stack().m_coinText->text(), "x10");
-    g.app.tick();
+    g.tick();
     EXPECT_EQ(Hud::instance->m_priceText->text(), "-100");
 }
 

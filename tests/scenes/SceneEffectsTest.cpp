@@ -19,7 +19,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"

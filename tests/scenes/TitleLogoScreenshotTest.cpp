@@ -17,7 +17,7 @@
 #include "engine/render/ImageIo.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/PlayerPrefs.h"
-#include "engine/platform/ads/ManualCachedAds.h"
-#include "engine/platform/ads/ManualMobileAds.h"
+#include "engine/platform/ads/manual/ManualCachedAds.h"
+#include "engine/platform/ads/manual/ManualMobileAds.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "services/ads/PWChartboostHandler.h"

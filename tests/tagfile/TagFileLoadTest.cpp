@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "support/CaseName.h"
 #include "tagfile/TagFile.h"
 #include "tagfile/TagTreeDump.h"
 
@@ -14,7 +15,7 @@ using namespace std::string_literals;
 using tagtest::Dump;
 
 struct GrammarCase {
-    const char* what;
+    const char* name;
     std::string text;
     int result;
     std::string tree; // Dump of the root after a successful load
@@ -55,7 +56,8 @@ const GrammarCase GRAMMAR_CASES[] = {
     {"closing brace with text after it", "Root\n{\nS\n{\n} trailing\nA\n}\n", 0, "Root{S{} A()}"},
     {"anything after the root is never read", "Root\n{\nA\n}\n}}{{ \"\nB\n{\n", 0, "Root{A()}"},
     {"comments and blank lines in the body", "Root\n{\n\n// c\nA 1 // c\n  # x\nB\n}\n", 0, "Root{A(1) B()}"},
-    {"double-quoted comment characters", "Root\n{\nA \"http://a.b/#c\" x\n}\n", 0, "Root{A(http://a.b/#c|x)}"},
+    {"double-quoted comment characters", "Root\n{\nA \"http://a.b/#c\" x\n}\n", 0,
+     "Root{A(http://a.b/#c|x)}"},
     {"apostrophes do not protect a comment", "Root\n{\nA 'http://a.b' x\n}\n", 0, "Root{A(http:)}"},
     {"quoted text and groups", "Root\n{\nA \"a b\" (1, 2) [3 4]\n}\n", 0, "Root{A(a b|(1, 2)|[3 4])}"},
     {"quote inside a word", "Root\n{\nA wo\"rd\n}\n", 0, "Root{A(wo\"rd)}"},
@@ -75,13 +77,13 @@ class TagGrammar : public testing::TestWithParam<GrammarCase> {};
 TEST_P(TagGrammar, LoadsAsExpected) {
     const GrammarCase& c = GetParam();
     PW::TagFile file;
-    ASSERT_EQ(file.LoadFromData(c.text), c.result) << c.what;
+    ASSERT_EQ(file.LoadFromData(c.text), c.result) << c.name;
     if (c.result == 0) {
-        EXPECT_EQ(Dump(file.GetRoot()), c.tree) << c.what;
+        EXPECT_EQ(Dump(file.GetRoot()), c.tree) << c.name;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TagGrammar, testing::ValuesIn(GRAMMAR_CASES));
+INSTANTIATE_TEST_SUITE_P(Texts, TagGrammar, testing::ValuesIn(GRAMMAR_CASES), test::CaseName());
 
 TEST(TagFileLoad, NewFileHasTheDefaultRoot) {
     PW::TagFile file;
@@ -118,9 +120,11 @@ TEST(TagFileLoad, FlagsChangeNothing) {
 
 std::string Nested(std::size_t depth, bool closeBraces) {
     std::string text;
-    for (std::size_t i = 0; i < depth; ++i) text += "D\n{\nL " + std::to_string(i) + "\n";
+    for (std::size_t i = 0; i < depth; ++i)
+        text += "D\n{\nL " + std::to_string(i) + "\n";
     if (closeBraces) {
-        for (std::size_t i = 0; i < depth; ++i) text += "}\n";
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "}\n";
     }
     return text;
 }
@@ -199,7 +203,8 @@ protected:
 };
 
 TEST_F(TagFileDisk, LoadReadsAWholeFileAndFailsOnMissingOnes) {
-    Write(m_dir / "list.txt", "\xEF\xBB\xBF" "APPS\r\n{\r\nAPP a b\r\n}\r\n");
+    Write(m_dir / "list.txt", "\xEF\xBB\xBF"
+                              "APPS\r\n{\r\nAPP a b\r\n}\r\n");
     PW::TagFile file;
     ASSERT_EQ(file.Load((m_dir / "list.txt").string()), 0);
     EXPECT_EQ(Dump(file.GetRoot()), "APPS{APP(a|b)}");

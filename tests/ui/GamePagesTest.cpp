@@ -32,6 +32,7 @@ protected:
         sounds = h.world.createNode("Sounds")->addComponent<game_test::RecordingSounds>();
         stack = h.world.createNode("Stack")->addComponent<TheStack>();
         handler = h.boot();
+        ASSERT_NE(handler, nullptr);
         home = handler->GetMenu<UIHomeMenu>();
         ASSERT_NE(home, nullptr);
     }
@@ -86,6 +87,7 @@ TEST_F(GamePagesTest, ATapOnTheBackdropStartsTheRunAndBringsTheHudToTheFront) {
     EXPECT_TRUE(stack->m_bStarted);
     EXPECT_TRUE(handler->IsCurrMenu(typeid(UIHudMenu)));
     auto* hud = handler->GetMenu<UIHudMenu>();
+    ASSERT_NE(hud, nullptr);
     EXPECT_TRUE(hud->IsEnabled());
     EXPECT_GT(hud->GetSortingOrder(), home->GetSortingOrder());
     EXPECT_FALSE(home->IsEnabled()) << "fading out";

@@ -53,6 +53,7 @@ TEST_F(SceneFlowTest, FadeInFromBlackTakesFourTenthsOfASecond) {
     EXPECT_GT(fade->m_fAlpha, 0.04f);
     EXPECT_FALSE(fade->IsFinished(-1));
     // The overlay is the last quad, over the whole screen, black at the current opacity.
+    ASSERT_FALSE(h.ui.drawList().quads().empty());
     const UiQuad& overlay = h.ui.drawList().quads().back();
     EXPECT_EQ(overlay.rect, (UiRect{0, 0, 720, 1280}));
     EXPECT_EQ(overlay.texture, h.ui.textures().find(FadeOutScreen::kTexturePath));

@@ -7,6 +7,7 @@
 #include "GameUiKit.h"
 #include "engine/scene/TypeName.h"
 #include "input/RadiusRaycastHandler.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 using namespace gametest;
@@ -97,7 +98,7 @@ TEST_P(MenuStackCases, Navigation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MenuStackCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, MenuStackCases, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(UIHandlerTest, RegistersChildPagesInOrderWithTheirIndex) {
     GameUiHarness h;
@@ -187,7 +188,7 @@ TEST(UIHandlerTest, LoadAllMenusClonesTheFolderOnlyWhenEmpty) {
     handler->LoadAllMenus();
     ASSERT_EQ(handler->m_menus.size(), 3u);
     EXPECT_EQ(root->childCount(), 3u);
-    EXPECT_EQ(handler->m_prefabMenus.size(), 3u);
+    ASSERT_EQ(handler->m_prefabMenus.size(), 3u);
     EXPECT_EQ(handler->m_menus[2]->GetIndex(), 2);
     EXPECT_NE(handler->m_menus[0].get(), handler->m_prefabMenus[0].get()) << "clones, not the templates";
     handler->LoadAllMenus();

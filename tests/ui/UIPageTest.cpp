@@ -6,6 +6,7 @@
 #include "GameUiKit.h"
 #include "engine/math/CriticalDamp.h"
 #include "engine/ui/UiImage.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 using namespace gametest;
@@ -130,6 +131,7 @@ TEST_F(UIPageTest, LaterBroughtToFrontDrawsInFront) {
     EXPECT_EQ(Rgba(Vec3(quads.back().color), 1), Rgba(1, 0, 0, 1)) << "the HUD was brought forward last";
     home->UpdateSortingOrder();
     h.frames();
+    ASSERT_FALSE(h.ui.drawList().quads().empty());
     EXPECT_EQ(Rgba(Vec3(h.ui.drawList().quads().back().color), 1), Rgba(0, 0, 1, 1));
 }
 
@@ -170,7 +172,7 @@ TEST_P(ModalCases, IsModalUI) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ModalCases, ::testing::ValuesIn(kModalCases));
+INSTANTIATE_TEST_SUITE_P(Table, ModalCases, ::testing::ValuesIn(kModalCases), test::CaseName());
 
 TEST(UIPageButtonsTest, AnExistingEmptyButtonListIsNotRefilledButSetUpGathersIt) {
     GameUiHarness h;

@@ -33,7 +33,7 @@ void UISettingsMenu::OnButtonClicked(engine::Button* button) {
     if (name == "BackButton" || name == "DarkPanel") {
         Close();
     } else if (name == "ShareButton") {
-        click(); // what sharing from here should do is not settled yet
+        click(); // sharing from this page only clicks
     } else if (name == "MoreGamesButton") {
         click();
         PW::PWHelper::MoreGames();

@@ -1,7 +1,7 @@
-// Listens to the mixer's final output (post-mix hook) so tests can tell what is actually heard.
+// Listens to the device's final output (after its limiter) so tests can tell what is actually heard.
 #pragma once
 
-#include <SDL_mixer.h>
+#include "engine/audio/AudioDevice.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,8 +14,12 @@ namespace audiotest {
 /// Install while an AudioDevice is open; remove (destroy) before it closes.
 class MixProbe {
 public:
-    MixProbe() { Mix_SetPostMix(&MixProbe::onMix, this); }
-    ~MixProbe() { Mix_SetPostMix(nullptr, nullptr); }
+    MixProbe() : m_device(engine::AudioDevice::current()) {
+        if (m_device) m_device->setMixListener(&MixProbe::onMix, this);
+    }
+    ~MixProbe() {
+        if (m_device) m_device->setMixListener(nullptr, nullptr);
+    }
     MixProbe(const MixProbe&) = delete;
     MixProbe& operator=(const MixProbe&) = delete;
 
@@ -39,11 +43,10 @@ private:
         return true;
     }
 
-    static void SDLCALL onMix(void* self, Uint8* stream, int len) {
+    static void onMix(void* self, const std::int16_t* samples, std::size_t count) {
         auto* probe = static_cast<MixProbe*>(self);
-        const auto* samples = reinterpret_cast<const Sint16*>(stream);
         int loudest = 0;
-        for (int i = 0; i < len / 2; ++i)
+        for (std::size_t i = 0; i < count; ++i)
             loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
         int seen = probe->m_peak.load();
         while (loudest > seen && !probe->m_peak.compare_exchange_weak(seen, loudest)) {
@@ -51,6 +54,7 @@ private:
         probe->m_buffers.fetch_add(1);
     }
 
+    engine::AudioDevice* m_device;
     std::atomic<int> m_peak{0};
     std::atomic<int> m_buffers{0};
 };

@@ -184,13 +184,13 @@ TEST(SynthMix, PannedMixWrapsAndKeepsEqualPower) {
 
     Buffer grows;
     mixPanned(grows, ones, 10, 0.5f, -1.0f, false);
-    EXPECT_EQ(grows.size(), 2u * 40u);
+    ASSERT_EQ(grows.size(), 2u * 40u);
     EXPECT_NEAR(grows[2 * 10], 0.5f, 1e-6f) << "hard left";
     EXPECT_NEAR(grows[2 * 10 + 1], 0.0f, 1e-6f);
 
     Buffer mono{1.0f, 1.0f};
     mixInto(mono, ones, 1, 0.5f);
-    EXPECT_EQ(mono.size(), 31u);
+    ASSERT_EQ(mono.size(), 31u);
     EXPECT_FLOAT_EQ(mono[0], 1.0f);
     EXPECT_FLOAT_EQ(mono[1], 1.5f);
     EXPECT_FLOAT_EQ(mono[30], 0.5f);
@@ -214,6 +214,7 @@ TEST(SynthResample, PeriodicResamplingKeepsTheSeamSmooth) {
     // any other step of the sine, not a click.
     const Buffer loop = tone({.startHz = 441.0f, .seconds = 50.0f / 441.0f});
     const Buffer slow = resample(loop, 1, 0.7, true);
+    ASSERT_FALSE(slow.empty());
     float largestStep = 0.0f;
     for (std::size_t i = 1; i < slow.size(); ++i)
         largestStep = std::max(largestStep, std::abs(slow[i] - slow[i - 1]));

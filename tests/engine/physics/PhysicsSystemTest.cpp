@@ -1,10 +1,10 @@
 // The physics system on real scenes: kinematic boxes follow nodes, rigidbodies fall, catchers hear it.
 #include <gtest/gtest.h>
 
+#include "engine/host/App.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/runtime/App.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "support/Probe.h"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_touch.h>
 
 namespace engine {
@@ -38,11 +39,33 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     return e;
 }
 
-SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false) {
+SDL_Event key(Uint32 type, SDL_Keycode code, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = code;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 kind) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    return e;
+}
+
+SDL_Event appEvent(Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    return e;
+}
+
+SDL_Event padButton(Uint32 type, Uint8 button, SDL_JoystickID which = 4) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = which;
+    e.cbutton.button = button;
     return e;
 }
 
@@ -149,6 +172,94 @@ TEST(SdlEventTranslation, KeysQuitResizeAndAppState) {
     out.clear();
     EXPECT_TRUE(out.keys.empty());
     EXPECT_FALSE(out.quit || out.resized || out.enteredBackground);
+}
+
+struct PresenceCase {
+    const char* name;
+    SDL_Event event;
+    WindowPresence presence;
+    bool background;
+};
+
+void PrintTo(const PresenceCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WindowPresenceOf : public ::testing::TestWithParam<PresenceCase> {};
+
+TEST_P(WindowPresenceOf, Event) {
+    PlatformEvents out;
+    translateSdlEvent(GetParam().event, lowDpi, out);
+    EXPECT_EQ(out.presence, GetParam().presence);
+    EXPECT_EQ(out.enteredBackground, GetParam().background);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowPresenceOf,
+    ::testing::Values(
+        PresenceCase{"Minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), WindowPresence::Away, false},
+        PresenceCase{"Hidden", windowEvent(SDL_WINDOWEVENT_HIDDEN), WindowPresence::Away, false},
+        PresenceCase{"FocusLost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), WindowPresence::Away, false},
+        PresenceCase{"Restored", windowEvent(SDL_WINDOWEVENT_RESTORED), WindowPresence::Back, false},
+        PresenceCase{"Shown", windowEvent(SDL_WINDOWEVENT_SHOWN), WindowPresence::Back, false},
+        PresenceCase{"FocusGained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), WindowPresence::Back, false},
+        PresenceCase{"Moved", windowEvent(SDL_WINDOWEVENT_MOVED), WindowPresence::Unchanged, false},
+        PresenceCase{"MouseLeft", windowEvent(SDL_WINDOWEVENT_LEAVE), WindowPresence::Unchanged, false},
+        PresenceCase{"WillEnterBackground", appEvent(SDL_APP_WILLENTERBACKGROUND), WindowPresence::Away, true},
+        PresenceCase{"DidEnterBackground", appEvent(SDL_APP_DIDENTERBACKGROUND), WindowPresence::Away, true},
+        PresenceCase{"DidEnterForeground", appEvent(SDL_APP_DIDENTERFOREGROUND), WindowPresence::Back, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SdlEventTranslation, TheLastPresenceChangeOfAPollCounts) {
+    PlatformEvents out;
+    translateSdlEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), lowDpi, out);
+    translateSdlEvent(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), lowDpi, out);
+    translateSdlEvent(windowEvent(SDL_WINDOWEVENT_MOVED), lowDpi, out);
+    EXPECT_EQ(out.presence, WindowPresence::Back) << "away and back within one frame is back";
+    translateSdlEvent(windowEvent(SDL_WINDOWEVENT_MINIMIZED), lowDpi, out);
+    EXPECT_EQ(out.presence, WindowPresence::Away);
+    out.clear();
+    EXPECT_EQ(out.presence, WindowPresence::Unchanged);
+}
+
+TEST(SdlEventTranslation, ControllerButtonsByTheirPlaceAndPlugging) {
+    PlatformEvents out;
+    translateSdlEvent(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), lowDpi, out);
+    translateSdlEvent(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_B), lowDpi, out);
+    translateSdlEvent(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START, 9), lowDpi, out);
+    translateSdlEvent(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP), lowDpi, out);
+    ASSERT_EQ(out.gamepadButtons.size(), 4u);
+    EXPECT_EQ(out.gamepadButtons[0].button, GamepadButton::South);
+    EXPECT_TRUE(out.gamepadButtons[0].down);
+    EXPECT_EQ(out.gamepadButtons[1].button, GamepadButton::East);
+    EXPECT_FALSE(out.gamepadButtons[1].down);
+    EXPECT_EQ(out.gamepadButtons[2].button, GamepadButton::Start);
+    EXPECT_EQ(out.gamepadButtons[2].instance, 9);
+    EXPECT_EQ(out.gamepadButtons[3].button, GamepadButton::Other);
+
+    SDL_Event added{};
+    added.type = SDL_CONTROLLERDEVICEADDED;
+    added.cdevice.which = 2; // a device index
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 7; // an instance id
+    translateSdlEvent(added, lowDpi, out);
+    translateSdlEvent(removed, lowDpi, out);
+    EXPECT_EQ(out.gamepadsAdded, std::vector<std::int32_t>{2});
+    EXPECT_EQ(out.gamepadsRemoved, std::vector<std::int32_t>{7});
+    out.clear();
+    EXPECT_TRUE(out.gamepadButtons.empty() && out.gamepadsAdded.empty() && out.gamepadsRemoved.empty());
+}
+
+TEST(SdlEventTranslation, KeysCarryTheAltModifier) {
+    PlatformEvents out;
+    translateSdlEvent(key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LALT), lowDpi, out);
+    translateSdlEvent(key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_RALT | KMOD_NUM), lowDpi, out);
+    translateSdlEvent(key(SDL_KEYDOWN, SDLK_RETURN, false, KMOD_LCTRL), lowDpi, out);
+    ASSERT_EQ(out.keys.size(), 3u);
+    EXPECT_TRUE(out.keys[0].alt);
+    EXPECT_TRUE(out.keys[1].alt);
+    EXPECT_FALSE(out.keys[2].alt);
 }
 
 TEST(SdlEventTranslation, WheelAccumulatesAndHonoursFlippedDirection) {

@@ -1,6 +1,7 @@
 // Camera matrices and screen mappings: known projections, handedness, and ray round trips.
 #include "engine/render/CameraView.h"
 #include "engine/math/Euler.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ TEST_P(CameraProjection, ScreenToWorldInvertsWorldToScreen) {
     EXPECT_NEAR(glm::distance(back, c.world), 0.0f, 1e-3f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(KnownPoints, CameraProjection, ::testing::ValuesIn(projectionCases));
+INSTANTIATE_TEST_SUITE_P(KnownPoints, CameraProjection, ::testing::ValuesIn(projectionCases),
+                         test::CaseName());
 
 TEST(CameraView, RaysThroughPixelsProjectBackOntoThosePixels) {
     const Vec2 pixels[] = {{0, 0}, {400, 300}, {799, 599}, {123.5f, 456.25f}, {800, 0}};

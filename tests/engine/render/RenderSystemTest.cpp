@@ -58,8 +58,10 @@ TEST(RenderSystem, ClonesGetTheirOwnMeshAndRecolourIndependently) {
     EXPECT_NE(fa->gpuMesh, fc->gpuMesh);
 
     fa->setAllColors({10, 20, 30, 255});
+    ASSERT_FALSE(fa->mesh().colors.empty());
     EXPECT_EQ(fa->mesh().colors.front(), (engine::Rgba8{10, 20, 30, 255}));
-    EXPECT_NE(fc->mesh().colors.empty() ? engine::Rgba8{} : fc->mesh().colors.front(), (engine::Rgba8{10, 20, 30, 255}));
+    EXPECT_NE(fc->mesh().colors.empty() ? engine::Rgba8{} : fc->mesh().colors.front(),
+              (engine::Rgba8{10, 20, 30, 255}));
     f.frame();
     EXPECT_EQ(fa->uploadedColorVersion, fa->colorVersion());
     EXPECT_FALSE(fa->setColors(std::vector<engine::Rgba8>(3))) << "a colour per vertex or nothing";

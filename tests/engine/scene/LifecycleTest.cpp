@@ -17,6 +17,8 @@ protected:
         engine::Time::reset();
         journal().clear();
     }
+    /// The latest hook, or "(none)": a fault that calls nothing fails the check instead of crashing.
+    static std::string lastHook() { return journal().empty() ? "(none)" : journal().back(); }
     World world;
 };
 
@@ -40,7 +42,7 @@ TEST_F(LifecycleTest, AddComponentInLiveSceneRunsAwakeAndEnableAtOnce) {
     n->addComponent<Probe>("p");
     EXPECT_EQ(journal(), (Lines{"p.awake", "p.onEnable"}));
     test::stepFrame(world);
-    EXPECT_EQ(journal().back(), "p.start");
+    EXPECT_EQ(lastHook(), "p.start");
 }
 
 TEST_F(LifecycleTest, InactiveNodeWakesOnFirstActivation) {
@@ -56,7 +58,24 @@ TEST_F(LifecycleTest, InactiveNodeWakesOnFirstActivation) {
     n->setActive(true);
     EXPECT_EQ(journal(), (Lines{"p.awake", "p.onEnable", "p.onDisable", "p.onEnable"}));
     test::stepFrame(world);
-    EXPECT_EQ(journal().back(), "p.start");
+    EXPECT_EQ(lastHook(), "p.start");
+    EXPECT_EQ(p->updates, 1);
+}
+
+TEST_F(LifecycleTest, ComponentSwitchedOffBeforeItsNodeFirstActivatesOnlyWakes) {
+    SceneNode* n = world.createNode("n");
+    n->setActive(false);
+    auto* p = n->addComponent<Probe>("p");
+    p->setEnabled(false);
+    n->setActive(true);
+    EXPECT_EQ(journal(), (Lines{"p.awake"}));
+    test::stepFrame(world);
+    EXPECT_EQ(journal(), (Lines{"p.awake"})) << "no start while switched off";
+    EXPECT_EQ(p->updates, 0);
+    p->setEnabled(true);
+    EXPECT_EQ(journal(), (Lines{"p.awake", "p.onEnable"}));
+    test::stepFrame(world);
+    EXPECT_EQ(journal(), (Lines{"p.awake", "p.onEnable", "p.start"}));
     EXPECT_EQ(p->updates, 1);
 }
 
@@ -67,12 +86,12 @@ TEST_F(LifecycleTest, ChildFollowsParentActivity) {
     parent->setActive(false);
     EXPECT_FALSE(child->activeInHierarchy());
     EXPECT_TRUE(child->activeSelf());
-    EXPECT_EQ(journal().back(), "c.onDisable");
+    EXPECT_EQ(lastHook(), "c.onDisable");
     child->setActive(false);
     parent->setActive(true);
-    EXPECT_EQ(journal().back(), "c.onDisable") << "child stays inactive on its own flag";
+    EXPECT_EQ(lastHook(), "c.onDisable") << "child stays inactive on its own flag";
     child->setActive(true);
-    EXPECT_EQ(journal().back(), "c.onEnable");
+    EXPECT_EQ(lastHook(), "c.onEnable");
 }
 
 TEST_F(LifecycleTest, DisablingComponentStopsItsUpdates) {
@@ -82,7 +101,7 @@ TEST_F(LifecycleTest, DisablingComponentStopsItsUpdates) {
     p->setEnabled(false);
     test::stepFrame(world, 3);
     EXPECT_EQ(p->updates, 1);
-    EXPECT_EQ(journal().back(), "p.onDisable");
+    EXPECT_EQ(lastHook(), "p.onDisable");
     p->setEnabled(true);
     test::stepFrame(world);
     EXPECT_EQ(p->updates, 2);
@@ -100,6 +119,28 @@ TEST_F(LifecycleTest, DestroyIsDeferredAndRefsReadAsNoneAfterwards) {
     EXPECT_FALSE(nodeRef);
     EXPECT_EQ(ref.get(), nullptr);
     EXPECT_EQ(journal(), (Lines{"p.awake", "p.onEnable", "p.onDisable", "p.onDestroy"}));
+}
+
+TEST_F(LifecycleTest, OnlyComponentsThatWokeHearOfTheirDestruction) {
+    SceneNode* never = world.createNode("never");
+    never->setActive(false);
+    engine::Ref<Probe> sleeper = never->addComponent<Probe>("n");
+    world.createNode("child", never)->addComponent<Probe>("c");
+    SceneNode* other = world.createNode("other");
+    other->setActive(false);
+    auto* lone = other->addComponent<Probe>("l");
+    SceneNode* once = world.createNode("once");
+    once->addComponent<Probe>("o");
+    once->setActive(false); // woke, then went inactive
+    journal().clear();
+
+    world.destroy(never);
+    world.destroy(lone);
+    world.destroy(once);
+    test::stepFrame(world);
+    EXPECT_FALSE(sleeper);
+    EXPECT_EQ(other->getComponent<Probe>(), nullptr);
+    EXPECT_EQ(journal(), (Lines{"o.onDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyWithDelayWaitsForGameTime) {
@@ -160,7 +201,8 @@ TEST_F(LifecycleTest, InactiveTemplateClonesInactive) {
 }
 
 TEST_F(LifecycleTest, SurvivingNodeOutlivesSceneLoad) {
-    world.registerScene("A", [](World& w, engine::Scene& s) { w.createNode("inA", nullptr, &s)->addComponent<Probe>("a"); });
+    world.registerScene(
+        "A", [](World& w, engine::Scene& s) { w.createNode("inA", nullptr, &s)->addComponent<Probe>("a"); });
     world.registerScene("B", [](World& w, engine::Scene& s) { w.createNode("inB", nullptr, &s); });
     world.loadSceneNow("A");
     SceneNode* keeper = world.createNode("keeper");
@@ -179,7 +221,8 @@ TEST_F(LifecycleTest, SurvivingNodeOutlivesSceneLoad) {
 }
 
 TEST_F(LifecycleTest, BackgroundLoadHoldsActivationUntilAllowed) {
-    world.registerScene("B", [](World& w, engine::Scene& s) { w.createNode("inB", nullptr, &s)->addComponent<Probe>("b"); });
+    world.registerScene(
+        "B", [](World& w, engine::Scene& s) { w.createNode("inB", nullptr, &s)->addComponent<Probe>("b"); });
     world.setBackgroundLoadFrames(4);
     auto op = world.loadSceneAsync("B");
     ASSERT_TRUE(op);
@@ -199,6 +242,7 @@ TEST_F(LifecycleTest, BackgroundLoadHoldsActivationUntilAllowed) {
     EXPECT_TRUE(op->isDone());
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_NE(world.findNode("inB"), nullptr);
+    ASSERT_FALSE(journal().empty());
     EXPECT_EQ(journal().front(), "b.awake");
 }
 
@@ -237,6 +281,6 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     test::stepFrame(world);
     EXPECT_EQ(journal(), (Lines{"late.awake", "late.onEnable"}));
     test::stepFrame(world);
-    EXPECT_EQ(journal().back(), "late.start");
+    EXPECT_EQ(lastHook(), "late.start");
     EXPECT_EQ(n->getComponent<Probe>()->updates, 1);
 }

@@ -5,6 +5,7 @@
 
 #include "UiTestKit.h"
 #include "engine/ui/CanvasScaler.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 
@@ -53,7 +54,7 @@ TEST_P(CanvasScalerCases, ScaleFactor) {
     EXPECT_NEAR(scaler.evaluate(c.screen), c.expected, 1e-4f) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CanvasScalerCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, CanvasScalerCases, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(CanvasLayoutTest, ScreenCanvasCoversTheScreenInReferenceUnits) {
     uitest::UiHarness h;

@@ -156,7 +156,7 @@ TEST_F(EventSystemTest, TouchesDriveClicksToo) {
     EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
 }
 
-TEST_F(EventSystemTest, DragBeyondTheThresholdTakesOverFromTheClick) {
+TEST_F(EventSystemTest, DragThatReachesTheThresholdTakesOverFromTheClick) {
     SceneNode* strip = uitest::makeRect(h.world, "Strip", canvas, {0, 0}, {600, 300});
     strip->addComponent<UiImage>();
     auto* trigger = strip->addComponent<EventTrigger>();
@@ -174,13 +174,16 @@ TEST_F(EventSystemTest, DragBeyondTheThresholdTakesOverFromTheClick) {
     Input::injectPointerMove(at({5, 0})); // inside the threshold
     h.frames();
     EXPECT_TRUE(events.empty());
+    Input::injectPointerMove(at({10, 0})); // exactly the threshold away from the press
+    h.frames();
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "drag 5"}));
     Input::injectPointerMove(at({30, 0}));
     h.frames();
     Input::injectPointerMove(at({40, 0}));
     h.frames();
     Input::injectPointerUp(at({40, 0}));
     h.frames();
-    EXPECT_EQ(events, (std::vector<std::string>{"begin", "drag 25", "drag 10", "end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"begin", "drag 5", "drag 20", "drag 10", "end"}));
     EXPECT_TRUE(clicks.empty()) << "a drag cancels the click on the pressed item";
 }
 

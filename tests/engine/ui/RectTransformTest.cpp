@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
+#include "support/CaseName.h"
 
 using namespace engine;
 
@@ -47,7 +48,7 @@ TEST_P(RectTransformCases, RectAndPivotPositionFollowAnchors) {
     EXPECT_EQ(rt->anchoredPosition(), c.anchoredPosition) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RectTransformCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Table, RectTransformCases, ::testing::ValuesIn(kCases), test::CaseName());
 
 TEST(RectTransformTest, WorldCornersFollowParentScaleAndPosition) {
     World world;

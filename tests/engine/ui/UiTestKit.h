@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/runtime/App.h"
+#include "engine/host/App.h"
 #include "engine/runtime/Backend.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"

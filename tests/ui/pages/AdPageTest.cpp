@@ -12,7 +12,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSoftwareRaster.h"
 #include "scenes/HudCanvas.h"
-#include "scenes/pages/AdPageTemplate.h"
+#include "scenes/pages/UIAdPageTemplate.h"
 #include "services/PWGPGSHandler.h"
 #include "ui/AdPageRelay.h"
 #include "ui/pages/UIAdPage.h"
@@ -47,7 +47,7 @@ protected:
     UIAdPage* ad() { return page<UIAdPage>(); }
     bool closeShown() { return ad()->m_closeButton->node()->activeInHierarchy(); }
     void tapClose() {
-        h.click(gametest::GameUiHarness::at({AdPageTemplate::kCloseX, AdPageTemplate::kCloseY}));
+        h.click(gametest::GameUiHarness::at({UIAdPageTemplate::kCloseX, UIAdPageTemplate::kCloseY}));
     }
 
     AdPageRelay relay;
@@ -188,7 +188,7 @@ TEST_F(AdPageTest, ScreenshotShowsTheMarkedAdOverEverything) {
     ASSERT_TRUE(engine::UiSoftwareRaster::savePng(shot, path.string())) << path;
 
     // Screen y = 640 - page y on the 720 x 1280 reference.
-    const engine::Rgba8 badge = shot.pixel(360 - 206, 640 - static_cast<int>(AdPageTemplate::kCloseY) - 24);
+    const engine::Rgba8 badge = shot.pixel(360 - 206, 640 - static_cast<int>(UIAdPageTemplate::kCloseY) - 24);
     EXPECT_GT(badge.r, 230);
     EXPECT_GT(badge.g, 170);
     EXPECT_LT(badge.b, 110) << "the yellow \"Advertisement\" badge";

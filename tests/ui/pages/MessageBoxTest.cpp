@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PagesTestKit.h"
-#include "scenes/pages/MessageBoxTemplate.h"
+#include "scenes/pages/UIPWMessageBoxTemplate.h"
 #include "ui/pages/UIMessageBox.h"
 #include "ui/pages/UIPWMessageBox.h"
 #include "ui/pages/UIShareMenu.h"
@@ -12,10 +12,10 @@ using engine::Vec3;
 
 namespace {
 
-constexpr Vec3 kSecond{MessageBoxTemplate::kSecondaryX, MessageBoxTemplate::kSlotsY, 0};
-constexpr Vec3 kThird{MessageBoxTemplate::kTertiaryX, MessageBoxTemplate::kSlotsY, 0};
-constexpr Vec3 kMiddle{(MessageBoxTemplate::kSecondaryX + MessageBoxTemplate::kTertiaryX) / 2,
-                       MessageBoxTemplate::kSlotsY, 0};
+constexpr Vec3 kSecond{UIPWMessageBoxTemplate::kSecondaryX, UIPWMessageBoxTemplate::kSlotsY, 0};
+constexpr Vec3 kThird{UIPWMessageBoxTemplate::kTertiaryX, UIPWMessageBoxTemplate::kSlotsY, 0};
+constexpr Vec3 kMiddle{(UIPWMessageBoxTemplate::kSecondaryX + UIPWMessageBoxTemplate::kTertiaryX) / 2,
+                       UIPWMessageBoxTemplate::kSlotsY, 0};
 
 struct LayoutCase {
     const char* name;

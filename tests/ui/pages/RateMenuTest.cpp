@@ -46,7 +46,8 @@ TEST_P(RateExits, LeadToTheLosePageWithoutRating) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RateExits,
-                         ::testing::Values("MainMenuButton", "BackButton", "DarkPanel", "BackKey"));
+                         ::testing::Values("MainMenuButton", "BackButton", "DarkPanel", "BackKey"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST_F(RateMenuTest, RatingOpensTheStoreRemembersItAndSkipsTheNextInterstitial) {
     storage->m_nRunApp = 1;

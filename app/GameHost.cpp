@@ -1,0 +1,239 @@
+// GameHost: the composition root, the only place that knows every subsystem.
+#include "GameHost.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+#include "SummaryLine.h"
+#include "autoplay/AdAutoCloser.h"
+#include "autoplay/AutoPlayer.h"
+#include "core/PlayerPrefs.h"
+#include "core/PrefKeys.h"
+#include "engine/anim/SkeletonSystem.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/host/App.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/DataPaths.h"
+#include "engine/platform/SdlBackend.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
+#include "engine/platform/ads/desktop/DesktopCachedAds.h"
+#include "engine/platform/ads/desktop/DesktopMobileAds.h"
+#include "engine/prefs/OpenPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Screen.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/World.h"
+#include "game/TheStack.h"
+#include "scenes/BrickloftGame.h"
+#include "scenes/UiScenes.h"
+#include "services/ads/PWAdsHandler.h"
+#include "ui/AdPageRelay.h"
+
+namespace {
+
+/// The screen a headless run without a window pretends to have: the portrait reference.
+constexpr int kHeadlessWidth = 720;
+constexpr int kHeadlessHeight = 1280;
+
+/// The local ad networks with their default timings; each draws its fills from the run's seed.
+engine::DesktopAdNetworkSettings adNetwork(const CommandLine& options, std::uint32_t salt) {
+    engine::DesktopAdNetworkSettings settings;
+    settings.seed = static_cast<std::uint32_t>(options.seed * 2654435761u) ^ salt;
+    if (options.adLoadSeconds) settings.minLoadSeconds = settings.maxLoadSeconds = *options.adLoadSeconds;
+    return settings;
+}
+
+} // namespace
+
+/// The two local ad networks, presenting through the UI's ad page. The relay outlives the
+/// networks, and the networks outlive the game's use of them.
+struct LocalAdNetworks {
+    AdPageRelay screen;
+    engine::DesktopMobileAds mobile;
+    engine::DesktopCachedAds cached;
+
+    explicit LocalAdNetworks(const CommandLine& options)
+        : mobile(screen, adNetwork(options, 0x4d0b11e5u)), cached(screen, adNetwork(options, 0xcac4ed01u)) {}
+};
+
+/// The window and renderer the host made itself: a GL window when one is wanted and can be had,
+/// else the null renderer (headless, or no display).
+struct GameHost::Display {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::Renderer> renderer;
+
+    static std::unique_ptr<Display> open(const CommandLine& options) {
+        auto d = std::make_unique<Display>();
+        const bool wantGl = !options.headless || !options.screenshot.empty();
+        if (wantGl) {
+            engine::WindowConfig config;
+            config.hidden = options.headless;
+            if (options.headless) {
+                // A hidden window for screenshots draws at the headless screen size, pixel for pixel.
+                config.width = kHeadlessWidth;
+                config.height = kHeadlessHeight;
+                config.highDpi = false;
+            }
+            d->window = engine::Window::create(config);
+            if (d->window) d->renderer = engine::GlRenderer::create();
+            if (!d->renderer) {
+                d->window.reset();
+                engine::Log::warning("No GL display available; running without drawing");
+            }
+        }
+        if (!d->renderer) d->renderer = std::make_unique<engine::NullRenderer>();
+        return d;
+    }
+};
+
+GameHost::GameHost(const CommandLine& options) : GameHost(options, Backends{}) {}
+
+GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_options(options) {
+    engine::Time::reset();
+    engine::Random::seed(options.seed);
+    engine::Input::reset();
+    engine::Screen::setSize(kHeadlessWidth, kHeadlessHeight);
+    openPrefs(backends.prefs);
+
+    // Headless runs are silent unless a driver is named (SDL_AUDIODRIVER=disk captures the mix).
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
+    m_audio = std::make_unique<engine::AudioDevice>();
+    openDisplay(backends);
+    if (options.headless || !m_window) {
+        auto headless = std::make_unique<engine::HeadlessBackend>();
+        headless->setRealTimePacing(options.realTime);
+        m_backend = std::move(headless);
+    } else {
+        m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
+    }
+    m_ads = std::make_unique<LocalAdNetworks>(options);
+
+    m_loop =
+        std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
+    m_skeletons = std::make_unique<engine::SkeletonSystem>(m_loop->world());
+    m_loop->addSystem(*m_skeletons);
+    m_particles = std::make_unique<engine::ParticleSystem>(m_loop->world(), m_loop->render());
+    m_loop->addSystem(*m_particles);
+    GameServices services;
+    services.mobileAds = &m_ads->mobile;
+    services.cachedAds = &m_ads->cached;
+    services.gamesService = backends.gamesService;
+    m_game = std::make_unique<BrickloftGame>(*m_loop, services);
+    m_game->Start();
+}
+
+GameHost::~GameHost() {
+    // The world goes first (coins in flight are credited, pages let go of the ad networks), then
+    // the game's services, the networks, the display and last the store everything was saved to.
+    // The added systems go before the loop whose render system the particles draw through.
+    m_loop->removeSystem(*m_particles);
+    m_loop->removeSystem(*m_skeletons);
+    m_particles.reset();
+    m_skeletons.reset();
+    m_loop.reset();
+    m_game.reset();
+    m_ads.reset();
+    m_backend.reset();
+    m_display.reset();
+    m_audio.reset();
+    PlayerPrefs::Install(nullptr);
+}
+
+void GameHost::openPrefs(engine::PreferenceStore* given) {
+    engine::PreferenceStore* prefs = given;
+    if (!prefs) {
+        std::optional<std::filesystem::path> dataDirOverride;
+        if (!m_options.dataDir.empty()) dataDirOverride = m_options.dataDir;
+        const engine::DataPaths paths = engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
+        m_ownedPrefs = engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
+        prefs = m_ownedPrefs.get();
+    }
+    m_prefs = prefs;
+    PlayerPrefs::Install(prefs);
+}
+
+void GameHost::openDisplay(const Backends& backends) {
+    if (backends.renderer) {
+        m_window = backends.window;
+        m_renderer = backends.renderer;
+    } else {
+        m_display = Display::open(m_options);
+        m_window = m_display->window.get();
+        m_renderer = m_display->renderer.get();
+    }
+    if (m_window && m_options.headless)
+        engine::Screen::setSize(m_window->drawableWidth(), m_window->drawableHeight());
+}
+
+void GameHost::addBotsIfAsked() {
+    if (!m_options.autoplay) return;
+    engine::World& w = world();
+    engine::SceneNode* bot = w.createNode("AutoPlayer");
+    bot->addComponent<AutoPlayer>(m_options.autoplayError, m_options.seed);
+    bot->addComponent<AdAutoCloser>(m_options.seed);
+    w.dontDestroyOnLoad(bot);
+}
+
+int GameHost::runAsAsked(std::ostream& out) {
+    addBotsIfAsked();
+    const std::uint64_t frames = m_options.frames;
+    if (!m_options.screenshot.empty() && frames > 0) {
+        run(frames - 1);
+        m_loop->render().requestScreenshot(m_options.screenshot);
+        run(1);
+    } else {
+        run(frames);
+    }
+    out << summary() << std::endl;
+    return 0;
+}
+
+std::string GameHost::summary() {
+    const engine::App& a = app();
+    SummaryLine line;
+    line.add("frames", static_cast<long long>(a.framesRun()));
+    line.add("frame_us_median", static_cast<double>(a.medianFrameMicros()));
+    line.add("scene", UiScenes::ActiveSceneName(world()));
+    if (const std::string page = UiScenes::CurrentPageName(); page.empty())
+        line.addNull("page");
+    else
+        line.add("page", page);
+    const TheStack* stack = TheStack::instance.get();
+    line.add("score", static_cast<long long>(stack ? stack->Score() : 0));
+    line.add("dead", stack ? stack->Dead() : false);
+    line.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+    // Coins still flying to the counter are the player's already: they are credited when the
+    // controller goes away, so the balance stored at exit includes them.
+    const long long inFlight = stack ? stack->m_nCoinsInFlight : 0;
+    line.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)) + inFlight);
+    line.add("runs", static_cast<long long>(TheStack::RunsEnded()));
+    line.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
+    line.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));
+    return line.str();
+}
+
+bool GameHost::tick() {
+    return m_loop->tick();
+}
+
+std::uint64_t GameHost::run(std::uint64_t frames) {
+    return m_loop->run(frames);
+}
+
+engine::World& GameHost::world() {
+    return m_loop->world();
+}
+
+engine::App& GameHost::app() {
+    return m_loop->app();
+}

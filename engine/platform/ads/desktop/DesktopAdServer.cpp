@@ -1,0 +1,75 @@
+// Local ad serving: seeded fills and delays, full-screen requests for the presenter.
+#include "engine/platform/ads/desktop/DesktopAdServer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace engine {
+
+DesktopAdServer::DesktopAdServer(std::string networkName, AdPresenter& presenter,
+                                 DesktopAdNetworkSettings settings)
+    : m_name(std::move(networkName)), m_presenter(presenter), m_settings(std::move(settings)),
+      m_random(m_settings.seed) {}
+
+DesktopAdServer::LoadPlan DesktopAdServer::planLoad() {
+    std::lock_guard lock(m_mutex);
+    ++m_loadsPlanned;
+    const float lo = std::max(0.0f, std::min(m_settings.minLoadSeconds, m_settings.maxLoadSeconds));
+    const float hi = std::max(lo, m_settings.maxLoadSeconds);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float seconds = lo + (hi - lo) * unit(m_random);
+    const float draw = unit(m_random);
+    LoadResult result = LoadResult::Filled;
+    if (!m_settings.online)
+        result = LoadResult::Offline;
+    else if (draw >= std::clamp(m_settings.fillRate, 0.0f, 1.0f))
+        result = LoadResult::NoFill;
+    const auto delay =
+        std::chrono::duration_cast<AdEventThread::Clock::duration>(std::chrono::duration<float>(seconds));
+    return LoadPlan{delay, result};
+}
+
+bool DesktopAdServer::present(AdFormat format, const std::string& placement, AdPresenter::Done done) {
+    if (m_presenter.presenting()) return false;
+    const DesktopAdNetworkSettings s = settings();
+    AdShowRequest request;
+    request.format = format;
+    request.network = m_name;
+    request.placement = placement;
+    if (format == AdFormat::Interstitial) {
+        request.durationSeconds = s.interstitialSeconds;
+        request.closeButtonAfterSeconds = s.interstitialCloseAfterSeconds;
+    } else {
+        request.durationSeconds = s.rewardedSeconds;
+        request.closeButtonAfterSeconds = s.rewardedCloseAfterSeconds;
+        request.rewardText = "Watch to the end to earn your reward";
+    }
+    return m_presenter.present(request, std::move(done));
+}
+
+DesktopAdNetworkSettings DesktopAdServer::settings() const {
+    std::lock_guard lock(m_mutex);
+    return m_settings;
+}
+
+void DesktopAdServer::setSettings(const DesktopAdNetworkSettings& settings) {
+    std::lock_guard lock(m_mutex);
+    m_settings = settings;
+}
+
+void DesktopAdServer::setFillRate(float fillRate) {
+    std::lock_guard lock(m_mutex);
+    m_settings.fillRate = fillRate;
+}
+
+void DesktopAdServer::setOnline(bool online) {
+    std::lock_guard lock(m_mutex);
+    m_settings.online = online;
+}
+
+int DesktopAdServer::loadsPlanned() const {
+    std::lock_guard lock(m_mutex);
+    return m_loadsPlanned;
+}
+
+} // namespace engine

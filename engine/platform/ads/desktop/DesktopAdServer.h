@@ -1,0 +1,64 @@
+// The machinery both local ad networks share: fill decisions, load delays, events, presentation.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+
+#include "engine/platform/ads/AdPresenter.h"
+#include "engine/platform/ads/desktop/AdEventThread.h"
+#include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
+
+namespace engine {
+
+/// Owned by one local network. Loads are decided when they are requested (so one seed gives one
+/// sequence of fills) and delivered later on the event thread. Events must never keep the server
+/// alive: tasks capture what they need, never a strong reference to the server.
+class DesktopAdServer {
+public:
+    enum class LoadResult { Filled, NoFill, Offline };
+    struct LoadPlan {
+        AdEventThread::Clock::duration delay;
+        LoadResult result;
+    };
+
+    DesktopAdServer(std::string networkName, AdPresenter& presenter, DesktopAdNetworkSettings settings);
+    ~DesktopAdServer() { stop(); }
+    DesktopAdServer(const DesktopAdServer&) = delete;
+    DesktopAdServer& operator=(const DesktopAdServer&) = delete;
+
+    /// Draws the outcome and the delay of one load (any thread).
+    LoadPlan planLoad();
+    void post(std::function<void()> task) { m_events.post(std::move(task)); }
+    void postAfter(AdEventThread::Clock::duration delay, std::function<void()> task) {
+        m_events.postAfter(delay, std::move(task));
+    }
+    /// Joins the event thread; pending events are dropped.
+    void stop() { m_events.stop(); }
+    bool waitIdle(AdEventThread::Clock::duration timeout) const { return m_events.waitIdle(timeout); }
+    bool onEventThread() const { return m_events.onThisThread(); }
+
+    /// Main thread. Hands a full-screen ad to the presenter; false when one is on screen already.
+    bool present(AdFormat format, const std::string& placement, AdPresenter::Done done);
+    bool presenterBusy() const { return m_presenter.presenting(); }
+
+    DesktopAdNetworkSettings settings() const;
+    void setSettings(const DesktopAdNetworkSettings& settings);
+    void setFillRate(float fillRate);
+    void setOnline(bool online);
+    /// Loads planned so far.
+    int loadsPlanned() const;
+    const std::string& networkName() const { return m_name; }
+
+private:
+    std::string m_name;
+    AdPresenter& m_presenter;
+    mutable std::mutex m_mutex;
+    DesktopAdNetworkSettings m_settings;
+    std::mt19937 m_random;
+    int m_loadsPlanned = 0;
+    AdEventThread m_events; ///< last: its thread stops before anything above goes away
+};
+
+} // namespace engine

@@ -1,0 +1,51 @@
+// PageKit: the composite widgets.
+#include "scenes/kit/PageKit.h"
+
+#include "engine/scene/SceneNode.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "scenes/kit/UiBuilder.h"
+
+using engine::Vec2;
+
+engine::SceneNode* PageKit::Anchored(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
+                                     Vec2 anchor, Vec2 pivot, Vec2 pos, Vec2 size) {
+    engine::SceneNode* n = b.Rect(parent, name, {0, 0}, size);
+    auto* rt = n->getComponent<engine::RectTransform>();
+    rt->setAnchors(anchor, anchor);
+    rt->setPivot(pivot);
+    rt->setSizeDelta(size);
+    rt->setAnchoredPosition(pos);
+    return n;
+}
+
+engine::SceneNode* PageKit::Coin(UiBuilder& b, engine::SceneNode* parent, const std::string& name, Vec2 pos,
+                                 float diameter) {
+    const int d = static_cast<int>(diameter);
+    engine::UiImage* rim = b.Image(parent, name, pos, Vec2(diameter), kGoldRim, b.RoundedSprite(d / 2));
+    rim->raycastTarget = false;
+    engine::SceneNode* coin = rim->node();
+    const float inner = diameter * 0.78f;
+    b.Image(coin, "Face", {0, diameter * 0.03f}, Vec2(inner), kGold,
+            b.RoundedSprite(static_cast<int>(inner) / 2))
+        ->raycastTarget = false;
+    const float shine = diameter * 0.26f;
+    b.Image(coin, "Shine", {-diameter * 0.14f, diameter * 0.17f}, Vec2(shine), {1, 1, 0.9f, 0.75f},
+            b.RoundedSprite(static_cast<int>(shine) / 2))
+        ->raycastTarget = false;
+    return coin;
+}
+
+engine::SceneNode* PageKit::ShadowedLabel(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
+                                          const std::string& text, int fontSize, Vec2 pos, Vec2 size,
+                                          engine::Rgba colour, engine::UiText** label,
+                                          engine::UiText** shadow) {
+    engine::SceneNode* holder = b.Rect(parent, name, pos, size);
+    const float drop = static_cast<float>(fontSize) * 0.05f + 2.0f;
+    engine::UiText* back = b.Label(holder, name + "Shadow", text, fontSize, {0, -drop}, size, kShadow, true);
+    engine::UiText* front = b.Label(holder, name + "Text", text, fontSize, {0, 0}, size, colour, true);
+    if (label) *label = front;
+    if (shadow) *shadow = back;
+    return holder;
+}

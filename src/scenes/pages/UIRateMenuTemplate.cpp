@@ -1,0 +1,40 @@
+// UIRateMenuTemplate: a card with five stars, rate and later, and a back arrow.
+#include "scenes/pages/UIRateMenuTemplate.h"
+
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "scenes/kit/PagePalette.h"
+#include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/UiArt.h"
+#include "scenes/kit/UiBuilder.h"
+#include "ui/pages/UIRateMenu.h"
+
+using engine::SceneNode;
+using P = PagePalette;
+
+void UIRateMenuTemplate::Layout(engine::World& world, SceneNode& root) {
+    engine::UiSystem* ui = engine::UiSystem::current();
+    UiBuilder b(world, ui ? &ui->textures() : nullptr);
+    b.Panel(&root, "Card", {0, 40}, {580, 640}, P::kCard, 40);
+    b.Label(&root, "Title", "ENJOYING BRICKLOFT?", 44, {0, 290}, {540, 70}, P::kWhite, true);
+    b.Label(&root, "Message", "A rating helps us build more towers.\nIt only takes a moment!", 28, {0, 190},
+            {520, 100}, P::kMist);
+    // Five tiles as stars, in the colours of the tower.
+    const engine::Rgba colours[] = {P::kCoral, P::kOrange, P::kYellow, P::kGreen, P::kBlue};
+    for (int i = 0; i < 5; ++i) {
+        auto* star =
+            b.Image(&root, "Star" + std::to_string(i), {-200.0f + 100.0f * static_cast<float>(i), 70},
+                    {76, 76}, colours[i], b.RoundedSprite(18));
+        star->raycastTarget = false;
+    }
+    b.Button(&root, "RateButton", "RATE NOW", {0, -80}, {440, 116}, P::kGreen, P::kWhite, 44);
+    b.Button(&root, "MainMenuButton", "LATER", {0, -215}, {300, 88}, P::kCardEdge, P::kMist, 32);
+    b.Button(&root, "BackButton", "<", {-250, 520}, {96, 96}, P::kCardEdge, P::kWhite, 44);
+}
+
+void UIRateMenuTemplate::Build(engine::World& world, SceneNode& folder) {
+    auto* page = PageTemplate::Create<UIRateMenu>(world, folder, "RatePage", 0.62f);
+    Layout(world, *page->node());
+}

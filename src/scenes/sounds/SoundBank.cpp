@@ -1,0 +1,319 @@
+// The game's sound design: each effect and the music loop built from the synthesis toolkit.
+#include "scenes/sounds/SoundBank.h"
+
+#include "engine/audio/Synth.h"
+
+#include <array>
+#include <cassert>
+
+namespace PW {
+namespace {
+
+namespace synth = engine::synth;
+using synth::Buffer;
+using synth::Wave;
+
+constexpr int kRate = synth::kSampleRate;
+// The device's limiter catches the rare pile-up of several loud sounds at once.
+const float kEffectPeak = synth::dbToGain(SoundBank::kEffectPeakDb);
+const float kCoinPeak = synth::dbToGain(SoundBank::kCoinPeakDb);
+const float kClickPeak = synth::dbToGain(SoundBank::kClickPeakDb);
+const float kMusicPeak = synth::dbToGain(SoundBank::kMusicPeakDb);
+
+std::size_t frames(float seconds) {
+    return synth::frameCount(seconds, kRate);
+}
+
+Buffer sine(float hz, float seconds, float amplitude = 1.0f) {
+    return synth::tone({.wave = Wave::Sine, .startHz = hz, .seconds = seconds, .amplitude = amplitude});
+}
+
+Buffer glide(Wave wave, float fromHz, float toHz, float seconds, float amplitude = 1.0f) {
+    return synth::tone(
+        {.wave = wave, .startHz = fromHz, .endHz = toHz, .seconds = seconds, .amplitude = amplitude});
+}
+
+Buffer struck(Buffer buffer, float attack, float decay) {
+    synth::applyStrike(buffer, attack, decay);
+    return buffer;
+}
+
+std::shared_ptr<engine::AudioClip> effectClip(const std::string& name, Buffer samples,
+                                              float peak = kEffectPeak) {
+    synth::normalise(samples, peak);
+    return engine::AudioClip::create(name, std::move(samples));
+}
+
+// ---- voices -------------------------------------------------------------------------------------
+
+struct Partial {
+    float ratio;
+    float amplitude;
+    float decayShare; ///< of the note's ring time: upper partials die first, as in a struck bar
+};
+
+/// A sum of decaying sine partials with a soft attack.
+Buffer struckPartials(float hz, float ring, std::span<const Partial> partials, float attack) {
+    Buffer note;
+    for (const Partial& p : partials) {
+        const float partialHz = hz * p.ratio;
+        if (partialHz > 0.45f * kRate) continue;
+        const float decay = ring * p.decayShare;
+        synth::mixInto(note, struck(sine(partialHz, attack + decay, p.amplitude), attack, decay), 0);
+    }
+    return note;
+}
+
+/// Glassy bell: near-harmonic partials with a faint inharmonic shimmer on top.
+Buffer bellNote(float hz, float ring) {
+    static constexpr std::array<Partial, 4> partials{
+        {{1.0f, 1.0f, 1.0f}, {2.0f, 0.35f, 0.55f}, {3.0f, 0.12f, 0.35f}, {4.2f, 0.05f, 0.2f}}};
+    return struckPartials(hz, ring, partials, 0.003f);
+}
+
+/// Soft pluck for the music's arpeggio, like a muted kalimba.
+Buffer pluckNote(float hz) {
+    static constexpr std::array<Partial, 4> partials{
+        {{1.0f, 1.0f, 1.0f}, {2.0f, 0.28f, 0.45f}, {3.0f, 0.09f, 0.28f}, {4.0f, 0.04f, 0.18f}}};
+    return struckPartials(hz, 1.1f, partials, 0.004f);
+}
+
+/// Rounded, woody note for the falling phrases: triangle plus sine, filtered, with a held body.
+Buffer mellowNote(float hz, float hold, float vibratoCents) {
+    const float release = 0.28f;
+    const float seconds = hold + release;
+    Buffer note = synth::tone({.wave = Wave::Triangle,
+                               .startHz = hz,
+                               .seconds = seconds,
+                               .amplitude = 0.7f,
+                               .vibratoHz = 5.0f,
+                               .vibratoCents = vibratoCents});
+    synth::mixInto(note, sine(hz, seconds, 0.5f), 0);
+    synth::mixInto(note, sine(0.5f * hz, seconds, 0.2f), 0);
+    synth::lowPass(note, 1700.0f);
+    synth::applyEnvelope(note, {.attack = 0.012f, .decay = 0.3f, .sustain = 0.5f, .release = release}, hold);
+    return note;
+}
+
+/// A sustained pad chord: each note as two slightly detuned soft triangles, one per side. The pad
+/// bus is low-passed as a whole afterwards (padBusFilter), which is cheaper than per voice.
+void addPadChord(Buffer& padBus, std::span<const float> notes, std::size_t atFrame, float hold, float gain) {
+    const synth::Adsr env{.attack = 0.7f, .decay = 1.2f, .sustain = 0.65f, .release = 1.3f};
+    const float seconds = hold + env.release;
+    for (const float detune : {-0.06f, 0.06f}) {
+        Buffer side;
+        for (const float midi : notes)
+            synth::mixInto(
+                side,
+                synth::tone(
+                    {.wave = Wave::Triangle, .startHz = synth::noteHz(midi + detune), .seconds = seconds}),
+                0);
+        synth::applyEnvelope(side, env, hold);
+        synth::mixPanned(padBus, side, atFrame, gain, detune < 0.0f ? -0.45f : 0.45f, true);
+    }
+}
+
+void padBusFilter(Buffer& padBus) {
+    synth::lowPass(padBus, 900.0f, 2, true);
+    synth::lowPass(padBus, 2400.0f, 2, true);
+}
+
+// ---- effects ------------------------------------------------------------------------------------
+
+Buffer chime(float rootMidi) {
+    const std::array<float, 3> intervals{0.0f, 4.0f, 7.0f}; // major arpeggio
+    const std::array<float, 3> rings{0.32f, 0.32f, 0.8f};
+    const std::array<float, 3> gains{0.8f, 0.9f, 1.0f};
+    const float spacing = 0.085f;
+    Buffer out;
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        const Buffer note = bellNote(synth::noteHz(rootMidi + intervals[i]), rings[i]);
+        synth::mixInto(out, note, frames(spacing * static_cast<float>(i)), gains[i]);
+    }
+    return out;
+}
+
+Buffer cutThud() {
+    Buffer body = struck(glide(Wave::Sine, 140.0f, 48.0f, 0.27f), 0.004f, 0.26f);
+    Buffer knock = struck(glide(Wave::Sine, 260.0f, 150.0f, 0.06f), 0.002f, 0.055f);
+    Buffer dust = synth::noise(0.12f, 0xC07u);
+    synth::lowPass(dust, 900.0f);
+    synth::lowPass(dust, 900.0f);
+    synth::normalise(dust, 1.0f);
+    synth::applyStrike(dust, 0.002f, 0.11f);
+    Buffer out = std::move(body);
+    synth::mixInto(out, knock, 0, 0.3f);
+    synth::mixInto(out, dust, 0, 0.3f);
+    return out;
+}
+
+Buffer crush() {
+    Buffer out = struck(glide(Wave::Sine, 95.0f, 45.0f, 0.2f), 0.003f, 0.19f);
+    const std::array<float, 3> starts{0.0f, 0.035f, 0.08f};
+    const std::array<float, 3> cutoffs{1800.0f, 2300.0f, 1400.0f};
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        Buffer grain = synth::noise(0.1f, 0xD00u + static_cast<std::uint32_t>(i));
+        synth::lowPass(grain, cutoffs[i]);
+        synth::highPass(grain, 150.0f);
+        synth::normalise(grain, 1.0f);
+        synth::applyStrike(grain, 0.001f, 0.09f);
+        synth::mixInto(out, grain, frames(starts[i]), 0.55f - 0.1f * static_cast<float>(i));
+    }
+    return out;
+}
+
+Buffer extraSize() {
+    Buffer out;
+    for (const float detune : {0.0f, 0.08f}) {
+        Buffer sweep =
+            glide(Wave::Triangle, synth::noteHz(64.0f + detune), synth::noteHz(81.0f + detune), 0.34f, 0.5f);
+        synth::lowPass(sweep, 3000.0f);
+        synth::applyEnvelope(sweep, {.attack = 0.015f, .decay = 0.2f, .sustain = 0.8f, .release = 0.08f},
+                             0.26f);
+        synth::mixInto(out, sweep, 0);
+    }
+    const std::array<float, 4> sparkle{84.0f, 88.0f, 91.0f, 96.0f};
+    for (std::size_t i = 0; i < sparkle.size(); ++i)
+        synth::mixInto(out, bellNote(synth::noteHz(sparkle[i]), 0.3f),
+                       frames(0.28f + 0.05f * static_cast<float>(i)), 0.45f);
+    return out;
+}
+
+Buffer coinTick(float hz) {
+    Buffer out = synth::tone({.wave = Wave::Triangle, .startHz = hz, .seconds = 0.12f});
+    synth::mixInto(out, sine(2.0f * hz, 0.12f, 0.08f), 0);
+    synth::lowPass(out, 5000.0f);
+    synth::applyStrike(out, 0.002f, 0.115f);
+    return out;
+}
+
+Buffer fallingPhrase(std::span<const float> notes) {
+    const float spacing = 0.24f;
+    Buffer out;
+    for (std::size_t i = 0; i < notes.size(); ++i) {
+        const bool last = i + 1 == notes.size();
+        const Buffer note = mellowNote(synth::noteHz(notes[i]), last ? 0.85f : 0.2f, last ? 10.0f : 0.0f);
+        synth::mixInto(out, note, frames(spacing * static_cast<float>(i)), last ? 1.0f : 0.85f);
+    }
+    return out;
+}
+
+Buffer click() {
+    Buffer out = struck(glide(Wave::Sine, 2400.0f, 1500.0f, 0.025f), 0.0008f, 0.022f);
+    Buffer snap = synth::noise(0.01f, 0xC11Cu);
+    synth::highPass(snap, 3000.0f);
+    synth::normalise(snap, 1.0f);
+    synth::applyStrike(snap, 0.0005f, 0.008f);
+    synth::mixInto(out, snap, 0, 0.25f);
+    return out;
+}
+
+// ---- music --------------------------------------------------------------------------------------
+
+struct Bar {
+    std::array<float, 4> pad; ///< close voicing around middle C
+    float bass;
+    std::array<float, 4> arpeggio;
+};
+
+/// Four bars at 80 beats a minute (12 s): Cmaj7, Am7, Fmaj7, G6, back to Cmaj7 at the loop.
+Buffer musicLoop() {
+    constexpr float kBeat = 60.0f / 80.0f;
+    constexpr float kBarSeconds = 4.0f * kBeat;
+    static constexpr std::array<Bar, 4> bars{{
+        {{55, 59, 60, 64}, 48, {72, 76, 79, 83}},
+        {{55, 57, 60, 64}, 45, {69, 72, 76, 79}},
+        {{53, 57, 60, 64}, 41, {65, 69, 72, 76}},
+        {{55, 59, 62, 64}, 43, {67, 71, 74, 79}},
+    }};
+    static constexpr std::array<int, 8> pattern{0, 1, 2, 3, 2, 1, 2, 1};
+    static constexpr std::array<float, 8> accents{1.0f, 0.7f, 0.8f, 0.75f, 0.9f, 0.7f, 0.8f, 0.6f};
+
+    Buffer stereo(2 * frames(kBarSeconds * static_cast<float>(bars.size())), 0.0f);
+    Buffer padBus(stereo.size(), 0.0f);
+    for (std::size_t b = 0; b < bars.size(); ++b) {
+        const Bar& bar = bars[b];
+        const float barStart = kBarSeconds * static_cast<float>(b);
+        addPadChord(padBus, bar.pad, frames(barStart), kBarSeconds, 0.16f);
+
+        Buffer bass = sine(synth::noteHz(bar.bass), kBarSeconds + 0.6f);
+        synth::mixInto(bass, sine(2.0f * synth::noteHz(bar.bass), kBarSeconds + 0.6f, 0.3f), 0);
+        synth::applyEnvelope(bass, {.attack = 0.05f, .decay = 2.5f, .sustain = 0.35f, .release = 0.6f},
+                             kBarSeconds);
+        synth::mixPanned(stereo, bass, frames(barStart), 0.32f, 0.0f, true);
+
+        for (std::size_t step = 0; step < pattern.size(); ++step) {
+            const float at = barStart + 0.5f * kBeat * static_cast<float>(step);
+            const Buffer pluck =
+                pluckNote(synth::noteHz(bar.arpeggio[static_cast<std::size_t>(pattern[step])]));
+            const float pan = step % 2 == 0 ? -0.35f : 0.35f;
+            synth::mixPanned(stereo, pluck, frames(at), 0.3f * accents[step], pan, true);
+        }
+    }
+    padBusFilter(padBus);
+    synth::mixInto(stereo, padBus, 0);
+    synth::normalise(stereo, kMusicPeak);
+    return stereo;
+}
+
+} // namespace
+
+SoundBank::SoundBank() {
+    static constexpr float kChimeRoot = 72.0f; // C5
+    static constexpr std::array<float, kChimeSteps> chimeSteps{0, 2, 4, 5, 7};
+    for (int i = 0; i < kChimeSteps; ++i) {
+        const std::string name = "perfect" + std::to_string(i + 1);
+        add(name, effectClip(name, chime(kChimeRoot + chimeSteps[static_cast<std::size_t>(i)])));
+    }
+    alias("perfect", "perfect1");
+
+    static constexpr std::array<float, kCoinVariants> coinHz{1568.0f, 1760.0f, 2093.0f}; // G6, A6, C7
+    for (int i = 0; i < kCoinVariants; ++i) {
+        const std::string name = "coin" + std::to_string(i + 1);
+        add(name, effectClip(name, coinTick(coinHz[static_cast<std::size_t>(i)]), kCoinPeak));
+    }
+    alias("coin", "coin1");
+
+    static constexpr std::array<std::array<float, 4>, kGameOverVariants> phrases{{
+        {67, 64, 60, 55}, // G E C G
+        {69, 65, 62, 57}, // A F D A
+        {64, 60, 57, 52}, // E C A E
+    }};
+    for (int i = 0; i < kGameOverVariants; ++i) {
+        const std::string name = "gameover" + std::to_string(i + 1);
+        add(name, effectClip(name, fallingPhrase(phrases[static_cast<std::size_t>(i)])));
+    }
+    alias("gameover", "gameover1");
+
+    add("cut", effectClip("cut", cutThud()));
+    add("crush", effectClip("crush", crush()));
+    add("extrasize", effectClip("extrasize", extraSize()));
+    add("click", effectClip("click", click(), kClickPeak));
+    add("music", engine::AudioClip::create("music", musicLoop(), 2));
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::clip(std::string_view name) const {
+    for (const auto& [key, clip] : m_clips)
+        if (key == name) return clip;
+    return nullptr;
+}
+
+std::vector<std::string> SoundBank::names() const {
+    std::vector<std::string> out;
+    out.reserve(m_clips.size());
+    for (const auto& entry : m_clips)
+        out.push_back(entry.first);
+    return out;
+}
+
+void SoundBank::add(const std::string& name, std::shared_ptr<engine::AudioClip> clip) {
+    m_clips.emplace_back(name, std::move(clip));
+}
+
+void SoundBank::alias(const std::string& name, const std::string& target) {
+    std::shared_ptr<engine::AudioClip> existing = clip(target);
+    assert(existing && "an alias names a clip added before it");
+    add(name, std::move(existing));
+}
+
+} // namespace PW

@@ -1,0 +1,87 @@
+// The shipped game for whole-game tests: the one game host, headless, with test backends.
+#pragma once
+
+#include <functional>
+#include <typeinfo>
+
+#include "GameHost.h"
+#include "engine/host/App.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/World.h"
+#include "game/TheStack.h"
+#include "scenes/IngameScene.h"
+#include "support/RecordingGamesService.h"
+#include "ui/UIHandler.h"
+#include "ui/pages/UIHomeMenu.h"
+
+namespace test_support {
+
+/// Headless, instant ad loads, seed 1: the options most whole-game tests want.
+inline CommandLine headlessOptions() {
+    CommandLine options;
+    options.headless = true;
+    options.adLoadSeconds = 0.0f;
+    return options;
+}
+
+/// Owns what a test brings (an in-memory store, a recording games service, a log capture) and the
+/// host running the game on them. The game starts as a player's does, on the logo scene.
+class GameHostFixture {
+public:
+    engine::LogCapture log;
+    engine::MemoryPreferenceStore prefs;
+    test::RecordingGamesService games;
+
+    explicit GameHostFixture(const CommandLine& options = headlessOptions(), GameHost::Backends backends = {})
+        : m_host(options, withTestBackends(backends)) {}
+
+    GameHost& host() { return m_host; }
+    engine::World& world() { return m_host.world(); }
+    engine::App& app() { return m_host.app(); }
+    bool tick() { return m_host.tick(); }
+    /// `frames` frames (none for 0, unlike the loop's run-until-quit).
+    void run(int frames) {
+        if (frames > 0) m_host.run(static_cast<std::uint64_t>(frames));
+    }
+
+    /// Frames until `done` holds (at most `maxFrames`); whether it did.
+    bool runUntil(const std::function<bool()>& done, int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            tick();
+        }
+        return done();
+    }
+
+    /// Through the logo into the game scene until the home page is up, then `settleFrames` more
+    /// (the tower rises into place under it). Whether the home page came.
+    bool playUntilHome(int settleFrames = 180) {
+        const bool home = runUntil([this] {
+            const UIHandler* ui = UIHandler::InstanceT();
+            return TheStack::instance && world().activeScene().name() == IngameScene::NAME && ui &&
+                   ui->IsCurrMenu(typeid(UIHomeMenu));
+        });
+        run(settleFrames);
+        return home;
+    }
+
+    TheStack& stack() const { return *TheStack::instance; }
+    UIHandler& handler() const { return *UIHandler::InstanceT(); }
+    void tapAt(engine::Vec2 p) {
+        engine::Input::injectTap(p);
+        tick();
+    }
+
+private:
+    GameHost::Backends withTestBackends(GameHost::Backends backends) {
+        if (!backends.prefs) backends.prefs = &prefs;
+        if (!backends.gamesService) backends.gamesService = &games;
+        return backends;
+    }
+
+    GameHost m_host;
+};
+
+} // namespace test_support
