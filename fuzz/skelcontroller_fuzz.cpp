@@ -86,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             skel.step();
             over = current->OnUpdate(&skel);
-            if (current->CurrCmd() && !current->HasCmd(current->CurrCmd())) Fail("current command left its state");
+            if (current->CurrCmd() && !current->HasCmd(current->CurrCmd()))
+                Fail("current command left its state");
         }
     }
     return 0;

@@ -41,7 +41,8 @@ std::string SkeletonData::validate() const {
             if (t.bone < 0 || t.bone >= static_cast<int>(bones.size()))
                 return "animation " + clip.name + " moves a bone that does not exist";
             for (std::size_t k = 1; k < t.keys.size(); ++k)
-                if (t.keys[k].time < t.keys[k - 1].time) return "animation " + clip.name + " has keys out of order";
+                if (t.keys[k].time < t.keys[k - 1].time)
+                    return "animation " + clip.name + " has keys out of order";
         }
     }
     return {};

@@ -10,9 +10,9 @@ struct TrackEntry {
     std::string_view animation; ///< the animation's name (views the skeleton data)
     int clip = -1;              ///< index of the animation in the skeleton data
     bool loop = false;
-    float trackTime = 0;   ///< seconds played since it was set
-    float duration = 0;    ///< length of one pass, seconds
-    bool fresh = true;     ///< set this frame: shown at its first pose before it starts to advance
+    float trackTime = 0; ///< seconds played since it was set
+    float duration = 0;  ///< length of one pass, seconds
+    bool fresh = true;   ///< set this frame: shown at its first pose before it starts to advance
 
     /// One whole pass has played (a looping entry stays complete once it has looped once).
     bool isComplete() const { return trackTime >= duration; }

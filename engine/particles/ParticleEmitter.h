@@ -92,8 +92,8 @@ private:
     bool m_playing = false;
     bool m_emitting = false;
     bool m_startPending = false; ///< play() asked; the pass's time-0 bursts are still due
-    float m_time = 0;          ///< seconds into the current pass
-    float m_rateCarry = 0;     ///< fraction of a particle owed by the rate
+    float m_time = 0;            ///< seconds into the current pass
+    float m_rateCarry = 0;       ///< fraction of a particle owed by the rate
     std::size_t m_nextBurst = 0;
     std::uint32_t m_state = 0; ///< xorshift state
     std::size_t m_registryIndex = static_cast<std::size_t>(-1);

@@ -121,8 +121,8 @@ private:
     GLuint m_whiteTexture = 0;
     GLuint m_emptyVao = 0; // core profile needs a bound VAO even for the buffer-less background
     GLuint m_quadVao = 0, m_quadVertices = 0, m_quadIndices = 0;
-    std::size_t m_quadVertexCapacity = 0; // bytes allocated in m_quadVertices
-    std::size_t m_quadIndexCapacity = 0;  // quads covered by m_quadIndices
+    std::size_t m_quadVertexCapacity = 0;             // bytes allocated in m_quadVertices
+    std::size_t m_quadIndexCapacity = 0;              // quads covered by m_quadIndices
     GLuint m_billboardVao = 0, m_billboardBuffer = 0; // shares m_quadIndices
     std::size_t m_billboardCapacity = 0;              // bytes allocated in m_billboardBuffer
     std::vector<std::uint32_t> m_indexScratch;

@@ -84,7 +84,8 @@ void GlRenderer::drawBillboards(std::span<const Billboard> billboards, const Bil
         const float c = std::cos(b.angle) * b.size, s = std::sin(b.angle) * b.size;
         for (int k = 0; k < 4; ++k) {
             const Vec2 o = kCorners[k];
-            m_billboardVertices.push_back({b.position, {o.x * c - o.y * s, o.x * s + o.y * c}, kUvs[k], b.color});
+            m_billboardVertices.push_back(
+                {b.position, {o.x * c - o.y * s, o.x * s + o.y * c}, kUvs[k], b.color});
         }
     }
     m_batches.push_back({material, first, static_cast<std::uint32_t>(billboards.size())});
@@ -218,9 +219,9 @@ void GlRenderer::drawBillboardBatches(const ViewRecord& view) {
         }
         applyBlend(batch.material.blend == BlendMode::Opaque ? BlendMode::Alpha : batch.material.blend);
         gl::BindTexture(GL_TEXTURE_2D, texture);
-        gl::DrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
-            reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 * sizeof(std::uint32_t)));
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 *
+                                                 sizeof(std::uint32_t)));
         ++m_stats.drawCalls;
     }
     gl::DepthMask(GL_TRUE);

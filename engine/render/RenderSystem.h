@@ -49,7 +49,7 @@ private:
     const UiDrawList* m_uiList = nullptr;
     std::vector<ViewPass*> m_passes;
     std::vector<Camera*> m_overlays; ///< this frame's cameras after the main one (capacity kept)
-    UiQuadSubmitter m_uiSubmitter; ///< what mesh filters hold to reach the renderer
+    UiQuadSubmitter m_uiSubmitter;   ///< what mesh filters hold to reach the renderer
     std::string m_screenshotPath;
     bool m_screenshotOk = true;
     bool m_frameOpen = false;

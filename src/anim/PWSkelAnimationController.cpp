@@ -45,7 +45,8 @@ void PWSkelAnimationController::InitState(const std::string& sState, int depth) 
         return;
     }
     if (depth >= MAX_HANDOVERS) {
-        engine::Log::warning("PWSkelAnimationController: states hand over to each other without end at " + sState);
+        engine::Log::warning("PWSkelAnimationController: states hand over to each other without end at " +
+                             sState);
         m_currState = nullptr;
         return;
     }
@@ -63,7 +64,8 @@ void PWSkelAnimationController::update() {
     if (!m_currState) return;
     if (!m_currState->OnUpdate(Skeleton())) return;
     StateCmd* cmd = m_currState->CurrCmd();
-    State* next = cmd && cmd->IsStateNextToCmd() ? GetState(static_cast<StateCmdNextTo*>(cmd)->NextState()) : nullptr;
+    State* next =
+        cmd && cmd->IsStateNextToCmd() ? GetState(static_cast<StateCmdNextTo*>(cmd)->NextState()) : nullptr;
     m_currState = next;
     if (!next) return;
     next->StartState(Skeleton());

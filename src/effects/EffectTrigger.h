@@ -10,9 +10,9 @@
 class EffectTrigger {
 public:
     TRIGGER m_nTriggerType = TRIGGER::Time;
-    float m_val = 0; ///< seconds for Time, movement progress for Move; not read for End
-    std::int32_t m_effectID = -1; ///< ≥ 0: reported through the effect's activated list
-    std::string m_effectName;      ///< the target part's m_name
+    float m_val = 0;                ///< seconds for Time, movement progress for Move; not read for End
+    std::int32_t m_effectID = -1;   ///< ≥ 0: reported through the effect's activated list
+    std::string m_effectName;       ///< the target part's m_name
     bool m_inheritMovement = false; ///< the target takes the firing part's markers
     bool m_stopEffect = false;      ///< ends its target instead of starting it
     bool m_startEffect = true;      ///< derived: not m_stopEffect

@@ -23,7 +23,8 @@ void DustPuffPool::update() {
         if (!e || !e->IsPlaying() || !e->node()->activeSelf()) continue;
         bool emitting = false;
         for (const auto& p : e->m_particles)
-            if (const engine::ParticleEmitter* emitter = p.get()) emitting = emitting || emitter->isEmitting();
+            if (const engine::ParticleEmitter* emitter = p.get())
+                emitting = emitting || emitter->isEmitting();
         if (!emitting) e->Stop();
     }
 }

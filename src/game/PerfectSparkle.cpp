@@ -15,16 +15,16 @@ PerfectSparkle::PerfectSparkle() {
 }
 
 PerfectSparkle::PerfectSparkle(const PerfectSparkle& other)
-    : engine::Behaviour<PerfectSparkle>(other), m_template(other.m_template), m_glowTemplate(other.m_glowTemplate),
-      m_burst(other.m_burst) {
+    : engine::Behaviour<PerfectSparkle>(other), m_template(other.m_template),
+      m_glowTemplate(other.m_glowTemplate), m_burst(other.m_burst) {
     AddTints();
 }
 
 void PerfectSparkle::AddTints() {
     // A tint just shown weighs a fifth and is back to full weight three draws later.
     m_tints.SetType(PW::STAT_TEST);
-    const Rgba tints[] = {{1.0f, 0.97f, 0.85f, 1}, {1.0f, 0.86f, 0.55f, 1}, {0.80f, 0.95f, 1.0f, 1},
-                          {1.0f, 0.80f, 0.88f, 1}};
+    const Rgba tints[] = {
+        {1.0f, 0.97f, 0.85f, 1}, {1.0f, 0.86f, 0.55f, 1}, {0.80f, 0.95f, 1.0f, 1}, {1.0f, 0.80f, 0.88f, 1}};
     for (const Rgba& t : tints) {
         PW::StatResult<Rgba> r;
         r.Set(t, 0.2f, 1.0f, 0, 0, 0, 3);
@@ -71,8 +71,8 @@ void PerfectSparkle::Play(engine::SceneNode& tile, const Vec3& top, const Rgba& 
             EffectHelper* h = part.get();
             engine::ParticleEmitter* e = h ? h->getComponent<engine::ParticleEmitter>() : nullptr;
             if (!e) continue;
-            e->tint = (tint ? tint->m_value : Rgba(1)) * Rgba(0.55f + 0.45f * color.r, 0.55f + 0.45f * color.g,
-                                                               0.55f + 0.45f * color.b, 1.0f);
+            e->tint = (tint ? tint->m_value : Rgba(1)) *
+                      Rgba(0.55f + 0.45f * color.r, 0.55f + 0.45f * color.g, 0.55f + 0.45f * color.b, 1.0f);
             if (h->m_name == BURST_PART && !e->settings.bursts.empty())
                 e->settings.bursts.front().count = static_cast<int>(m_burst.m_fCurrValue);
         }

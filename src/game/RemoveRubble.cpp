@@ -10,7 +10,8 @@ void RemoveRubble::onCollisionEnter(const engine::Collision& collision) {
     if (!other) return;
     if (DustPuffPool* dust = m_dust.get()) {
         engine::Rgba color(1);
-        if (const auto* mesh = other->getComponent<engine::MeshFilter>(); mesh && !mesh->mesh().colors.empty())
+        if (const auto* mesh = other->getComponent<engine::MeshFilter>();
+            mesh && !mesh->mesh().colors.empty())
             color = engine::toRgba(mesh->mesh().colors.front());
         dust->Puff(collision.point, color);
     }

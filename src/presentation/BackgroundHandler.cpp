@@ -21,5 +21,6 @@ void BackgroundHandler::start() {
         index = static_cast<int>(r * 1000.0f) % count;
     }
     m_shown = index;
-    if (Background* variant = m_backgrounds[static_cast<std::size_t>(index)].get()) variant->node()->setActive(true);
+    if (Background* variant = m_backgrounds[static_cast<std::size_t>(index)].get())
+        variant->node()->setActive(true);
 }

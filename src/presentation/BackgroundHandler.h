@@ -11,7 +11,7 @@ class Background;
 class BackgroundHandler : public engine::Behaviour<BackgroundHandler> {
 public:
     std::vector<engine::Ref<Background>> m_backgrounds; ///< the variants below, gathered when created
-    int m_nTestBackground = -1;                          ///< a forced variant; out of range: random
+    int m_nTestBackground = -1;                         ///< a forced variant; out of range: random
 
     void awake() override;
     /// Every variant off, then one on: the forced one, else trunc(r × 1000) mod the count.

@@ -56,7 +56,8 @@ void LogoPlacement::MeasureMotion(const engine::Camera& camera) {
         m_floatHigh = glm::max(m_floatHigh, o);
         const engine::Quat sway = frame * engine::quatFromEuler(StackLogo::SwayAngles(t));
         for (int c = 0; c < 8; ++c) {
-            const Vec3 corner = m_centre + m_extent * Vec3((c & 1) ? 1 : -1, (c & 2) ? 1 : -1, (c & 4) ? 1 : -1);
+            const Vec3 corner =
+                m_centre + m_extent * Vec3((c & 1) ? 1 : -1, (c & 2) ? 1 : -1, (c & 4) ? 1 : -1);
             const Vec3 p = sway * corner;
             m_swayHalf = glm::max(m_swayHalf, Vec2(std::abs(glm::dot(p, right)), std::abs(glm::dot(p, up))));
         }
@@ -100,8 +101,8 @@ void LogoPlacement::Place() {
     const float bandHeight = (top - bottom) * unitsPerPixel - floatSpan.y;
     const float bandWidth = w * m_widthShare * unitsPerPixel - floatSpan.x;
     const float tallest = h * m_maxHeightShare * unitsPerPixel;
-    const float scale = std::max(0.01f, std::min({bandWidth / (2.0f * m_swayHalf.x), bandHeight / (2.0f * m_swayHalf.y),
-                                                  tallest / m_size.y}));
+    const float scale = std::max(0.01f, std::min({bandWidth / (2.0f * m_swayHalf.x),
+                                                  bandHeight / (2.0f * m_swayHalf.y), tallest / m_size.y}));
 
     // The float swings around the middle of its range, so that middle goes to the band's centre.
     const Vec2 floatMid = (m_floatHigh + m_floatLow) * 0.5f;

@@ -23,9 +23,9 @@ public:
     /// above it (world units).
     float m_towerReach = 1.6f;
     float m_towerHeight = 0.1f;
-    float m_topMargin = 0.09f;   ///< share of the screen height kept free at the top (the coin counter)
-    float m_towerGap = 0.02f;    ///< share of the screen height kept free above the tower's reach
-    float m_widthShare = 0.84f;  ///< largest share of the screen width the logo takes
+    float m_topMargin = 0.09f;       ///< share of the screen height kept free at the top (the coin counter)
+    float m_towerGap = 0.02f;        ///< share of the screen height kept free above the tower's reach
+    float m_widthShare = 0.84f;      ///< largest share of the screen width the logo takes
     float m_maxHeightShare = 0.085f; ///< largest share of the screen height the letters take
     float m_depth = 20.0f;           ///< distance of the logo in front of its camera
     /// How far the floating and swaying reach beyond the resting pose, in world units (x, y).
@@ -48,8 +48,8 @@ private:
     float TowerTopOnScreen(float fallback) const;
 
     engine::Vec2 m_size{1};
-    engine::Vec3 m_centre{0}; ///< centre of the letters in the root's frame
-    engine::Vec3 m_extent{0}; ///< half extent of the letters in the root's frame
+    engine::Vec3 m_centre{0};                   ///< centre of the letters in the root's frame
+    engine::Vec3 m_extent{0};                   ///< half extent of the letters in the root's frame
     engine::Vec2 m_floatLow{0}, m_floatHigh{0}; ///< the float's range on screen (right, up)
     engine::Vec2 m_swayHalf{0};                 ///< half size of the swaying letters on screen
     int m_placedWidth = 0, m_placedHeight = 0;

@@ -45,7 +45,8 @@ void StackLogo::ColorAll(const engine::Rgba& color) {
 }
 
 Vec3 StackLogo::FloatOffset(float t) {
-    return {0.25f * std::sin(t) + 0.15f * std::sin(t + kPi / 2), 0.15f * std::sin(t) + 0.15f * std::sin(t + kPi / 4),
+    return {0.25f * std::sin(t) + 0.15f * std::sin(t + kPi / 2),
+            0.15f * std::sin(t) + 0.15f * std::sin(t + kPi / 4),
             0.125f * std::sin(t) + 0.1f * std::sin(t + 0.61086524f)};
 }
 

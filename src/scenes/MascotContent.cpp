@@ -43,16 +43,19 @@ engine::AnimationClip blink() {
 }
 
 engine::AnimationClip look() {
-    return {"look",
-            1.4f,
-            {line(BODY, BoneChannel::Rotation,
-                  {{0, Vec3(0)}, {0.35f, {0, 30, 0}}, {0.8f, {0, 30, 0}}, {1.1f, {0, -20, 0}}, {1.4f, Vec3(0)}})}};
+    return {
+        "look",
+        1.4f,
+        {line(
+            BODY, BoneChannel::Rotation,
+            {{0, Vec3(0)}, {0.35f, {0, 30, 0}}, {0.8f, {0, 30, 0}}, {1.1f, {0, -20, 0}}, {1.4f, Vec3(0)}})}};
 }
 
 engine::AnimationClip hop() {
     return {"hop",
             0.7f,
-            {line(ROOT, BoneChannel::Position, {{0, Vec3(0)}, {0.15f, Vec3(0)}, {0.38f, {0, 0.14f, 0}}, {0.6f, Vec3(0)}}),
+            {line(ROOT, BoneChannel::Position,
+                  {{0, Vec3(0)}, {0.15f, Vec3(0)}, {0.38f, {0, 0.14f, 0}}, {0.6f, Vec3(0)}}),
              line(BODY, BoneChannel::Scale,
                   {{0, Vec3(1)},
                    {0.12f, {1.12f, 0.85f, 1.12f}},
@@ -78,16 +81,17 @@ engine::AnimationClip wave() {
 
 /// Crouches, leaps up and off the tower's side, and falls out of sight.
 engine::AnimationClip jump() {
-    return {"jump",
-            0.95f,
-            {line(ROOT, BoneChannel::Position,
-                  {{0, Vec3(0)}, {0.12f, Vec3(0)}, {0.42f, {0.35f, 0.5f, 0}}, {0.95f, {0.8f, -3.0f, 0}}},
-                  KeyInterpolation::Linear),
-             line(BODY, BoneChannel::Scale,
-                  {{0, Vec3(1)}, {0.12f, {1.15f, 0.8f, 1.15f}}, {0.25f, {0.9f, 1.15f, 0.9f}}, {0.45f, Vec3(1)}}),
-             line(BODY, BoneChannel::Rotation, {{0.12f, Vec3(0)}, {0.95f, {0, 0, 50}}}),
-             line(ARM_L, BoneChannel::Rotation, {{0, Vec3(0)}, {0.25f, {0, 0, -150}}}),
-             line(ARM_R, BoneChannel::Rotation, {{0, Vec3(0)}, {0.25f, {0, 0, 150}}})}};
+    return {
+        "jump",
+        0.95f,
+        {line(ROOT, BoneChannel::Position,
+              {{0, Vec3(0)}, {0.12f, Vec3(0)}, {0.42f, {0.35f, 0.5f, 0}}, {0.95f, {0.8f, -3.0f, 0}}},
+              KeyInterpolation::Linear),
+         line(BODY, BoneChannel::Scale,
+              {{0, Vec3(1)}, {0.12f, {1.15f, 0.8f, 1.15f}}, {0.25f, {0.9f, 1.15f, 0.9f}}, {0.45f, Vec3(1)}}),
+         line(BODY, BoneChannel::Rotation, {{0.12f, Vec3(0)}, {0.95f, {0, 0, 50}}}),
+         line(ARM_L, BoneChannel::Rotation, {{0, Vec3(0)}, {0.25f, {0, 0, -150}}}),
+         line(ARM_R, BoneChannel::Rotation, {{0, Vec3(0)}, {0.25f, {0, 0, 150}}})}};
 }
 
 engine::AnimationClip gone() {

@@ -1,7 +1,6 @@
 // PixelFont: the glyphs and the box mesh of a letter.
 #include "scenes/PixelFont.h"
 
-
 namespace {
 
 struct Entry {
@@ -25,15 +24,15 @@ struct Face {
     engine::Vec3 normal;
     engine::Vec3 right; // across the face as seen from outside
     engine::Vec3 up;
-    int dx, dy;         // the neighbour pixel that hides this face (0, 0: never hidden)
+    int dx, dy; // the neighbour pixel that hides this face (0, 0: never hidden)
 };
 
 // Right × up points inwards seen from outside, so bottom-left, top-left, top-right points out.
 constexpr Face kFaces[5] = {
-    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0, 0},  // front
-    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1, 0},   // right
+    {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}, 0, 0},   // front
+    {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1, 0},    // right
     {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}, -1, 0}, // left
-    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 0, 1},   // top
+    {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}, 0, 1},    // top
     {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, 0, -1}, // bottom
 };
 

@@ -63,7 +63,8 @@ public:
     int GetResultCount() const { return static_cast<int>(m_results.size()); }
     /// None outside 0..count−1.
     StatResult<T>* GetResult(int nIndex) {
-        return nIndex >= 0 && nIndex < GetResultCount() ? &m_results[static_cast<std::size_t>(nIndex)] : nullptr;
+        return nIndex >= 0 && nIndex < GetResultCount() ? &m_results[static_cast<std::size_t>(nIndex)]
+                                                        : nullptr;
     }
 
     /// One draw: the chosen outcome (valid until the list changes), or none for an empty chooser.
@@ -157,7 +158,8 @@ private:
     float StepRamp(const StatResult<T>& res, float w, std::int64_t n) const {
         if (n >= res.m_nMaxTest) return res.m_fWeightEnd;
         if (n < res.m_nMinTest) return w;
-        const float x = static_cast<float>(n - res.m_nMinTest) / static_cast<float>(res.m_nMaxTest - res.m_nMinTest);
+        const float x =
+            static_cast<float>(n - res.m_nMinTest) / static_cast<float>(res.m_nMaxTest - res.m_nMinTest);
         bool ok = false;
         const float b = Interpolate(m_nStepsInterpolation, res.m_fWeight, res.m_fWeightEnd, x, ok);
         if (!ok) return w;

@@ -38,7 +38,8 @@ TEST(PWSkelAnimationController, AnimationsWithoutATimePlayOnceInTurnThenHandOver
     for (int i = 0; i < 120 && h.controller->m_sLastState != "X"; ++i) {
         h.frames(1);
         const engine::TrackEntry* e = h.skel->current(0);
-        if (!bCompleteSeen && e && e->animation == "b" && e->isComplete()) bCompleteSeen = engine::Time::frameCount();
+        if (!bCompleteSeen && e && e->animation == "b" && e->isComplete())
+            bCompleteSeen = engine::Time::frameCount();
     }
     ASSERT_EQ(h.names(), (Names{"a", "b", "x"}));
     EXPECT_FALSE(h.skel->played[0].loop);
@@ -235,8 +236,8 @@ TEST(StateCmdLoading, ARandomLineReadsOrdersUpToTheFirstThatIsNotAnInteger) {
 }
 
 TEST(StateCmdLoading, FinalAnimationsAndHandOversNeedTheirArguments) {
-    const PW::State s =
-        loadState("ANIM_LAST end YES\nANIM_LAST end2 maybe\nANIM_LAST\nNEXT_STATE onlyone\nNEXT_STATE - IDLE");
+    const PW::State s = loadState(
+        "ANIM_LAST end YES\nANIM_LAST end2 maybe\nANIM_LAST\nNEXT_STATE onlyone\nNEXT_STATE - IDLE");
     ASSERT_EQ(s.m_cmds.size(), 3u);
     const auto* end = dynamic_cast<const PW::StateCmdEnd*>(s.m_cmds[0].get());
     ASSERT_NE(end, nullptr);

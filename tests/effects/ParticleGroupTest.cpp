@@ -3,11 +3,11 @@
 
 #include "effects/CombineEffect.h"
 #include "effects/PEOptimization.h"
+#include "engine/host/App.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/host/App.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 

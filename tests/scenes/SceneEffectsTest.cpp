@@ -11,6 +11,7 @@
 #include "effects/MovEffect.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonSystem.h"
+#include "engine/host/App.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -19,7 +20,6 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/host/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
@@ -124,7 +124,8 @@ TEST(SceneEffects, ALongComboBurstIsHeldToTheBudget) {
     EXPECT_EQ(w.stack().m_nCombo, 12);
     int largest = 0;
     for (const auto& e : w.sparkle()->m_pool) {
-        auto* burst = e->GetEffectHelperByName(PerfectSparkle::BURST_PART)->getComponent<engine::ParticleEmitter>();
+        auto* burst =
+            e->GetEffectHelperByName(PerfectSparkle::BURST_PART)->getComponent<engine::ParticleEmitter>();
         EXPECT_EQ(burst->maxParticles(), 40) << "85 % of the authored 48";
         largest = std::max(largest, burst->particleCount());
     }
@@ -259,7 +260,8 @@ TEST_P(LogoOnEveryShape, StaysOnScreenAndClearOfTheTowerTop) {
             for (SceneNode* tile : {stack.MovingTile(), stack.theStack[(stack.m_nStackIndex + 1) % 40].get()})
                 for (int c = 0; c < 8; ++c) {
                     const Vec3 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? 0.5f : -0.5f, (c & 4) ? 0.5f : -0.5f);
-                    towerTop = std::max(towerTop, engine::Camera::main()->worldToScreenPoint(tile->transformPoint(corner)).y);
+                    towerTop = std::max(
+                        towerTop, engine::Camera::main()->worldToScreenPoint(tile->transformPoint(corner)).y);
                 }
         }
         EXPECT_GT(lo.x, width * 0.03f) << "left edge";
@@ -273,8 +275,10 @@ TEST_P(LogoOnEveryShape, StaysOnScreenAndClearOfTheTowerTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, LogoOnEveryShape,
-                         ::testing::Values(ShapeCase{"Portrait9x16", 720, 1280}, ShapeCase{"Tall9x19_5", 720, 1560},
-                                           ShapeCase{"Tablet3x4", 960, 1280}, ShapeCase{"Landscape16x9", 1280, 720}),
+                         ::testing::Values(ShapeCase{"Portrait9x16", 720, 1280},
+                                           ShapeCase{"Tall9x19_5", 720, 1560},
+                                           ShapeCase{"Tablet3x4", 960, 1280},
+                                           ShapeCase{"Landscape16x9", 1280, 720}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneEffects, WhenTheScreenChangesTheLogoIsPlacedAgainFromTheCamerasView) {

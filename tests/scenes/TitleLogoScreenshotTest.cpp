@@ -9,6 +9,7 @@
 
 #include "core/PlayerPrefs.h"
 #include "engine/anim/SkeletonSystem.h"
+#include "engine/host/App.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -17,7 +18,6 @@
 #include "engine/render/ImageIo.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/host/App.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"

@@ -11,7 +11,9 @@ public:
     engine::TrackEntry entry;
     bool playing = false;
     const engine::TrackEntry* setAnimation(int, std::string_view, bool) override { return nullptr; }
-    const engine::TrackEntry* current(int track) const override { return track == 0 && playing ? &entry : nullptr; }
+    const engine::TrackEntry* current(int track) const override {
+        return track == 0 && playing ? &entry : nullptr;
+    }
     void clearTrack(int) override {}
 };
 

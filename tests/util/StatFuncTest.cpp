@@ -17,8 +17,8 @@ std::int64_t fakeClock() {
     return g_now;
 }
 
-PW::StatResult<int> outcome(int value, float weight, float weightEnd = 1, float minTime = 0, float maxTime = 0,
-                            int minTest = 0, int maxTest = 0) {
+PW::StatResult<int> outcome(int value, float weight, float weightEnd = 1, float minTime = 0,
+                            float maxTime = 0, int minTest = 0, int maxTest = 0) {
     PW::StatResult<int> r;
     r.Set(value, weight, weightEnd, minTime, maxTime, minTest, maxTest);
     return r;
@@ -36,7 +36,8 @@ template <std::size_t N> std::array<int, N> tally(Chooser& c, int draws) {
     std::array<int, N> counts{};
     for (int i = 0; i < draws; ++i) {
         const PW::StatResult<int>* r = c.TestStat();
-        if (r && r->m_value >= 0 && r->m_value < static_cast<int>(N)) ++counts[static_cast<std::size_t>(r->m_value)];
+        if (r && r->m_value >= 0 && r->m_value < static_cast<int>(N))
+            ++counts[static_cast<std::size_t>(r->m_value)];
     }
     return counts;
 }

@@ -22,12 +22,13 @@ std::shared_ptr<engine::SkeletonData> twoBones() {
     auto d = std::make_shared<engine::SkeletonData>();
     d->bones = {"arm", "hand", "tail"};
     // 0.5 s: the arm rises by one unit; the hand turns 90 degrees and doubles in size.
-    d->animations.push_back({"raise",
-                             0.5f,
-                             {{0, BoneChannel::Position, KeyInterpolation::Linear, {{0, Vec3(0)}, {0.5f, {0, 1, 0}}}},
-                              {1, BoneChannel::Rotation, KeyInterpolation::Linear, {{0, Vec3(0)}, {0.5f, {0, 0, 90}}}},
-                              {1, BoneChannel::Scale, KeyInterpolation::Linear, {{0, Vec3(1)}, {0.5f, Vec3(2)}}},
-                              {2, BoneChannel::Position, KeyInterpolation::Linear, {{0, {5, 0, 0}}}}}});
+    d->animations.push_back(
+        {"raise",
+         0.5f,
+         {{0, BoneChannel::Position, KeyInterpolation::Linear, {{0, Vec3(0)}, {0.5f, {0, 1, 0}}}},
+          {1, BoneChannel::Rotation, KeyInterpolation::Linear, {{0, Vec3(0)}, {0.5f, {0, 0, 90}}}},
+          {1, BoneChannel::Scale, KeyInterpolation::Linear, {{0, Vec3(1)}, {0.5f, Vec3(2)}}},
+          {2, BoneChannel::Position, KeyInterpolation::Linear, {{0, {5, 0, 0}}}}}});
     d->animations.push_back({"still", 1.0f, {}});
     return d;
 }
@@ -135,7 +136,8 @@ TEST(SkeletonAnimation, BadDataIsRefusedWithAnError) {
     d->bones = {"a"};
     d->animations.push_back({"x", 1.0f, {{3, BoneChannel::Position, KeyInterpolation::Linear, {}}}});
     auto* skel = world.createNode("a")->addComponent<engine::SkeletonAnimation>(d);
-    EXPECT_TRUE(log.contains("SkeletonAnimation: animation x moves a bone that does not exist", engine::LogLevel::Error));
+    EXPECT_TRUE(log.contains("SkeletonAnimation: animation x moves a bone that does not exist",
+                             engine::LogLevel::Error));
     EXPECT_EQ(skel->setAnimation(0, "x", false), nullptr);
 }
 
@@ -158,13 +160,14 @@ TEST_P(TimelineSample, GivesTheValueBetweenItsKeys) {
     EXPECT_NEAR(t.sample(c.time).x, c.expected, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TimelineSample,
-                         ::testing::Values(SampleCase{"BeforeTheFirstKey", KeyInterpolation::Linear, 0.0f, 10},
-                                           SampleCase{"AfterTheLastKey", KeyInterpolation::Linear, 5.0f, 20},
-                                           SampleCase{"LinearQuarter", KeyInterpolation::Linear, 1.5f, 12.5f},
-                                           SampleCase{"SmoothQuarter", KeyInterpolation::Smooth, 1.5f, 11.5625f},
-                                           SampleCase{"SmoothHalf", KeyInterpolation::Smooth, 2.0f, 15},
-                                           SampleCase{"SteppedHolds", KeyInterpolation::Stepped, 2.9f, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TimelineSample,
+    ::testing::Values(SampleCase{"BeforeTheFirstKey", KeyInterpolation::Linear, 0.0f, 10},
+                      SampleCase{"AfterTheLastKey", KeyInterpolation::Linear, 5.0f, 20},
+                      SampleCase{"LinearQuarter", KeyInterpolation::Linear, 1.5f, 12.5f},
+                      SampleCase{"SmoothQuarter", KeyInterpolation::Smooth, 1.5f, 11.5625f},
+                      SampleCase{"SmoothHalf", KeyInterpolation::Smooth, 2.0f, 15},
+                      SampleCase{"SteppedHolds", KeyInterpolation::Stepped, 2.9f, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

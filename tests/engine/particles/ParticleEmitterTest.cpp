@@ -2,12 +2,13 @@
 // play / stop / clear lifecycle, colour and size over life, and one draw per emitter per view.
 #include <gtest/gtest.h>
 
+#include "engine/host/App.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/host/App.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 
@@ -156,9 +157,13 @@ TEST(ParticleEmitter, TheSameSeedMakesTheSameParticlesAndTheGameSequenceIsUntouc
     ParticleEmitter* a = sc.emitter(s, 100, "a");
     ParticleEmitter* b = sc.emitter(s, 100, "b");
     a->seed = b->seed = 1234;
+    engine::Random::seed(8);
+    const float next = engine::Random::value();
+    engine::Random::seed(8);
     a->play();
     b->play();
     sc.frames(3);
+    EXPECT_EQ(engine::Random::value(), next) << "the game's sequence is where it was";
     ASSERT_EQ(a->particleCount(), b->particleCount());
     for (int i = 0; i < a->particleCount(); ++i)
         EXPECT_EQ(a->particles()[static_cast<std::size_t>(i)].velocity,
