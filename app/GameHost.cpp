@@ -14,9 +14,11 @@
 #include "autoplay/AutoPlayer.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/FullscreenToggle.h"
 #include "engine/platform/SdlBackend.h"
@@ -200,6 +202,10 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
         std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
     m_loop->app().setSimulatedClock(m_clock.get());
     m_online->addTo(*m_loop);
+    m_skeletons = std::make_unique<engine::SkeletonSystem>(m_loop->world());
+    m_loop->addSystem(*m_skeletons);
+    m_particles = std::make_unique<engine::ParticleSystem>(m_loop->world(), m_loop->render());
+    m_loop->addSystem(*m_particles);
     if (m_recorder) m_loop->addSystem(*m_recorder);
     if (m_player) m_loop->addSystem(*m_player);
     GameServices services;
@@ -216,6 +222,11 @@ GameHost::~GameHost() {
     endSession();
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
+    // The added systems go before the loop whose render system the particles draw through.
+    m_loop->removeSystem(*m_particles);
+    m_loop->removeSystem(*m_skeletons);
+    m_particles.reset();
+    m_skeletons.reset();
     m_loop.reset();
     m_game.reset();
     m_online.reset();

@@ -13,6 +13,7 @@
 #include "services/ads/PWAdsHandler.h"
 #include "services/ads/PWChartboostHandler.h"
 #include "services/ads/PWGoogleAdsHandler.h"
+#include "ui/AdLinkToUrlOpener.h"
 #include "ui/PWGameLoader.h"
 #include "ui/pages/UIAdBanner.h"
 
@@ -33,6 +34,10 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
     UIAdBanner::InstallSource(services.adBanners);
     PW::GamesServiceLink::Install(services.gamesService);
     PW::ServicesPlatform::Install(services.online);
+    if (services.online && services.online->urls) {
+        m_adLinks = std::make_unique<AdLinkToUrlOpener>(*services.online->urls);
+        AdLinkOpener::Install(m_adLinks.get());
+    }
     PWGameLoader::onCreateServices = createServices;
 
     engine::World& world = loop.world();
@@ -42,6 +47,7 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
 
 BrickloftGame::~BrickloftGame() {
     PWGameLoader::onCreateServices = nullptr;
+    AdLinkOpener::Install(nullptr);
     PW::GamesServiceLink::Install(nullptr);
     PW::ServicesPlatform::Install(nullptr);
     UIAdBanner::InstallSource(nullptr);
