@@ -18,6 +18,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/FullscreenToggle.h"
@@ -159,6 +160,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     engine::Application::setPersistentDataPath(m_dataDir.string());
     engine::Time::reset();
     engine::Random::seed(options.seed);
+    engine::ParticleEmitter::restartSeeds(options.seed);
     engine::Input::reset();
     engine::Screen::setSize(kHeadlessWidth, kHeadlessHeight);
     if (session.replay) {

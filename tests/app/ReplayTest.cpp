@@ -12,6 +12,7 @@
 
 #include "GameHost.h"
 #include "GameMain.h"
+#include "GameStateDigest.h"
 #include "ReplayOptions.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/replay/ReplayFile.h"
@@ -150,6 +151,28 @@ TEST_F(Replays, AnAutoplayedSessionReplaysTwiceToTheSameSummaryAndStoredValues) 
         EXPECT_EQ(played(again.summary), played(recorded.summary));
         EXPECT_EQ(again.stored, recorded.stored);
     }
+}
+
+TEST_F(Replays, TwoRunsInOneProcessAreTheSameFrameForFrame) {
+    // Nothing a run leaves behind in the process (the particles' seeds, the networks' threads)
+    // may change the next one: the game's state is compared at every frame.
+    std::vector<std::vector<std::uint64_t>> digests;
+    for (int run = 0; run < 2; ++run) {
+        CommandLine options = autoplay();
+        options.dataDir = (dir / ("run" + std::to_string(run))).string();
+        engine::MemoryPreferenceStore prefs;
+        returningPlayer(prefs);
+        GameHost host(options, {.prefs = &prefs});
+        host.addBotsIfAsked();
+        std::vector<std::uint64_t>& frames = digests.emplace_back();
+        for (std::uint64_t f = 0; f < options.frames; ++f) {
+            host.tick();
+            frames.push_back(GameStateDigest::of(host.world()));
+        }
+    }
+    ASSERT_EQ(digests[0].size(), digests[1].size());
+    for (std::size_t f = 0; f < digests[0].size(); ++f)
+        ASSERT_EQ(digests[0][f], digests[1][f]) << "the runs part at frame " << f + 1;
 }
 
 TEST_F(Replays, APlayersTapsAreRecordedWithTheirFramesAndPlayedBack) {
