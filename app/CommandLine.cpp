@@ -1,6 +1,7 @@
 // Flag parsing with plain error messages.
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -17,6 +18,38 @@ template <class T> bool parseNumber(const std::string& text, T& out) {
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
         return ec == std::errc() && ptr == text.data() + text.size();
     }
+}
+
+/// "540x1170": two whole numbers from 1 to the largest side, split by 'x'.
+bool parseWindowSize(const std::string& text, WindowSize& out) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    WindowSize size;
+    if (!parseNumber(text.substr(0, x), size.width) || !parseNumber(text.substr(x + 1), size.height))
+        return false;
+    const auto fits = [](int side) { return side >= 1 && side <= CommandLine::kMaxWindowSide; };
+    if (!fits(size.width) || !fits(size.height)) return false;
+    out = size;
+    return true;
+}
+
+/// "N" (every edge) or "L,T,R,B", whole pixels from 0 to the largest side.
+bool parseSafeArea(const std::string& text, SafeAreaInsets& out) {
+    int values[4] = {0, 0, 0, 0};
+    int count = 0;
+    for (std::size_t begin = 0; count < 4;) {
+        const std::size_t comma = std::min(text.find(',', begin), text.size());
+        if (!parseNumber(text.substr(begin, comma - begin), values[count])) return false;
+        if (values[count] < 0 || values[count] > CommandLine::kMaxWindowSide) return false;
+        ++count;
+        if (comma >= text.size()) break;
+        begin = comma + 1;
+        if (count == 4) return false; // a fifth value
+    }
+    if (count == 1) values[1] = values[2] = values[3] = values[0];
+    else if (count != 4) return false;
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
 }
 
 } // namespace
@@ -36,6 +69,10 @@ std::string CommandLine::usage() {
            "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --window WxH          the window's size (default 540x960); headless, the screen's size\n"
+           "                        (default 720x1280), e.g. 540x1170, 768x1024, 1280x720\n"
+           "  --safe-area N|L,T,R,B pixels at the screen's edges kept clear of controls, as a phone's\n"
+           "                        notch and rounded corners ask (default 0)\n"
            "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
@@ -101,6 +138,21 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            WindowSize size;
+            if (!parseWindowSize(v, size)) {
+                error = "--window needs WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxWindowSide) +
+                        "), got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.window = size;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSafeArea(v, cl.safeArea)) {
+                error = "--safe-area needs N or L,T,R,B in whole pixels, got '" + v + "'";
+                return std::nullopt;
+            }
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;

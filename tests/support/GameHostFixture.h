@@ -26,6 +26,14 @@ inline CommandLine headlessOptions() {
     return options;
 }
 
+/// The same on a screen of `width` x `height` pixels (--window), with `safeArea` kept clear.
+inline CommandLine headlessOptions(int width, int height, SafeAreaInsets safeArea = {}) {
+    CommandLine options = headlessOptions();
+    options.window = WindowSize{width, height};
+    options.safeArea = safeArea;
+    return options;
+}
+
 /// Owns what a test brings (an in-memory store, a recording games service, a log capture) and the
 /// host running the game on them. The game starts as a player's does, on the logo scene.
 class GameHostFixture {

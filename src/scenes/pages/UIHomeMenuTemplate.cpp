@@ -1,17 +1,20 @@
-// UIHomeMenuTemplate: a light backdrop (the tower stays in view), the header pinned to the top and the
-// button row pinned to the bottom.
+// UIHomeMenuTemplate: a light backdrop (the tower stays in view), the title pinned to the top, the
+// prompt and the corner buttons pinned to the bottom.
 #include "scenes/pages/UIHomeMenuTemplate.h"
 
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "scenes/HudCanvas.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIBreathe.h"
 #include "ui/UIMovHelper.h"
+#include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UISettingsBar.h"
 
@@ -21,30 +24,61 @@ using engine::Vec2;
 
 namespace {
 
-void addHeader(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* header =
-        PageKit::Anchored(b, page.node(), "Header", {0.5f, 1}, {0.5f, 1}, {0, -12}, {720, 480});
-    engine::UiText* title = nullptr;
-    PageKit::ShadowedLabel(b, header, "Title", "BRICKLOFT", 108, {0, 60}, {700, 140}, PageKit::kWhite,
-                           &title);
-    b.Label(header, "Tagline", "stack it high", 36, {0, -26}, {600, 56}, PageKit::kMist);
-    b.Panel(header, "BestPill", {0, -100}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
-    page.m_bestText = b.Label(header, "Best", "BEST 0", 32, {0, -100}, {260, 68}, PageKit::kWhite, true);
+constexpr float kMargin = 24;
+constexpr Vec2 kSettingsSize{104, 104};
+constexpr Vec2 kSoundSize{150, 104};
+/// The corner buttons' centres sit this high over the bottom of the safe area.
+constexpr float kCornerButtonY = kMargin + 58;
+
+/// The header's contents are placed from its top edge down (y: units under the top).
+Vec2 fromTop(const SceneNode* header, float x, float y) {
+    const auto* rt = header->getComponent<engine::RectTransform>();
+    return {x, rt->sizeDelta().y * 0.5f - y};
 }
 
-void addPrompt(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* prompt = b.Rect(page.node(), "Prompt", {0, -330}, {440, 96});
+/// The game's name: the top of the title band.
+void addTitle(UiBuilder& b, SceneNode* header) {
+    engine::UiText* title = nullptr;
+    PageKit::ShadowedLabel(b, header, "Title", "BRICKLOFT", 108, fromTop(header, 0, 70), {680, 140},
+                           PageKit::kWhite, &title);
+    b.Label(header, "Tagline", "stack it high", 36, fromTop(header, 0, 166), {600, 52}, PageKit::kMist);
+}
+
+/// The stored best, under the title.
+void addBest(UiBuilder& b, UIHomeMenu& page, SceneNode* header) {
+    const Vec2 at = fromTop(header, 0, 244);
+    b.Panel(header, "BestPill", at, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
+    page.m_bestText = b.Label(header, "Best", "BEST 0", 32, at, {240, 68}, PageKit::kWhite, true);
+}
+
+/// The title band: pinned to the top of the safe area, under the coin counter. The game's camera
+/// keeps the tower below it.
+void addHeader(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
+    const float top = HudCanvas::COUNTER_MARGIN + HudCanvas::COUNTER_SIZE.y + 6;
+    SceneNode* header = PageKit::Anchored(b, safe, "Header", {0.5f, 1}, {0.5f, 1}, {0, -top},
+                                          {720, UIHomeMenuTemplate::TITLE_BAND - top});
+    addTitle(b, header);
+    addBest(b, page, header);
+}
+
+/// Above the corner buttons, over the foot of the tower.
+void addPrompt(UiBuilder& b, SceneNode* safe) {
+    SceneNode* prompt =
+        PageKit::Anchored(b, safe, "Prompt", {0.5f, 0}, {0.5f, 0.5f}, {0, UIHomeMenuTemplate::PROMPT_Y}, {440, 96});
     b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
-    b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {440, 96}, PageKit::kWhite, true);
+    b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {400, 96}, PageKit::kWhite, true);
     prompt->addComponent<UIBreathe>();
 }
 
-/// The bar with the ways out; it slides out to the right of the settings button.
-UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* row) {
-    constexpr float kBarX = -45, kBarWidth = 450;
+/// The bar with the ways out: it slides out to the right of the settings button, from behind it,
+/// and hides past the left edge of the screen.
+UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
+    constexpr float kPad = 16, kWay = 80, kGap = 5;
+    constexpr float kFirst = kSettingsSize.x * 0.5f + kPad + kWay * 0.5f;
+    constexpr float kBarWidth = kFirst + 3 * (kWay + kGap) + kWay * 0.5f + kPad;
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
     // move with it.
-    SceneNode* barNode = b.Rect(row, "SettingsBarHolder", {kBarX, 0}, {kBarWidth, 96});
+    SceneNode* barNode = b.Rect(holder, "SettingsBarHolder", {kBarWidth * 0.5f, 0}, {kBarWidth, 96});
     b.Panel(barNode, "SettingsBarPanel", {0, 0}, {kBarWidth, 96}, PageKit::kNavyGlass, 48)->raycastTarget =
         false;
     struct Way {
@@ -56,20 +90,37 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* row) {
                         {"MoreGamesButton", "\u271A", PageKit::kGreen},
                         {"FBButton", "f", PageKit::kBlue},
                         {"InviteButton", "\u2709", PageKit::kCoral}};
-    float x = -175;
+    float x = kFirst - kBarWidth * 0.5f;
     for (const Way& w : ways) {
-        b.Button(barNode, w.name, w.glyph, {x - kBarX, 0}, {80, 80}, w.face, PageKit::kWhite, 40);
-        x += 85;
+        b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 40);
+        x += kWay + kGap;
     }
     auto* mover = barNode->addComponent<UIMovHelper>();
-    // Hidden, it sits left of the settings button, off the screen.
-    b.Rect(barNode, "markerOut", {0, 0}, {1, 1})->setLocalPosition({-620, 0, 0});
+    // Hidden, its right end is past the screen's left edge by more than any safe-area inset.
+    const float out = kBarWidth + kMargin + kSettingsSize.x * 0.5f + HudCanvas::HIDDEN_CLEARANCE;
+    b.Rect(barNode, "markerOut", {0, 0}, {1, 1})->setLocalPosition({-out, 0, 0});
     return mover;
 }
 
-void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* row) {
-    engine::Button* button = b.Button(row, "SoundButton", "", {270, 0}, {150, 104}, PageKit::kPurple);
-    SceneNode* n = button->node();
+/// Bottom left: the settings button with its bar.
+void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
+    SceneNode* settings = PageKit::Anchored(b, safe, "Settings", {0, 0}, {0.5f, 0.5f},
+                                            {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
+    UIMovHelper* mover = addSettingsBar(b, settings);
+    engine::Button* button =
+        b.Button(settings, "SettingsButton", "\u25B2", {0, 0}, kSettingsSize, PageKit::kBlue, PageKit::kWhite, 44);
+    SceneNode* arrow = button->node()->findChild("Label");
+    arrow->setLocalEulerAngles({0, 0, UISettingsBar::ARROW_CLOSED});
+    auto* bar = settings->addComponent<UISettingsBar>();
+    bar->m_arrow = arrow;
+    bar->m_settingsBar = mover;
+    page.m_settingsBar = bar;
+}
+
+/// Bottom right: the sound and music switch.
+void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
+    engine::Button* button = b.Button(safe, "SoundButton", "", {0, 0}, kSoundSize, PageKit::kPurple);
+    SceneNode* n = PageKit::Pin(button->node(), {1, 0}, {-kMargin - kSoundSize.x * 0.5f, kCornerButtonY});
     const Rgba dim{1, 1, 1, 0.3f};
     b.Label(n, "SoundOff", "SFX", 28, {-34, 0}, {70, 60}, dim, true);
     b.Label(n, "MusicOff", "\u266B", 44, {34, 0}, {60, 60}, dim, true);
@@ -77,29 +128,17 @@ void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* row) {
     page.m_musicOn = b.Label(n, "MusicOn", "\u266B", 44, {34, 0}, {60, 60}, PageKit::kWhite, true)->node();
 }
 
-void addButtonRow(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* row = PageKit::Anchored(b, page.node(), "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 200});
-    SceneNode* settings = b.Rect(row, "Settings", {0, -10}, {720, 120});
-    UIMovHelper* mover = addSettingsBar(b, settings);
-    engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {-290, 0}, {104, 104},
-                                      PageKit::kBlue, PageKit::kWhite, 44);
-    SceneNode* arrow = button->node()->findChild("Label");
-    arrow->setLocalEulerAngles({0, 0, UISettingsBar::ARROW_CLOSED});
-    auto* bar = settings->addComponent<UISettingsBar>();
-    bar->m_arrow = arrow;
-    bar->m_settingsBar = mover;
-    page.m_settingsBar = bar;
-    addSoundButton(b, page, b.Rect(row, "Sound", {0, -10}, {720, 120}));
-}
-
 } // namespace
 
 void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     // A light veil: the tower keeps its colours, the white title still reads.
     auto* page = PageTemplate::Create<UIHomeMenu>(world, folder, "UIHomeMenu", 0.22f);
+    page->node()->addComponent<UIShowsCoinCounter>();
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    addHeader(b, *page);
-    addPrompt(b, *page);
-    addButtonRow(b, *page);
+    SceneNode* safe = PageTemplate::SafeArea(*page);
+    addHeader(b, *page, safe);
+    addPrompt(b, safe);
+    addSettings(b, *page, safe);
+    addSoundButton(b, *page, safe);
 }

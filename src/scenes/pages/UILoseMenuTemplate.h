@@ -9,4 +9,7 @@ class World;
 class UILoseMenuTemplate {
 public:
     static void Build(engine::World& world, engine::SceneNode& folder);
+
+    /// The bottom of the safe area this many page units high is left free for a banner ad.
+    static constexpr float BANNER_STRIP = 168;
 };
