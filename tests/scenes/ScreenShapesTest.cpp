@@ -211,3 +211,38 @@ INSTANTIATE_TEST_SUITE_P(ShapesByPages, ScreenShapes, ::testing::Combine(::testi
                          });
 
 } // namespace
+
+namespace {
+
+/// The layout and the tower after exactly one frame on a new screen size.
+std::string afterResize(GameHostFixture& g, int width, int height) {
+    engine::Screen::setSize(width, height);
+    g.tick();
+    const test_support::LayoutScene layout = test_support::ReadLayout(g.world());
+    std::vector<std::string> problems = test_support::LayoutProblems(layout);
+    const auto tower = test_support::TowerProblems(layout, g.stack(), *engine::Camera::main());
+    problems.insert(problems.end(), tower.begin(), tower.end());
+    return test_support::Describe(problems);
+}
+
+TEST(ScreenShapesLive, PagesAndTheCameraFollowAWindowResizeOnTheNextFrame) {
+    GameHostFixture g(test_support::headlessOptions(540, 960));
+    ASSERT_TRUE(home(g));
+    EXPECT_EQ(afterResize(g, 1280, 720), "") << "home, now landscape";
+    g.tapAt(centreOf(*g.handler().GetCurrMenu(), "SettingsButton"));
+    g.run(90);
+    EXPECT_EQ(afterResize(g, 540, 1260), "") << "the bar open, now tall";
+    g.tapAt(centreOf(*g.handler().GetCurrMenu(), "SettingsButton"));
+    g.run(90);
+    EXPECT_EQ(afterResize(g, 1680, 720), "") << "the bar closed again, off the left edge of a wide screen";
+
+    g.tapAt({840, 400});
+    g.run(60);
+    ASSERT_TRUE(g.handler().IsCurrMenu(typeid(UIHudMenu)));
+    UITextPopupMenu::instance->ShowText("Not enough coins!!!", false);
+    g.run(30);
+    EXPECT_EQ(afterResize(g, 540, 1170), "") << "mid-run with a popup, now a tall phone";
+    EXPECT_EQ(afterResize(g, 800, 800), "") << "and square";
+}
+
+} // namespace

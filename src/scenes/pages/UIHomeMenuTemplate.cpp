@@ -54,7 +54,7 @@ void addBest(UiBuilder& b, UIHomeMenu& page, SceneNode* header) {
 /// The title band: pinned to the top of the safe area, under the coin counter. The game's camera
 /// keeps the tower below it.
 void addHeader(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
-    const float top = HudCanvas::COUNTER_MARGIN + HudCanvas::COUNTER_SIZE.y + 6;
+    const float top = HudCanvas::COUNTER_MARGIN + HudCanvas::COUNTER_SIZE.y + 14;
     SceneNode* header = PageKit::Anchored(b, safe, "Header", {0.5f, 1}, {0.5f, 1}, {0, -top},
                                           {720, UIHomeMenuTemplate::TITLE_BAND - top});
     addTitle(b, header);
