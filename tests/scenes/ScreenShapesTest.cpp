@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/host/EngineLoop.h"
 #include "engine/platform/ads/AdShowRequest.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageIo.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneNode.h"
@@ -243,6 +245,57 @@ TEST(ScreenShapesLive, PagesAndTheCameraFollowAWindowResizeOnTheNextFrame) {
     g.run(30);
     EXPECT_EQ(afterResize(g, 540, 1170), "") << "mid-run with a popup, now a tall phone";
     EXPECT_EQ(afterResize(g, 800, 800), "") << "and square";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenShapesLive, TheWindowFlagSizesTheHeadlessScreenAndTheSafeAreaFlagItsInsets) {
+    {
+        GameHostFixture g(test_support::headlessOptions(540, 1170, {0, 66, 0, 30}));
+        EXPECT_EQ(engine::Screen::width(), 540);
+        EXPECT_EQ(engine::Screen::height(), 1170);
+        EXPECT_EQ(engine::Screen::safeAreaInsets(), (engine::ScreenInsets{0, 66, 0, 30}));
+    }
+    GameHostFixture plain;
+    EXPECT_EQ(engine::Screen::width(), 720) << "without the flag: the portrait reference";
+    EXPECT_EQ(engine::Screen::safeAreaInsets(), engine::ScreenInsets{}) << "a new host starts without insets";
+}
+
+TEST(ScreenShapesLive, TheCoinCounterMakesWayForPagesThatShowNoCoins) {
+    GameHostFixture g;
+    ASSERT_TRUE(home(g));
+    engine::SceneNode* group = g.stack().m_coin->parent();
+    const HudCoinCounter* counter = group->getComponent<HudCoinCounter>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->Showing()) << "the home page shows the coins";
+    g.handler().GotoMenu(typeid(UIRateMenu), false, false);
+    g.run(30);
+    EXPECT_FALSE(counter->Showing()) << "the rate page uses the corner for its back button";
+    g.handler().GotoMenu(typeid(UILoseMenu), false, false);
+    g.run(30);
+    EXPECT_TRUE(counter->Showing()) << "the lose page pays coins: they fly to the counter";
+    UIPWMessageBox::instance->ShowMessage("A", "B", MB::OK, MB::INVALID, MB::INVALID, nullptr, "");
+    g.run(30);
+    EXPECT_FALSE(counter->Showing()) << "a dialog over it";
+}
+
+TEST(ScreenShapesLive, AHeadlessScreenshotIsTheWindowFlagsSize) {
+    const auto png = std::filesystem::path(::testing::TempDir()) / "brickloft_window_flag.png";
+    std::filesystem::remove(png);
+    CommandLine options = test_support::headlessOptions(300, 520);
+    options.frames = 3;
+    options.screenshot = png.string();
+    {
+        GameHostFixture g(options);
+        std::ostringstream out;
+        g.host().runAsAsked(out);
+    }
+    engine::Image image;
+    if (!engine::loadImage(png.string(), image)) GTEST_SKIP() << "no GL context on this video driver";
+    EXPECT_EQ(image.width, 300);
+    EXPECT_EQ(image.height, 520);
 }
 
 } // namespace
