@@ -46,8 +46,10 @@ bool parseSafeArea(const std::string& text, SafeAreaInsets& out) {
         begin = comma + 1;
         if (count == 4) return false; // a fifth value
     }
-    if (count == 1) values[1] = values[2] = values[3] = values[0];
-    else if (count != 4) return false;
+    if (count == 1)
+        values[1] = values[2] = values[3] = values[0];
+    else if (count != 4)
+        return false;
     out = {values[0], values[1], values[2], values[3]};
     return true;
 }

@@ -107,7 +107,8 @@ void UiText::ensureRaster(UiQuadEmitter& out) {
     const Vec2 box = rt ? rt->rect().size() : Vec2(0);
     const bool followsBox = m_wrap || bestFit();
     const bool boxChanged = followsBox && box != m_layoutBox;
-    if (!m_dirty && !boxChanged && m_raster && pixelSizeFor(m_appliedSize, scale) == m_rasterPixelSize) return;
+    if (!m_dirty && !boxChanged && m_raster && pixelSizeFor(m_appliedSize, scale) == m_rasterPixelSize)
+        return;
     if (!m_raster) m_raster = std::make_unique<UiTexture>();
     m_raster->name = "text";
     m_appliedSize = m_fontSize;
@@ -122,7 +123,8 @@ void UiText::ensureRaster(UiQuadEmitter& out) {
     m_layoutBox = box;
     const int pixelSize = pixelSizeFor(m_appliedSize, scale);
     const float hAlign = static_cast<float>(static_cast<int>(m_alignment) % 3) * 0.5f;
-    if (out.fonts()) out.fonts()->rasterize(m_layoutText, pixelSize, m_bold, hAlign, m_lineSpacing, *m_raster);
+    if (out.fonts())
+        out.fonts()->rasterize(m_layoutText, pixelSize, m_bold, hAlign, m_lineSpacing, *m_raster);
     m_rasterPixelSize = pixelSize;
     // The scale the glyphs really came out at (the pixel size was rounded).
     m_rasterScale = static_cast<float>(pixelSize) / static_cast<float>(m_appliedSize);

@@ -35,6 +35,6 @@ void HudCoinCounter::update() {
     if (!group) return;
     const float step = m_fFadeTime > 0 ? engine::Time::deltaTime() / m_fFadeTime : 1.0f;
     const float target = Wanted() ? 1.0f : 0.0f;
-    group->alpha = target > group->alpha ? std::min(target, group->alpha + step)
-                                         : std::max(target, group->alpha - step);
+    group->alpha =
+        target > group->alpha ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
 }

@@ -45,8 +45,8 @@ void TowerFraming::Frame() {
     const float topX = safe.x + safe.width * 0.5f;
 
     // The camera's centre is the screen's centre: move it so the top lands at (topX, topY).
-    const engine::Vec3 focus = m_vTop - up * ((topY - h * 0.5f) / pixelsPerUnit) -
-                               right * ((topX - w * 0.5f) / pixelsPerUnit);
+    const engine::Vec3 focus =
+        m_vTop - up * ((topY - h * 0.5f) / pixelsPerUnit) - right * ((topX - w * 0.5f) / pixelsPerUnit);
     const engine::Vec3 at = focus - n->forward() * m_fDistance;
     // Unchanged on a steady screen: leave the transform (and what caches on it) alone.
     if (at != n->position()) node()->setPosition(at);

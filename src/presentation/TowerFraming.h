@@ -18,15 +18,15 @@ class Camera;
 /// Page units follow the pages' scaler: the m_vReference area fits the screen.
 class TowerFraming : public engine::Behaviour<TowerFraming> {
 public:
-    engine::Vec3 m_vTop{0};          ///< the top of the tower, world
-    float m_fReach = 1.65f;          ///< horizontal distance from the tower's axis the tile can reach
-    float m_fTileHeight = 0.12f;     ///< the swinging tile stands this high above the top
-    float m_fMinHalfHeight = 2.7f;   ///< the lens on wide screens (world units above the centre)
-    float m_fDistance = 30.0f;       ///< from the camera to the tower's top, along its view
-    float m_fPreferredTop = 0.62f;   ///< where the top goes when there is room (share of the height)
+    engine::Vec3 m_vTop{0};        ///< the top of the tower, world
+    float m_fReach = 1.65f;        ///< horizontal distance from the tower's axis the tile can reach
+    float m_fTileHeight = 0.12f;   ///< the swinging tile stands this high above the top
+    float m_fMinHalfHeight = 2.7f; ///< the lens on wide screens (world units above the centre)
+    float m_fDistance = 30.0f;     ///< from the camera to the tower's top, along its view
+    float m_fPreferredTop = 0.62f; ///< where the top goes when there is room (share of the height)
     engine::Vec2 m_vReference{720, 1280};
-    float m_fTitleBand = 400;        ///< page units under the top of the safe area kept clear
-    float m_fMargin = 16;            ///< page units between the band and the highest reach of the tile
+    float m_fTitleBand = 400; ///< page units under the top of the safe area kept clear
+    float m_fMargin = 16;     ///< page units between the band and the highest reach of the tile
 
     void awake() override;
     void update() override;

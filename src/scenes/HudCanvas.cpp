@@ -39,7 +39,8 @@ void addCounter(engine::World& world, UiBuilder& b, SceneNode* canvas, TheStack&
     b.Panel(back, "BackFace", {0, 0}, size, PageKit::kNavyGlass, 36)->raycastTarget = false;
     // Centred elements placed from the corner: the icon at the pill's left end, the balance after it.
     const float midY = -kMargin - size.y * 0.5f;
-    stack.m_coin = PageKit::Pin(PageKit::Coin(b, group, "CoinIcon", {0, 0}, 52), kTopLeft, {kMargin + 36, midY});
+    stack.m_coin =
+        PageKit::Pin(PageKit::Coin(b, group, "CoinIcon", {0, 0}, 52), kTopLeft, {kMargin + 36, midY});
     stack.m_coinText = b.Label(group, "CoinText", "x0", 38, {0, 0}, {160, 60}, PageKit::kWhite, true,
                                engine::TextAnchor::MiddleLeft);
     PageKit::Pin(stack.m_coinText->node(), kTopLeft, {kMargin + 150, midY});
@@ -70,7 +71,8 @@ void addRescueButton(UiBuilder& b, SceneNode* safeArea, Hud& hud) {
     hud.m_recuseMover = button->addComponent<UIMovHelper>();
     // The slide is the marker's local offset: straight to the right, off the screen even past the
     // widest safe-area inset a phone has.
-    b.Rect(button, "markerOut", {0, 0}, {1, 1})->setLocalPosition({size.x + HudCanvas::HIDDEN_CLEARANCE, 0, 0});
+    b.Rect(button, "markerOut", {0, 0}, {1, 1})
+        ->setLocalPosition({size.x + HudCanvas::HIDDEN_CLEARANCE, 0, 0});
 }
 
 } // namespace

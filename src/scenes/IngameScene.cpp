@@ -14,9 +14,9 @@
 #include "game/TheStack.h"
 #include "presentation/TowerFraming.h"
 #include "scenes/HudCanvas.h"
+#include "scenes/SceneBackdrop.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/pages/UIHomeMenuTemplate.h"
-#include "scenes/SceneBackdrop.h"
 #include "scenes/sounds/AudioContent.h"
 
 using engine::Rgba;

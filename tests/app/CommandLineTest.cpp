@@ -47,16 +47,26 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         const char* errorMentions;
     };
     const Case cases[] = {
-        {{"--frames"}, "--frames needs a value"}, {{"--frames", "ten"}, "whole number"},
-        {{"--frames", "-3"}, "whole number"},     {{"--seed", "1.5"}, "whole number"},
-        {{"--autoplay-error", "nan"}, "0 to 10"}, {{"--autoplay-error", "11"}, "0 to 10"},
-        {{"--ad-load-seconds", "-1"}, "0 to 60"}, {{"--ad-load-seconds", "inf"}, "0 to 60"},
-        {{"--ad-load-seconds"}, "needs a value"}, {{"--fly"}, "unknown flag '--fly'"},
-        {{"--window"}, "needs a value"},          {{"--window", "540"}, "WIDTHxHEIGHT"},
-        {{"--window", "540x"}, "WIDTHxHEIGHT"},   {{"--window", "0x960"}, "WIDTHxHEIGHT"},
-        {{"--window", "540x-960"}, "WIDTHxHEIGHT"}, {{"--window", "99999x960"}, "WIDTHxHEIGHT"},
-        {{"--window", "540x960x2"}, "WIDTHxHEIGHT"}, {{"--safe-area", "1,2"}, "L,T,R,B"},
-        {{"--safe-area", "-4"}, "L,T,R,B"},       {{"--safe-area", "1,2,3,4,5"}, "L,T,R,B"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "whole number"},
+        {{"--frames", "-3"}, "whole number"},
+        {{"--seed", "1.5"}, "whole number"},
+        {{"--autoplay-error", "nan"}, "0 to 10"},
+        {{"--autoplay-error", "11"}, "0 to 10"},
+        {{"--ad-load-seconds", "-1"}, "0 to 60"},
+        {{"--ad-load-seconds", "inf"}, "0 to 60"},
+        {{"--ad-load-seconds"}, "needs a value"},
+        {{"--fly"}, "unknown flag '--fly'"},
+        {{"--window"}, "needs a value"},
+        {{"--window", "540"}, "WIDTHxHEIGHT"},
+        {{"--window", "540x"}, "WIDTHxHEIGHT"},
+        {{"--window", "0x960"}, "WIDTHxHEIGHT"},
+        {{"--window", "540x-960"}, "WIDTHxHEIGHT"},
+        {{"--window", "99999x960"}, "WIDTHxHEIGHT"},
+        {{"--window", "540x960x2"}, "WIDTHxHEIGHT"},
+        {{"--safe-area", "1,2"}, "L,T,R,B"},
+        {{"--safe-area", "-4"}, "L,T,R,B"},
+        {{"--safe-area", "1,2,3,4,5"}, "L,T,R,B"},
         {{"--safe-area", "a,b,c,d"}, "L,T,R,B"},
     };
     for (const Case& c : cases) {
@@ -97,9 +107,9 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--window", "--safe-area", "--version",
-                             "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
+          "--screenshot", "--data-dir", "--window", "--safe-area", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -87,13 +87,15 @@ bool onScreen(const engine::Image& image, const Box& box) {
 /// A button's face, away from its label in the middle: the left quarter of its upper half.
 Box faceOf(const Box& button) {
     const Vec2 s = button.size();
-    return {{button.min.x + s.x * 0.06f, button.min.y + s.y * 0.55f}, {button.min.x + s.x * 0.22f, button.max.y - s.y * 0.12f}};
+    return {{button.min.x + s.x * 0.06f, button.min.y + s.y * 0.55f},
+            {button.min.x + s.x * 0.22f, button.max.y - s.y * 0.12f}};
 }
 
 /// A pill's face under its label: a strip along its bottom, clear of the rounded ends.
 Box stripOf(const Box& pill) {
     const Vec2 s = pill.size();
-    return {{pill.min.x + s.x * 0.3f, pill.min.y + s.y * 0.06f}, {pill.max.x - s.x * 0.3f, pill.min.y + s.y * 0.2f}};
+    return {{pill.min.x + s.x * 0.3f, pill.min.y + s.y * 0.06f},
+            {pill.max.x - s.x * 0.3f, pill.min.y + s.y * 0.2f}};
 }
 
 void save(const engine::Image& image, const std::string& name) {
@@ -169,7 +171,8 @@ TEST_P(PageShapesScreenshot, LoseShowsTheTitleTheNewBestAndEveryButton) {
         EXPECT_TRUE(onScreen(image, title));
         EXPECT_GT(shareNear(image, title, PagePalette::kWhite, 12), 0.10f) << "GAME OVER, in white";
         const Box mark = boxOf(lose, "NewBest");
-        EXPECT_GT(shareNear(image, stripOf(mark), PagePalette::kYellow, 30), 0.6f) << "the gold NEW BEST mark";
+        EXPECT_GT(shareNear(image, stripOf(mark), PagePalette::kYellow, 30), 0.6f)
+            << "the gold NEW BEST mark";
         struct Expect {
             const char* path;
             Rgba face;

@@ -124,7 +124,8 @@ class NewBestMark : public ::testing::TestWithParam<BestCase> {};
 TEST_P(NewBestMark, ShowsWhenTheRunBeatTheStoredBest) {
     const BestCase& c = GetParam();
     test_support::GameHostFixture g;
-    g.prefs.setInt(Info::GamesServices::LEADERBOARD_TOP_SCORE, c.storedBest); // read when the game scene starts
+    g.prefs.setInt(Info::GamesServices::LEADERBOARD_TOP_SCORE,
+                   c.storedBest); // read when the game scene starts
     ASSERT_TRUE(g.playUntilHome());
     g.tapAt({360, 400});
     for (int i = 0; i < c.score; ++i) {

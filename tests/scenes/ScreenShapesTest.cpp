@@ -84,7 +84,8 @@ bool home(GameHostFixture& g) {
 /// A tap on the home page's backdrop, clear of its buttons: the run starts.
 bool hud(GameHostFixture& g) {
     if (!home(g)) return false;
-    g.tapAt({static_cast<float>(engine::Screen::width()) * 0.5f, static_cast<float>(engine::Screen::height()) * 0.55f});
+    g.tapAt({static_cast<float>(engine::Screen::width()) * 0.5f,
+             static_cast<float>(engine::Screen::height()) * 0.55f});
     g.run(90);
     return g.handler().IsCurrMenu(typeid(UIHudMenu));
 }
@@ -114,6 +115,8 @@ struct PageCase {
     bool towerInView; ///< the game shows through: its top must stay clear of titles and the HUD
 };
 
+/// Every page the game can open. A new page (a shop, a promotion page) adds its row here; the check
+/// itself reads any page's buttons and labels.
 const PageCase kPages[] = {
     {"home", home, true},
     {"home with the bar open",
@@ -147,10 +150,10 @@ const PageCase kPages[] = {
     {"settings", [](GameHostFixture& g) { return pageCase(g, typeid(UISettingsMenu)); }, false},
     {"dialog with one button", [](GameHostFixture& g) { return dialog(g, MB::OK, MB::INVALID, MB::INVALID); },
      false},
-    {"dialog with two buttons", [](GameHostFixture& g) { return dialog(g, MB::INVALID, MB::WATCH, MB::LATER); },
-     false},
-    {"dialog with three buttons", [](GameHostFixture& g) { return dialog(g, MB::CONTINUE, MB::RETRY, MB::CANCEL); },
-     false},
+    {"dialog with two buttons",
+     [](GameHostFixture& g) { return dialog(g, MB::INVALID, MB::WATCH, MB::LATER); }, false},
+    {"dialog with three buttons",
+     [](GameHostFixture& g) { return dialog(g, MB::CONTINUE, MB::RETRY, MB::CANCEL); }, false},
     {"advertisement",
      [](GameHostFixture& g) {
          if (!home(g)) return false;
@@ -181,7 +184,8 @@ TEST_P(ScreenShapes, EveryControlAndTextFitsAndTheTowerStaysClear) {
         engine::UiTexture shot(engine::Screen::width(), engine::Screen::height());
         engine::UiSoftwareRaster::render(g.host().loop().ui().drawList(), shot, {150, 160, 200, 255});
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        engine::UiSoftwareRaster::savePng(shot, (std::filesystem::path(dir) / (name.substr(name.find('/') + 1) + ".png")).string());
+        engine::UiSoftwareRaster::savePng(
+            shot, (std::filesystem::path(dir) / (name.substr(name.find('/') + 1) + ".png")).string());
     }
 
     const test_support::LayoutScene layout = test_support::ReadLayout(g.world());
@@ -196,7 +200,8 @@ TEST_P(ScreenShapes, EveryControlAndTextFitsAndTheTowerStaysClear) {
         // A whole swing (2.5 s at the start's pace) while the tower turns.
         std::vector<std::string> tower;
         for (int frame = 0; frame < 160; ++frame) {
-            const auto more = test_support::TowerProblems(test_support::ReadLayout(g.world()), g.stack(), *camera);
+            const auto more =
+                test_support::TowerProblems(test_support::ReadLayout(g.world()), g.stack(), *camera);
             tower.insert(tower.end(), more.begin(), more.end());
             g.tick();
         }
@@ -205,8 +210,8 @@ TEST_P(ScreenShapes, EveryControlAndTextFitsAndTheTowerStaysClear) {
     if (UIAdPage* ad = UIAdPage::instance.get(); ad && ad->presenting()) ad->Close();
 }
 
-INSTANTIATE_TEST_SUITE_P(ShapesByPages, ScreenShapes, ::testing::Combine(::testing::ValuesIn(kShapes),
-                                                                         ::testing::ValuesIn(kPages)),
+INSTANTIATE_TEST_SUITE_P(ShapesByPages, ScreenShapes,
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kPages)),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return test::caseName(std::string(std::get<0>(info.param).name) + " " +
                                                    std::get<1>(info.param).name);

@@ -46,9 +46,10 @@ std::string pathOf(const SceneNode* n) {
 
 /// On an overlay canvas world positions are screen pixels.
 ScreenBox boxOfCorners(const SceneNode& node, const engine::UiRect& local) {
-    const std::array<Vec3, 4> corners = {
-        node.transformPoint({local.xMin(), local.yMin(), 0}), node.transformPoint({local.xMin(), local.yMax(), 0}),
-        node.transformPoint({local.xMax(), local.yMax(), 0}), node.transformPoint({local.xMax(), local.yMin(), 0})};
+    const std::array<Vec3, 4> corners = {node.transformPoint({local.xMin(), local.yMin(), 0}),
+                                         node.transformPoint({local.xMin(), local.yMax(), 0}),
+                                         node.transformPoint({local.xMax(), local.yMax(), 0}),
+                                         node.transformPoint({local.xMax(), local.yMin(), 0})};
     ScreenBox b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
     for (const Vec3& c : corners)
         b.add({c.x, c.y, c.x, c.y});
@@ -95,14 +96,23 @@ bool within(const SceneNode* node, const SceneNode* owner) {
     return false;
 }
 
-/// The slide elements that have finished hiding: their parts are checked as hidden parts only.
-std::vector<const SceneNode*> g_hidden;
+/// Reads one frame into `out`. The slide elements that have finished hiding are found first: their
+/// parts are checked as hidden parts only, not as controls and texts.
+struct Reader {
+    LayoutScene& out;
+    std::vector<const SceneNode*> slidOut;
 
-bool hidden(const SceneNode* node) {
-    return std::any_of(g_hidden.begin(), g_hidden.end(), [node](const SceneNode* h) { return within(node, h); });
-}
+    bool hidden(const SceneNode* node) const {
+        return std::any_of(slidOut.begin(), slidOut.end(),
+                           [node](const SceneNode* h) { return within(node, h); });
+    }
+    void readText(engine::UiText& text);
+    void readButtons(SceneNode& root);
+    void readHidden(SceneNode& root);
+    void readHud();
+};
 
-void readText(engine::UiText& text, LayoutScene& out) {
+void Reader::readText(engine::UiText& text) {
     if (!seen(text) || text.text().empty() || text.nativeSize() == Vec2(0) || hidden(text.node())) return;
     engine::RectTransform* rt = text.rectTransform();
     if (!rt) return;
@@ -121,7 +131,7 @@ void readText(engine::UiText& text, LayoutScene& out) {
     if (isTitle(n->name())) out.titles.push_back({what, boxOf(*rt), n});
 }
 
-void readButtons(SceneNode& root, LayoutScene& out) {
+void Reader::readButtons(SceneNode& root) {
     for (engine::Button* b : root.getComponentsInChildren<engine::Button>(false)) {
         if (!b->isActiveAndEnabled() || !b->interactable || !seen(*b->node()) || hidden(b->node())) continue;
         if (b->node()->name() == "DarkPanel") continue; // the page's backdrop: all of the screen by design
@@ -130,10 +140,10 @@ void readButtons(SceneNode& root, LayoutScene& out) {
     }
 }
 
-void readHidden(SceneNode& root, LayoutScene& out) {
+void Reader::readHidden(SceneNode& root) {
     for (UISlide* slide : root.getComponentsInChildren<UISlide>(false)) {
         if (!slide->m_bHide || slide->m_fTransitionFactor >= 0.01f) continue;
-        g_hidden.push_back(slide->node());
+        slidOut.push_back(slide->node());
         for (engine::Graphic* g : slide->getComponentsInChildren<engine::Graphic>(false)) {
             engine::RectTransform* rt = g->rectTransform();
             if (!rt || !g->isActiveAndEnabled() || g->color.a <= kSeen) continue;
@@ -143,7 +153,7 @@ void readHidden(SceneNode& root, LayoutScene& out) {
 }
 
 /// The HUD's own pieces, which are not buttons: the counter (while it shows) and the rescue button.
-void readHud(LayoutScene& out) {
+void Reader::readHud() {
     if (const TheStack* stack = TheStack::instance.get())
         if (SceneNode* icon = stack->m_coin.get(); icon && icon->parent()) {
             SceneNode* group = icon->parent();
@@ -156,7 +166,8 @@ void readHud(LayoutScene& out) {
             }
         }
     if (const Hud* hud = Hud::instance.get())
-        if (engine::RectTransform* rt = hud->m_recuseButton.get(); rt && seen(*rt->node()) && !hidden(rt->node())) {
+        if (engine::RectTransform* rt = hud->m_recuseButton.get();
+            rt && seen(*rt->node()) && !hidden(rt->node())) {
             const LayoutItem rescue{pathOf(rt->node()), boxOf(*rt), rt->node()};
             if (rescue.box.overlaps(out.screen, 0.5f)) {
                 out.controls.push_back(rescue);
@@ -199,7 +210,7 @@ LayoutScene ReadLayout(engine::World&) {
     out.safe = {safe.x, safe.y, safe.x + safe.width, safe.y + safe.height};
     engine::UiSystem* ui = engine::UiSystem::current();
     if (!ui) return out;
-    g_hidden.clear();
+    Reader reader{out, {}};
     // A modal page in front (its backdrop dims and blocks what is behind it) hides the pages
     // behind it from the player: only it and what draws over it count.
     int front = -1;
@@ -211,30 +222,32 @@ LayoutScene ReadLayout(engine::World&) {
         return c->isActiveAndEnabled() && c->isScreenSpace() && c->rootCanvas()->renderOrder() >= front;
     };
     for (engine::Canvas* canvas : ui->canvases())
-        if (drawn(canvas) && canvas->isRootCanvas()) readHidden(*canvas->node(), out);
+        if (drawn(canvas) && canvas->isRootCanvas()) reader.readHidden(*canvas->node());
     for (engine::Canvas* canvas : ui->canvases()) {
         if (!drawn(canvas)) continue;
         for (engine::Graphic* g : canvas->graphics())
-            if (auto* text = dynamic_cast<engine::UiText*>(g)) readText(*text, out);
-        if (canvas->isRootCanvas()) readButtons(*canvas->node(), out);
+            if (auto* text = dynamic_cast<engine::UiText*>(g)) reader.readText(*text);
+        if (canvas->isRootCanvas()) reader.readButtons(*canvas->node());
     }
-    readHud(out);
-    g_hidden.clear();
+    reader.readHud();
     return out;
 }
 
 std::vector<std::string> LayoutProblems(const LayoutScene& l) {
     std::vector<std::string> problems;
     for (const LayoutItem& c : l.controls)
-        if (!c.box.inside(l.safe)) problems.push_back(c.what + " " + fmt(c.box) + " is not inside the safe area " + fmt(l.safe));
+        if (!c.box.inside(l.safe))
+            problems.push_back(c.what + " " + fmt(c.box) + " is not inside the safe area " + fmt(l.safe));
     for (const LayoutItem& t : l.texts)
-        if (!t.box.inside(l.safe)) problems.push_back(t.what + " " + fmt(t.box) + " is not inside the safe area " + fmt(l.safe));
+        if (!t.box.inside(l.safe))
+            problems.push_back(t.what + " " + fmt(t.box) + " is not inside the safe area " + fmt(l.safe));
     for (std::size_t i = 0; i < l.controls.size(); ++i)
         for (std::size_t j = i + 1; j < l.controls.size(); ++j) {
             const LayoutItem& a = l.controls[i];
             const LayoutItem& b = l.controls[j];
             if (within(a.owner, b.owner) || within(b.owner, a.owner)) continue;
-            if (a.box.overlaps(b.box)) problems.push_back(a.what + " " + fmt(a.box) + " overlaps " + b.what + " " + fmt(b.box));
+            if (a.box.overlaps(b.box))
+                problems.push_back(a.what + " " + fmt(a.box) + " overlaps " + b.what + " " + fmt(b.box));
         }
     for (const LayoutItem& c : l.controls)
         for (const LayoutItem& t : l.texts)
@@ -243,11 +256,13 @@ std::vector<std::string> LayoutProblems(const LayoutScene& l) {
     for (const std::string& o : l.overflows)
         problems.push_back(o);
     for (const LayoutItem& p : l.hiddenParts)
-        if (!p.box.outside(l.screen)) problems.push_back(p.what + " " + fmt(p.box) + " has slid out but is still on the screen");
+        if (!p.box.outside(l.screen))
+            problems.push_back(p.what + " " + fmt(p.box) + " has slid out but is still on the screen");
     return problems;
 }
 
-std::vector<std::string> TowerProblems(const LayoutScene& l, const TheStack& stack, const engine::Camera& camera) {
+std::vector<std::string> TowerProblems(const LayoutScene& l, const TheStack& stack,
+                                       const engine::Camera& camera) {
     std::vector<std::string> problems;
     const SceneNode* tiles[] = {stack.MovingTile(), nullptr};
     // The top placed tile: the one the moving tile will land on (the next in the ring).
@@ -265,11 +280,16 @@ std::vector<std::string> TowerProblems(const LayoutScene& l, const TheStack& sta
             const Vec3 s = camera.worldToScreenPoint(tile->transformPoint(local));
             box.add({s.x, s.y, s.x, s.y});
         }
-        if (!box.inside(l.screen)) problems.push_back(std::string(names[i]) + " " + fmt(box) + " leaves the screen");
+        if (!box.inside(l.screen))
+            problems.push_back(std::string(names[i]) + " " + fmt(box) + " leaves the screen");
         for (const LayoutItem& t : l.titles)
-            if (box.overlaps(t.box)) problems.push_back(std::string(names[i]) + " " + fmt(box) + " is under " + t.what + " " + fmt(t.box));
+            if (box.overlaps(t.box))
+                problems.push_back(std::string(names[i]) + " " + fmt(box) + " is under " + t.what + " " +
+                                   fmt(t.box));
         for (const LayoutItem& h : l.hud)
-            if (box.overlaps(h.box)) problems.push_back(std::string(names[i]) + " " + fmt(box) + " is under " + h.what + " " + fmt(h.box));
+            if (box.overlaps(h.box))
+                problems.push_back(std::string(names[i]) + " " + fmt(box) + " is under " + h.what + " " +
+                                   fmt(h.box));
     }
     return problems;
 }

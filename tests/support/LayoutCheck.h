@@ -30,8 +30,8 @@ struct ScreenBox {
 
 /// One thing on screen: a control (something to tap), a label's drawn text, a title.
 struct LayoutItem {
-    std::string what;                    ///< "canvas/.../node", for the messages
-    ScreenBox box;                       ///< a control's rectangle; a text's drawn glyphs
+    std::string what;                         ///< "canvas/.../node", for the messages
+    ScreenBox box;                            ///< a control's rectangle; a text's drawn glyphs
     const engine::SceneNode* owner = nullptr; ///< the subtree the item's own parts live in
 };
 
@@ -41,12 +41,13 @@ struct LayoutItem {
 struct LayoutScene {
     ScreenBox screen;
     ScreenBox safe;
-    std::vector<LayoutItem> controls; ///< buttons (not the full-screen backdrop), the HUD's counter and rescue button
-    std::vector<LayoutItem> texts;    ///< every shown label, by the extent of its glyphs
-    std::vector<LayoutItem> titles;   ///< the pages' titles, by their boxes
-    std::vector<LayoutItem> hud;      ///< the HUD's counter, score and rescue button, by their boxes
-    std::vector<std::string> overflows;   ///< labels whose text came out larger than their box
-    std::vector<LayoutItem> hiddenParts;  ///< graphics of slide elements that have finished hiding
+    std::vector<LayoutItem>
+        controls; ///< buttons (not the full-screen backdrop), the HUD's counter and rescue button
+    std::vector<LayoutItem> texts;       ///< every shown label, by the extent of its glyphs
+    std::vector<LayoutItem> titles;      ///< the pages' titles, by their boxes
+    std::vector<LayoutItem> hud;         ///< the HUD's counter, score and rescue button, by their boxes
+    std::vector<std::string> overflows;  ///< labels whose text came out larger than their box
+    std::vector<LayoutItem> hiddenParts; ///< graphics of slide elements that have finished hiding
 };
 
 LayoutScene ReadLayout(engine::World& world);

@@ -35,8 +35,8 @@ engine::Slider* PageKit::Meter(UiBuilder& b, engine::SceneNode* parent, const st
     engine::SceneNode* meter = b.Rect(parent, name, pos, size);
     b.Image(meter, "Track", {0, 0}, size, {1, 1, 1, 0.14f}, b.RoundedSprite(radius))->raycastTarget = false;
     engine::SceneNode* area = b.Stretch(meter, "Fill Area");
-    engine::UiImage* fill = b.Image(b.Stretch(area, "Fill"), "FillFace", {0, 0}, {0, 0}, {1.0f, 0.72f, 0.28f, 1},
-                                    b.RoundedSprite(radius));
+    engine::UiImage* fill = b.Image(b.Stretch(area, "Fill"), "FillFace", {0, 0}, {0, 0},
+                                    {1.0f, 0.72f, 0.28f, 1}, b.RoundedSprite(radius));
     fill->raycastTarget = false;
     auto* fillRt = fill->node()->getComponent<engine::RectTransform>();
     fillRt->setAnchors({0, 0}, {1, 1});

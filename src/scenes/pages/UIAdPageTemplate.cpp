@@ -88,7 +88,8 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     // The mark every ad wears, top left.
     SceneNode* mark = PageKit::Anchored(b, safe, "BadgeHolder", topLeft, {0.5f, 0.5f}, fromLeft, {250, 60});
     b.Image(mark, "Badge", {0, 0}, {250, 60}, P::kYellow, b.RoundedSprite(30))->raycastTarget = false;
-    page->m_headlineText = b.Label(mark, "HeadlineText", "Advertisement", 28, {0, 0}, {240, 56}, P::kInk, true);
+    page->m_headlineText =
+        b.Label(mark, "HeadlineText", "Advertisement", 28, {0, 0}, {240, 56}, P::kInk, true);
 
     // Top right: the seconds left until the close button takes their place.
     SceneNode* badge = PageKit::Pin(b.Rect(safe, "CountdownBadge", {0, 0}, {92, 92}), topRight, fromRight);
@@ -131,8 +132,8 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     page->m_progressFill = fill->getComponent<engine::RectTransform>();
     page->m_statusText = b.Label(safe, "StatusText", "", 28, {0, 0}, {560, 44}, P::kMist, true);
     PageKit::Pin(page->m_statusText->node(), bottom, {0, -480 + half.y});
-    page->m_placementText = b.Label(safe, "PlacementText", "", 20, {0, 0}, {660, 32}, P::kDusk, false,
-                                    TextAnchor::MiddleCenter);
+    page->m_placementText =
+        b.Label(safe, "PlacementText", "", 20, {0, 0}, {660, 32}, P::kDusk, false, TextAnchor::MiddleCenter);
     PageKit::Pin(page->m_placementText->node(), bottom, {0, -590 + half.y});
     safe->setAsLastSibling(); // over the sky and the creative
 }

@@ -63,8 +63,8 @@ void addHeader(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
 
 /// Above the corner buttons, over the foot of the tower.
 void addPrompt(UiBuilder& b, SceneNode* safe) {
-    SceneNode* prompt =
-        PageKit::Anchored(b, safe, "Prompt", {0.5f, 0}, {0.5f, 0.5f}, {0, UIHomeMenuTemplate::PROMPT_Y}, {440, 96});
+    SceneNode* prompt = PageKit::Anchored(b, safe, "Prompt", {0.5f, 0}, {0.5f, 0.5f},
+                                          {0, UIHomeMenuTemplate::PROMPT_Y}, {440, 96});
     b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
     b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {400, 96}, PageKit::kWhite, true);
     prompt->addComponent<UIBreathe>();
@@ -104,11 +104,12 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
 
 /// Bottom left: the settings button with its bar.
 void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
-    SceneNode* settings = PageKit::Anchored(b, safe, "Settings", {0, 0}, {0.5f, 0.5f},
-                                            {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
+    SceneNode* settings =
+        PageKit::Anchored(b, safe, "Settings", {0, 0}, {0.5f, 0.5f},
+                          {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
     UIMovHelper* mover = addSettingsBar(b, settings);
-    engine::Button* button =
-        b.Button(settings, "SettingsButton", "\u25B2", {0, 0}, kSettingsSize, PageKit::kBlue, PageKit::kWhite, 44);
+    engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {0, 0}, kSettingsSize,
+                                      PageKit::kBlue, PageKit::kWhite, 44);
     SceneNode* arrow = button->node()->findChild("Label");
     arrow->setLocalEulerAngles({0, 0, UISettingsBar::ARROW_CLOSED});
     auto* bar = settings->addComponent<UISettingsBar>();

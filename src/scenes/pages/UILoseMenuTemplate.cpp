@@ -55,7 +55,8 @@ void addCard(UiBuilder& b, UILoseMenu& page, SceneNode* root) {
 /// The video offer: shown only while a video is ready.
 void addOffer(UiBuilder& b, UILoseMenu& page, SceneNode* root, engine::UiSystem* ui) {
     SceneNode* offer = b.Rect(root, "RewardedVideo", {0, -95}, {470, 120});
-    SceneNode* revive = b.Button(offer, "ReviveButton", "", {0, 0}, {470, 120}, P::kAmber, P::kInk, 38)->node();
+    SceneNode* revive =
+        b.Button(offer, "ReviveButton", "", {0, 0}, {470, 120}, P::kAmber, P::kInk, 38)->node();
     if (ui) {
         auto* coin = b.Image(revive, "CoinIcon", {-170, 0}, {64, 64}, {0.90f, 0.50f, 0.10f, 1},
                              UiArt(ui->textures()).Disc(64));
@@ -74,9 +75,9 @@ void addOffer(UiBuilder& b, UILoseMenu& page, SceneNode* root, engine::UiSystem*
 void addButtons(UiBuilder& b, SceneNode* safe) {
     const float row = UILoseMenuTemplate::BANNER_STRIP + 52;
     const float play = row + 52 + 32 + 62;
-    PageKit::Pin(b.Button(safe, "RepplayButton", "PLAY AGAIN", {0, 0}, {470, 124}, P::kGreen, P::kWhite, 48)
-                     ->node(),
-                 {0.5f, 0}, {0, play});
+    PageKit::Pin(
+        b.Button(safe, "RepplayButton", "PLAY AGAIN", {0, 0}, {470, 124}, P::kGreen, P::kWhite, 48)->node(),
+        {0.5f, 0}, {0, play});
     struct Small {
         const char* name;
         const char* label;

@@ -3,9 +3,9 @@
 
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Button.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
@@ -21,8 +21,8 @@ void UIRateMenuTemplate::Layout(engine::World& world, SceneNode& root) {
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     b.Panel(&root, "Card", {0, 40}, {580, 640}, P::kCard, 40);
     b.Label(&root, "Title", "ENJOYING BRICKLOFT?", 44, {0, 290}, {540, 70}, P::kWhite, true);
-    b.Paragraph(&root, "Message", "A rating helps us build more towers. It only takes a moment!", 28, {0, 190},
-                {500, 100}, P::kMist);
+    b.Paragraph(&root, "Message", "A rating helps us build more towers. It only takes a moment!", 28,
+                {0, 190}, {500, 100}, P::kMist);
     // Five tiles as stars, in the colours of the tower.
     const engine::Rgba colours[] = {P::kCoral, P::kOrange, P::kYellow, P::kGreen, P::kBlue};
     for (int i = 0; i < 5; ++i) {

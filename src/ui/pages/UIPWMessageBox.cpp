@@ -16,8 +16,9 @@ const std::array<std::string, 10> UIPWMessageBox::l_szMBCaption = {
 const std::string& UIPWMessageBox::ButtonText(MB button) {
     static const std::string none;
     const auto i = static_cast<std::int32_t>(button);
-    return i >= 0 && i < static_cast<std::int32_t>(l_szMBCaption.size()) ? l_szMBCaption[static_cast<std::size_t>(i)]
-                                                                          : none;
+    return i >= 0 && i < static_cast<std::int32_t>(l_szMBCaption.size())
+               ? l_szMBCaption[static_cast<std::size_t>(i)]
+               : none;
 }
 
 namespace {

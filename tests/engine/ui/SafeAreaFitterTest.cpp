@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Insets{"NotchAndHomeIndicator", {0, 120, 0, 60}, {0, 60, 1000, 1820}},
                       Insets{"Sides", {90, 0, 30, 0}, {90, 0, 880, 2000}},
                       Insets{"NegativeCountsAsNone", {-50, -1, 0, 0}, {0, 0, 1000, 2000}},
-                      Insets{"MoreThanTheScreenLeavesNothingAtTheMiddle", {600, 0, 600, 0}, {500, 0, 0, 2000}}),
+                      Insets{
+                          "MoreThanTheScreenLeavesNothingAtTheMiddle", {600, 0, 600, 0}, {500, 0, 0, 2000}}),
     [](const ::testing::TestParamInfo<Insets>& info) { return std::string(info.param.name); });
 
 TEST(SafeAreaFitter, CoversTheSafeAreaAndFollowsTheScreenAndItsInsets) {

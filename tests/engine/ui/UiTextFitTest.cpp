@@ -29,7 +29,9 @@ struct Label {
         const Vec2 native = text->nativeSize(), box = rect()->size();
         return native.x <= box.x + 0.5f && native.y <= box.y + 0.5f;
     }
-    int lines() const { return 1 + static_cast<int>(std::count(text->layoutText().begin(), text->layoutText().end(), '\n')); }
+    int lines() const {
+        return 1 + static_cast<int>(std::count(text->layoutText().begin(), text->layoutText().end(), '\n'));
+    }
 };
 
 TEST(UiTextFit, BestFitShrinksOnlyWhatDoesNotFit) {

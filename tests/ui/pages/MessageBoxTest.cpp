@@ -80,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"TheWatchAndRetryTexts", MB::WATCH, MB::RETRY, MB::QUIT, true, true, true,
                                  kSecond, kThird, true, "WATCH", "RETRY", "QUIT"},
                       // A value with no text behaves as no button: hidden, and the other one centred.
-                      LayoutCase{"AButtonWithoutTextIsHidden", MB::COUNT, MB::CONTINUE, MB::COUNT, false, true,
-                                 false, kMiddle, kThird, false, "", "CONTINUE"},
+                      LayoutCase{"AButtonWithoutTextIsHidden", MB::COUNT, MB::CONTINUE, MB::COUNT, false,
+                                 true, false, kMiddle, kThird, false, "", "CONTINUE"},
                       LayoutCase{"NoButtonsNothingCloses", MB::INVALID, MB::INVALID, MB::INVALID, false,
                                  false, false, kSecond, kThird, false}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
