@@ -37,6 +37,9 @@ struct CommandLine {
     /// --safe-area: pixels kept clear of controls at the left, top, right and bottom edges (a
     /// phone's notch and rounded corners); none on a desktop.
     SafeAreaInsets safeArea;
+    /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
+    /// built-in defaults stay.
+    std::string remoteConfig;
     bool help = false;
     bool version = false;
 

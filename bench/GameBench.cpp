@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchDataDir.h"
 #include "GameHost.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/host/App.h"
@@ -64,6 +65,8 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         options.autoplay = true;
         options.autoplayError = botError;
         options.adLoadSeconds = 0.0f;
+        bench::BenchDataDir data;
+        options.dataDir = data.path();
         GameHost host(options, {.prefs = &prefs});
         host.addBotsIfAsked();
         engine::World& world = host.world();

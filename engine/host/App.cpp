@@ -36,6 +36,8 @@ bool App::tick() {
     Application::setPaused(held);
     Time::beginFrame(held ? 0.0f : realDelta);
     Input::beginFrame();
+    for (FrameSystem* s : m_systems)
+        s->beginFrame();
 
     // A held game is frozen where it stood, as a phone stops an app in the background: no scene
     // switch, no physics, no update or routine. The frame is still drawn (with the UI's "paused"

@@ -57,6 +57,12 @@ public:
         axis(s_height, s_insets.bottom, s_insets.top, area.y, area.height);
         return area;
     }
+    /// Seconds without input before the screen may dim and sleep; kNeverSleep keeps it awake
+    /// (the windowed backend then holds off the screen saver).
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleepTimeout() { return s_sleepTimeout; }
+    static void setSleepTimeout(int seconds) { s_sleepTimeout = seconds; }
 
 private:
     // A portrait phone-sized default, so headless runs lay out like the real thing.
@@ -64,6 +70,7 @@ private:
     static inline int s_height = 1280;
     static inline float s_dpi = 320.0f;
     static inline ScreenInsets s_insets;
+    static inline int s_sleepTimeout = kSystemSetting;
 };
 
 } // namespace engine

@@ -18,6 +18,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/pages/UIHomeMenuTemplate.h"
 #include "scenes/sounds/AudioContent.h"
+#include "services/GFiBManager.h"
 
 using engine::Rgba;
 using engine::Rgba8;
@@ -157,6 +158,8 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     HudCanvas::Build(world, scene, *stack);
 
     world.createNode("TapToStart", nullptr, &scene)->addComponent<TapToStart>();
+    // The first one survives scene loads; the ones of later loads remove themselves.
+    world.createNode("AppServices", nullptr, &scene)->addComponent<GFiBManager>();
 }
 
 engine::MeshData IngameScene::ComboRingMesh(float innerHalf, float outerHalf) {

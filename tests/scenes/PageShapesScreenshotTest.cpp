@@ -126,8 +126,8 @@ TEST_P(PageShapesScreenshot, HomeShowsTheTitleTheButtonsAndTheTowerBetween) {
         EXPECT_TRUE(onScreen(image, title));
         EXPECT_GT(shareNear(image, title, PageKit::kWhite, 12), 0.12f) << "BRICKLOFT, in white";
         // The corner buttons in their colours, in their corners.
-        const Box settings = boxOf(home, "SafeArea/Settings/SettingsButton");
-        const Box sound = boxOf(home, "SafeArea/SoundButton");
+        const Box settings = boxOf(home, "SafeArea/Bottom/Settings/SettingsButton");
+        const Box sound = boxOf(home, "SafeArea/Bottom/SoundButton");
         EXPECT_TRUE(onScreen(image, settings) && onScreen(image, sound));
         EXPECT_LT(settings.centre().x, image.width * 0.25f);
         EXPECT_GT(sound.centre().x, image.width * 0.75f);
@@ -136,7 +136,7 @@ TEST_P(PageShapesScreenshot, HomeShowsTheTitleTheButtonsAndTheTowerBetween) {
         // The top of the tower, in a tile colour, between the title and the prompt.
         const engine::Camera* camera = engine::Camera::main();
         const engine::Vec3 top = camera->worldToScreenPoint(g.stack().MovingTile()->position());
-        const Box prompt = boxOf(home, "SafeArea/Prompt");
+        const Box prompt = boxOf(home, "SafeArea/Bottom/Prompt");
         EXPECT_LT(top.y, title.min.y);
         EXPECT_GT(top.y, prompt.max.y);
         const Box atTop{{top.x - 3, top.y - 3}, {top.x + 3, top.y + 3}};
@@ -177,10 +177,10 @@ TEST_P(PageShapesScreenshot, LoseShowsTheTitleTheNewBestAndEveryButton) {
             const char* path;
             Rgba face;
         };
-        const Expect buttons[] = {{"SafeArea/RepplayButton", PagePalette::kGreen},
-                                  {"SafeArea/HomeButton", PagePalette::kBlue},
-                                  {"SafeArea/ShareButton", PagePalette::kPurple},
-                                  {"SafeArea/LeaderboardButton", PagePalette::kCoral}};
+        const Expect buttons[] = {{"SafeArea/Bottom/RepplayButton", PagePalette::kGreen},
+                                  {"SafeArea/Bottom/HomeButton", PagePalette::kBlue},
+                                  {"SafeArea/Bottom/ShareButton", PagePalette::kPurple},
+                                  {"SafeArea/Bottom/LeaderboardButton", PagePalette::kCoral}};
         for (const Expect& b : buttons) {
             const Box box = boxOf(lose, b.path);
             EXPECT_TRUE(onScreen(image, box)) << b.path;

@@ -13,6 +13,7 @@
 
 #include "engine/host/EngineLoop.h"
 #include "engine/platform/ads/AdShowRequest.h"
+#include "engine/platform/games/LeaderboardView.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIo.h"
 #include "engine/runtime/Input.h"
@@ -29,6 +30,7 @@
 #include "ui/UIHandler.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UIHudMenu.h"
+#include "ui/pages/UILeaderboardMenu.h"
 #include "ui/pages/UILoseMenu.h"
 #include "ui/pages/UIPWMessageBox.h"
 #include "ui/pages/UIRateMenu.h"
@@ -154,6 +156,20 @@ const PageCase kPages[] = {
      [](GameHostFixture& g) { return dialog(g, MB::INVALID, MB::WATCH, MB::LATER); }, false},
     {"dialog with three buttons",
      [](GameHostFixture& g) { return dialog(g, MB::CONTINUE, MB::RETRY, MB::CANCEL); }, false},
+    {"leaderboard",
+     [](GameHostFixture& g) {
+         if (!home(g)) return false;
+         engine::LeaderboardView view;
+         const char* names[] = {
+             "Maximilian Longname-Stackington", "Ada", "Tower Queen", "bob", "Zed", "Kim", "Lou", "Pat"};
+         for (int i = 0; i < 8; ++i)
+             view.top.push_back({i + 1, "p" + std::to_string(i), names[i], 9000000 - 1000 * i});
+         view.player = engine::LeaderboardEntry{31, "me", "You", 12};
+         UILeaderboardMenu::instance->ShowLeaderboard(view);
+         g.run(60);
+         return UILeaderboardMenu::instance->IsEnabled();
+     },
+     false},
     {"advertisement",
      [](GameHostFixture& g) {
          if (!home(g)) return false;

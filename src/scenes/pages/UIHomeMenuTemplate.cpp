@@ -13,6 +13,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIBreathe.h"
+#include "ui/UIKeepAboveBanner.h"
 #include "ui/UIMovHelper.h"
 #include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UIHomeMenu.h"
@@ -62,8 +63,8 @@ void addHeader(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
 }
 
 /// Above the corner buttons, over the foot of the tower.
-void addPrompt(UiBuilder& b, SceneNode* safe) {
-    SceneNode* prompt = PageKit::Anchored(b, safe, "Prompt", {0.5f, 0}, {0.5f, 0.5f},
+void addPrompt(UiBuilder& b, SceneNode* bottom) {
+    SceneNode* prompt = PageKit::Anchored(b, bottom, "Prompt", {0.5f, 0}, {0.5f, 0.5f},
                                           {0, UIHomeMenuTemplate::PROMPT_Y}, {440, 96});
     b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
     b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {400, 96}, PageKit::kWhite, true);
@@ -103,9 +104,9 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
 }
 
 /// Bottom left: the settings button with its bar.
-void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
+void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     SceneNode* settings =
-        PageKit::Anchored(b, safe, "Settings", {0, 0}, {0.5f, 0.5f},
+        PageKit::Anchored(b, bottom, "Settings", {0, 0}, {0.5f, 0.5f},
                           {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
     UIMovHelper* mover = addSettingsBar(b, settings);
     engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {0, 0}, kSettingsSize,
@@ -119,14 +120,30 @@ void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
 }
 
 /// Bottom right: the sound and music switch.
-void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
-    engine::Button* button = b.Button(safe, "SoundButton", "", {0, 0}, kSoundSize, PageKit::kPurple);
+void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
+    engine::Button* button = b.Button(bottom, "SoundButton", "", {0, 0}, kSoundSize, PageKit::kPurple);
     SceneNode* n = PageKit::Pin(button->node(), {1, 0}, {-kMargin - kSoundSize.x * 0.5f, kCornerButtonY});
     const Rgba dim{1, 1, 1, 0.3f};
     b.Label(n, "SoundOff", "SFX", 28, {-34, 0}, {70, 60}, dim, true);
     b.Label(n, "MusicOff", "\u266B", 44, {34, 0}, {60, 60}, dim, true);
     page.m_soundOn = b.Label(n, "SoundOn", "SFX", 28, {-34, 0}, {70, 60}, PageKit::kWhite, true)->node();
     page.m_musicOn = b.Label(n, "MusicOn", "\u266B", 44, {34, 0}, {60, 60}, PageKit::kWhite, true)->node();
+}
+
+/// The bottom band across the safe area, lifted over the banner's strip where that is taller than
+/// the room left under the buttons.
+SceneNode* addBottom(UiBuilder& b, SceneNode* safe) {
+    SceneNode* bottom = b.Rect(safe, "Bottom", {0, 0}, {0, UIHomeMenuTemplate::PROMPT_Y + 60});
+    auto* rt = bottom->getComponent<engine::RectTransform>();
+    rt->setAnchors({0, 0}, {1, 0});
+    rt->setPivot({0.5f, 0});
+    rt->setSizeDelta({0, UIHomeMenuTemplate::PROMPT_Y + 60});
+    rt->setAnchoredPosition({0, 0});
+    auto* keep = bottom->addComponent<UIKeepAboveBanner>();
+    // The corner buttons' shadows up to the prompt's.
+    keep->m_vBoxMin = {-360, kCornerButtonY - kSettingsSize.y * 0.5f - 14};
+    keep->m_vBoxMax = {360, UIHomeMenuTemplate::PROMPT_Y + 48 + 12};
+    return bottom;
 }
 
 } // namespace
@@ -139,7 +156,8 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     SceneNode* safe = PageTemplate::SafeArea(*page);
     addHeader(b, *page, safe);
-    addPrompt(b, safe);
-    addSettings(b, *page, safe);
-    addSoundButton(b, *page, safe);
+    SceneNode* bottom = addBottom(b, safe);
+    addPrompt(b, bottom);
+    addSettings(b, *page, bottom);
+    addSoundButton(b, *page, bottom);
 }

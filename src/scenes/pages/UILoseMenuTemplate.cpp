@@ -14,6 +14,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
 #include "scenes/kit/UiBuilder.h"
+#include "ui/UIKeepAboveBanner.h"
 #include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UILoseMenu.h"
 
@@ -71,13 +72,19 @@ void addOffer(UiBuilder& b, UILoseMenu& page, SceneNode* root, engine::UiSystem*
     offer->setActive(false);
 }
 
-/// Play again, then home, share and the leaderboard, over the banner's strip.
+/// Play again, then home, share and the leaderboard, over the banner's strip; lifted further where
+/// the banner is taller than the strip.
 void addButtons(UiBuilder& b, SceneNode* safe) {
-    const float row = UILoseMenuTemplate::BANNER_STRIP + 52;
-    const float play = row + 52 + 32 + 62;
-    PageKit::Pin(
-        b.Button(safe, "RepplayButton", "PLAY AGAIN", {0, 0}, {470, 124}, P::kGreen, P::kWhite, 48)->node(),
-        {0.5f, 0}, {0, play});
+    constexpr float kRow = UILoseMenuTemplate::BANNER_STRIP + 52;
+    constexpr float kPlay = kRow + 52 + 32 + 62;
+    constexpr float kTop = kPlay + 62;
+    SceneNode* bottom = PageKit::Anchored(b, safe, "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, kTop});
+    auto* keep = bottom->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-360, kRow - 52 - 14}; // the small buttons' shadows
+    keep->m_vBoxMax = {360, kTop};
+    // The band's children are placed from its centre; these heights count from its bottom edge.
+    const float base = -kTop * 0.5f;
+    b.Button(bottom, "RepplayButton", "PLAY AGAIN", {0, base + kPlay}, {470, 124}, P::kGreen, P::kWhite, 48);
     struct Small {
         const char* name;
         const char* label;
@@ -88,8 +95,7 @@ void addButtons(UiBuilder& b, SceneNode* safe) {
                             {"ShareButton", "SHARE", 0, P::kPurple},
                             {"LeaderboardButton", "RANK", 165, P::kCoral}};
     for (const Small& s : smalls)
-        PageKit::Pin(b.Button(safe, s.name, s.label, {0, 0}, {140, 104}, s.face, P::kWhite, 28)->node(),
-                     {0.5f, 0}, {s.x, row});
+        b.Button(bottom, s.name, s.label, {s.x, base + kRow}, {140, 104}, s.face, P::kWhite, 28);
 }
 
 } // namespace

@@ -10,6 +10,7 @@ class UILoseMenuTemplate {
 public:
     static void Build(engine::World& world, engine::SceneNode& folder);
 
-    /// The bottom of the safe area this many page units high is left free for a banner ad.
+    /// The bottom of the safe area this many page units high is left free for a banner ad (more
+    /// where the banner is taller: the buttons are lifted over it).
     static constexpr float BANNER_STRIP = 168;
 };
