@@ -12,9 +12,11 @@
 #include "autoplay/AutoPlayer.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
@@ -139,6 +141,10 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     m_loop =
         std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
     m_online->addTo(*m_loop);
+    m_skeletons = std::make_unique<engine::SkeletonSystem>(m_loop->world());
+    m_loop->addSystem(*m_skeletons);
+    m_particles = std::make_unique<engine::ParticleSystem>(m_loop->world(), m_loop->render());
+    m_loop->addSystem(*m_particles);
     GameServices services;
     services.online = &m_online->platform();
     services.mobileAds = &m_ads->mobile;
@@ -152,6 +158,11 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
 GameHost::~GameHost() {
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
+    // The added systems go before the loop whose render system the particles draw through.
+    m_loop->removeSystem(*m_particles);
+    m_loop->removeSystem(*m_skeletons);
+    m_particles.reset();
+    m_skeletons.reset();
     m_loop.reset();
     m_game.reset();
     m_online.reset();

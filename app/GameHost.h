@@ -17,8 +17,10 @@ class Backend;
 class Clipboard;
 class EngineLoop;
 class GamesService;
+class ParticleSystem;
 class PreferenceStore;
 class Renderer;
+class SkeletonSystem;
 class UrlOpener;
 class WebRequests;
 class Window;
@@ -105,5 +107,7 @@ private:
     std::unique_ptr<LocalAdNetworks> m_ads;
     std::unique_ptr<OnlineServices> m_online;
     std::unique_ptr<engine::EngineLoop> m_loop;
+    std::unique_ptr<engine::SkeletonSystem> m_skeletons;
+    std::unique_ptr<engine::ParticleSystem> m_particles; ///< draws through the loop's render system
     std::unique_ptr<BrickloftGame> m_game;
 };

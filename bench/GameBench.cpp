@@ -1,4 +1,5 @@
-// Whole-game headless frames through the game host (UI, ads, Bullet, rendering), a bot playing 200 tiles.
+// Whole-game headless frames through the game host (UI, ads, Bullet, rendering, skeletons, particles),
+// a bot playing 200 tiles.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -12,6 +13,7 @@
 #include "autoplay/AutoPlayer.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/runtime/Log.h"
@@ -39,6 +41,13 @@ float percentile(std::vector<float> v, float p) {
     const auto k = static_cast<std::ptrdiff_t>(p * static_cast<float>(v.size() - 1));
     std::nth_element(v.begin(), v.begin() + k, v.end());
     return v[static_cast<std::size_t>(k)];
+}
+
+int particlesAlive(engine::World& world) {
+    int n = 0;
+    for (const engine::ParticleEmitter* e : engine::ParticleEmitter::enabledEmitters())
+        n += e->node()->world() == &world ? e->particleCount() : 0;
+    return n;
 }
 
 std::size_t rubbleAlive(engine::World& world) {
@@ -79,6 +88,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         std::vector<float> all, withRubble;
         std::uint64_t quietFrames = 0, quietAllocs = 0, allocs = 0;
         std::size_t rubbleMax = 0, bodiesMax = 0;
+        int particlesMax = 0;
         int frames = 0, lastScore = -1;
         TheStack* stack = TheStack::instance.get();
         while (stack && !stack->Dead() && stack->Score() < target && frames < kMaxFrames) {
@@ -95,6 +105,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
             if (rubble > 0) withRubble.push_back(us);
             rubbleMax = std::max(rubbleMax, rubble);
             bodiesMax = std::max(bodiesMax, physics.physicsWorld().bodyCount());
+            particlesMax = std::max(particlesMax, particlesAlive(world));
             const bool placedBefore = lastScore != score;
             lastScore = score;
             if (!placedBefore && stack->Score() == score && world.activeScene().rootCount() == nodesBefore) {
@@ -110,6 +121,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         state.counters["frames_rubble_alive"] = static_cast<double>(withRubble.size());
         state.counters["rubble_max"] = static_cast<double>(rubbleMax);
         state.counters["bodies_max"] = static_cast<double>(bodiesMax);
+        state.counters["particles_max"] = particlesMax;
         state.counters["allocs_per_quiet_frame"] =
             quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0;
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);

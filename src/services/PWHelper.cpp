@@ -1,7 +1,7 @@
 // PWHelper: the installed URL opener and reachability, the invitation, the running-animation test.
 #include "services/PWHelper.h"
 
-#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletalAnimator.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/runtime/Log.h"
@@ -54,10 +54,10 @@ bool PWHelper::IsOnline() {
     return r && r->reachability() != engine::NetworkReachability::NotReachable;
 }
 
-bool PWHelper::IsSkelAnimationRunning(const engine::SkeletonAnimation* skel) {
+bool PWHelper::IsSkelAnimationRunning(const engine::SkeletalAnimator* skel) {
     if (!skel) return false;
     const engine::TrackEntry* entry = skel->current(0);
-    return entry && (entry->loop() || !entry->isComplete());
+    return entry && (entry->loop || !entry->isComplete());
 }
 
 } // namespace PW

@@ -9,7 +9,7 @@
 #include "services/AppInfo.h"
 
 namespace engine {
-class SkeletonAnimation;
+class SkeletalAnimator;
 }
 
 namespace PW {
@@ -39,7 +39,7 @@ public:
     /// named `name` that carries a T. A descendant with the name but no T does not end the search.
     template <class T> static T* FindChildRecursive(const engine::SceneNode* obj, std::string_view name);
     /// `skel` exists, has an entry on track 0, and that entry loops or has not completed.
-    static bool IsSkelAnimationRunning(const engine::SkeletonAnimation* skel);
+    static bool IsSkelAnimationRunning(const engine::SkeletalAnimator* skel);
 
 private:
     static void Open(const std::string& url);

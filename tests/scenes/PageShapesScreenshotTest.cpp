@@ -1,5 +1,5 @@
 // The home and lose pages drawn through GL on a tall phone, a tablet and a landscape desktop window:
-// the titles in white inside the screen, every button's colour where the button is, the tower between.
+// the titles inside the screen, every button's colour where the button is, the tower between.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "support/CaseName.h"
 #include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
+#include "support/LayoutCheck.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UILoseMenu.h"
 
@@ -79,6 +80,20 @@ float shareNear(const engine::Image& image, const Box& box, Rgba colour, int tol
     return all ? static_cast<float>(n) / static_cast<float>(all) : 0.0f;
 }
 
+/// The share of a box's pixels that differ from the sky beside them (the screen's left edge, same row).
+float notSky(const engine::Image& image, const Box& box) {
+    int n = 0, all = 0;
+    for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.max.y); ++y)
+        for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.max.x); ++x) {
+            const int row = image.height - 1 - y;
+            if (x < 0 || x >= image.width || row < 0 || row >= image.height) continue;
+            ++all;
+            const engine::Rgba8 p = image.at(x, row), sky = image.at(1, row);
+            if (std::abs(p.r - sky.r) + std::abs(p.g - sky.g) + std::abs(p.b - sky.b) > 60) ++n;
+        }
+    return all ? static_cast<float>(n) / static_cast<float>(all) : 0.0f;
+}
+
 bool onScreen(const engine::Image& image, const Box& box) {
     return box.min.x >= 0 && box.min.y >= 0 && box.max.x <= static_cast<float>(image.width) &&
            box.max.y <= static_cast<float>(image.height);
@@ -121,10 +136,14 @@ TEST_P(PageShapesScreenshot, HomeShowsTheTitleTheButtonsAndTheTowerBetween) {
         save(image, std::string("home_") + shape.name);
         const UIPage& home = *g.handler().GetCurrMenu();
 
-        // The title in white, all of it on the screen.
-        const Box title = boxOf(home, "SafeArea/Header/Title/TitleText");
+        // The title logo, all of it on the screen, drawn over the sky.
+        Box title;
+        for (const auto& t : test_support::ReadLayout(g.world()).titles)
+            if (t.what == "the title logo") title = {{t.box.x0, t.box.y0}, {t.box.x1, t.box.y1}};
+        ASSERT_GT(title.size().x, image.width * 0.3f) << "the logo is up";
         EXPECT_TRUE(onScreen(image, title));
-        EXPECT_GT(shareNear(image, title, PageKit::kWhite, 12), 0.12f) << "BRICKLOFT, in white";
+        EXPECT_GT(title.min.y, image.height * 0.6f) << "in the band at the top";
+        EXPECT_GT(notSky(image, title), 0.2f) << "its letters, not the sky";
         // The corner buttons in their colours, in their corners.
         const Box settings = boxOf(home, "SafeArea/Bottom/Settings/SettingsButton");
         const Box sound = boxOf(home, "SafeArea/Bottom/SoundButton");

@@ -1,7 +1,7 @@
 // The helper's scene searches and animation test, and the ways out to the store and the maker's pages.
 #include <gtest/gtest.h>
 
-#include "engine/anim/SkeletonAnimation.h"
+#include "engine/anim/SkeletalAnimator.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
@@ -54,17 +54,11 @@ TEST_F(FindChildRecursiveTest, NothingMatchingIsNone) {
     EXPECT_EQ(PWHelper::FindChildRecursive<engine::UiText>(root, "Target"), lateText);
 }
 
-struct Entry : engine::TrackEntry {
-    bool looping = false;
-    bool complete = false;
-    bool loop() const override { return looping; }
-    bool isComplete() const override { return complete; }
-};
-
-struct Skeleton : engine::SkeletonAnimation {
-    const Entry* track0 = nullptr;
+struct Skeleton : engine::SkeletalAnimator {
+    const engine::TrackEntry* track0 = nullptr;
+    const engine::TrackEntry* setAnimation(int, std::string_view, bool) override { return nullptr; }
     const engine::TrackEntry* current(int track) const override { return track == 0 ? track0 : nullptr; }
-    void setAnimation(int, std::string_view, bool) override {}
+    void clearTrack(int) override {}
 };
 
 struct SkelCase {
@@ -78,9 +72,10 @@ struct SkelCase {
 class SkelAnimationRunning : public ::testing::TestWithParam<SkelCase> {};
 
 TEST_P(SkelAnimationRunning, FollowsTrackZerosEntry) {
-    Entry entry;
-    entry.looping = GetParam().looping;
-    entry.complete = GetParam().complete;
+    engine::TrackEntry entry;
+    entry.loop = GetParam().looping;
+    entry.duration = 1.0f;
+    entry.trackTime = GetParam().complete ? 1.0f : 0.5f;
     Skeleton skel;
     skel.track0 = GetParam().hasEntry ? &entry : nullptr;
     EXPECT_EQ(PWHelper::IsSkelAnimationRunning(&skel), GetParam().running);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
+#include "presentation/LogoPlacement.h"
 #include "ui/UIPage.h"
 #include "ui/UISlide.h"
 #include "ui/pages/UIHudMenu.h"
@@ -201,7 +203,22 @@ void ScreenBox::add(const ScreenBox& o) {
     y1 = std::max(y1, o.y1);
 }
 
-LayoutScene ReadLayout(engine::World&) {
+/// The 3D title logo, drawn by its own camera: a title too, by the box its letters take on screen.
+void readTitleLogo(engine::World& world, LayoutScene& out) {
+    for (const LogoPlacement* placement : world.findObjectsOfType<LogoPlacement>()) {
+        const engine::Camera* camera = placement->m_logoCamera.get();
+        if (!placement->node()->activeInHierarchy() || !camera || !camera->isActiveAndEnabled()) continue;
+        ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const engine::MeshFilter* mesh : placement->getComponentsInChildren<engine::MeshFilter>(false))
+            for (const Vec3& p : mesh->mesh().positions) {
+                const Vec3 s = camera->worldToScreenPoint(mesh->node()->transformPoint(p));
+                box.add({s.x, s.y, s.x, s.y});
+            }
+        if (box.x0 <= box.x1) out.titles.push_back({"the title logo", box, placement->node()});
+    }
+}
+
+LayoutScene ReadLayout(engine::World& world) {
     LayoutScene out;
     const float w = static_cast<float>(engine::Screen::width());
     const float h = static_cast<float>(engine::Screen::height());
@@ -230,6 +247,7 @@ LayoutScene ReadLayout(engine::World&) {
         if (canvas->isRootCanvas()) reader.readButtons(*canvas->node());
     }
     reader.readHud();
+    readTitleLogo(world, out);
     return out;
 }
 

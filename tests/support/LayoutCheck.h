@@ -37,7 +37,8 @@ struct LayoutItem {
 
 /// Read from every drawn screen-space canvas of the world: only what is active, enabled and not
 /// faded out counts. Pages from any template are covered without listing them: every button is a
-/// control, every label a text, and labels named "Title", "TitleText" or "Title…Text" are titles.
+/// control, every label a text, and labels named "Title", "TitleText" or "Title…Text" are titles,
+/// as is the 3D title logo (by the box its letters take on screen).
 struct LayoutScene {
     ScreenBox screen;
     ScreenBox safe;

@@ -1,5 +1,6 @@
-// UIHomeMenuTemplate: a light backdrop (the tower stays in view), the title pinned to the top, the
-// prompt and the corner buttons pinned to the bottom.
+// UIHomeMenuTemplate: a light backdrop (the tower and the 3D title logo above it stay in view), the
+// title band left to the logo, the prompt with the best score under it and the corner buttons pinned
+// to the bottom.
 #include "scenes/pages/UIHomeMenuTemplate.h"
 
 #include "engine/scene/SceneNode.h"
@@ -31,44 +32,18 @@ constexpr Vec2 kSoundSize{150, 104};
 /// The corner buttons' centres sit this high over the bottom of the safe area.
 constexpr float kCornerButtonY = kMargin + 58;
 
-/// The header's contents are placed from its top edge down (y: units under the top).
-Vec2 fromTop(const SceneNode* header, float x, float y) {
-    const auto* rt = header->getComponent<engine::RectTransform>();
-    return {x, rt->sizeDelta().y * 0.5f - y};
-}
-
-/// The game's name: the top of the title band.
-void addTitle(UiBuilder& b, SceneNode* header) {
-    engine::UiText* title = nullptr;
-    PageKit::ShadowedLabel(b, header, "Title", "BRICKLOFT", 108, fromTop(header, 0, 70), {680, 140},
-                           PageKit::kWhite, &title);
-    b.Label(header, "Tagline", "stack it high", 36, fromTop(header, 0, 166), {600, 52}, PageKit::kMist);
-}
-
-/// The stored best, under the title.
-void addBest(UiBuilder& b, UIHomeMenu& page, SceneNode* header) {
-    const Vec2 at = fromTop(header, 0, 244);
-    b.Panel(header, "BestPill", at, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
-    page.m_bestText = b.Label(header, "Best", "BEST 0", 32, at, {240, 68}, PageKit::kWhite, true);
-}
-
-/// The title band: pinned to the top of the safe area, under the coin counter. The game's camera
-/// keeps the tower below it.
-void addHeader(UiBuilder& b, UIHomeMenu& page, SceneNode* safe) {
-    const float top = HudCanvas::COUNTER_MARGIN + HudCanvas::COUNTER_SIZE.y + 14;
-    SceneNode* header = PageKit::Anchored(b, safe, "Header", {0.5f, 1}, {0.5f, 1}, {0, -top},
-                                          {720, UIHomeMenuTemplate::TITLE_BAND - top});
-    addTitle(b, header);
-    addBest(b, page, header);
-}
-
-/// Above the corner buttons, over the foot of the tower.
-void addPrompt(UiBuilder& b, SceneNode* bottom) {
+/// Above the corner buttons, over the foot of the tower: the prompt, the stored best under it. The
+/// title is the 3D logo of the game scene, in the band above the tower that the page keeps clear.
+void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     SceneNode* prompt = PageKit::Anchored(b, bottom, "Prompt", {0.5f, 0}, {0.5f, 0.5f},
                                           {0, UIHomeMenuTemplate::PROMPT_Y}, {440, 96});
     b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
     b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {400, 96}, PageKit::kWhite, true);
     prompt->addComponent<UIBreathe>();
+    SceneNode* best = PageKit::Anchored(b, bottom, "BestScore", {0.5f, 0}, {0.5f, 0.5f},
+                                        {0, UIHomeMenuTemplate::BEST_Y}, {260, 68});
+    b.Panel(best, "BestPill", {0, 0}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
+    page.m_bestText = b.Label(best, "Best", "BEST 0", 32, {0, 0}, {240, 68}, PageKit::kWhite, true);
 }
 
 /// The bar with the ways out: it slides out to the right of the settings button, from behind it,
@@ -154,10 +129,8 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     page->node()->addComponent<UIShowsCoinCounter>();
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    SceneNode* safe = PageTemplate::SafeArea(*page);
-    addHeader(b, *page, safe);
-    SceneNode* bottom = addBottom(b, safe);
-    addPrompt(b, bottom);
+    SceneNode* bottom = addBottom(b, PageTemplate::SafeArea(*page));
+    addPrompt(b, *page, bottom);
     addSettings(b, *page, bottom);
     addSoundButton(b, *page, bottom);
 }
