@@ -55,9 +55,13 @@
 
 namespace {
 
-/// The screen a headless run without a window pretends to have: the portrait reference.
-constexpr int kHeadlessWidth = 720;
-constexpr int kHeadlessHeight = 1280;
+/// The screen a headless run pretends to have unless --window says otherwise: the portrait reference.
+constexpr WindowSize kHeadlessSize{720, 1280};
+
+WindowSize headlessSize(const CommandLine& options) {
+    return options.window ? *options.window : kHeadlessSize;
+}
+
 /// A frame of a headless run, and the frame time a replay writes no line for.
 constexpr float kFrameStep = 1.0f / 60.0f;
 
@@ -124,11 +128,14 @@ struct GameHost::Display {
                 config.width = size->first;
                 config.height = size->second;
                 config.highDpi = false;
+            } else if (options.window) {
+                config.width = options.window->width;
+                config.height = options.window->height;
             }
             if (options.headless) {
                 // A hidden window for screenshots draws at the headless screen size, pixel for pixel.
-                config.width = kHeadlessWidth;
-                config.height = kHeadlessHeight;
+                config.width = headlessSize(options).width;
+                config.height = headlessSize(options).height;
                 config.highDpi = false;
             }
             d->window = engine::Window::create(config);
@@ -162,7 +169,9 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     engine::Random::seed(options.seed);
     engine::ParticleEmitter::restartSeeds(options.seed);
     engine::Input::reset();
-    engine::Screen::setSize(kHeadlessWidth, kHeadlessHeight);
+    engine::Screen::setSize(headlessSize(options).width, headlessSize(options).height);
+    const SafeAreaInsets& inset = options.safeArea;
+    engine::Screen::setSafeAreaInsets({inset.left, inset.top, inset.right, inset.bottom});
     if (session.replay) {
         // A replay never touches the player's own stored values.
         if (!backends.prefs) m_ownedPrefs = std::make_unique<engine::MemoryPreferenceStore>();

@@ -13,6 +13,7 @@ constexpr const char* kAutoplayError = "autoplay-error";
 constexpr const char* kAutoplayPatient = "autoplay-patient";
 constexpr const char* kAdLoadSeconds = "ad-load-seconds";
 constexpr const char* kRemoteConfig = "remote-config";
+constexpr const char* kSafeArea = "safe-area";
 constexpr const char* kNone = "none";
 constexpr const char* kDefault = "default";
 
@@ -37,6 +38,9 @@ std::vector<std::pair<std::string, std::string>> ReplayOptions::of(const Command
         {kAutoplayPatient, options.autoplayPatient ? "1" : "0"},
         {kAdLoadSeconds, options.adLoadSeconds ? floatText(*options.adLoadSeconds) : kDefault},
         {kRemoteConfig, options.remoteConfig.empty() ? kNone : options.remoteConfig},
+        {kSafeArea, std::to_string(options.safeArea.left) + "," + std::to_string(options.safeArea.top) + "," +
+                        std::to_string(options.safeArea.right) + "," +
+                        std::to_string(options.safeArea.bottom)},
     };
 }
 
@@ -53,6 +57,12 @@ bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, 
             options.autoplayPatient = value == "1";
         } else if (name == kAutoplayError) {
             ok = readFloat(value, 0.0f, 10.0f, options.autoplayError);
+        } else if (name == kSafeArea) {
+            // Read as the command line reads it.
+            std::string unused;
+            const auto parsed = CommandLine::parse({"--safe-area", value}, unused);
+            ok = parsed.has_value();
+            if (ok) options.safeArea = parsed->safeArea;
         } else if (name == kRemoteConfig) {
             // Fetched again from where the session fetched it: what answers there now decides.
             options.remoteConfig = value == kNone ? std::string() : value;
