@@ -107,13 +107,16 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     m_audio = std::make_unique<engine::AudioDevice>();
     openDisplay(backends);
-    if (options.headless || !m_window) {
+    if (backends.backend) {
+        m_backend = backends.backend;
+    } else if (options.headless || !m_window) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
         headless->setRealTimePacing(options.realTime);
-        m_backend = std::move(headless);
+        m_ownedBackend = std::move(headless);
     } else {
-        m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
+        m_ownedBackend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
+    if (!m_backend) m_backend = m_ownedBackend.get();
     m_ads = std::make_unique<LocalAdNetworks>(options);
 
     m_loop =
@@ -132,7 +135,7 @@ GameHost::~GameHost() {
     m_loop.reset();
     m_game.reset();
     m_ads.reset();
-    m_backend.reset();
+    m_ownedBackend.reset();
     m_display.reset();
     m_audio.reset();
     PlayerPrefs::Install(nullptr);
@@ -160,8 +163,8 @@ void GameHost::openDisplay(const Backends& backends) {
         m_window = m_display->window.get();
         m_renderer = m_display->renderer.get();
     }
-    if (m_window && m_options.headless)
-        engine::Screen::setSize(m_window->drawableWidth(), m_window->drawableHeight());
+    // The screen is the window's drawable (a backend made later keeps it so on resizes).
+    if (m_window) engine::Screen::setSize(m_window->drawableWidth(), m_window->drawableHeight());
 }
 
 void GameHost::addBotsIfAsked() {

@@ -42,6 +42,8 @@ public:
         /// A window with its GL renderer (e.g. a screenshot test's); null: as the options say.
         engine::Window* window = nullptr;
         engine::Renderer* renderer = nullptr;
+        /// The loop's platform backend for `window` (e.g. the browser's); null: the desktop's.
+        engine::Backend* backend = nullptr;
     };
 
     explicit GameHost(const CommandLine& options);
@@ -81,7 +83,8 @@ private:
     std::unique_ptr<Display> m_display;
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
-    std::unique_ptr<engine::Backend> m_backend;
+    std::unique_ptr<engine::Backend> m_ownedBackend;
+    engine::Backend* m_backend = nullptr; ///< the backend in use, owned or given
     std::unique_ptr<LocalAdNetworks> m_ads;
     std::unique_ptr<engine::EngineLoop> m_loop;
     std::unique_ptr<BrickloftGame> m_game;

@@ -1,0 +1,104 @@
+// The local ad networks' timer queue in the browser: one page thread, so tasks run from its timers.
+#include "engine/platform/ads/desktop/AdEventThread.h"
+
+#include <algorithm>
+#include <deque>
+#include <emscripten/eventloop.h>
+
+namespace engine {
+namespace {
+
+/// The browser timer a queue has set, if any.
+struct PendingTimer {
+    const void* queue = nullptr;
+    long id = 0;
+    bool armed = false;
+};
+
+/// One queue per ad network, two networks per page: a tiny table is all it takes. (A deque: a task
+/// may make another queue's entry while an entry is in use.)
+PendingTimer& timerOf(const void* queue) {
+    static std::deque<PendingTimer> timers;
+    for (PendingTimer& t : timers)
+        if (t.queue == queue) return t;
+    timers.push_back(PendingTimer{queue});
+    return timers.back();
+}
+
+void clearTimer(PendingTimer& timer) {
+    if (timer.armed) emscripten_clear_timeout(timer.id);
+    timer.armed = false;
+}
+
+/// Set while a timer runs its queue: loop() then runs what is due before setting the next timer.
+bool s_timerFired = false;
+
+} // namespace
+
+// A page has no threads: the queue never starts its thread. Its tasks run on the page's thread
+// from a browser timer set for the earliest one, between frames, so what they hand to the main
+// thread's inbox arrives at a later frame, as it would from the desktop's thread.
+AdEventThread::AdEventThread() : m_id(std::this_thread::get_id()) {}
+
+AdEventThread::~AdEventThread() {
+    stop();
+}
+
+void AdEventThread::stop() {
+    m_stopping = true;
+    clearTimer(timerOf(this));
+    std::vector<Task> dropped = std::move(m_tasks);
+    m_tasks.clear();
+}
+
+bool AdEventThread::later(const Task& a, const Task& b) {
+    return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+
+void AdEventThread::postAfter(Clock::duration delay, std::function<void()> task) {
+    if (!task || m_stopping) return;
+    const Clock::time_point due = Clock::now() + std::max(delay, Clock::duration::zero());
+    m_tasks.push_back(Task{due, m_nextOrder++, std::move(task)});
+    std::push_heap(m_tasks.begin(), m_tasks.end(), later);
+    // Never run from here: a poster expects its event later. A task posted by a running task is
+    // picked up by the loop running it; otherwise the timer is set again for the earliest task.
+    if (!m_running) loop();
+}
+
+std::size_t AdEventThread::pending() const {
+    return m_tasks.size() + (m_running ? 1 : 0);
+}
+
+bool AdEventThread::waitIdle(Clock::duration) const {
+    // Nothing can run while the page's only thread waits here: the answer is the state as it is.
+    return m_tasks.empty() && !m_running;
+}
+
+void AdEventThread::loop() {
+    PendingTimer& timer = timerOf(this);
+    clearTimer(timer);
+    if (s_timerFired) {
+        s_timerFired = false;
+        m_running = true;
+        while (!m_stopping && !m_tasks.empty() && Clock::now() >= m_tasks.front().due) {
+            std::pop_heap(m_tasks.begin(), m_tasks.end(), later);
+            std::function<void()> run = std::move(m_tasks.back().run);
+            m_tasks.pop_back();
+            run();
+        }
+        m_running = false;
+    }
+    if (m_stopping || m_tasks.empty()) return;
+    const auto wait = m_tasks.front().due - Clock::now();
+    const double ms = std::max(0.0, std::chrono::duration<double, std::milli>(wait).count());
+    timer.id = emscripten_set_timeout(
+        [](void* queue) {
+            timerOf(queue).armed = false;
+            s_timerFired = true;
+            static_cast<AdEventThread*>(queue)->loop();
+        },
+        ms, this);
+    timer.armed = true;
+}
+
+} // namespace engine
