@@ -27,6 +27,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
@@ -124,6 +125,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     GameServices services;
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
+    services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
@@ -141,13 +143,16 @@ GameHost::~GameHost() {
     PlayerPrefs::Install(nullptr);
 }
 
+engine::DataPaths GameHost::DataPathsFor(const CommandLine& options) {
+    std::optional<std::filesystem::path> dataDirOverride;
+    if (!options.dataDir.empty()) dataDirOverride = options.dataDir;
+    return engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
+}
+
 void GameHost::openPrefs(engine::PreferenceStore* given) {
     engine::PreferenceStore* prefs = given;
     if (!prefs) {
-        std::optional<std::filesystem::path> dataDirOverride;
-        if (!m_options.dataDir.empty()) dataDirOverride = m_options.dataDir;
-        const engine::DataPaths paths = engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
-        m_ownedPrefs = engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
+        m_ownedPrefs = engine::openPreferenceStore(DataPathsFor(m_options).dataDir() / "prefs.sqlite3");
         prefs = m_ownedPrefs.get();
     }
     m_prefs = prefs;
@@ -177,17 +182,27 @@ void GameHost::addBotsIfAsked() {
 }
 
 int GameHost::runAsAsked(std::ostream& out) {
+    const bool screenshot = !m_options.screenshot.empty();
+    if (screenshot && !m_window) {
+        // The null renderer would hand back a flat picture of the clear colour: none is better.
+        engine::Log::playerError("brickloft: --screenshot needs a GL display and none could be opened");
+        return 1;
+    }
     addBotsIfAsked();
     const std::uint64_t frames = m_options.frames;
-    if (!m_options.screenshot.empty() && frames > 0) {
-        run(frames - 1);
-        m_loop->render().requestScreenshot(m_options.screenshot);
-        run(1);
-    } else {
+    if (!screenshot) {
         run(frames);
+    } else {
+        // The last frame: the last of the N asked for, or the one after a quit (N = 0 or a signal).
+        if (frames != 1) run(frames == 0 ? 0 : frames - 1);
+        m_loop->render().requestScreenshot(m_options.screenshot);
+        tick();
     }
     out << summary() << std::endl;
-    return 0;
+    if (engine::QuitSignals::requested())
+        engine::Log::playerInfo(std::string("brickloft: ") + engine::QuitSignals::signalName() +
+                                ": stopped after " + std::to_string(app().framesRun()) + " frames");
+    return screenshot && !m_loop->render().screenshotOk() ? 1 : 0;
 }
 
 std::string GameHost::summary() {
@@ -203,11 +218,11 @@ std::string GameHost::summary() {
     const TheStack* stack = TheStack::instance.get();
     line.add("score", static_cast<long long>(stack ? stack->Score() : 0));
     line.add("dead", stack ? stack->Dead() : false);
-    line.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+    line.add("best", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::TOP_SCORE)));
     // Coins still flying to the counter are the player's already: they are credited when the
     // controller goes away, so the balance stored at exit includes them.
     const long long inFlight = stack ? stack->m_nCoinsInFlight : 0;
-    line.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)) + inFlight);
+    line.add("coins", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::COINS)) + inFlight);
     line.add("runs", static_cast<long long>(TheStack::RunsEnded()));
     line.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
     line.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));

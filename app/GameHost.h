@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "engine/platform/DataPaths.h"
 
 namespace engine {
 class App;
@@ -46,6 +47,9 @@ public:
         engine::Backend* backend = nullptr;
     };
 
+    /// Where the options put the game's data and cache (the shipped game locks that data folder).
+    static engine::DataPaths DataPathsFor(const CommandLine& options);
+
     explicit GameHost(const CommandLine& options);
     GameHost(const CommandLine& options, const Backends& backends);
     ~GameHost();
@@ -56,7 +60,8 @@ public:
     void addBotsIfAsked();
 
     /// The frames the options ask for (a screenshot of the last one if asked), then the summary
-    /// line on `out`. The exit code of the run.
+    /// line on `out`. The exit code of the run: 0, also when a quit signal ended it; 1 when the
+    /// screenshot asked for could not be taken (the reason goes to stderr).
     int runAsAsked(std::ostream& out);
 
     /// One JSON line with the run's figures; scripts read its keys, so they stay stable.

@@ -3,6 +3,7 @@
 
 #include "engine/runtime/Input.h"
 #include "engine/runtime/MainAction.h"
+#include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Screen.h"
 
 #include <SDL2/SDL_timer.h>
@@ -39,7 +40,7 @@ bool SdlBackend::pollEvents() {
     for (const KeyEvent& k : m_events.keys)
         if (FullscreenToggle::isToggleKey(k) && m_fullscreen.toggle()) resized = true;
     if (resized) updateScreen();
-    if (m_events.quit) m_quit = true;
+    if (m_events.quit || QuitSignals::requested()) m_quit = true;
     if (m_pause.admit(m_events)) feedInput();
     return !m_quit;
 }

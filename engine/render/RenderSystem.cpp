@@ -1,6 +1,9 @@
 // RenderSystem: uploads meshes on demand, then one view per camera with the scene's lights.
 #include "engine/render/RenderSystem.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <algorithm>
 
 #include "engine/platform/Window.h"
@@ -77,8 +80,12 @@ void RenderSystem::endFrame() {
     m_renderer.endFrame();
     m_frameOpen = false;
     if (!m_screenshotPath.empty()) {
+        errno = 0;
         m_screenshotOk = m_renderer.savePng(m_screenshotPath);
-        if (!m_screenshotOk) Log::error("Could not write the screenshot " + m_screenshotPath);
+        // Asked for by the person running the game: they hear why there is no picture.
+        if (!m_screenshotOk)
+            Log::playerError("screenshot: cannot write " + m_screenshotPath + " (" +
+                             (errno != 0 ? std::strerror(errno) : "no picture to read back") + ")");
         m_screenshotPath.clear();
     }
     if (m_window) m_window->swapBuffers();

@@ -15,6 +15,7 @@
 #include "services/ads/PWChartboostHandler.h"
 #include "services/ads/PWGoogleAdsHandler.h"
 #include "ui/PWGameLoader.h"
+#include "ui/pages/UIAdBanner.h"
 #include "ui/pages/UILoseMenu.h"
 
 namespace {
@@ -44,6 +45,7 @@ void createServices() {
 BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& services) : m_loop(loop) {
     PWGoogleAdsHandler::InstallNetwork(services.mobileAds);
     PWChartboostHandler::InstallNetwork(services.cachedAds);
+    UIAdBanner::InstallSource(services.adBanners);
     PW::GamesServiceLink::Install(services.gamesService);
     g_remoteDefaultsRegistered = false;
     PWGameLoader::onCreateServices = createServices;
@@ -56,6 +58,7 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
 BrickloftGame::~BrickloftGame() {
     PWGameLoader::onCreateServices = nullptr;
     PW::GamesServiceLink::Install(nullptr);
+    UIAdBanner::InstallSource(nullptr);
     PWGoogleAdsHandler::InstallNetwork(nullptr);
     PWChartboostHandler::InstallNetwork(nullptr);
     HRemoteCfg::Initialize({});

@@ -1,6 +1,7 @@
 // GamePages: one builder per page template (each in scenes/pages/), one line each.
 #include "scenes/GamePages.h"
 
+#include "scenes/pages/UIAdBannerTemplate.h"
 #include "scenes/pages/UIAdPageTemplate.h"
 #include "scenes/pages/UIHomeMenuTemplate.h"
 #include "scenes/pages/UIHudMenuTemplate.h"
@@ -25,7 +26,8 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         UIShareMenuTemplate::Build,
         UIPWMessageBoxTemplate::Build,
         UIMessageBoxTemplate::Build,
-        // Last: full-screen ads come to the front over every other page.
+        // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
+        UIAdBannerTemplate::Build,
         UIAdPageTemplate::Build,
     };
 }

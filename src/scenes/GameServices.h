@@ -2,6 +2,7 @@
 #pragma once
 
 namespace engine {
+class AdBannerSource;
 class CachedAdsSdk;
 class MobileAdsSdk;
 } // namespace engine
@@ -15,5 +16,7 @@ class GamesServiceLink;
 struct GameServices {
     engine::MobileAdsSdk* mobileAds = nullptr;
     engine::CachedAdsSdk* cachedAds = nullptr;
+    /// Where the mobile-ads network's banners are; the ad layer draws them (null: no strip).
+    engine::AdBannerSource* adBanners = nullptr;
     PW::GamesServiceLink* gamesService = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIBreathe.h"
+#include "ui/UIKeepAboveBanner.h"
 #include "ui/UIMovHelper.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UISettingsBar.h"
@@ -79,6 +80,10 @@ void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* row) {
 
 void addButtonRow(UiBuilder& b, UIHomeMenu& page) {
     SceneNode* row = PageKit::Anchored(b, page.node(), "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 200});
+    // The row's buttons (with their shadows), lifted over the banner's strip.
+    auto* keep = row->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-360, 26};
+    keep->m_vBoxMax = {360, 150};
     SceneNode* settings = b.Rect(row, "Settings", {0, -10}, {720, 120});
     UIMovHelper* mover = addSettingsBar(b, settings);
     engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {-290, 0}, {104, 104},

@@ -26,7 +26,7 @@ class AdPageTest : public PagesTest {
 protected:
     void TearDown() override {
         // An ad still on screen would report to this fixture while the world goes.
-        if (ad() && ad()->presenting()) ad()->Click();
+        if (ad()) ad()->Dismiss();
         PagesTest::TearDown();
     }
     static engine::AdShowRequest request(AdFormat format, float seconds, float closeAfter) {

@@ -156,6 +156,7 @@ TEST_F(LoseMenuTest, TappingTheOfferWithNothingToShowStartsNoWait) {
 TEST_F(LoseMenuTest, OpeningShowsTheBannerAndCountsAnInterstitialOpportunity) {
     storage->m_nRunApp = 1;
     mobile.interstitials().back()->setLoaded(true);
+    mobile.interstitials().back()->setOpensOnShow(true);
     for (int i = 1; i <= 5; ++i) {
         open<UILoseMenu>();
         EXPECT_EQ(PWAdsHandler::InterstitialsShown(), i == 5 ? 1 : 0) << "opening " << i;

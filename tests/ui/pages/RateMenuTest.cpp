@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Table, RateExits,
 TEST_F(RateMenuTest, RatingOpensTheStoreRemembersItAndSkipsTheNextInterstitial) {
     storage->m_nRunApp = 1;
     mobile.interstitials().back()->setLoaded(true);
+    mobile.interstitials().back()->setOpensOnShow(true);
     for (int i = 0; i < 4; ++i)
         open<UILoseMenu>(); // the fifth opening would show an interstitial
     ASSERT_EQ(PWAdsHandler::InterstitialsShown(), 0);
