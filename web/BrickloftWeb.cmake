@@ -23,8 +23,14 @@ endforeach()
 target_compile_definitions(brickloft_web_libraries INTERFACE GLM_ENABLE_EXPERIMENTAL)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-# The desktop's ad-event thread gives way to the page's timers (engine/platform/ads/web).
+# The desktop's ad-event thread gives way to the page's timers (engine/platform/ads/web), and
+# libcurl's web requests and URL parsing to the browser's fetch() and URL (engine/platform/web);
+# those exist once engine/net does.
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/ads/desktop/AdEventThread\\.cpp$")
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/net/(CurlWebRequests|UrlScheme)\\.cpp$")
+if(NOT EXISTS "${CMAKE_SOURCE_DIR}/engine/net/WebRequests.h")
+  list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/web/(FetchWebRequests|UrlScheme)\\.cpp$")
+endif()
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 file(GLOB_RECURSE AUTOPLAY_SOURCES CONFIGURE_DEPENDS app/autoplay/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)

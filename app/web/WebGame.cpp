@@ -13,6 +13,16 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/runtime/Log.h"
 
+// The engine's web requests (engine/net) are served by the browser's fetch() once they exist.
+#if __has_include("engine/net/WebRequests.h")
+#define BRICKLOFT_WEB_REQUESTS 1
+#include "engine/platform/web/FetchWebRequests.h"
+#else
+namespace engine {
+class FetchWebRequests {}; // nothing to serve yet
+} // namespace engine
+#endif
+
 namespace {
 
 // The page's shell (web/index.html) shows the loading bar, the messages and the summary; without
@@ -50,6 +60,7 @@ WebGame::WebGame(const CommandLine& options) : m_options(options) {
 
 WebGame::~WebGame() {
     m_host.reset();
+    m_webRequests.reset();
     m_backend.reset();
     m_renderer.reset();
     m_window.reset();
@@ -84,6 +95,10 @@ bool WebGame::open() {
     backends.window = m_window.get();
     backends.renderer = m_renderer.get();
     backends.backend = m_backend.get();
+#if defined(BRICKLOFT_WEB_REQUESTS)
+    m_webRequests = std::make_unique<engine::FetchWebRequests>();
+    backends.webRequests = m_webRequests.get();
+#endif
     m_host = std::make_unique<GameHost>(m_options, backends);
     m_host->addBotsIfAsked();
     return true;

@@ -8,6 +8,7 @@
 #include "CommandLine.h"
 
 namespace engine {
+class FetchWebRequests;
 class IdbfsFolder;
 class PreferenceStore;
 class Renderer;
@@ -21,7 +22,8 @@ class GameHost;
 /// Made once by the page's main(). The browser calls frame() on every animation frame: the first
 /// ones wait for the stored preferences to come in from IndexedDB, the next one opens the canvas
 /// and the game, and from then on each is one frame of the game. A frame limit from the address
-/// (`?frames=N`) ends the run with its summary line on the page, as a headless run prints it.
+/// (`?frames=N`) ends the run with its summary line on the page, as a headless run prints it; such
+/// a run counts 1/60 s of game time per frame, as the headless run does.
 class WebGame {
 public:
     explicit WebGame(const CommandLine& options);
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::WebBackend> m_backend;
+    std::unique_ptr<engine::FetchWebRequests> m_webRequests; ///< once the engine has web requests
     std::unique_ptr<GameHost> m_host;
     std::uint64_t m_frames = 0;
     bool m_loaded = false;

@@ -26,7 +26,7 @@ def find_chromium():
 
 
 class HeadlessBrowser:
-    def __init__(self, profile_dir, width=540, height=960, chromium=None):
+    def __init__(self, profile_dir, width=540, height=960, chromium=None, extra_args=()):
         self._size = (width, height)
         chromium = chromium or find_chromium()
         if not chromium:
@@ -58,6 +58,7 @@ class HeadlessBrowser:
         ]
         if os.geteuid() == 0:
             args.append("--no-sandbox")
+        args += list(extra_args)
         script = 'exec 3<&%d 4>&%d; exec "$@"' % (to_browser_r, from_browser_w)
         self._process = subprocess.Popen(
             ["sh", "-c", script, "chromium"] + args + ["about:blank"],
@@ -112,13 +113,16 @@ class HeadlessBrowser:
     # --- pages ----------------------------------------------------------------------------
     def open(self, url):
         """Opens `url` in a new tab and attaches to it."""
-        width, height = self._size
-        target = self.call(
-            "Target.createTarget", {"url": "about:blank", "width": width, "height": height}, session=False
-        )["targetId"]
+        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self._session = self.call(
             "Target.attachToTarget", {"targetId": target, "flatten": True}, session=False
         )["sessionId"]
+        # The page's viewport exactly (a headless window's size includes its invisible frame).
+        width, height = self._size
+        self.call(
+            "Emulation.setDeviceMetricsOverride",
+            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False},
+        )
         self.call("Page.enable")
         self.call("Runtime.enable")
         self.call("Page.navigate", {"url": url})
@@ -155,6 +159,14 @@ class HeadlessBrowser:
 
     def navigate(self, url):
         self.call("Page.navigate", {"url": url})
+
+    def click(self, x, y):
+        """A real mouse click at (x, y) CSS pixels: a user gesture, as the page sees it."""
+        for kind in ("mousePressed", "mouseReleased"):
+            self.call(
+                "Input.dispatchMouseEvent",
+                {"type": kind, "x": x, "y": y, "button": "left", "buttons": 1, "clickCount": 1},
+            )
 
     def console_messages(self):
         """Console lines the page logged so far."""

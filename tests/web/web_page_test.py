@@ -198,12 +198,35 @@ def main():
                   "the coins were kept in IndexedDB (%s, then %s)" % (run.get("coins"), again.get("coins")))
             check(again.get("best") == run.get("best"),
                   "the best score was kept (%s, then %s)" % (run.get("best"), again.get("best")))
+        # A visit where the player plays: a click starts the sound and gives the page its back
+        # entry, and the browser's back gesture reaches the game as its back key.
+        with HeadlessBrowser(profile, WIDTH, HEIGHT) as browser:
+            browser.open(server.url + "?seed=2")
+            browser.wait_for("document.body.getAttribute('data-first-frame-ms')", 60)
+            before = browser.evaluate("history.length")
+            browser.click(WIDTH // 2, HEIGHT // 2)
+            armed = browser.wait_for("Module.brickloftPage.armed && history.length", 10)
+            check(armed == before + 1, "the first click gives the page a back entry (history %s -> %s)"
+                  % (before, armed))
+            sound = browser.wait_for("Module.SDL2 && Module.SDL2.audioContext.state === 'running' && 'running'", 10)
+            check(sound == "running", "the sound runs after the first click")
+            browser.evaluate("history.back(), 1")
+            taken = browser.wait_for(
+                "!Module.brickloftPage.armed && Module.brickloftPage.backPresses === 0 && location.href", 10)
+            check(taken == server.url + "?seed=2", "the back gesture is the game's back key, the page stays")
+
+        # A browser without WebGL 2 says so instead of showing nothing.
+        with HeadlessBrowser(profile + "-nogl", WIDTH, HEIGHT, extra_args=["--disable-webgl2"]) as browser:
+            browser.open(server.url)
+            state = browser.wait_for("document.body.getAttribute('data-state')", 30)
+            text = browser.evaluate("document.getElementById('message').textContent")
+            check(state == "failed" and "WebGL 2" in text, "without WebGL 2 the page says so: " + text)
     except BrowserError as error:
         check(False, str(error))
     finally:
         server.close()
         if not options.keep_profile:
-            subprocess.run(["rm", "-rf", profile])
+            subprocess.run(["rm", "-rf", profile, profile + "-nogl"])
 
     if failures:
         print("web page test: %d check(s) failed" % len(failures))

@@ -27,8 +27,20 @@ EM_JS(void, brickloft_page_listen, (), {
         page.armed = false;
         page.backPresses++;
     };
+    // A hidden tab gets no animation frames, so the game's own pause would only come with the
+    // next one: the sound stops here at once, and comes back with the page (the game then holds
+    // its sounds until the player is back, as after any pause).
     page.visibility = function() {
-        if (document.visibilityState === 'hidden') _brickloft_page_hidden();
+        var sdl = Module['SDL2'];
+        var context = sdl && sdl.audioContext;
+        if (document.visibilityState === 'hidden') {
+            page.soundWasOn = !!context && context.state === 'running';
+            if (page.soundWasOn) context.suspend();
+            _brickloft_page_hidden();
+        } else if (page.soundWasOn && context) {
+            page.soundWasOn = false;
+            context.resume();
+        }
     };
     page.hide = function() { _brickloft_page_hidden(); };
     ['pointerup', 'touchend', 'keydown', 'click'].forEach(function(name) {

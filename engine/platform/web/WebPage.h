@@ -13,7 +13,9 @@ namespace engine {
 ///  - Web Audio may only start after a gesture: every touch end, click or key resumes the sound
 ///    output if the browser still holds it (before that the game is silent, never in error).
 ///  - the page being hidden or closed (`visibilitychange`, `pagehide`): `onHide` runs at once, while
-///    the page can still save.
+///    the page can still save, and the sound output stops until the page is shown again (a hidden
+///    tab gets no frames, so the game's own pause, which SDL's hidden-window event starts, only
+///    takes hold when the page is back).
 class WebPage {
 public:
     /// `onHide` (may be empty) runs on every hide and on pagehide.
