@@ -169,12 +169,17 @@ class HeadlessBrowser:
             )
 
     def console_messages(self):
-        """Console lines the page logged so far."""
+        """Console lines (and uncaught errors) the page logged so far."""
+        self.call("Runtime.evaluate", {"expression": "0"})  # reads the events queued meanwhile
         lines = []
         for event in self._events:
             if event.get("method") == "Runtime.consoleAPICalled":
                 args = event["params"].get("args", [])
                 lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in args))
+            elif event.get("method") == "Runtime.exceptionThrown":
+                details = event["params"].get("exceptionDetails", {})
+                thrown = details.get("exception", {}).get("description") or details.get("text", "")
+                lines.append("uncaught: " + str(thrown))
         return lines
 
     def close(self):
