@@ -11,7 +11,6 @@
 #include "engine/prefs/NotifyingPreferenceStore.h"
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/render/GlRenderer.h"
-#include "engine/runtime/Log.h"
 
 // The engine's web requests (engine/net) are served by the browser's fetch() once they exist.
 #if __has_include("engine/net/WebRequests.h")
