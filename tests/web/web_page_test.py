@@ -171,6 +171,8 @@ def main():
             started = time.monotonic()
             browser.open(server.url + RUN_QUERY)
             first_frame = float(browser.wait_for("document.body.getAttribute('data-first-frame-ms')", 60))
+            bar = browser.evaluate("parseFloat(document.getElementById('fill').style.width)")
+            check(bar >= 99.9, "the loading bar was full when the game came up (%s%%)" % bar)
             run = summary_of(browser, 600)
             seconds = time.monotonic() - started
             print("      first frame after %.0f ms (cold); 3000 frames in %.0f s" % (first_frame, seconds))
