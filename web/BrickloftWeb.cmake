@@ -23,23 +23,20 @@ endforeach()
 target_compile_definitions(brickloft_web_libraries INTERFACE GLM_ENABLE_EXPERIMENTAL)
 
 file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
-# The desktop's ad-event thread gives way to the page's timers (engine/platform/ads/web), and
-# libcurl's web requests and URL parsing to the browser's fetch() and URL (engine/platform/web);
-# those exist once engine/net does.
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/ads/desktop/AdEventThread\\.cpp$")
-list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/net/(CurlWebRequests|UrlScheme)\\.cpp$")
-if(NOT EXISTS "${CMAKE_SOURCE_DIR}/engine/net/WebRequests.h")
-  list(FILTER ENGINE_SOURCES EXCLUDE REGEX "/engine/platform/web/(FetchWebRequests|UrlScheme)\\.cpp$")
-endif()
+# What the desktop does with threads, curl, xdg-open and its network interfaces, a page does with
+# its timers, fetch(), new tabs and the browser's word (engine/platform/web).
+list(FILTER ENGINE_SOURCES EXCLUDE REGEX
+  "/engine/(runtime/TaskThread|net/CurlWebRequests|net/UrlScheme|platform/XdgUrlOpener|platform/DesktopReachability)\\.cpp$")
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 file(GLOB_RECURSE AUTOPLAY_SOURCES CONFIGURE_DEPENDS app/autoplay/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
 
 add_executable(brickloft ${ENGINE_SOURCES} ${GAME_SOURCES} ${AUTOPLAY_SOURCES} ${WEB_APP_SOURCES}
-  app/CommandLine.cpp app/GameHost.cpp app/QueryArguments.cpp app/SummaryLine.cpp)
+  app/CommandLine.cpp app/GameHost.cpp app/OnlineServices.cpp app/QueryArguments.cpp app/SummaryLine.cpp)
 target_include_directories(brickloft PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(brickloft PRIVATE BRICKLOFT_VERSION="${PROJECT_VERSION}")
-target_compile_options(brickloft PRIVATE -Os)
+# (web/compat's <coroutine> is the experimental one, which this clang names as such.)
+target_compile_options(brickloft PRIVATE -Os -Wno-deprecated-experimental-coroutine)
 target_link_libraries(brickloft PRIVATE brickloft_web_libraries)
 
 set(site "${CMAKE_BINARY_DIR}/site")

@@ -12,16 +12,6 @@
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 
-// The engine's web requests (engine/net) are served by the browser's fetch() once they exist.
-#if __has_include("engine/net/WebRequests.h")
-#define BRICKLOFT_WEB_REQUESTS 1
-#include "engine/platform/web/FetchWebRequests.h"
-#else
-namespace engine {
-class FetchWebRequests {}; // nothing to serve yet
-} // namespace engine
-#endif
-
 namespace {
 
 // The page's shell (web/index.html) shows the loading bar, the messages and the summary; without
@@ -59,7 +49,6 @@ WebGame::WebGame(const CommandLine& options) : m_options(options) {
 
 WebGame::~WebGame() {
     m_host.reset();
-    m_webRequests.reset();
     m_backend.reset();
     m_renderer.reset();
     m_window.reset();
@@ -94,10 +83,6 @@ bool WebGame::open() {
     backends.window = m_window.get();
     backends.renderer = m_renderer.get();
     backends.backend = m_backend.get();
-#if defined(BRICKLOFT_WEB_REQUESTS)
-    m_webRequests = std::make_unique<engine::FetchWebRequests>();
-    backends.webRequests = m_webRequests.get();
-#endif
     m_host = std::make_unique<GameHost>(m_options, backends);
     m_host->addBotsIfAsked();
     return true;
@@ -112,6 +97,14 @@ void WebGame::frame() {
     }
     m_host->tick();
     if (++m_frames == 1) brickloft_shell_first_frame();
+    // The preferences say when they have written; the games service's board, analytics and the
+    // picture cache in the same folder do not, so the folder is also saved now and then (a save
+    // writes only the files that changed).
+    const double now = emscripten_get_now();
+    if (now - m_lastPeriodicSave >= kPeriodicSaveMs) {
+        m_lastPeriodicSave = now;
+        m_folder->save();
+    }
     if (m_options.frames > 0 && m_frames >= m_options.frames) finish();
 }
 

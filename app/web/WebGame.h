@@ -8,7 +8,6 @@
 #include "CommandLine.h"
 
 namespace engine {
-class FetchWebRequests;
 class IdbfsFolder;
 class PreferenceStore;
 class Renderer;
@@ -49,9 +48,11 @@ private:
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::WebBackend> m_backend;
-    std::unique_ptr<engine::FetchWebRequests> m_webRequests; ///< once the engine has web requests
     std::unique_ptr<GameHost> m_host;
+    static constexpr double kPeriodicSaveMs = 10000.0;
+
     std::uint64_t m_frames = 0;
+    double m_lastPeriodicSave = 0.0;
     bool m_loaded = false;
     bool m_failed = false;
     bool m_finished = false;

@@ -15,7 +15,7 @@ namespace {
 
 // clang-format off
 EM_JS(void, brickloft_page_query, (char* out, int size), {
-    stringToUTF8(location.search || '', out, size);
+    stringToUTF8(location.search || "", out, size);
 });
 // clang-format on
 

@@ -129,7 +129,9 @@ class HeadlessBrowser:
 
     def evaluate(self, expression, timeout=60):
         result = self.call(
-            "Runtime.evaluate", {"expression": expression, "returnByValue": True}, timeout=timeout
+            "Runtime.evaluate",
+            {"expression": expression, "returnByValue": True, "awaitPromise": True},
+            timeout=timeout,
         )
         if "exceptionDetails" in result:
             raise BrowserError("script failed: %s" % result["exceptionDetails"].get("text"))

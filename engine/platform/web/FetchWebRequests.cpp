@@ -26,7 +26,7 @@ EM_JS(void, brickloft_fetch_start, (unsigned id, const char* url, double timeout
         entry.ended = true;
         clearTimeout(entry.timer);
         entry.body = body;
-        var text = error || '';
+        var text = error || "";
         var size = lengthBytesUTF8(text) + 1;
         var top = stackSave();
         var message = stackAlloc(size);
@@ -57,7 +57,7 @@ EM_JS(void, brickloft_fetch_start, (unsigned id, const char* url, double timeout
                         var at = 0;
                         parts.forEach(function(part) { body.set(part, at); at += part.length; });
                         var ok = response.status >= 200 && response.status <= 299;
-                        return end(response.status, ok ? body : null, ok ? '' : 'HTTP status ' + response.status);
+                        return end(response.status, ok ? body : null, ok ? "" : 'HTTP status ' + response.status);
                     }
                     total += chunk.value.length;
                     if (total > maxBytes) {

@@ -46,7 +46,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void brickloft_idbfs_synced(int kind, int ok) {
 namespace engine {
 
 IdbfsFolder::IdbfsFolder(std::string path)
-    : m_path(std::move(path)), m_saver([this] { brickloft_idbfs_sync(kSave); }) {
+    : m_path(std::move(path)), m_saver([] { brickloft_idbfs_sync(kSave); }) {
     s_instance = this;
     m_mounted = brickloft_idbfs_mount(m_path.c_str()) != 0;
     if (!m_mounted)

@@ -12,7 +12,7 @@ namespace {
 EM_JS(int, brickloft_url_scheme, (const char* url, char* out, int size), {
     try {
         var parsed = new URL(UTF8ToString(url));
-        var scheme = parsed.protocol.replace(/:$/, '').toLowerCase();
+        var scheme = parsed.protocol.slice(0, -1).toLowerCase(); // "https:" without its colon
         var network = ['http', 'https', 'ftp', 'ws', 'wss'].indexOf(scheme) >= 0;
         if (network && !parsed.hostname) return 0;
         stringToUTF8(scheme, out, size);

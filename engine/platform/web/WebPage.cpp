@@ -12,7 +12,7 @@ EM_JS(void, brickloft_page_listen, (), {
     var arm = function() {
         if (page.armed) return;
         page.armed = true;
-        history.pushState({ brickloftBack: true }, '');
+        history.pushState({ brickloftBack: true }, "");
     };
     var resumeAudio = function() {
         var sdl = Module['SDL2'];

@@ -1,5 +1,5 @@
-// The local ad networks' timer queue in the browser: one page thread, so tasks run from its timers.
-#include "engine/platform/ads/desktop/AdEventThread.h"
+// Task threads in a browser page: the page has one thread, so their tasks run from its timers.
+#include "engine/runtime/TaskThread.h"
 
 #include <algorithm>
 #include <deque>
@@ -15,8 +15,8 @@ struct PendingTimer {
     bool armed = false;
 };
 
-/// One queue per ad network, two networks per page: a tiny table is all it takes. (A deque: a task
-/// may make another queue's entry while an entry is in use.)
+/// One entry per task thread (the ad networks and the local services: a handful), so a plain table
+/// does. (A deque: a task may make another queue's entry while an entry is in use.)
 PendingTimer& timerOf(const void* queue) {
     static std::deque<PendingTimer> timers;
     for (PendingTimer& t : timers)
@@ -38,24 +38,24 @@ bool s_timerFired = false;
 // A page has no threads: the queue never starts its thread. Its tasks run on the page's thread
 // from a browser timer set for the earliest one, between frames, so what they hand to the main
 // thread's inbox arrives at a later frame, as it would from the desktop's thread.
-AdEventThread::AdEventThread() : m_id(std::this_thread::get_id()) {}
+TaskThread::TaskThread() : m_id(std::this_thread::get_id()) {}
 
-AdEventThread::~AdEventThread() {
+TaskThread::~TaskThread() {
     stop();
 }
 
-void AdEventThread::stop() {
+void TaskThread::stop() {
     m_stopping = true;
     clearTimer(timerOf(this));
     std::vector<Task> dropped = std::move(m_tasks);
     m_tasks.clear();
 }
 
-bool AdEventThread::later(const Task& a, const Task& b) {
+bool TaskThread::later(const Task& a, const Task& b) {
     return a.due != b.due ? a.due > b.due : a.order > b.order;
 }
 
-void AdEventThread::postAfter(Clock::duration delay, std::function<void()> task) {
+void TaskThread::postAfter(Clock::duration delay, std::function<void()> task) {
     if (!task || m_stopping) return;
     const Clock::time_point due = Clock::now() + std::max(delay, Clock::duration::zero());
     m_tasks.push_back(Task{due, m_nextOrder++, std::move(task)});
@@ -65,16 +65,16 @@ void AdEventThread::postAfter(Clock::duration delay, std::function<void()> task)
     if (!m_running) loop();
 }
 
-std::size_t AdEventThread::pending() const {
+std::size_t TaskThread::pending() const {
     return m_tasks.size() + (m_running ? 1 : 0);
 }
 
-bool AdEventThread::waitIdle(Clock::duration) const {
+bool TaskThread::waitIdle(Clock::duration) const {
     // Nothing can run while the page's only thread waits here: the answer is the state as it is.
     return m_tasks.empty() && !m_running;
 }
 
-void AdEventThread::loop() {
+void TaskThread::loop() {
     PendingTimer& timer = timerOf(this);
     clearTimer(timer);
     if (s_timerFired) {
@@ -95,7 +95,7 @@ void AdEventThread::loop() {
         [](void* queue) {
             timerOf(queue).armed = false;
             s_timerFired = true;
-            static_cast<AdEventThread*>(queue)->loop();
+            static_cast<TaskThread*>(queue)->loop();
         },
         ms, this);
     timer.armed = true;
