@@ -84,6 +84,7 @@ bool WebGame::open() {
     backends.renderer = m_renderer.get();
     backends.backend = m_backend.get();
     m_host = std::make_unique<GameHost>(m_options, backends);
+    m_backend->applySafeArea(); // the host starts from the command line's (none on a page)
     m_host->addBotsIfAsked();
     return true;
 }

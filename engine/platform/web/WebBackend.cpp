@@ -1,7 +1,10 @@
 // WebBackend: back gestures become the platform's back key, then the windowed backend's poll.
 #include "engine/platform/web/WebBackend.h"
 
+#include "engine/runtime/Screen.h"
+
 #include <SDL2/SDL_events.h>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -18,7 +21,9 @@ void pushBackKey(Uint32 type) {
 } // namespace
 
 WebBackend::WebBackend(Window& window, WebPage& page, PreferenceStore* prefs)
-    : m_page(page), m_sdl(window, prefs) {}
+    : m_window(window), m_page(page), m_sdl(window, prefs) {
+    applySafeArea();
+}
 
 float WebBackend::frameDelta() {
     const float real = m_sdl.frameDelta(); // read every frame, so switching to real time is smooth
@@ -31,7 +36,16 @@ bool WebBackend::pollEvents() {
         pushBackKey(SDL_KEYDOWN);
         pushBackKey(SDL_KEYUP);
     }
-    return m_sdl.pollEvents();
+    const bool alive = m_sdl.pollEvents();
+    if (m_sdl.lastEvents().resized) applySafeArea();
+    return alive;
+}
+
+void WebBackend::applySafeArea() {
+    const WebPage::Insets css = WebPage::safeAreaInsets();
+    const float scale = m_window.pixelScale(); // drawable pixels per CSS pixel
+    auto pixels = [scale](double cssPixels) { return static_cast<int>(std::ceil(cssPixels * scale)); };
+    Screen::setSafeAreaInsets({pixels(css.left), pixels(css.top), pixels(css.right), pixels(css.bottom)});
 }
 
 } // namespace engine

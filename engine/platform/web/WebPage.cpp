@@ -71,6 +71,21 @@ EM_JS(int, brickloft_page_take_back_presses, (), {
     return n;
 });
 
+// A hidden element padded by the browser's env() insets: its computed padding is their size.
+EM_JS(void, brickloft_page_insets, (double* out), {
+    var probe = Module.brickloftInsetProbe;
+    if (!probe) {
+        probe = Module.brickloftInsetProbe = document.createElement("div");
+        probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+            "padding:env(safe-area-inset-top) env(safe-area-inset-right) " +
+            "env(safe-area-inset-bottom) env(safe-area-inset-left)";
+        document.body.appendChild(probe);
+    }
+    var style = getComputedStyle(probe);
+    var sides = [style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom];
+    for (var i = 0; i < 4; i++) HEAPF64[(out >> 3) + i] = parseFloat(sides[i]) || 0;
+});
+
 EM_JS(int, brickloft_page_hidden_now, (), {
     return document.visibilityState === 'hidden' ? 1 : 0;
 });
@@ -96,6 +111,12 @@ WebPage::~WebPage() {
 
 int WebPage::takeBackPresses() {
     return brickloft_page_take_back_presses();
+}
+
+WebPage::Insets WebPage::safeAreaInsets() {
+    double sides[4] = {0, 0, 0, 0};
+    brickloft_page_insets(sides);
+    return {sides[0], sides[1], sides[2], sides[3]};
 }
 
 bool WebPage::hidden() {

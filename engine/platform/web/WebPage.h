@@ -26,6 +26,12 @@ public:
 
     /// Back gestures since the last call.
     int takeBackPresses();
+    /// What a notch, rounded corners or a home indicator take from each edge of the page, in CSS
+    /// pixels (the browser's safe-area insets; all 0 on a plain screen).
+    struct Insets {
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    static Insets safeAreaInsets();
     /// The page is hidden right now (another tab, a minimised window, a locked phone).
     static bool hidden();
 
