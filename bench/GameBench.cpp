@@ -5,6 +5,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "AllocCounter.h"
 #include "BenchDataDir.h"
 #include "GameHost.h"
+#include "GameProcess.h"
 #include "ReplayOptions.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/host/App.h"
@@ -143,9 +145,45 @@ void BM_GameRun200Tiles(benchmark::State& state) {
 }
 BENCHMARK(BM_GameRun200Tiles)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+/// Figures of fresh game processes: the start to the first frame (headless, and in a window on
+/// SDL's offscreen GL when that can be had) and the peak memory of the reference session replayed.
+struct ProcessFigures {
+    double firstFrameHeadlessMs = 0;
+    double firstFrameWindowedMs = 0; ///< 0: no GL context here
+    double replayPeakRssMiB = 0;
+};
+
+/// The median of `runs` one-frame runs: the time from the spawn to the summary line, which the game
+/// prints straight after its last frame (an ordinary run ends its session at once).
+double firstFrameMs(const std::vector<std::string>& flags, const std::vector<std::string>& env, int runs) {
+    std::vector<float> times;
+    for (int i = 0; i < runs; ++i) {
+        bench::BenchDataDir data;
+        std::vector<std::string> args = flags;
+        args.insert(args.end(), {"--frames", "1", "--data-dir", data.path()});
+        const bench::GameProcessRun run = bench::GameProcess::run(args, env);
+        if (!run.ok) return 0;
+        times.push_back(static_cast<float>(run.summaryMs));
+    }
+    return median(times);
+}
+
+ProcessFigures processFigures(const std::string& replayPath) {
+    ProcessFigures f;
+    constexpr int kRuns = 9;
+    f.firstFrameHeadlessMs = firstFrameMs({"--headless"}, {}, kRuns);
+    f.firstFrameWindowedMs = firstFrameMs({}, {"SDL_VIDEODRIVER=offscreen"}, kRuns);
+    const bench::GameProcessRun replay = bench::GameProcess::run({"--headless", "--replay", replayPath});
+    f.replayPeakRssMiB = replay.ok ? replay.peakRssMiB : 0;
+    return f;
+}
+
 /// The reference session (bench/reference-200.replay: the patient, precise bot's 200 tiles, seed 1,
 /// the ad networks' own timing), replayed frame by frame. The replay checks the game's state every
 /// 300 frames against the recording: a build that plays differently is reported, not measured.
+/// Beside each frame's whole cost it takes Bullet's own stepping of the same bodies in the same
+/// frame, the floor under the frame. A frame is steady when nothing was created or destroyed in it
+/// or just before it (as in runGame).
 void BM_GameReplayReference200(benchmark::State& state) {
     btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
     engine::Log::setEnabled(false);
@@ -164,14 +202,31 @@ void BM_GameReplayReference200(benchmark::State& state) {
         GameHost host(options, {.prefs = &prefs}, {.replay = &*reference});
         host.addBotsIfAsked();
         engine::App& app = host.app();
-        std::vector<float> frames;
+        engine::World& world = host.world();
+        const engine::PhysicsWorld& physics = host.loop().physics().physicsWorld();
+        std::vector<float> frames, bullet;
         frames.reserve(reference->frames);
-        std::uint64_t allocs = 0;
+        bullet.reserve(reference->frames);
+        std::uint64_t allocs = 0, steadyAllocs = 0, steadyFrames = 0;
+        int lastScore = -1;
         for (std::uint64_t f = 0; f < reference->frames; ++f) {
+            const TheStack* stack = TheStack::instance.get();
+            const int score = stack ? stack->Score() : -1;
+            const std::size_t nodesBefore = world.activeScene().rootCount();
             const std::uint64_t before = bench::allocCount();
             if (!app.tick()) break;
-            allocs += bench::allocCount() - before;
+            const std::uint64_t made = bench::allocCount() - before;
+            allocs += made;
             frames.push_back(app.frameMicros().back());
+            bullet.push_back(physics.lastBulletMicros());
+            stack = TheStack::instance.get();
+            const bool placedBefore = lastScore != score;
+            lastScore = score;
+            if (stack && !placedBefore && stack->Score() == score &&
+                world.activeScene().rootCount() == nodesBefore) {
+                ++steadyFrames;
+                steadyAllocs += made;
+            }
         }
         if (host.endSession() != 0 ||
             host.replayPlayer()->verdict() != engine::ReplayPlayer::Verdict::Matched) {
@@ -181,16 +236,68 @@ void BM_GameReplayReference200(benchmark::State& state) {
             break;
         }
         const TheStack* stack = TheStack::instance.get();
+        const double frameMedian = median(frames), bulletMedian = median(bullet);
+        const double allocsPerSteady =
+            steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0;
+        const ProcessFigures processes = processFigures(path);
         state.counters["tiles"] = stack ? stack->Score() : 0;
         state.counters["frames"] = static_cast<double>(frames.size());
-        state.counters["median_us"] = median(frames);
+        state.counters["median_us"] = frameMedian;
         state.counters["p99_us"] = percentile(frames, 0.99f);
+        state.counters["bullet_median_us"] = bulletMedian;
+        state.counters["bullet_p99_us"] = percentile(bullet, 0.99f);
+        state.counters["frame_over_bullet"] = bulletMedian > 0 ? frameMedian / bulletMedian : 0;
         state.counters["allocs_per_frame"] =
             frames.empty() ? 0 : static_cast<double>(allocs) / static_cast<double>(frames.size());
+        state.counters["allocs_per_steady_frame"] = allocsPerSteady;
+        state.counters["steady_frames"] = static_cast<double>(steadyFrames);
+        state.counters["peak_rss_mib"] = processes.replayPeakRssMiB;
+        state.counters["first_frame_headless_ms"] = processes.firstFrameHeadlessMs;
+        state.counters["first_frame_windowed_ms"] = processes.firstFrameWindowedMs;
+        std::printf(
+            "reference session, %zu frames, %d tiles:\n"
+            "  whole frame     median %8.2f us   p99 %8.2f us\n"
+            "  Bullet's step   median %8.2f us   p99 %8.2f us   frame / Bullet %.1f\n"
+            "  allocations     %.4f per frame, %.4f per steady frame (%llu steady frames)\n"
+            "  peak RSS        %.1f MiB (the replay in a process of its own)\n"
+            "  first frame     %.1f ms headless, %.1f ms windowed (offscreen GL; 0: none)\n",
+            frames.size(), stack ? stack->Score() : 0, frameMedian, percentile(frames, 0.99f), bulletMedian,
+            percentile(bullet, 0.99f), bulletMedian > 0 ? frameMedian / bulletMedian : 0.0,
+            frames.empty() ? 0.0 : static_cast<double>(allocs) / static_cast<double>(frames.size()),
+            allocsPerSteady, static_cast<unsigned long long>(steadyFrames), processes.replayPeakRssMiB,
+            processes.firstFrameHeadlessMs, processes.firstFrameWindowedMs);
     }
     engine::Log::setEnabled(true);
 }
 BENCHMARK(BM_GameReplayReference200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// A long headless session in a process of its own (the default bot, seed 3, instant ad loads): its
+/// peak memory after 10,000 frames and after 60,000. The same flags play the same frames, so the
+/// difference is what the last 50,000 frames added.
+void BM_GameSessionMemory60k(benchmark::State& state) {
+    for (auto _ : state) {
+        const auto peakAfter = [](int frames) {
+            bench::BenchDataDir data;
+            const bench::GameProcessRun run =
+                bench::GameProcess::run({"--headless", "--autoplay", "--seed", "3", "--ad-load-seconds", "0",
+                                         "--frames", std::to_string(frames), "--data-dir", data.path()});
+            return run.ok ? run.peakRssMiB : 0.0;
+        };
+        const double first = peakAfter(10000), whole = peakAfter(60000);
+        if (first <= 0 || whole <= 0) {
+            state.SkipWithError("the game did not run to its end");
+            break;
+        }
+        state.counters["peak_rss_10k_mib"] = first;
+        state.counters["peak_rss_60k_mib"] = whole;
+        state.counters["growth_mib"] = whole - first;
+        std::printf(
+            "60,000-frame headless session: peak RSS %.2f MiB (%.2f MiB after 10,000 frames, %+.2f MiB "
+            "since)\n",
+            whole, first, whole - first);
+    }
+}
+BENCHMARK(BM_GameSessionMemory60k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// The --autoplay default (sloppiness up to 0.1 of the width): many cuts and rubble, until the miss.
 void BM_GameRunDefaultBot(benchmark::State& state) {

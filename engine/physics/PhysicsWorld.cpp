@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -93,6 +94,7 @@ void PhysicsWorld::step(float frameDt) {
         return;
     }
     m_contacts.clearEvents();
+    m_lastBulletMicros = 0;
     if (!(frameDt > 0.0f) || !std::isfinite(frameDt)) return;
     m_accumulator += frameDt;
     const int steps = takeDueSteps();
@@ -101,8 +103,11 @@ void PhysicsWorld::step(float frameDt) {
     for (int s = 1; s <= steps; ++s) {
         moveKinematicBodies(s, steps);
         if (s == steps) rememberPreviousPoses();
+        const auto begin = std::chrono::steady_clock::now();
         [[maybe_unused]] const int ran =
             m_world->stepSimulation(m_settings.fixedStep, 1, m_settings.fixedStep);
+        m_lastBulletMicros +=
+            std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - begin).count();
         assert(ran == 1 && "a step of exactly the fixed length runs one internal step");
         ++m_stepCount;
     }

@@ -57,6 +57,10 @@ public:
     void step(float frameDt);
     /// Internal steps run since the world was created.
     std::uint64_t stepCount() const { return m_stepCount; }
+    /// Wall time Bullet's own stepping took in the last step() (its internal steps, without the
+    /// kinematic moves and contact bookkeeping around them), in microseconds: the floor that the
+    /// frame figures compare the whole frame with.
+    float lastBulletMicros() const { return m_lastBulletMicros; }
 
     /// Makes a box body. Bad values are logged and replaced: a non-positive or non-finite half extent
     /// by the smallest box side (1 mm), a dynamic body's non-positive mass by 1 kg, a non-finite pose by
@@ -177,6 +181,7 @@ private:
     std::size_t m_bodyCount = 0;
     double m_accumulator = 0.0; ///< game time not yet simulated, in seconds
     std::uint64_t m_stepCount = 0;
+    float m_lastBulletMicros = 0;
     bool m_dispatching = false;
 };
 
