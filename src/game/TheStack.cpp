@@ -13,8 +13,8 @@
 #include "engine/scene/SceneNode.h"
 #include "game/Stack.h"
 #include "game/TapInput.h"
-#include "presentation/Hud.h"
-#include "presentation/Math.h"
+#include "game/HudLink.h"
+#include "util/Math.h"
 #include "services/ads/PWAdsHandler.h"
 #include "ui/FadeOutScreen.h"
 #include "ui/UIHandler.h"
@@ -106,7 +106,7 @@ void TheStack::update() {
     const TapInput::Tap tap = TapInput::ThisFrame();
     if (tap.happened && m_bStarted) {
         const bool narrower = m_vStackBounds.x < BOUNDS_SIZE || m_vStackBounds.y < BOUNDS_SIZE;
-        const Hud* hud = Hud::instance.get();
+        const HudLink* hud = HudLink::instance.get();
         if (narrower && tap.hasPosition && hud && hud->IsInClickZone(Vec3(tap.position, 0.0f))) {
             BuyRecuse();
         } else if (PlaceTile()) {

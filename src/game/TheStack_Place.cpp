@@ -14,7 +14,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/World.h"
 #include "game/ComboEffect.h"
-#include "presentation/Hud.h"
+#include "game/HudLink.h"
 #include "ui/pages/UITextPopupMenu.h"
 
 using engine::SceneNode;
@@ -121,7 +121,7 @@ void TheStack::PayReward(SceneNode* tile) {
         from = camera->worldToScreenPoint(tile->position());
         from.x -= static_cast<float>(engine::Screen::width()) * 0.5f;
         from.y -= static_cast<float>(engine::Screen::height()) * 0.5f;
-        if (const Hud* hud = Hud::instance.get()) from = hud->GetPosFromScreenPos(from);
+        if (const HudLink* hud = HudLink::instance.get()) from = hud->GetPosFromScreenPos(from);
     }
     GiveCoins(from, m_nCombo + 1);
 }

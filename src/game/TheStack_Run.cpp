@@ -16,7 +16,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
-#include "presentation/Math.h"
+#include "util/Math.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILoseMenu.h"

@@ -1,6 +1,8 @@
 // The game scene's HUD canvas: the coin counter, the reward-coin template and the rescue button.
 #pragma once
 
+#include "scenes/kit/SortingLayers.h"
+
 namespace engine {
 class Scene;
 class World;
@@ -12,7 +14,7 @@ class TheStack;
 /// over it to the counter. It takes no touches: the controller hit-tests the rescue button itself.
 class HudCanvas {
 public:
-    static constexpr int SORTING_LAYER = 1;
+    static constexpr int SORTING_LAYER = SortingLayers::HUD;
 
     /// Builds the canvas in `scene` and gives `stack` its coin icon, counter and coin template.
     static Hud* Build(engine::World& world, engine::Scene& scene, TheStack& stack);

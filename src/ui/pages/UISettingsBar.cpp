@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/SceneNode.h"
-#include "presentation/Math.h"
+#include "util/Math.h"
 #include "ui/UIMovHelper.h"
 
 void UISettingsBar::start() {

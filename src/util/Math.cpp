@@ -1,10 +1,11 @@
 // Motion curves: all pure except the two handlers that scale by the frame time.
-#include "presentation/Math.h"
+#include "util/Math.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/math/VectorMath.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 
@@ -47,7 +48,7 @@ float Math::StepToDesiredValue(float fCurr, float fDesired, float fMaxStep) {
 
 Vec3 Math::StepToDesiredVector3(const Vec3& vCurr, const Vec3& vDesired, float fMaxStep) {
     const Vec3 v = vDesired - vCurr;
-    const float m = glm::length(v);
+    const float m = engine::length(v);
     if (!(m > kEpsilon)) return Vec3(0.0f);
     return v / m * std::min(m, fMaxStep);
 }
@@ -70,7 +71,7 @@ float Math::MoveHandler(int bIn, Vec3& vOrgPos, Vec3& vDisPos, Vec3& vOutPos, fl
         vOutPos = vOrgPos;
         return bIn != 0 ? 0.0f : 1.0f;
     }
-    const float dist = glm::length(vDisPos - vOrgPos);
+    const float dist = engine::length(vDisPos - vOrgPos);
     if (dist < 0.01f) {
         vOutPos = vDisPos;
         return 1.0f;
@@ -87,19 +88,19 @@ float Math::MoveHandler(int bIn, Vec3& vOrgPos, Vec3& vDisPos, Vec3& vOutPos, fl
             const float amp = x * 0.1f * 0.5f * std::sin((1.0f - x * 0.5f) * PIf * 3.5f);
             vOutPos = vDisPos + dir * (amp * dist);
         }
-        return glm::length(vOrgPos - vOutPos) / dist;
+        return engine::length(vOrgPos - vOutPos) / dist;
     }
 
     const float k = std::clamp((fTimer - 0.1f) / 0.1f, -1.0f, 1.0f);
     vOutPos = vOrgPos + dir * (speed * fTimer * k * fSpeedFactor);
     if (bIn == 0) {
-        if (glm::dot(vDisPos - vOutPos, dir) <= 0.0f) {
+        if (engine::dot(vDisPos - vOutPos, dir) <= 0.0f) {
             vOutPos = vDisPos;
             return -1.0f;
         }
-        return glm::length(vDisPos - vOutPos) / dist;
+        return engine::length(vDisPos - vOutPos) / dist;
     }
-    return glm::length(vOrgPos - vOutPos) / dist;
+    return engine::length(vOrgPos - vOutPos) / dist;
 }
 
 float Math::ScaleHandler(int bDown, float /*fSpeedFactor*/, float fTimer) {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Time.h"
-#include "presentation/Math.h"
+#include "util/Math.h"
 
 using engine::Vec3;
 using PW::Math;

@@ -1,5 +1,5 @@
 // AdPageRelay: forwards to UIAdPage::instance.
-#include "ui/AdPageRelay.h"
+#include "ui/pages/AdPageRelay.h"
 
 #include <utility>
 
