@@ -1,7 +1,7 @@
 // The headless renderer: keeps resource bookkeeping and counters, draws nothing.
 #pragma once
 
-#include "engine/render/HandlePool.h"
+#include "engine/render/detail/HandlePool.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/platform/ads/AdPresenter.h"
-#include "engine/platform/ads/desktop/AdEventThread.h"
+#include "engine/platform/ads/desktop/detail/AdEventThread.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/ads/desktop/AdEventThread.h"
+#include "engine/platform/ads/desktop/detail/AdEventThread.h"
 
 using namespace std::chrono_literals;
 

@@ -1,5 +1,5 @@
 // Storage and loader for the GL function table.
-#include "engine/render/GlFunctions.h"
+#include "engine/render/detail/GlFunctions.h"
 
 namespace engine::gl {
 

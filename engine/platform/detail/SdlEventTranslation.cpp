@@ -1,6 +1,6 @@
 // SDL event conversion: coordinates to lower-left drawable pixels, keys to the engine's few keys,
 // controller buttons by their place on the pad, window and app state to the window's presence.
-#include "engine/platform/SdlEventTranslation.h"
+#include "engine/platform/detail/SdlEventTranslation.h"
 
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_touch.h>

@@ -1,7 +1,7 @@
 // Bullet's discrete dynamics world with a hook between the narrowphase and the solver.
-#include "engine/physics/ContactGatheringWorld.h"
+#include "engine/physics/detail/ContactGatheringWorld.h"
 
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/detail/ContactTracker.h"
 
 namespace engine {
 namespace {

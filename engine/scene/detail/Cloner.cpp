@@ -1,6 +1,6 @@
 // Cloning: cells for every copied object are made first, so any Ref copied into the clone can be
 // pointed at its counterpart even when that counterpart is copied later.
-#include "engine/scene/Cloner.h"
+#include "engine/scene/detail/Cloner.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneNode.h"

@@ -1,5 +1,5 @@
 // Timer queue thread of the local ad networks.
-#include "engine/platform/ads/desktop/AdEventThread.h"
+#include "engine/platform/ads/desktop/detail/AdEventThread.h"
 
 #include <algorithm>
 

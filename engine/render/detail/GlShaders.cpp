@@ -1,5 +1,5 @@
 // The renderer's shader sources, written in the common subset of GLSL 3.30 core and 3.00 es.
-#include "engine/render/GlShaders.h"
+#include "engine/render/detail/GlShaders.h"
 
 namespace engine::shaders {
 

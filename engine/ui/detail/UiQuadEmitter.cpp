@@ -1,5 +1,5 @@
 // UiQuadEmitter: local rectangles to rotated screen rectangles (top-left origin).
-#include "engine/ui/UiQuadEmitter.h"
+#include "engine/ui/detail/UiQuadEmitter.h"
 
 #include <cmath>
 

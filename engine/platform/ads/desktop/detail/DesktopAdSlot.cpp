@@ -1,5 +1,5 @@
 // State of one ad at a local network.
-#include "engine/platform/ads/desktop/DesktopAdSlot.h"
+#include "engine/platform/ads/desktop/detail/DesktopAdSlot.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // A linked GLSL program built from vertex and fragment sources (GLSL 3.30 core / 3.00 es).
 #pragma once
 
-#include "engine/render/GlFunctions.h"
+#include "engine/render/detail/GlFunctions.h"
 
 namespace engine {
 

@@ -41,8 +41,6 @@ private:
     struct Touch {
         std::uint64_t a = 0; ///< BodyId packed as index << 32 | generation, for cheap ordering
         std::uint64_t b = 0;
-        void* userDataA = nullptr;
-        void* userDataB = nullptr;
         const btPersistentManifold* manifold = nullptr; ///< valid during the gather that found it only
         int point = 0;                                  ///< its deepest point
         bool swapped = false;                           ///< a is the manifold's second body

@@ -1,7 +1,7 @@
 // Begin and end events from the manifolds of each internal step.
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/detail/ContactTracker.h"
 
-#include "engine/physics/BulletConvert.h"
+#include "engine/physics/detail/BulletConvert.h"
 
 #include <algorithm>
 #include <btBulletDynamicsCommon.h>
@@ -79,13 +79,10 @@ void ContactTracker::collectTouching(btDispatcher& dispatcher) {
         Touch touch;
         touch.a = packedIdOf(*manifold.getBody0());
         touch.b = packedIdOf(*manifold.getBody1());
-        touch.userDataA = manifold.getBody0()->getUserPointer();
-        touch.userDataB = manifold.getBody1()->getUserPointer();
         touch.manifold = &manifold;
         touch.point = deepest;
         if (touch.b < touch.a) {
             std::swap(touch.a, touch.b);
-            std::swap(touch.userDataA, touch.userDataB);
             touch.swapped = true;
         }
         m_current.push_back(touch);
@@ -138,8 +135,6 @@ ContactEvent ContactTracker::endEvent(const Touch& touch) {
     ContactEvent event;
     event.a = unpack(touch.a);
     event.b = unpack(touch.b);
-    event.userDataA = touch.userDataA;
-    event.userDataB = touch.userDataB;
     return event;
 }
 

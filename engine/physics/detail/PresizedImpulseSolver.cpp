@@ -1,5 +1,5 @@
 // Bullet's sequential impulse solver with its scratch pools sized up front.
-#include "engine/physics/PresizedImpulseSolver.h"
+#include "engine/physics/detail/PresizedImpulseSolver.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,5 @@
 // Shader compilation and linking with readable failure logs.
-#include "engine/render/GlProgram.h"
+#include "engine/render/detail/GlProgram.h"
 
 #include "engine/runtime/Log.h"
 
