@@ -23,8 +23,8 @@
 #include "services/ads/PWAdsHandler.h"
 #include "services/ads/PWChartboostHandler.h"
 #include "services/ads/PWGoogleAdsHandler.h"
-#include "ui/pages/AdPageRelay.h"
 #include "ui/UIHandler.h"
+#include "ui/pages/AdPageRelay.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UILoseMenu.h"
 

@@ -49,7 +49,8 @@ bool isFinite(const Vec3& v) {
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
     : m_settings(checkedSettings(settings)),
-      m_contacts(std::make_unique<ContactTracker>(m_settings.contactDistance, m_settings.expectedContactPairs)),
+      m_contacts(
+          std::make_unique<ContactTracker>(m_settings.contactDistance, m_settings.expectedContactPairs)),
       m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),

@@ -322,5 +322,4 @@ bool PhysicsWorld::isSleeping(BodyId id) const {
     return slot && slot->kind == BodyKind::Dynamic && !slot->body->isActive();
 }
 
-
 } // namespace engine

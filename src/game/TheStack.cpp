@@ -11,14 +11,14 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneNode.h"
+#include "game/HudLink.h"
 #include "game/Stack.h"
 #include "game/TapInput.h"
-#include "game/HudLink.h"
-#include "util/Math.h"
 #include "services/ads/PWAdsHandler.h"
 #include "ui/FadeOutScreen.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHomeMenu.h"
+#include "util/Math.h"
 
 using engine::SceneNode;
 using engine::Vec3;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/platform/ads/AdPresenter.h"
-#include "engine/platform/ads/desktop/detail/AdEventThread.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
+#include "engine/platform/ads/desktop/detail/AdEventThread.h"
 
 namespace engine {
 
