@@ -5,6 +5,10 @@
 #include "core/PrefKeys.h"
 #include "services/GamesServiceLink.h"
 
+UserStorage::UserStorage() = default;
+UserStorage::UserStorage(const UserStorage&) = default;
+UserStorage::~UserStorage() = default;
+
 void UserStorage::awake() {
     m_nRateRemainning = 10;
     m_nRunApp = 0;

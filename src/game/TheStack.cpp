@@ -35,6 +35,10 @@ void requestAds() {
 
 } // namespace
 
+TheStack::TheStack() = default;
+TheStack::TheStack(const TheStack&) = default;
+TheStack::~TheStack() = default;
+
 void TheStack::awake() {
     instance = this;
     UserStorage::Instance();

@@ -78,6 +78,10 @@ int clampedPriority(long long v) {
 
 } // namespace
 
+RadiusRaycaster::RadiusRaycaster() = default;
+RadiusRaycaster::RadiusRaycaster(const RadiusRaycaster&) = default;
+RadiusRaycaster::~RadiusRaycaster() = default;
+
 Canvas* RadiusRaycaster::canvas() {
     if (!m_Canvas && node()) m_Canvas = node()->getComponent<Canvas>();
     return m_Canvas.get();
