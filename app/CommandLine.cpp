@@ -1,23 +1,84 @@
 // Flag parsing with plain error messages.
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/net/UrlScheme.h"
 
 namespace {
 
-template <class T> bool parseNumber(const std::string& text, T& out) {
+enum class NumberProblem { None, NotANumber, TooSmall, TooLarge };
+
+bool allDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// Every numeric flag reads its value the same way: the whole text is the number (no spaces,
+/// units, hex or "inf"), and a number outside the flag's range is too small or too large.
+template <class T> NumberProblem parseNumber(std::string_view text, T min, T max, T& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    T value{};
+    std::from_chars_result result{};
     if constexpr (std::is_floating_point_v<T>) {
-        char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0') return false;
-        out = static_cast<T>(v);
-        return true;
+        result = std::from_chars(first, last, value, std::chars_format::general);
+        if (result.ec == std::errc() && result.ptr == last && !std::isfinite(value))
+            return NumberProblem::NotANumber;
     } else {
-        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        return ec == std::errc() && ptr == text.data() + text.size();
+        // A minus sign is no part of an unsigned number, but "-3" is still a number below the range.
+        if (!text.empty() && text.front() == '-' && allDigits(text.substr(1)))
+            return text.find_first_not_of("-0") == std::string_view::npos ? (out = 0, NumberProblem::None)
+                                                                          : NumberProblem::TooSmall;
+        result = std::from_chars(first, last, value);
+    }
+    if (result.ec == std::errc::result_out_of_range)
+        return !text.empty() && text.front() == '-' ? NumberProblem::TooSmall : NumberProblem::TooLarge;
+    if (result.ec != std::errc() || result.ptr != last) return NumberProblem::NotANumber;
+    if (value < min) return NumberProblem::TooSmall;
+    if (value > max) return NumberProblem::TooLarge;
+    out = value;
+    return NumberProblem::None;
+}
+
+template <class T> std::string numberText(T value) {
+    if constexpr (std::is_floating_point_v<T>) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    } else {
+        return std::to_string(value);
     }
 }
+
+/// Reads the value of a numeric flag into `out`, or says plainly what is wrong with it.
+template <class T>
+bool readNumber(const std::string& flag, const std::string& text, T min, T max, T& out, std::string& error) {
+    const char* kind = std::is_floating_point_v<T> ? "a number" : "a whole number";
+    switch (parseNumber(text, min, max, out)) {
+    case NumberProblem::None:
+        return true;
+    case NumberProblem::NotANumber:
+        error = flag + " needs " + kind + " from " + numberText(min) + " to " + numberText(max) + ", got '" +
+                text + "'";
+        return false;
+    case NumberProblem::TooSmall:
+        error = flag + " value '" + text + "' is too small (at least " + numberText(min) + ")";
+        return false;
+    case NumberProblem::TooLarge:
+        error = flag + " value '" + text + "' is too large (at most " + numberText(max) + ")";
+        return false;
+    }
+    return false;
+}
+
+constexpr std::uint64_t kAnyCount = std::numeric_limits<std::uint64_t>::max();
 
 } // namespace
 
@@ -27,7 +88,8 @@ std::string CommandLine::usage() {
            "                        a driver), fixed 1/60 s frames\n"
            "  --realtime            headless frames paced to real time, 60 per second (e.g. to capture\n"
            "                        the sound with SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=FILE)\n"
-           "  --frames N            run N frames and exit (headless default: 600)\n"
+           "  --frames N            run N frames and exit (headless default: 600); 0: no limit, until the\n"
+           "                        window closes or the game is stopped (Ctrl-C, SIGTERM)\n"
            "  --seed S              seed of the random source (default 1)\n"
            "  --autoplay            a bot plays: starts runs, taps at good moments, replays\n"
            "  --autoplay-error E    the bot taps within a random fraction of the width in [0, E] (default "
@@ -36,6 +98,8 @@ std::string CommandLine::usage() {
            "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
+           "                        (http, https or file); default: none, the built-in values stay\n"
            "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
@@ -70,37 +134,39 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         } else if (a == "--version") {
             cl.version = true;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, cl.frames)) {
-                error = "--frames needs a whole number, got '" + v + "'";
+            if (!value(v) || !readNumber(a, v, std::uint64_t{0}, kAnyCount, cl.frames, error))
                 return std::nullopt;
-            }
             framesGiven = true;
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, cl.seed)) {
-                error = "--seed needs a whole number, got '" + v + "'";
+            if (!value(v) || !readNumber(a, v, std::uint64_t{0}, kAnyCount, cl.seed, error))
                 return std::nullopt;
-            }
         } else if (a == "--autoplay-error") {
-            if (!value(v)) return std::nullopt;
-            if (!parseNumber(v, cl.autoplayError) || !(cl.autoplayError >= 0.0f) ||
-                cl.autoplayError > 10.0f) {
-                error = "--autoplay-error needs a number from 0 to 10, got '" + v + "'";
-                return std::nullopt;
-            }
+            if (!value(v) || !readNumber(a, v, 0.0f, 10.0f, cl.autoplayError, error)) return std::nullopt;
         } else if (a == "--ad-load-seconds") {
-            if (!value(v)) return std::nullopt;
             float seconds = 0;
-            if (!parseNumber(v, seconds) || !(seconds >= 0.0f) || seconds > 60.0f) {
-                error = "--ad-load-seconds needs a number from 0 to 60, got '" + v + "'";
-                return std::nullopt;
-            }
+            if (!value(v) || !readNumber(a, v, 0.0f, 60.0f, seconds, error)) return std::nullopt;
             cl.adLoadSeconds = seconds;
         } else if (a == "--screenshot") {
             if (!value(cl.screenshot)) return std::nullopt;
+            if (cl.screenshot.empty()) {
+                error = "--screenshot needs a file name, got an empty value";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             if (!value(cl.dataDir)) return std::nullopt;
+            // An empty folder would quietly mean the player's own one.
+            if (cl.dataDir.empty()) {
+                error = "--data-dir needs a folder, got an empty value";
+                return std::nullopt;
+            }
+        } else if (a == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            const std::string scheme = engine::UrlScheme::of(v);
+            if (scheme != "http" && scheme != "https" && scheme != "file") {
+                error = "--remote-config needs an http, https or file address, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.remoteConfig = v;
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;

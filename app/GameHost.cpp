@@ -6,14 +6,17 @@
 #include <optional>
 #include <ostream>
 
+#include "OnlineServices.h"
 #include "SummaryLine.h"
 #include "autoplay/AdAutoCloser.h"
 #include "autoplay/AutoPlayer.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
@@ -25,8 +28,10 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Random.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/Time.h"
@@ -97,6 +102,8 @@ struct GameHost::Display {
 GameHost::GameHost(const CommandLine& options) : GameHost(options, Backends{}) {}
 
 GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_options(options) {
+    m_dataDir = DataPathsFor(m_options).dataDir();
+    engine::Application::setPersistentDataPath(m_dataDir.string());
     engine::Time::reset();
     engine::Random::seed(options.seed);
     engine::Input::reset();
@@ -115,12 +122,25 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
         m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
     m_ads = std::make_unique<LocalAdNetworks>(options);
+    OnlineServices::Given given;
+    given.webRequests = backends.webRequests;
+    given.urlOpener = backends.urlOpener;
+    given.clipboard = backends.clipboard;
+    given.gamesService = backends.games;
+    m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given);
 
     m_loop =
         std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
+    m_online->addTo(*m_loop);
+    m_skeletons = std::make_unique<engine::SkeletonSystem>(m_loop->world());
+    m_loop->addSystem(*m_skeletons);
+    m_particles = std::make_unique<engine::ParticleSystem>(m_loop->world(), m_loop->render());
+    m_loop->addSystem(*m_particles);
     GameServices services;
+    services.online = &m_online->platform();
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
+    services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
@@ -129,8 +149,14 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
 GameHost::~GameHost() {
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
+    // The added systems go before the loop whose render system the particles draw through.
+    m_loop->removeSystem(*m_particles);
+    m_loop->removeSystem(*m_skeletons);
+    m_particles.reset();
+    m_skeletons.reset();
     m_loop.reset();
     m_game.reset();
+    m_online.reset();
     m_ads.reset();
     m_backend.reset();
     m_display.reset();
@@ -138,13 +164,16 @@ GameHost::~GameHost() {
     PlayerPrefs::Install(nullptr);
 }
 
+engine::DataPaths GameHost::DataPathsFor(const CommandLine& options) {
+    std::optional<std::filesystem::path> dataDirOverride;
+    if (!options.dataDir.empty()) dataDirOverride = options.dataDir;
+    return engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
+}
+
 void GameHost::openPrefs(engine::PreferenceStore* given) {
     engine::PreferenceStore* prefs = given;
     if (!prefs) {
-        std::optional<std::filesystem::path> dataDirOverride;
-        if (!m_options.dataDir.empty()) dataDirOverride = m_options.dataDir;
-        const engine::DataPaths paths = engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
-        m_ownedPrefs = engine::openPreferenceStore(paths.dataDir() / "prefs.sqlite3");
+        m_ownedPrefs = engine::openPreferenceStore(m_dataDir / "prefs.sqlite3");
         prefs = m_ownedPrefs.get();
     }
     m_prefs = prefs;
@@ -174,17 +203,27 @@ void GameHost::addBotsIfAsked() {
 }
 
 int GameHost::runAsAsked(std::ostream& out) {
+    const bool screenshot = !m_options.screenshot.empty();
+    if (screenshot && !m_window) {
+        // The null renderer would hand back a flat picture of the clear colour: none is better.
+        engine::Log::playerError("brickloft: --screenshot needs a GL display and none could be opened");
+        return 1;
+    }
     addBotsIfAsked();
     const std::uint64_t frames = m_options.frames;
-    if (!m_options.screenshot.empty() && frames > 0) {
-        run(frames - 1);
-        m_loop->render().requestScreenshot(m_options.screenshot);
-        run(1);
-    } else {
+    if (!screenshot) {
         run(frames);
+    } else {
+        // The last frame: the last of the N asked for, or the one after a quit (N = 0 or a signal).
+        if (frames != 1) run(frames == 0 ? 0 : frames - 1);
+        m_loop->render().requestScreenshot(m_options.screenshot);
+        tick();
     }
     out << summary() << std::endl;
-    return 0;
+    if (engine::QuitSignals::requested())
+        engine::Log::playerInfo(std::string("brickloft: ") + engine::QuitSignals::signalName() +
+                                ": stopped after " + std::to_string(app().framesRun()) + " frames");
+    return screenshot && !m_loop->render().screenshotOk() ? 1 : 0;
 }
 
 std::string GameHost::summary() {
@@ -200,11 +239,11 @@ std::string GameHost::summary() {
     const TheStack* stack = TheStack::instance.get();
     line.add("score", static_cast<long long>(stack ? stack->Score() : 0));
     line.add("dead", stack ? stack->Dead() : false);
-    line.add("best", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+    line.add("best", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::TOP_SCORE)));
     // Coins still flying to the counter are the player's already: they are credited when the
     // controller goes away, so the balance stored at exit includes them.
     const long long inFlight = stack ? stack->m_nCoinsInFlight : 0;
-    line.add("coins", static_cast<long long>(PlayerPrefs::GetInt(PrefKeys::COINS, 0)) + inFlight);
+    line.add("coins", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::COINS)) + inFlight);
     line.add("runs", static_cast<long long>(TheStack::RunsEnded()));
     line.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
     line.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));

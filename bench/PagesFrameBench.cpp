@@ -1,10 +1,14 @@
-// Steady frames of the game's own pages: the lose page with its video offer, and an ad on the ad page.
+// Steady frames of the game's own pages: the lose page with its video offer, with the banner strip and
+// with the ads test overlay, and an ad on the ad page.
 #include <benchmark/benchmark.h>
 
 #include "SteadyFrames.h"
 #include "core/PlayerPrefs.h"
 #include "core/UserStorage.h"
 #include "engine/host/App.h"
+#include "engine/platform/ads/AdBannerSource.h"
+#include "engine/platform/ads/MobileAdSizing.h"
+#include "engine/platform/ads/desktop/DesktopAdCreatives.h"
 #include "engine/platform/ads/manual/ManualCachedAds.h"
 #include "engine/platform/ads/manual/ManualMobileAds.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -25,6 +29,7 @@
 #include "services/ads/PWGoogleAdsHandler.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/AdPageRelay.h"
+#include "ui/pages/UIAdBanner.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UILoseMenu.h"
 
@@ -93,8 +98,43 @@ void BM_AdPageFrame(benchmark::State& state) {
     b.relay.present(request, [](const engine::AdOutcome&) {});
     b.settle();
     run(state, b);
-    UIAdPage::instance->Click();
+    UIAdPage::instance->Dismiss();
 }
 BENCHMARK(BM_AdPageFrame)->Iterations(5000);
+
+/// A banner that stays up: what the local network answers once its banner has loaded.
+struct StandingBanner : engine::AdBannerSource {
+    StandingBanner() {
+        view.rect = engine::MobileAdSizing::place(engine::MobileAdSize::SmartBanner,
+                                                  engine::MobileAdPosition::Bottom, {720, 1280});
+        view.creative = engine::DesktopAdCreatives::make(1);
+    }
+    bool visibleBanner(engine::AdBannerView& out) const override {
+        out = view;
+        return true;
+    }
+    engine::AdBannerView view;
+};
+
+void BM_LosePageWithBannerFrame(benchmark::State& state) {
+    StandingBanner banner;
+    UIAdBanner::InstallSource(&banner);
+    {
+        PagesBench b;
+        run(state, b);
+    }
+    UIAdBanner::InstallSource(nullptr);
+}
+BENCHMARK(BM_LosePageWithBannerFrame)->Iterations(5000);
+
+/// The overlay's labels and buttons; its frame-rate text settles at one value with fixed frames.
+void BM_AdsTestOverlayFrame(benchmark::State& state) {
+    PagesBench b;
+    PWAdsHandler::Instance()->ShowTestUI = true;
+    b.settle();
+    run(state, b);
+    state.counters["texts_rasterised"] = static_cast<double>(b.ui.guiTexts().rasterCount());
+}
+BENCHMARK(BM_AdsTestOverlayFrame)->Iterations(5000);
 
 } // namespace

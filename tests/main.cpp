@@ -3,10 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/platform/Window.h"
 
 int main(int argc, char** argv) {
+    // Scratch files live in this build's own folder, so two builds' suites never share (and
+    // remove) each other's temporary data dirs.
+    std::filesystem::create_directories(BRICKLOFT_TEST_TMPDIR);
+    setenv("TEST_TMPDIR", BRICKLOFT_TEST_TMPDIR, 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     testing::InitGoogleTest(&argc, argv);

@@ -3,6 +3,7 @@
 
 #include "engine/runtime/Input.h"
 #include "engine/runtime/MainAction.h"
+#include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Screen.h"
 
 #include <SDL2/SDL_timer.h>
@@ -32,6 +33,16 @@ void SdlBackend::updateScreen() {
         Screen::setDpi(dpi * m_window.pixelScale());
 }
 
+void SdlBackend::applySleepTimeout() {
+    const bool awake = Screen::sleepTimeout() == Screen::kNeverSleep;
+    if (awake == m_keptAwake) return;
+    m_keptAwake = awake;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 bool SdlBackend::pollEvents() {
     m_window.pollEvents(m_events);
     m_gamepads.update(m_events.gamepadsAdded, m_events.gamepadsRemoved);
@@ -39,8 +50,9 @@ bool SdlBackend::pollEvents() {
     for (const KeyEvent& k : m_events.keys)
         if (FullscreenToggle::isToggleKey(k) && m_fullscreen.toggle()) resized = true;
     if (resized) updateScreen();
-    if (m_events.quit) m_quit = true;
+    if (m_events.quit || QuitSignals::requested()) m_quit = true;
     if (m_pause.admit(m_events)) feedInput();
+    applySleepTimeout();
     return !m_quit;
 }
 

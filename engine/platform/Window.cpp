@@ -3,6 +3,7 @@
 
 #include "engine/platform/detail/SdlEventTranslation.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/QuitSignals.h"
 
 #include <SDL2/SDL.h>
 
@@ -38,6 +39,9 @@ void setContextAttributes(int samples) {
 std::unique_ptr<Window> Window::create(const WindowConfig& config) {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // SDL would take SIGTERM and SIGINT over and turn them into a quit event that only the windowed
+    // backend reads; with our handlers in place, every backend sees them.
+    if (QuitSignals::installed()) SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     s_glUsed = true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(std::string("Window: no video: ") + SDL_GetError());

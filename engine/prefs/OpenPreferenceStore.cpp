@@ -15,9 +15,9 @@ std::unique_ptr<PreferenceStore> openPreferenceStore(const std::filesystem::path
         if (std::unique_ptr<SqlitePreferenceStore> store = SqlitePreferenceStore::open(file)) return store;
     } catch (const std::exception& error) {
         // Only allocation can throw in there; losing the file beats losing the game.
-        Log::warning(std::string("prefs: opening the store failed: ") + error.what());
+        Log::playerWarning(std::string("prefs: opening the store failed: ") + error.what());
     }
-    Log::warning("prefs: preferences are kept in memory only; changes will not be saved this session");
+    Log::playerWarning("prefs: preferences are kept in memory only; changes will not be saved this session");
     return std::make_unique<MemoryPreferenceStore>();
 }
 

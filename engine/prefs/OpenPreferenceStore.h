@@ -9,8 +9,9 @@
 namespace engine {
 
 /// Never fails and never returns null: a SqlitePreferenceStore on `file` (recovering a damaged
-/// file as it describes), or, when no file can be used, a MemoryPreferenceStore with a warning:
-/// play goes on with the defaults and this session's changes are not saved.
+/// file, or waiting in memory for a file it cannot write now, as it describes), or, when no file
+/// can ever be used there, a MemoryPreferenceStore with a warning: play goes on with the defaults
+/// and this session's changes are not saved. Every warning reaches the player.
 std::unique_ptr<PreferenceStore> openPreferenceStore(const std::filesystem::path& file);
 
 } // namespace engine

@@ -20,6 +20,13 @@ public:
     int getInt(std::string_view key, int defaultValue) const;
     float getFloat(std::string_view key, float defaultValue) const;
     bool contains(std::string_view key) const;
+    /// The value under `key`, or nullptr; valid until the map changes.
+    const PreferenceValue* find(std::string_view key) const;
+    /// Calls `visit(std::string_view key, const PreferenceValue& value)` for every entry.
+    template <typename Visit> void forEach(Visit visit) const {
+        for (const auto& [key, value] : m_values)
+            visit(std::string_view(key), value);
+    }
 
     void set(std::string_view key, PreferenceValue value);
     /// Returns whether the key was present.
@@ -35,8 +42,6 @@ private:
             return std::hash<std::string_view>{}(key);
         }
     };
-
-    const PreferenceValue* find(std::string_view key) const;
 
     std::unordered_map<std::string, PreferenceValue, KeyHash, std::equal_to<>> m_values;
 };

@@ -1,4 +1,5 @@
-// The preference store on disk: opening (with recovery from damaged files), loading and writing.
+// The preference store on disk: opening (with recovery from damaged files), loading, writing, and
+// carrying on in memory while the file cannot be written.
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include "engine/runtime/Log.h"
@@ -113,7 +114,14 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
 }
 
 void warnUnavailable(const fs::path& file, const std::string& reason) {
-    Log::warning("prefs: cannot use " + pathText(file) + " (" + reason + ")");
+    Log::playerWarning("prefs: cannot use " + pathText(file) + " (" + reason + ")");
+}
+
+/// Only SQLite's own verdict on the file's bytes makes it damaged; everything else is the
+/// machine's state (space, I/O, locks, permissions) and passes.
+bool isDamage(int resultCode) {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 int execute(sqlite3* db, const char* sql) {
@@ -169,14 +177,14 @@ int readHeader(sqlite3* db, DatabaseHeader& header) {
 
 /// A store file may come from anywhere (a backup, another device, a fuzzer): nothing in it may
 /// run code or reach outside the database.
-void harden(sqlite3* db) {
+void harden(sqlite3* db, int busyTimeoutMs) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
     execute(db, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;");
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
 }
 
 /// The key's bytes exactly as given, never spliced into SQL.
@@ -220,10 +228,15 @@ void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* stateme
     sqlite3_finalize(statement);
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, Database db)
-    : m_file(std::move(file)), m_db(std::move(db)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : m_file(std::move(file)) {}
 
-SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (!m_paused) return;
+    // The last chance of this session to keep what the player earned.
+    if (retryPending(true, kBusyTimeoutMs)) return;
+    Log::playerWarning("prefs: " + std::to_string(pendingChanges()) + " changes could not be saved to " +
+                       pathText(m_file) + " before quitting (" + m_pauseReason + ")");
+}
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::filesystem::path& file) {
     std::error_code ec;
@@ -239,142 +252,153 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::fi
         return nullptr;
     }
 
-    Attempt first = attempt(file);
-    if (first.store) return std::move(first.store);
-    if (first.problem == Problem::Environment) {
-        warnUnavailable(file, first.reason);
-        return nullptr;
+    Attempt attempt = connect(file, kBusyTimeoutMs);
+    if (attempt.problem == Problem::DamagedFile) {
+        std::string moveError;
+        const std::optional<fs::path> movedTo = moveAside(file, moveError);
+        if (!movedTo) {
+            warnUnavailable(file, attempt.reason + "; could not move it aside: " + moveError);
+            return nullptr;
+        }
+        Log::playerWarning("prefs: " + pathText(file) + " is not a usable preference file (" +
+                           attempt.reason + "); moved it to " + pathText(*movedTo) +
+                           " and started a fresh one");
+        attempt = connect(file, kBusyTimeoutMs);
+        if (attempt.problem == Problem::DamagedFile) {
+            warnUnavailable(file, attempt.reason);
+            return nullptr;
+        }
     }
 
-    std::string moveError;
-    const std::optional<fs::path> movedTo = moveAside(file, moveError);
-    if (!movedTo) {
-        warnUnavailable(file, first.reason + "; could not move it aside: " + moveError);
-        return nullptr;
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file));
+    if (attempt.skippedRows > 0)
+        Log::playerWarning("prefs: ignored " + std::to_string(attempt.skippedRows) +
+                           " unreadable entries in " + pathText(file));
+    if (attempt.problem == Problem::None && !attempt.connection.readOnly) {
+        store->adopt(attempt);
+        return store;
     }
-    Log::warning("prefs: " + pathText(file) + " is not a usable preference file (" + first.reason +
-                 "); moved it to " + pathText(*movedTo) + " and started a fresh one");
-
-    Attempt second = attempt(file);
-    if (second.store) return std::move(second.store);
-    warnUnavailable(file, second.reason);
-    return nullptr;
+    // The file stays where it is; memory carries on from whatever could be read of it.
+    if (attempt.values) {
+        store->m_values = std::move(*attempt.values);
+        store->m_loaded = true;
+    }
+    std::string reason = attempt.problem == Problem::None ? "it is read-only for this user" : attempt.reason;
+    if (!store->m_loaded) reason += "; its values could not be read, the game starts from the defaults";
+    store->pause(reason);
+    store->m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
+    return store;
 }
 
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::attempt(const std::filesystem::path& file) {
-    std::error_code ec;
-    const bool existed = fs::exists(file, ec);
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::connect(const std::filesystem::path& file,
+                                                              int busyTimeoutMs) {
+    Attempt attempt;
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(utf8(file.u8string()), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    Database db(raw); // a handle comes back even when the open fails, and must be closed
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, std::move(db)));
-    Attempt result = rc == SQLITE_OK ? store->setUp(existed) : store->failWithCode(rc, existed, "open");
-    if (result.problem == Problem::None) result.store = std::move(store);
-    return result;
-}
-
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::fail(Problem problem, std::string reason) {
-    Attempt result;
-    result.problem = problem;
-    result.reason = std::move(reason);
-    return result;
-}
-
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::failWithCode(int resultCode, bool fileExisted,
-                                                                   const char* doing) {
-    Problem problem = Problem::DamagedFile;
-    switch (resultCode & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-        problem = Problem::Environment;
-        break;
-    // Refused access to a file that exists is an unreadable file; refused creation is not.
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
-        problem = fileExisted ? Problem::DamagedFile : Problem::Environment;
-        break;
-    default:
-        break;
+    const int rc = sqlite3_open_v2(
+        utf8(file.u8string()), &raw,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    attempt.connection.db.reset(raw); // a handle comes back even when the open fails, and must be closed
+    if (rc != SQLITE_OK) {
+        // Refusing to open is never the bytes' fault: the file stays.
+        failWith(attempt, raw, rc, "open");
+        attempt.problem = Problem::Environment;
+        return attempt;
     }
-    std::string reason = std::string(doing) + ": " + sqlite3_errstr(resultCode);
-    const char* detail = m_db ? sqlite3_errmsg(m_db.get()) : nullptr;
-    if (detail && reason.find(detail) == std::string::npos) reason += std::string(", ") + detail;
-    return fail(problem, std::move(reason));
+    sqlite3_extended_result_codes(raw, 1);
+    harden(raw, busyTimeoutMs);
+    setUp(attempt);
+    return attempt;
 }
 
-SqlitePreferenceStore::Attempt SqlitePreferenceStore::setUp(bool fileExisted) {
-    sqlite3* db = m_db.get();
-    harden(db);
+bool SqlitePreferenceStore::failWith(Attempt& attempt, sqlite3* db, int resultCode, const char* doing) {
+    attempt.problem = isDamage(resultCode) ? Problem::DamagedFile : Problem::Environment;
+    std::string reason = std::string(doing) + ": " + sqlite3_errstr(resultCode);
+    const char* detail = db ? sqlite3_errmsg(db) : nullptr;
+    if (detail && reason.find(detail) == std::string::npos) reason += std::string(", ") + detail;
+    // The system's own word says most to a player: "Permission denied", "No space left on device".
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0) reason += std::string(" (") + std::generic_category().message(systemError) + ")";
+    attempt.reason = std::move(reason);
+    return false;
+}
+
+bool SqlitePreferenceStore::setUp(Attempt& attempt) {
+    Connection& connection = attempt.connection;
+    sqlite3* db = connection.db.get();
+    connection.readOnly = sqlite3_db_readonly(db, "main") == 1;
 
     // The first real read: a file that is not SQLite at all fails here.
     std::string check;
     int rc = queryText(db, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return failWithCode(rc, fileExisted, "check");
-    if (check != "ok") return fail(Problem::DamagedFile, "check: " + check);
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "check");
+    if (check != "ok") {
+        attempt.problem = Problem::DamagedFile;
+        attempt.reason = "check: " + check;
+        return false;
+    }
 
     DatabaseHeader header;
     rc = readHeader(db, header);
-    if (rc != SQLITE_OK) return failWithCode(rc, fileExisted, "read header");
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "read header");
     const bool fresh = header.objects == 0 && header.applicationId == 0;
+    std::string notOurs;
     if (!fresh && header.applicationId != kApplicationId)
-        return fail(Problem::DamagedFile,
-                    "not a preference database, application id " + std::to_string(header.applicationId));
-    if (!fresh && header.version != kSchemaVersion)
-        return fail(Problem::DamagedFile, "unknown schema version " + std::to_string(header.version));
-    if (!fresh && (header.objects != 1 || header.tableSql != kCreateTableSql))
-        return fail(Problem::DamagedFile, "unexpected tables");
+        notOurs = "not a preference database, application id " + std::to_string(header.applicationId);
+    else if (!fresh && header.version != kSchemaVersion)
+        notOurs = "unknown schema version " + std::to_string(header.version);
+    else if (!fresh && (header.objects != 1 || header.tableSql != kCreateTableSql))
+        notOurs = "unexpected tables";
+    if (!notOurs.empty()) {
+        attempt.problem = Problem::DamagedFile;
+        attempt.reason = std::move(notOurs);
+        return false;
+    }
+
+    PreferenceMap values;
+    if (!fresh && !loadValues(db, values, attempt.skippedRows))
+        return failWith(attempt, db, sqlite3_extended_errcode(db), "load");
+    attempt.values = std::move(values);
+    if (connection.readOnly) return true;
 
     // Only now, once the file is known to be ours or empty, may it be changed.
     std::string journalMode;
     rc = queryText(db, "PRAGMA journal_mode = WAL", journalMode);
-    if (rc != SQLITE_OK) return failWithCode(rc, fileExisted, "set journal mode");
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "set journal mode");
     if (journalMode != "wal")
-        Log::warning("prefs: " + pathText(m_file) + " cannot use a write-ahead log (journal mode " +
-                     journalMode + "); writes are slower");
+        Log::warning("prefs: " + pathText(fs::path(sqlite3_db_filename(db, "main"))) +
+                     " cannot use a write-ahead log (journal mode " + journalMode + "); writes are slower");
     rc = execute(db, "PRAGMA synchronous = NORMAL");
-    if (rc != SQLITE_OK) return failWithCode(rc, fileExisted, "set synchronous mode");
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "set synchronous mode");
 
-    if (fresh && !createSchema()) {
-        const int code = sqlite3_errcode(db);
+    if (fresh && !createSchema(db)) {
+        const int code = sqlite3_extended_errcode(db);
         execute(db, "ROLLBACK");
-        return failWithCode(code, fileExisted, "create schema");
+        return failWith(attempt, db, code, "create schema");
     }
-    if (!prepareStatements()) return failWithCode(sqlite3_errcode(db), fileExisted, "prepare");
-    int skippedRows = 0;
-    if (!loadValues(skippedRows)) return failWithCode(sqlite3_errcode(db), fileExisted, "load");
-    if (skippedRows > 0)
-        Log::warning("prefs: ignored " + std::to_string(skippedRows) + " unreadable entries in " +
-                     pathText(m_file));
-    return {};
+    if (!prepareStatements(connection)) return failWith(attempt, db, sqlite3_extended_errcode(db), "prepare");
+    return true;
 }
 
-bool SqlitePreferenceStore::createSchema() {
-    sqlite3* db = m_db.get();
+bool SqlitePreferenceStore::createSchema(sqlite3* db) {
     return execute(db, "BEGIN") == SQLITE_OK && execute(db, kSetHeaderSql) == SQLITE_OK &&
            execute(db, kCreateTableSql) == SQLITE_OK && execute(db, "COMMIT") == SQLITE_OK;
 }
 
-bool SqlitePreferenceStore::prepareStatements() {
-    auto prepare = [this](const char* sql, Statement& out) {
+bool SqlitePreferenceStore::prepareStatements(Connection& connection) {
+    auto prepare = [&connection](const char* sql, Statement& out) {
         sqlite3_stmt* statement = nullptr;
         const int rc =
-            sqlite3_prepare_v3(m_db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+            sqlite3_prepare_v3(connection.db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
         out.reset(statement);
         return rc == SQLITE_OK && statement;
     };
-    return prepare(kUpsertSql, m_upsert) && prepare(kDeleteSql, m_delete) &&
-           prepare(kDeleteAllSql, m_deleteAll);
+    return prepare(kUpsertSql, connection.upsert) && prepare(kDeleteSql, connection.remove) &&
+           prepare(kDeleteAllSql, connection.removeAll);
 }
 
-bool SqlitePreferenceStore::loadValues(int& skippedRows) {
+bool SqlitePreferenceStore::loadValues(sqlite3* db, PreferenceMap& values, int& skippedRows) {
     sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(m_db.get(), kSelectAllSql, -1, &raw, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_prepare_v2(db, kSelectAllSql, -1, &raw, nullptr) != SQLITE_OK) return false;
     const Statement finalizer(raw);
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
@@ -385,10 +409,33 @@ bool SqlitePreferenceStore::loadValues(int& skippedRows) {
         }
         const unsigned char* key = sqlite3_column_text(raw, 0);
         const int bytes = sqlite3_column_bytes(raw, 0);
-        m_values.set(std::string_view(reinterpret_cast<const char*>(key), static_cast<std::size_t>(bytes)),
-                     *value);
+        values.set(std::string_view(reinterpret_cast<const char*>(key), static_cast<std::size_t>(bytes)),
+                   *value);
     }
     return rc == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::adopt(Attempt& attempt) {
+    if (!m_loaded && attempt.values) m_values = std::move(*attempt.values);
+    m_loaded = true;
+    m_connection = std::move(attempt.connection);
+}
+
+void SqlitePreferenceStore::pause(const std::string& reason) {
+    if (!m_paused)
+        Log::playerWarning("prefs: cannot use " + pathText(m_file) + " for now (" + reason +
+                           "); changes are kept in memory and saved as soon as the file can be written");
+    m_paused = true;
+    m_pauseReason = reason;
+}
+
+std::string SqlitePreferenceStore::lastError() const {
+    sqlite3* db = m_connection.db.get();
+    if (!db) return "no connection";
+    std::string text = sqlite3_errmsg(db);
+    if (const int systemError = sqlite3_system_errno(db); systemError != 0)
+        text += " (" + std::generic_category().message(systemError) + ")";
+    return text;
 }
 
 int SqlitePreferenceStore::getInt(std::string_view key, int defaultValue) const {
@@ -404,67 +451,184 @@ bool SqlitePreferenceStore::hasKey(std::string_view key) const {
 }
 
 void SqlitePreferenceStore::setInt(std::string_view key, int value) {
-    const PreferenceValue stored(std::in_place_type<int>, value);
-    m_values.set(key, stored);
-    persist(key, stored);
+    m_values.set(key, PreferenceValue(std::in_place_type<int>, value));
+    write(key);
 }
 
 void SqlitePreferenceStore::setFloat(std::string_view key, float value) {
-    const PreferenceValue stored(std::in_place_type<float>, value);
-    m_values.set(key, stored);
-    persist(key, stored);
+    m_values.set(key, PreferenceValue(std::in_place_type<float>, value));
+    write(key);
 }
 
 void SqlitePreferenceStore::deleteKey(std::string_view key) {
     m_values.erase(key);
-    sqlite3_stmt* statement = m_delete.get();
-    if (!bindKey(statement, key)) return runWrite(nullptr);
-    runWrite(statement);
+    write(key);
 }
 
 void SqlitePreferenceStore::deleteAll() {
     m_values.clear();
-    runWrite(m_deleteAll.get());
+    writeClear();
 }
 
 void SqlitePreferenceStore::flush() {
+    if (m_paused && !retryPending(true, 0)) return;
     // In WAL mode with synchronous=NORMAL a checkpoint syncs the log before copying it into the
     // database and syncs the database after: everything written so far is then durable.
-    const int rc =
-        sqlite3_wal_checkpoint_v2(m_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
-        Log::warning("prefs: could not flush " + pathText(m_file) + " (" + sqlite3_errmsg(m_db.get()) + ")");
+    sqlite3* db = m_connection.db.get();
+    if (!db) return;
+    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    const int primary = rc & 0xff;
+    if (rc != SQLITE_OK && primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+        Log::playerWarning("prefs: could not flush " + pathText(m_file) + " (" + lastError() + ")");
 }
 
-void SqlitePreferenceStore::persist(std::string_view key, const PreferenceValue& value) {
-    sqlite3_stmt* statement = m_upsert.get();
-    if (!bindKey(statement, key)) return runWrite(nullptr);
+void SqlitePreferenceStore::noteChange(std::string_view key) {
+    for (const std::string& pending : m_pending)
+        if (pending == key) return;
+    m_pending.emplace_back(key);
+}
+
+void SqlitePreferenceStore::write(std::string_view key) {
+    if (m_paused) {
+        noteChange(key);
+        retryPending(false, 0);
+        return;
+    }
+    const PreferenceValue* value = m_values.find(key);
+    sqlite3_stmt* statement = value ? m_connection.upsert.get() : m_connection.remove.get();
+    const int rc = value ? bindValue(key, *value) : (bindKey(statement, key) ? SQLITE_OK : SQLITE_TOOBIG);
+    const int result = rc == SQLITE_OK ? runStatement(statement) : rc;
+    if (result == SQLITE_DONE) return;
+    const std::string reason = rc == SQLITE_OK ? lastError() : sqlite3_errstr(rc);
+    noteChange(key);
+    Log::playerWarning("prefs: could not write to " + pathText(m_file) + " (" + reason +
+                       "); changes are kept in memory for now and saved when writing works again");
+    m_paused = true;
+    m_pauseReason = reason;
+    m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
+}
+
+void SqlitePreferenceStore::writeClear() {
+    if (!m_paused && runStatement(m_connection.removeAll.get()) == SQLITE_DONE) {
+        m_pending.clear();
+        return;
+    }
+    m_pending.clear();
+    m_pendingClear = true;
+    if (!m_paused) {
+        const std::string reason = lastError();
+        Log::playerWarning("prefs: could not write to " + pathText(m_file) + " (" + reason +
+                           "); changes are kept in memory for now and saved when writing works again");
+        m_paused = true;
+        m_pauseReason = reason;
+        m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
+        return;
+    }
+    retryPending(false, 0);
+}
+
+int SqlitePreferenceStore::bindValue(std::string_view key, const PreferenceValue& value) {
+    sqlite3_stmt* statement = m_connection.upsert.get();
+    if (!statement) return SQLITE_MISUSE;
+    if (!bindKey(statement, key)) return SQLITE_TOOBIG;
     sqlite3_bind_int(statement, 2, static_cast<int>(value.index()));
     if (const int* number = std::get_if<int>(&value))
         sqlite3_bind_int(statement, 3, *number);
     else
         sqlite3_bind_double(statement, 3, static_cast<double>(std::get<float>(value)));
-    runWrite(statement);
+    return SQLITE_OK;
 }
 
-void SqlitePreferenceStore::runWrite(sqlite3_stmt* statement) {
-    int rc = SQLITE_TOOBIG; // no statement: the key could not be bound
-    if (statement) {
-        rc = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        // The key was bound without a copy; drop the pointer before the caller's string goes away.
-        sqlite3_clear_bindings(statement);
+int SqlitePreferenceStore::runStatement(sqlite3_stmt* statement) {
+    if (!statement) return SQLITE_MISUSE;
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    // The key was bound without a copy; drop the pointer before the caller's string goes away.
+    sqlite3_clear_bindings(statement);
+    return rc;
+}
+
+bool SqlitePreferenceStore::retryPending(bool force, int busyTimeoutMs) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!force && now < m_nextRetry) return false;
+    m_nextRetry = now + retryInterval;
+    // Within the session a retry must not stall frames behind someone else's lock: it asks once.
+    bool written = false;
+    if (m_connection.db && !m_connection.readOnly) {
+        sqlite3_busy_timeout(m_connection.db.get(), busyTimeoutMs);
+        written = writePendingInOneTransaction();
+        sqlite3_busy_timeout(m_connection.db.get(), kBusyTimeoutMs);
     }
-    if (rc == SQLITE_DONE) {
-        if (m_writesFailing) Log::info("prefs: writing to " + pathText(m_file) + " works again");
-        m_writesFailing = false;
-        return;
+    // A connection that failed may be the trouble itself (a file replaced or made read-only behind
+    // its back): a fresh one sees the file as it is now.
+    if (!written) {
+        if (!reconnect(busyTimeoutMs)) return false;
+        sqlite3_busy_timeout(m_connection.db.get(), busyTimeoutMs);
+        written = writePendingInOneTransaction();
+        sqlite3_busy_timeout(m_connection.db.get(), kBusyTimeoutMs);
+        if (!written) return false;
     }
-    if (!m_writesFailing)
-        Log::warning("prefs: could not write to " + pathText(m_file) + " (" +
-                     (statement ? sqlite3_errmsg(m_db.get()) : sqlite3_errstr(rc)) +
-                     "); changes are kept in memory for now");
-    m_writesFailing = true;
+    const std::size_t saved = pendingChanges();
+    m_pending.clear();
+    m_pendingClear = false;
+    m_paused = false;
+    m_pauseReason.clear();
+    Log::playerInfo("prefs: writing to " + pathText(m_file) + " works again; " + std::to_string(saved) +
+                    " waiting changes are saved");
+    return true;
+}
+
+bool SqlitePreferenceStore::reconnect(int busyTimeoutMs) {
+    Attempt attempt = connect(m_file, busyTimeoutMs);
+    // Whatever is wrong now, the file stays where it is for the rest of the session.
+    if (attempt.problem != Problem::None || attempt.connection.readOnly) {
+        if (!attempt.reason.empty()) m_pauseReason = attempt.reason;
+        return false;
+    }
+    if (!m_loaded && attempt.values) mergeFileValues(*attempt.values);
+    m_loaded = true;
+    m_connection = std::move(attempt.connection);
+    return true;
+}
+
+void SqlitePreferenceStore::mergeFileValues(const PreferenceMap& fileValues) {
+    if (m_pendingClear) return; // the session cleared everything after the file was last seen
+    auto pending = [this](std::string_view key) {
+        for (const std::string& k : m_pending)
+            if (k == key) return true;
+        return false;
+    };
+    fileValues.forEach([&](std::string_view key, const PreferenceValue& stored) {
+        const PreferenceValue* mine = m_values.find(key);
+        if (!pending(key)) {
+            m_values.set(key, stored);
+            return;
+        }
+        const int* storedInt = std::get_if<int>(&stored);
+        const int* mineInt = mine ? std::get_if<int>(mine) : nullptr;
+        if (storedInt && mineInt && *storedInt > *mineInt) m_values.set(key, stored);
+    });
+}
+
+bool SqlitePreferenceStore::writePendingInOneTransaction() {
+    sqlite3* db = m_connection.db.get();
+    if (!db) return false;
+    int rc = execute(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && m_pendingClear)
+        rc = runStatement(m_connection.removeAll.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    for (std::size_t i = 0; rc == SQLITE_OK && i < m_pending.size(); ++i) {
+        const std::string& key = m_pending[i];
+        const PreferenceValue* value = m_values.find(key);
+        sqlite3_stmt* statement = value ? m_connection.upsert.get() : m_connection.remove.get();
+        int bound = value ? bindValue(key, *value) : (bindKey(statement, key) ? SQLITE_OK : SQLITE_TOOBIG);
+        if (bound == SQLITE_OK) bound = runStatement(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+        rc = bound;
+    }
+    if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
+    if (rc == SQLITE_OK) return true;
+    m_pauseReason = lastError();
+    execute(db, "ROLLBACK");
+    return false;
 }
 
 } // namespace engine

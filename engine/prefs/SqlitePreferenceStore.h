@@ -4,9 +4,12 @@
 #include "engine/prefs/PreferenceMap.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -19,16 +22,24 @@ namespace engine {
 /// the commit is in the log file but not yet forced to the platter; a power loss may take back the
 /// last few writes (never the file's consistency). flush() forces everything to disk.
 ///
-/// When a write fails (disk full, file made read-only behind our back) the value still changes in
-/// memory, a warning is logged, and play goes on.
+/// Only a file that SQLite itself calls damaged or not a database (or a database that is not a
+/// preference store) is ever moved aside. Any other trouble (disk full, I/O errors, the file
+/// locked, read-only or not readable for this user) leaves the file where it is: the store goes
+/// on in memory, tells the player, and saves the changes it holds once the file can be written
+/// again. It tries again on a later write (at most once per retryInterval) and on flush() and
+/// destruction. When the file could not even be read at open, the values found in it when it comes
+/// back win over this session's for keys the session did not write, and an int the session wrote
+/// keeps the larger of the two: nothing stored is lowered by a session that never saw it.
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    /// Opens `file`, creating it and its directory when missing. A file that is not a usable store
-    /// (not SQLite, damaged, another program's database, unreadable) is renamed to
-    /// "<name>.corrupt-<UTC time>" together with its -wal, -shm and -journal files, a warning is
-    /// logged and a fresh store takes its place. Returns nullptr, with a warning, when no file can
-    /// be used at all (see openPreferenceStore for the fallback).
+    /// Opens `file`, creating it and its directory when missing. A damaged file (see above) is
+    /// renamed to "<name>.corrupt-<UTC time>" together with its -wal, -shm and -journal files, a
+    /// warning is given and a fresh store takes its place. Returns nullptr, with a warning, only when
+    /// no file can ever live at that path (it is a directory, its parent is a file) or a damaged file
+    /// cannot be moved aside (see openPreferenceStore for the fallback).
     static std::unique_ptr<SqlitePreferenceStore> open(const std::filesystem::path& file);
+
+    static constexpr std::chrono::milliseconds retryInterval{1000};
 
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
@@ -41,9 +52,14 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    /// Also saves the changes that are waiting for the file, when it can be written now.
     void flush() override;
 
     const std::filesystem::path& file() const { return m_file; }
+    /// True while changes wait in memory because the file cannot be written.
+    bool savingPaused() const { return m_paused; }
+    /// Changes waiting for the file (keys set or deleted, and a pending delete-all).
+    std::size_t pendingChanges() const { return m_pending.size() + (m_pendingClear ? 1 : 0); }
 
 private:
     struct DatabaseCloser {
@@ -55,37 +71,65 @@ private:
     using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    /// Why an open attempt gave up: a damaged file is moved aside and the open retried; an
-    /// environment problem (no space, locked by another process, directory not writable) is not
-    /// the file's fault and must not cost the player their file.
+    /// Why a connection attempt gave up: a damaged file may be moved aside; an environment problem
+    /// (no space, I/O, locked, permissions) is not the file's fault and must not cost the player it.
     enum class Problem { None, DamagedFile, Environment };
+
+    /// A connection checked to be a preference store, with its statements and the values read.
+    struct Connection {
+        Database db; // declared before the statements: they are finalised first
+        Statement upsert;
+        Statement remove;
+        Statement removeAll;
+        bool readOnly = false;
+    };
     struct Attempt {
-        std::unique_ptr<SqlitePreferenceStore> store;
         Problem problem = Problem::None;
         std::string reason;
+        Connection connection;
+        /// The file's values, when they could be read (also when a later step failed).
+        std::optional<PreferenceMap> values;
+        int skippedRows = 0;
     };
 
-    SqlitePreferenceStore(std::filesystem::path file, Database db);
+    explicit SqlitePreferenceStore(std::filesystem::path file);
 
-    static Attempt attempt(const std::filesystem::path& file);
-    Attempt fail(Problem problem, std::string reason);
-    Attempt failWithCode(int resultCode, bool fileExisted, const char* doing);
-    Attempt setUp(bool fileExisted);
-    bool createSchema();
-    bool prepareStatements();
-    bool loadValues(int& skippedRows);
+    static Attempt connect(const std::filesystem::path& file, int busyTimeoutMs);
+    static bool setUp(Attempt& attempt);
+    static bool failWith(Attempt& attempt, sqlite3* db, int resultCode, const char* doing);
+    static bool createSchema(sqlite3* db);
+    static bool prepareStatements(Connection& connection);
+    static bool loadValues(sqlite3* db, PreferenceMap& values, int& skippedRows);
 
-    /// Runs a prepared write that has its parameters bound; warns once per run of failures.
-    void runWrite(sqlite3_stmt* statement);
-    void persist(std::string_view key, const PreferenceValue& value);
+    /// Takes over a checked connection; `values` replace memory only when memory never saw the file.
+    void adopt(Attempt& attempt);
+    /// Keeps memory as it is and waits for the file; the player is told why.
+    void pause(const std::string& reason);
+    void noteChange(std::string_view key);
+    /// Writes one change now, or queues it while saving is paused.
+    void write(std::string_view key);
+    void writeClear();
+    /// Saves the queued changes if the file can be used again; `force` ignores retryInterval.
+    bool retryPending(bool force, int busyTimeoutMs);
+    bool reconnect(int busyTimeoutMs);
+    /// The file's values come back after a session that never read them: see the class comment.
+    void mergeFileValues(const PreferenceMap& fileValues);
+    bool writePendingInOneTransaction();
+    int runStatement(sqlite3_stmt* statement);
+    int bindValue(std::string_view key, const PreferenceValue& value);
+    std::string lastError() const;
 
     std::filesystem::path m_file;
     PreferenceMap m_values;
-    Database m_db; // declared before the statements: they are finalised first
-    Statement m_upsert;
-    Statement m_delete;
-    Statement m_deleteAll;
-    bool m_writesFailing = false;
+    Connection m_connection;
+    /// Memory holds what the file held at open plus this session's changes. False while the file
+    /// has not been read (then its values are merged when it comes back).
+    bool m_loaded = false;
+    bool m_paused = false;
+    std::vector<std::string> m_pending;
+    bool m_pendingClear = false;
+    std::string m_pauseReason;
+    std::chrono::steady_clock::time_point m_nextRetry{};
 };
 
 } // namespace engine

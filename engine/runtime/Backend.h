@@ -3,12 +3,15 @@
 
 #include <chrono>
 
+#include "engine/runtime/QuitSignals.h"
+
 namespace engine {
 
 class Backend {
 public:
     virtual ~Backend() = default;
-    /// Feeds pending platform events into Input and Screen. False once the player asked to quit.
+    /// Feeds pending platform events into Input and Screen. False once the player asked to quit
+    /// (also by a quit signal, see QuitSignals).
     virtual bool pollEvents() = 0;
     /// Real seconds the frame that is starting should account for.
     virtual float frameDelta() = 0;
@@ -25,7 +28,7 @@ public:
 class HeadlessBackend : public Backend {
 public:
     explicit HeadlessBackend(float fixedDelta = 1.0f / 60.0f) : m_delta(fixedDelta) {}
-    bool pollEvents() override { return !m_quit; }
+    bool pollEvents() override { return !m_quit && !QuitSignals::requested(); }
     float frameDelta() override { return m_delta; }
     void waitForNextFrame() override;
     bool headless() const override { return true; }

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class Key : std::uint8_t { Space, Back, Return, Count };
+/// F3 is the desktop's debug key (the ads test overlay).
+enum class Key : std::uint8_t { Space, Back, Return, F3, Count };
 enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {

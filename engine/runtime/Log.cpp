@@ -25,11 +25,11 @@ const char* prefix(LogLevel level) {
 
 } // namespace
 
-void Log::write(LogLevel level, std::string_view text) {
-    if (!g_enabled.load(std::memory_order_relaxed)) return;
+void Log::write(LogLevel level, std::string_view text, LogAudience audience) {
+    if (audience == LogAudience::Diagnostic && !g_enabled.load(std::memory_order_relaxed)) return;
     std::lock_guard lock(g_mutex);
     if (g_capture) {
-        g_capture->push_back({level, std::string(text)});
+        g_capture->push_back({level, std::string(text), audience});
         return;
     }
     std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(text.size()), text.data());
@@ -60,6 +60,14 @@ LogCapture::~LogCapture() {
 bool LogCapture::contains(std::string_view text, LogLevel level) const {
     for (const auto& line : m_lines)
         if (line.level == level && line.text == text) return true;
+    return false;
+}
+
+bool LogCapture::playerHeard(LogLevel level, std::string_view part) const {
+    for (const auto& line : m_lines)
+        if (line.audience == LogAudience::Player && line.level == level &&
+            line.text.find(part) != std::string::npos)
+            return true;
     return false;
 }
 

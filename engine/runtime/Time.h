@@ -9,8 +9,10 @@ class Time {
 public:
     /// Duration of the current frame in seconds (scaled).
     static float deltaTime() { return s_delta; }
-    /// Game time at the start of this frame.
-    static float time() { return s_time; }
+    /// Game time at the start of this frame. A double: a float's 1/60 s steps shrink to 1/32 s
+    /// after a day of play and stop altogether after about 145 hours; a double keeps them exact to
+    /// well under a microsecond for centuries. Frame deltas stay floats.
+    static double time() { return s_time; }
     static std::uint64_t frameCount() { return s_frame; }
     static float fixedDeltaTime() { return s_fixedDelta; }
     static float timeScale() { return s_timeScale; }
@@ -23,7 +25,7 @@ public:
 
 private:
     static inline float s_delta = 1.0f / 60.0f;
-    static inline float s_time = 0.0f;
+    static inline double s_time = 0.0;
     static inline float s_fixedDelta = 1.0f / 60.0f;
     static inline float s_timeScale = 1.0f;
     static inline std::uint64_t s_frame = 0;

@@ -12,7 +12,7 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { NextFrame, Until, Seconds, Child };
     Kind kind = Kind::NextFrame;
-    float deadline = 0.0f;           ///< Seconds: game time at which to resume
+    double deadline = 0.0;           ///< Seconds: game time at which to resume
     std::function<bool()> condition; ///< Until: resume once it returns true
     std::coroutine_handle<> child;   ///< Child: resume once it has finished
 };

@@ -22,7 +22,7 @@ void destroyChain(Routine::Handle h) {
     }
 }
 
-bool waitIsOver(const RoutineWait& w, float now) {
+bool waitIsOver(const RoutineWait& w, double now) {
     switch (w.kind) {
     case RoutineWait::Kind::NextFrame:
         return true;
@@ -37,7 +37,7 @@ bool waitIsOver(const RoutineWait& w, float now) {
 }
 
 // Advances h by at most one resumption of each routine in its chain; true once h has finished.
-bool advance(Routine::Handle h, float now) {
+bool advance(Routine::Handle h, double now) {
     if (Routine::Handle child = childOf(h)) {
         if (!advance(child, now)) return false;
         child.destroy();
@@ -74,7 +74,7 @@ bool RoutineScheduler::ownerGone(const Entry& e) const {
     return !owner || owner->isDestroyPending() || !owner->node() || !owner->node()->activeInHierarchy();
 }
 
-void RoutineScheduler::resumeDue(float now) {
+void RoutineScheduler::resumeDue(double now) {
     m_resuming = true;
     // Routines started while resuming are appended and first resumed on the next frame.
     const std::size_t n = m_entries.size();

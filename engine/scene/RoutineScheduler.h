@@ -22,7 +22,7 @@ public:
     /// while `owner` lives and its node stays active.
     void start(Component* owner, Routine routine);
     /// Resumes every routine whose wait is over; `now` is the game time of this frame.
-    void resumeDue(float now);
+    void resumeDue(double now);
     void stopAll(const Component* owner);
     void clear();
     std::size_t count() const { return m_entries.size(); }

@@ -220,7 +220,7 @@ void World::destroy(Object* object, float delay) {
         else
             object->m_destroyPending = true;
     }
-    m_pendingDestroys.push_back({object->cell(), Time::time() + std::max(0.0f, delay)});
+    m_pendingDestroys.push_back({object->cell(), Time::time() + static_cast<double>(std::max(0.0f, delay))});
 }
 
 void World::markPending(SceneNode& node) {
@@ -436,7 +436,7 @@ void World::dispatchCollision(SceneNode* node, const Collision& collision) {
 }
 
 void World::runDestroys() {
-    const float now = Time::time();
+    const double now = Time::time();
     // Destroys asked for during this pass (from onDestroy) wait for the next frame.
     const std::size_t n = m_pendingDestroys.size();
     for (std::size_t i = 0; i < n; ++i) {

@@ -123,7 +123,7 @@ private:
 
     struct PendingDestroy {
         std::shared_ptr<ObjectCell> cell;
-        float at;
+        double at; ///< game time (Time::time) from which it is due
     };
     struct PendingLoad {
         std::string name;

@@ -180,7 +180,7 @@ void EventSystem::processPress(Slot& s) {
     else
         pressed = eventHandler<IPointerClickHandler>(over);
 
-    const float now = Time::time();
+    const double now = Time::time();
     d.clickCount = pressed && d.pointerPress == pressed && now - d.clickTime < 0.3f ? d.clickCount + 1 : 1;
     d.clickTime = now;
     d.pointerPress = pressed;

@@ -28,3 +28,26 @@ void Gui::drawTexture(const UiRect& screenRect, const UiTexture* texture) {
 }
 
 } // namespace engine
+
+namespace engine {
+
+void Gui::label(const UiRect& screenRect, std::string_view text) {
+    if (UiSystem* ui = UiSystem::current()) ui->guiLabel(screenRect, text, ui->guiSkin().label);
+}
+
+void Gui::label(const UiRect& screenRect, std::string_view text, const GuiStyle& style) {
+    if (UiSystem* ui = UiSystem::current()) ui->guiLabel(screenRect, text, style);
+}
+
+bool Gui::button(const UiRect& screenRect, std::string_view text) {
+    UiSystem* ui = UiSystem::current();
+    return ui && ui->guiButton(screenRect, text, ui->guiSkin().button);
+}
+
+GuiSkin& Gui::skin() {
+    static GuiSkin detached; // with no UI system nothing is drawn; the skin is still there to set
+    UiSystem* ui = UiSystem::current();
+    return ui ? ui->guiSkin() : detached;
+}
+
+} // namespace engine

@@ -25,7 +25,7 @@ struct PointerEventData {
     bool dragging = false;
     bool useDragThreshold = true;
     bool pressed = false; ///< the button or finger is down
-    float clickTime = 0;
+    double clickTime = 0; ///< game time of the last press
     int clickCount = 0;
     bool used = false;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
@@ -126,6 +127,19 @@ void UiSystem::renderCanvases() {
     m_guiColor = Rgba(1);
     m_guiDepth = 0;
     m_guiFlushed = false;
+    m_guiTexts.beginFrame();
+    readGuiPointer();
+}
+
+void UiSystem::readGuiPointer() {
+    if (m_guiReleased) m_guiPressedAt = Vec2(-1); // that press ended last frame
+    // The pass works top-down; the input's origin is the lower left.
+    const Vec2 mouse = Input::mousePosition();
+    m_guiPointer = {mouse.x, static_cast<float>(Screen::height()) - mouse.y};
+    m_guiPressedNow = Input::getMouseButtonDown(0);
+    if (m_guiPressedNow) m_guiPressedAt = m_guiPointer;
+    m_guiReleased = Input::getMouseButtonUp(0);
+    m_guiHeld = Input::getMouseButton(0);
 }
 
 void UiSystem::drawCanvas(Canvas& canvas, int renderOrder) {
@@ -173,6 +187,53 @@ void UiSystem::guiDrawTexture(const UiRect& screenRect, const UiTexture* texture
     q.rect = screenRect;
     q.color = m_guiColor;
     m_gui.push_back({q, m_guiDepth, static_cast<std::uint32_t>(m_gui.size())});
+}
+
+void UiSystem::guiQuad(const UiRect& rect, const UiRect& uv, const UiTexture* texture, Rgba colour) {
+    UiQuad q;
+    q.texture = texture;
+    q.rect = rect;
+    q.uv = uv;
+    q.color = colour * m_guiColor;
+    m_gui.push_back({q, m_guiDepth, static_cast<std::uint32_t>(m_gui.size())});
+}
+
+void UiSystem::guiLabel(const UiRect& screenRect, std::string_view text, const GuiStyle& style) {
+    if (m_guiFlushed || text.empty()) return;
+    if (style.background.a > 0) guiQuad(screenRect, {0, 0, 1, 1}, nullptr, style.background);
+    const int column = static_cast<int>(style.alignment) % 3; // left, centre, right
+    const int row = static_cast<int>(style.alignment) / 3;    // upper, middle, lower
+    const float hAlign = column * 0.5f;
+    const int pixels = style.fontSize > 0 ? style.fontSize : GuiSkin::kDefaultFontSize;
+    const UiTexture* glyphs = m_guiTexts.get(text, pixels, style.bold, hAlign);
+    if (!glyphs) return;
+    const UiRect inner = screenRect.expanded(-style.padding, -style.padding, -style.padding, -style.padding);
+    const Vec2 size(static_cast<float>(glyphs->width()), static_cast<float>(glyphs->height()));
+    // Whole pixels: text drawn between pixels blurs.
+    const UiRect placed{std::round(inner.x + (inner.width - size.x) * hAlign),
+                        std::round(inner.y + (inner.height - size.y) * row * 0.5f), size.x, size.y};
+    // Clipped to the rectangle, cutting the texture coordinates to match.
+    const float x0 = std::max(placed.x, screenRect.x), y0 = std::max(placed.y, screenRect.y);
+    const float x1 = std::min(placed.xMax(), screenRect.xMax()),
+                y1 = std::min(placed.yMax(), screenRect.yMax());
+    if (x1 <= x0 || y1 <= y0) return;
+    const UiRect uv{(x0 - placed.x) / size.x, (y0 - placed.y) / size.y, (x1 - x0) / size.x,
+                    (y1 - y0) / size.y};
+    guiQuad({x0, y0, x1 - x0, y1 - y0}, uv, glyphs, style.textColor);
+}
+
+bool UiSystem::guiButton(const UiRect& screenRect, std::string_view text, const GuiStyle& style) {
+    if (m_guiFlushed) return false;
+    const bool over = screenRect.contains(m_guiPointer);
+    const bool pressedHere = screenRect.contains(m_guiPressedAt);
+    const bool clicked = m_guiReleased && over && pressedHere;
+    const bool active = over && pressedHere && (m_guiHeld || m_guiPressedNow);
+    const Rgba face = active ? style.activeBackground : over ? style.hoverBackground : style.background;
+    if (face.a > 0) guiQuad(screenRect, {0, 0, 1, 1}, nullptr, face);
+    GuiStyle caption = style;
+    caption.background = Rgba(0);
+    guiLabel(screenRect, text, caption);
+    return clicked;
 }
 
 void UiSystem::endFrame() {

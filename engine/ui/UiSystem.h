@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/GuiStyle.h"
+#include "engine/ui/GuiTextCache.h"
 #include "engine/ui/PauseOverlay.h"
 #include "engine/ui/UiCamera.h"
 #include "engine/ui/UiDrawList.h"
@@ -69,6 +71,10 @@ public:
     int guiDepth() const { return m_guiDepth; }
     void setGuiDepth(int d) { m_guiDepth = d; }
     void guiDrawTexture(const UiRect& screenRect, const UiTexture* texture);
+    void guiLabel(const UiRect& screenRect, std::string_view text, const GuiStyle& style);
+    bool guiButton(const UiRect& screenRect, std::string_view text, const GuiStyle& style);
+    GuiSkin& guiSkin() { return m_guiSkin; }
+    const GuiTextCache& guiTexts() const { return m_guiTexts; }
 
 private:
     struct GuiDraw {
@@ -81,6 +87,9 @@ private:
     void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
                   int& depth, UiQuadEmitter& emitter);
     void flushGui();
+    void guiQuad(const UiRect& rect, const UiRect& uv, const UiTexture* texture, Rgba colour);
+    /// Reads the pointer for this frame's pass (screen pixels from the top left).
+    void readGuiPointer();
 
     World& m_world;
     UiSystem* m_previous = nullptr;
@@ -99,6 +108,13 @@ private:
     Rgba m_guiColor{1};
     int m_guiDepth = 0;
     bool m_guiFlushed = true;
+    GuiSkin m_guiSkin;
+    GuiTextCache m_guiTexts{m_fonts};
+    Vec2 m_guiPointer{-1};
+    Vec2 m_guiPressedAt{-1};
+    bool m_guiHeld = false;
+    bool m_guiPressedNow = false;
+    bool m_guiReleased = false;
 };
 
 } // namespace engine

@@ -26,6 +26,9 @@ void MusicHandler::Play(MUSIC sound, bool loop) {
     source.setLoop(loop);
     source.setClip(m_clips[static_cast<std::size_t>(sound)]);
     source.setVolume(m_fVolumeFactor * m_fFactor);
+    // Muted from its first sample when the switch is off: the per-frame mute comes later in the
+    // frame, and the mixer may already have played a buffer of the track by then.
+    source.setMute(!ON);
     source.play();
 }
 

@@ -2,13 +2,31 @@
 #include "core/PlayerPrefs.h"
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/runtime/Log.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 engine::PreferenceStore* g_store = nullptr;
-}
+/// Keys whose negative value the player has been told about (a read happens every coin landing).
+std::vector<std::string> g_negativeKeysReported;
+} // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return g_store ? g_store->getInt(key, defaultValue) : defaultValue;
+}
+int PlayerPrefs::GetCount(std::string_view key) {
+    const int value = GetInt(key, 0);
+    if (value >= 0) return value;
+    if (std::find(g_negativeKeysReported.begin(), g_negativeKeysReported.end(), key) ==
+        g_negativeKeysReported.end()) {
+        g_negativeKeysReported.emplace_back(key);
+        engine::Log::playerWarning("prefs: the stored \"" + std::string(key) + "\" is negative (" +
+                                   std::to_string(value) + "); it counts as 0");
+    }
+    return 0;
 }
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return g_store ? g_store->getFloat(key, defaultValue) : defaultValue;
@@ -30,6 +48,7 @@ void PlayerPrefs::Save() {
 }
 void PlayerPrefs::Install(engine::PreferenceStore* store) {
     g_store = store;
+    g_negativeKeysReported.clear();
 }
 engine::PreferenceStore* PlayerPrefs::Installed() {
     return g_store;

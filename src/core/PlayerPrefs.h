@@ -11,6 +11,10 @@ class PreferenceStore;
 class PlayerPrefs {
 public:
     static int GetInt(std::string_view key, int defaultValue = 0);
+    /// An int that counts something the player earned (coins, a best score, launches): never
+    /// negative. A negative stored value (a damaged or edited file) reads as 0, and the player is
+    /// told once per key.
+    static int GetCount(std::string_view key);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);

@@ -1,9 +1,10 @@
 // UserStorage: counts the launch and forwards the stored best to the games service.
 #include "core/UserStorage.h"
 
+#include "core/GamesServiceLink.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
-#include "services/GamesServiceLink.h"
+#include "engine/math/Saturating.h"
 
 UserStorage::UserStorage() = default;
 UserStorage::UserStorage(const UserStorage&) = default;
@@ -16,15 +17,15 @@ void UserStorage::awake() {
 
 void UserStorage::start() {
     m_leaderboardNames[TOP_SCORE] = Info::GamesServices::LEADERBOARD_TOP_SCORE;
-    m_leaderboards[TOP_SCORE] = PlayerPrefs::GetInt(m_leaderboardNames[TOP_SCORE], 0);
-    m_nRunApp = PlayerPrefs::GetInt(RUN_APP, 0);
+    m_leaderboards[TOP_SCORE] = PlayerPrefs::GetCount(m_leaderboardNames[TOP_SCORE]);
+    m_nRunApp = PlayerPrefs::GetCount(RUN_APP);
 
     PW::GamesServiceLink& games = PW::GamesServiceLink::Current();
     games.SetDefaultLeaderboardForUI(m_leaderboardNames[TOP_SCORE]);
     if (m_nRunApp > 0) games.TrySilentSignIn();
     games.SubmitLeaderboard(m_leaderboardNames[TOP_SCORE], m_leaderboards[TOP_SCORE]);
 
-    m_nRunApp += 1;
+    m_nRunApp = engine::saturatingAdd(m_nRunApp, 1);
     PlayerPrefs::SetInt(RUN_APP, m_nRunApp);
     m_bRated = PlayerPrefs::GetInt(RATE_GAME, 0) == 1;
 }

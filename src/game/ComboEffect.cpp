@@ -13,10 +13,20 @@ void ComboEffect::SetUp(const engine::Rgba& color, float delay) {
     m_color = color;
 }
 
+void ComboEffect::Repeat(int times, float gap) {
+    m_nRepeats = times > 0 ? times : 0;
+    m_fRepeatGap = gap;
+}
+
 void ComboEffect::update() {
     if (m_fStateTimer >= 1.0f) {
-        world()->destroy(node());
-        return;
+        if (m_nRepeats <= 0) {
+            world()->destroy(node());
+            return;
+        }
+        // The next ring of this node was waiting all along: it goes on from where it is now.
+        --m_nRepeats;
+        m_fStateTimer -= m_fRepeatGap;
     }
     const float alpha = std::clamp(1.0f - m_fStateTimer, 0.0f, 1.0f);
     if (auto* renderer = getComponent<engine::MeshRenderer>())

@@ -87,7 +87,7 @@ void TheStack::start() {
 
     if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIHomeMenu), false, false);
     if (MusicHandler* music = MusicHandler::instance) music->Play(MusicHandler::INGAME, true);
-    m_coins = PlayerPrefs::GetInt(PrefKeys::COINS, 0);
+    m_coins = PlayerPrefs::GetCount(PrefKeys::COINS);
     ShowCoins(m_coins);
 
     requestAds();

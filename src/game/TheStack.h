@@ -18,6 +18,7 @@ class UiText;
 } // namespace engine
 class CoinReward;
 class ComboEffect;
+class PerfectSparkle;
 
 /// Lives on the tower node: every direct child of that node is a tile of the ring. The tower node
 /// sits under the holder, which sinks, spins and follows m_vDesiredPosition. Tile positions are
@@ -42,6 +43,7 @@ public:
     engine::Ref<engine::SceneNode> m_coin;         ///< HUD coin icon; coins fly to it
     engine::Ref<engine::UiText> m_coinText;        ///< HUD coin counter: "x" and the count
     engine::Ref<CoinReward> m_rewardCoinPrefab;    ///< inactive reward-coin template
+    engine::Ref<PerfectSparkle> m_perfectEffect;   ///< sparkles on a perfect drop (optional)
 
     // --- tuning, rewritten from the tile width W before the first frame -------------------------
     float BOUNDS_SIZE = 0.45f;              ///< W: full width, swing amplitude, growth cap
@@ -51,8 +53,18 @@ public:
     int COMBO_START_GAIN = 3;               ///< perfect drops before width is regained
     float m_fTileSpeed = 2.5f;              ///< swing rate in rad/s at game speed 0
 
+    // --- what a long perfect combo may put on screen (what it pays and decides never changes) ----
+    /// Ring nodes of one drop: a ring lasts 1.1 s and they start 0.45 s apart, so no more than
+    /// three spread at once and the rest wait looking alike; each node shows every fourth ring.
+    static constexpr int RING_NODES_PER_DROP = 4;
+    /// Ring nodes alive at once over all drops; past it the oldest drop's rings go first.
+    static constexpr std::size_t MAX_LIVE_RINGS = 256;
+    /// Coin images of one payment; a larger payment's images carry several coins each.
+    static constexpr int MAX_COIN_IMAGES_PER_PAYMENT = 30;
+
     // --- run state -----------------------------------------------------------------------------
     std::vector<engine::Ref<engine::SceneNode>> theStack; ///< entry i = child i of the tower node
+    std::vector<engine::Ref<ComboEffect>> m_liveRings;    ///< ring nodes made, oldest first
     int m_nStackIndex = 0;          ///< ring index of the moving tile; counts down and wraps
     int m_nScoreCount = 0;          ///< tiles placed this run; also the moving tile's level
     int m_nCombo = 0;               ///< consecutive perfect drops
@@ -105,7 +117,7 @@ public:
     bool PlaceTile();
     /// One falling rubble box; the arguments are in the tower node's frame (Euler in world).
     void CreateRubble(const engine::Vec3& position, const engine::Vec3& size, const engine::Vec3& euler);
-    /// `count` combo rings under `tile`, 0.45 s apart.
+    /// `count` combo rings under `tile`, 0.45 s apart (drawn with RING_NODES_PER_DROP nodes at most).
     void AddComboEffect(engine::SceneNode* tile, int count);
     /// Paints the mesh with the colour of the current level and remembers it in m_lastColor.
     void ColorMesh(engine::MeshFilter* mesh);
@@ -131,6 +143,8 @@ private:
     bool CutTile(engine::SceneNode& tile, int axis);
     /// A perfect drop: snaps onto the tile below, regains width from a long combo; the ring count.
     int SnapTile(engine::SceneNode& tile, int axis);
+    /// Makes room for `room` new ring nodes under MAX_LIVE_RINGS, the oldest going first.
+    void RetireOldRings(std::size_t room);
     /// A hidden landed coin of `layer` if one is kept, else a new clone of `prefab` under it.
     CoinReward* TakeCoin(CoinReward& prefab, engine::SceneNode& layer);
     static inline WorldStatic<int> s_runsEnded;

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "game/ComboEffect.h"
 #include "game/HudLink.h"
+#include "game/PerfectSparkle.h"
 #include "ui/pages/UITextPopupMenu.h"
 
 using engine::SceneNode;
@@ -47,6 +48,8 @@ bool TheStack::PlaceTile() {
     }
 
     AddComboEffect(tile, rings);
+    if (PerfectSparkle* sparkle = m_perfectEffect.get(); sparkle && rings > 0)
+        sparkle->Play(*tile, tile->position() + Vec3(0, m_fStackHeigh * 0.5f, 0), m_lastColor, m_nCombo);
     const Vec3 placed = tile->localPosition();
     m_fSecondaryPosition = m_bIsMovingOnX ? placed.x : placed.z;
     m_bIsMovingOnX = !m_bIsMovingOnX;
@@ -150,17 +153,34 @@ void TheStack::CreateRubble(const Vec3& position, const Vec3& size, const Vec3& 
 }
 
 void TheStack::AddComboEffect(SceneNode* tile, int count) {
-    if (!m_prefab || !tile) return;
+    if (!m_prefab || !tile || count <= 0) return;
     SceneNode* prefab = m_prefab->node();
     const Vec3 scale = tile->localScale();
-    // The last-created ring starts first; each earlier one 0.45 s later.
-    for (int k = count - 1; k >= 0; --k) {
+    // Ring k starts 0.45 k s after the first. Node k of the first few shows rings k, k + nodes,
+    // k + 2 nodes, ...: a ring of a node has always ended before the node's next one starts.
+    const int nodes = std::min(count, RING_NODES_PER_DROP);
+    RetireOldRings(static_cast<std::size_t>(nodes));
+    for (int k = nodes - 1; k >= 0; --k) {
         SceneNode* ring = world()->instantiate(*prefab, prefab->parent());
         ring->setActive(true);
         ring->setPosition(tile->position() - Vec3(0, m_fStackHeigh * 0.5f, 0));
         ring->setEulerAngles(tile->eulerAngles());
         ring->setLocalScale({scale.x * 0.12222222f, prefab->localScale().y, scale.z * 0.12222222f});
-        if (auto* effect = ring->getComponent<ComboEffect>())
+        if (auto* effect = ring->getComponent<ComboEffect>()) {
             effect->SetUp(m_lastColor, static_cast<float>(k) * 0.45f);
+            effect->Repeat((count - 1 - k) / nodes, static_cast<float>(nodes) * 0.45f);
+            m_liveRings.emplace_back(effect);
+        }
     }
+}
+
+void TheStack::RetireOldRings(std::size_t room) {
+    std::erase_if(m_liveRings,
+                  [](const engine::Ref<ComboEffect>& ring) { return !ring || ring->isDestroyPending(); });
+    std::size_t retire =
+        m_liveRings.size() + room > MAX_LIVE_RINGS ? m_liveRings.size() + room - MAX_LIVE_RINGS : 0;
+    retire = std::min(retire, m_liveRings.size());
+    for (std::size_t i = 0; i < retire; ++i)
+        world()->destroy(m_liveRings[i]->node());
+    m_liveRings.erase(m_liveRings.begin(), m_liveRings.begin() + static_cast<std::ptrdiff_t>(retire));
 }

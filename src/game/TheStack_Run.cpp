@@ -9,6 +9,7 @@
 #include "core/PrefKeys.h"
 #include "core/SoundManager.h"
 #include "core/UserStorage.h"
+#include "engine/math/Saturating.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Random.h"
@@ -53,7 +54,8 @@ void TheStack::ShowCoins(int coins) {
 }
 
 void TheStack::CreditCoins(int value) {
-    const int coins = PlayerPrefs::GetInt(PrefKeys::COINS, 0) + value;
+    // A balance at the top of the range stays there: it never wraps round to a debt.
+    const int coins = engine::saturatingAdd(PlayerPrefs::GetCount(PrefKeys::COINS), value);
     PlayerPrefs::SetInt(PrefKeys::COINS, coins);
     ShowCoins(coins);
 }
@@ -79,15 +81,22 @@ void TheStack::GiveCoins(const Vec3& position, int n) {
         CreditCoins(n);
         return;
     }
-    for (int i = n - 1; i >= 0; --i) {
+    // A large payment (a long combo, a video reward) flies as a bounded number of images, each
+    // worth its share; the whole payment still counts, image by image, as they land.
+    const int images = std::min(n, MAX_COIN_IMAGES_PER_PAYMENT);
+    for (int i = images - 1; i >= 0; --i) {
+        const int value = n / images + (i < n % images ? 1 : 0);
         CoinReward* coin = TakeCoin(*prefab, *layer);
-        if (!coin) continue;
-        coin->SpawnCoin(position, 1);
+        if (!coin) {
+            CreditCoins(value); // no image to carry them: paid at once rather than lost
+            continue;
+        }
+        coin->SpawnCoin(position, value);
         // The coins of one payment appear over up to half a second, the last-made one at once.
         const float r = engine::Random::range(0.0f, 0.5f);
-        coin->StateTimer(-(static_cast<float>(i) / static_cast<float>(n)) * r);
+        coin->StateTimer(-(static_cast<float>(i) / static_cast<float>(images)) * r);
         m_coinList.emplace_back(coin);
-        m_nCoinsInFlight += coin->Value();
+        m_nCoinsInFlight = engine::saturatingAdd(m_nCoinsInFlight, coin->Value());
     }
 }
 
@@ -154,7 +163,8 @@ void TheStack::onDestroy() {
     // Coins still in flight when the run's scene goes (a quick replay, leaving the game) were
     // earned: they are credited here, once, instead of being lost with their images.
     if (m_nCoinsInFlight > 0)
-        PlayerPrefs::SetInt(PrefKeys::COINS, PlayerPrefs::GetInt(PrefKeys::COINS, 0) + m_nCoinsInFlight);
+        PlayerPrefs::SetInt(PrefKeys::COINS,
+                            engine::saturatingAdd(PlayerPrefs::GetCount(PrefKeys::COINS), m_nCoinsInFlight));
     m_nCoinsInFlight = 0;
     m_coinList.clear();
 }
@@ -166,7 +176,7 @@ SceneNode* TheStack::LastPlacedTile() const {
 }
 
 void TheStack::BuyRecuse() {
-    const int coins = PlayerPrefs::GetInt(PrefKeys::COINS, 0);
+    const int coins = PlayerPrefs::GetCount(PrefKeys::COINS);
     if (coins < m_recusePrice) {
         showText("Not enough coins!!!");
         if (SoundManager* sounds = SoundManager::instance) sounds->Click();
@@ -196,7 +206,7 @@ void TheStack::BuyRecuse() {
     PlayerPrefs::SetInt(PrefKeys::COINS, coins - m_recusePrice);
     // The counter shows the new balance at once rather than waiting for the next coin to land.
     ShowCoins(coins - m_recusePrice);
-    m_recusePrice += RECUSE_PRICE_STEP;
+    m_recusePrice = engine::saturatingAdd(m_recusePrice, RECUSE_PRICE_STEP);
     showText("Gain Size");
 }
 
@@ -233,7 +243,7 @@ void TheStack::Lose() {
 
 void TheStack::EndGame() {
     if (m_bDead) return;
-    if (PlayerPrefs::GetInt(TOPSCORE, 0) < m_nScoreCount) PlayerPrefs::SetInt(TOPSCORE, m_nScoreCount);
+    if (PlayerPrefs::GetCount(TOPSCORE) < m_nScoreCount) PlayerPrefs::SetInt(TOPSCORE, m_nScoreCount);
     MarkDead();
     engine::Log::info("Lose");
     dropTile(MovingTile());

@@ -1,9 +1,11 @@
 // GamePages: one builder per page template (each in scenes/pages/), one line each.
 #include "scenes/GamePages.h"
 
+#include "scenes/pages/UIAdBannerTemplate.h"
 #include "scenes/pages/UIAdPageTemplate.h"
 #include "scenes/pages/UIHomeMenuTemplate.h"
 #include "scenes/pages/UIHudMenuTemplate.h"
+#include "scenes/pages/UILeaderboardMenuTemplate.h"
 #include "scenes/pages/UILoseMenuTemplate.h"
 #include "scenes/pages/UIMessageBoxTemplate.h"
 #include "scenes/pages/UIPWMessageBoxTemplate.h"
@@ -25,7 +27,9 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         UIShareMenuTemplate::Build,
         UIPWMessageBoxTemplate::Build,
         UIMessageBoxTemplate::Build,
-        // Last: full-screen ads come to the front over every other page.
+        UILeaderboardMenuTemplate::Build,
+        // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
+        UIAdBannerTemplate::Build,
         UIAdPageTemplate::Build,
     };
 }

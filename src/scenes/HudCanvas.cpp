@@ -15,6 +15,7 @@
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
+#include "ui/UIKeepAboveBanner.h"
 #include "ui/UIMovHelper.h"
 
 using engine::SceneNode;
@@ -45,6 +46,10 @@ void addCoinTemplate(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
 void addRescueButton(UiBuilder& b, SceneNode* canvas, Hud& hud) {
     const Vec2 size{232, 124};
     SceneNode* holder = PageKit::Anchored(b, canvas, "RecuseHolder", {1, 0}, {1, 1}, {-24, 196}, size);
+    // Lifted over the banner's strip where that is taller than the room left under the button.
+    auto* keep = holder->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-size.x, -size.y - 10};
+    keep->m_vBoxMax = {0, 0};
     SceneNode* button = PageKit::Anchored(b, holder, "RecuseButton", {1, 1}, {1, 1}, {0, 0}, size);
     b.Panel(button, "Lip", {0, -6}, size, {0.80f, 0.42f, 0.14f, 1}, 30)->raycastTarget = false;
     b.Image(button, "Face", {0, 0}, size, PageKit::kOrange, b.RoundedSprite(30))->raycastTarget = false;

@@ -16,7 +16,9 @@ void GlowEffect::awake() {
 void GlowEffect::update() {
     engine::UiImage* image = m_image.get();
     if (!image) return;
-    const float t = engine::Time::time();
+    // The pulse repeats every 2 s and the turn every 8 s: a phase within 8 s keeps both exact
+    // however long the game has run.
+    const float t = static_cast<float>(std::fmod(engine::Time::time(), 8.0));
     const float w = std::sin(3.1415927f * t);
     m_glowCol.a = 0.8f + 0.2f * w;
     image->color = m_glowCol;

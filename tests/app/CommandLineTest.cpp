@@ -47,17 +47,67 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         const char* errorMentions;
     };
     const Case cases[] = {
-        {{"--frames"}, "--frames needs a value"}, {{"--frames", "ten"}, "whole number"},
-        {{"--frames", "-3"}, "whole number"},     {{"--seed", "1.5"}, "whole number"},
-        {{"--autoplay-error", "nan"}, "0 to 10"}, {{"--autoplay-error", "11"}, "0 to 10"},
-        {{"--ad-load-seconds", "-1"}, "0 to 60"}, {{"--ad-load-seconds", "inf"}, "0 to 60"},
-        {{"--ad-load-seconds"}, "needs a value"}, {{"--fly"}, "unknown flag '--fly'"},
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "ten"}, "--frames needs a whole number from 0 to"},
+        {{"--frames", " 5"}, "whole number"},
+        {{"--frames", "0x10"}, "whole number"},
+        {{"--frames", "-3"}, "'-3' is too small (at least 0)"},
+        {{"--frames", "99999999999999999999999"}, "is too large (at most 18446744073709551615)"},
+        {{"--seed", "1.5"}, "whole number"},
+        {{"--seed", "18446744073709551616"}, "too large"},
+        {{"--autoplay-error", "nan"}, "needs a number from 0 to 10"},
+        {{"--autoplay-error", "11"}, "'11' is too large (at most 10)"},
+        {{"--autoplay-error", "1e39"}, "too large"},
+        {{"--ad-load-seconds", "-1"}, "'-1' is too small (at least 0)"},
+        {{"--ad-load-seconds", "inf"}, "needs a number from 0 to 60"},
+        {{"--ad-load-seconds", "1e999"}, "too large (at most 60)"},
+        {{"--ad-load-seconds"}, "needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a folder, got an empty value"},
+        {{"--screenshot", ""}, "--screenshot needs a file name"},
+        {{"--fly"}, "unknown flag '--fly'"},
+        {{"--remote-config"}, "needs a value"},
+        {{"--remote-config", "ftp://h/c.json"}, "http, https or file"},
+        {{"--remote-config", "config.json"}, "http, https or file"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.args[0];
-        EXPECT_NE(error.find(c.errorMentions), std::string::npos) << c.args[0] << ": " << error;
+        EXPECT_NE(error.find(c.errorMentions), std::string::npos)
+            << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "") << ": " << error;
     }
+}
+
+TEST(CommandLineTest, RemoteConfigurationComesFromAWebAddressOrALocalFile) {
+    std::string error;
+    EXPECT_TRUE(parse({}, error)->remoteConfig.empty()) << "none by default";
+    for (const char* url : {"https://example.com/brickloft.json", "http://127.0.0.1:8080/c.json",
+                            "file:///home/me/brickloft.json"}) {
+        const auto cl = parse({"--remote-config", url}, error);
+        ASSERT_TRUE(cl) << url << ": " << error;
+        EXPECT_EQ(cl->remoteConfig, url);
+    }
+}
+
+// The same text gets the same answer from every numeric flag.
+TEST(CommandLineTest, EveryNumericFlagReadsItsValueTheSameWay) {
+    for (const char* flag : {"--frames", "--seed", "--autoplay-error", "--ad-load-seconds"}) {
+        std::string error;
+        EXPECT_FALSE(parse({flag, "1" + std::string(400, '0')}, error));
+        EXPECT_NE(error.find("too large"), std::string::npos) << flag << ": " << error;
+        EXPECT_FALSE(parse({flag, "-5"}, error));
+        EXPECT_NE(error.find("too small"), std::string::npos) << flag << ": " << error;
+        EXPECT_FALSE(parse({flag, "5 "}, error));
+        EXPECT_NE(error.find(std::string(flag) + " needs a"), std::string::npos) << flag << ": " << error;
+        EXPECT_TRUE(parse({flag, "0"}, error)) << flag << ": " << error;
+    }
+}
+
+TEST(CommandLineTest, FramesZeroMeansNoLimit) {
+    std::string error;
+    const auto cl = parse({"--headless", "--frames", "0"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->frames, 0u);
+    EXPECT_NE(CommandLine::usage().find("0: no limit"), std::string::npos);
 }
 
 TEST(CommandLineTest, VersionIsTheProjectsVersion) {
@@ -70,8 +120,9 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--version", "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
+          "--screenshot", "--data-dir", "--remote-config", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -10,13 +10,25 @@
 
 namespace {
 
+/// A data folder of the test's own: never the player's, and never another test's (a second copy
+/// on one folder is refused).
+std::filesystem::path scratchDataDir() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / (std::string("brickloft_") + test->name());
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
 std::string runHeadless(std::uint64_t frames) {
     CommandLine options;
     options.headless = true;
     options.frames = frames;
+    options.dataDir = scratchDataDir().string();
     std::ostringstream out;
     EXPECT_EQ(runGame(options, out), 0);
     engine::Log::setEnabled(true); // boot switched it off
+    std::filesystem::remove_all(options.dataDir);
     return out.str();
 }
 

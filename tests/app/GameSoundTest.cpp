@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <vector>
 
 #include "GameHost.h"
@@ -102,7 +103,9 @@ MixFigures playCapturedRun(const fs::path& dataDir, const fs::path& capture, boo
 class GameSound : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        m_dir = fs::path(::testing::TempDir()) / ("brickloft_sound_" + std::to_string(GetParam()));
+        // Per process: the same test may run at once from another checkout or job.
+        m_dir = fs::path(::testing::TempDir()) /
+                ("brickloft_sound_" + std::to_string(GetParam()) + "_" + std::to_string(getpid()));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

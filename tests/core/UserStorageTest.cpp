@@ -5,6 +5,7 @@
 #include "core/PrefKeys.h"
 #include "core/UserStorage.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/runtime/Log.h"
 #include "support/Probe.h"
 #include "support/RecordingGamesService.h"
 
@@ -43,7 +44,8 @@ TEST_F(UserStorageTest, LaterLaunchSignsInSilentlyAndResendsTheStoredBest) {
     EXPECT_EQ(storage->m_nRunApp, 2);
     EXPECT_EQ(prefs.getInt("RunApp", 0), 2);
     EXPECT_EQ(storage->GetLeaderboard(UserStorage::TOP_SCORE), 42);
-    EXPECT_EQ(games.calls, (std::vector<std::string>{"default:" + kBoard, "silent", "submit:" + kBoard + "=42"}));
+    EXPECT_EQ(games.calls,
+              (std::vector<std::string>{"default:" + kBoard, "silent", "submit:" + kBoard + "=42"}));
 }
 
 TEST_F(UserStorageTest, SubmittingKeepsTheBest) {
@@ -54,7 +56,8 @@ TEST_F(UserStorageTest, SubmittingKeepsTheBest) {
     EXPECT_EQ(prefs.getInt(kBoard, 0), 30);
     storage->SubmitLeaderboard(UserStorage::TOP_SCORE, 31);
     EXPECT_EQ(prefs.getInt(kBoard, 0), 31);
-    EXPECT_EQ(games.calls, (std::vector<std::string>{"submit:" + kBoard + "=30", "submit:" + kBoard + "=31"}));
+    EXPECT_EQ(games.calls,
+              (std::vector<std::string>{"submit:" + kBoard + "=30", "submit:" + kBoard + "=31"}));
     storage->SubmitLeaderboard(7, 99); // an unknown board is ignored
     EXPECT_EQ(storage->GetLeaderboard(7), 0);
 }
@@ -68,6 +71,21 @@ TEST_F(UserStorageTest, OnlyRateGameOfOneCountsAsRated) {
         test::stepFrame(fresh);
         EXPECT_EQ(storage->m_bRated, rated);
     }
+}
+
+// A damaged or edited file: a negative best reads as 0 (the player is told), and a launch count at
+// the top of the range stays there instead of wrapping round.
+TEST_F(UserStorageTest, StoredCountsOutsideTheirRangeAreHeldInside) {
+    engine::LogCapture log;
+    prefs.setInt(kBoard, -12);
+    prefs.setInt("RunApp", 2147483647);
+    UserStorage* storage = launch();
+    EXPECT_EQ(storage->GetLeaderboard(UserStorage::TOP_SCORE), 0);
+    EXPECT_TRUE(log.playerHeard(engine::LogLevel::Warning, "is negative"));
+    EXPECT_EQ(storage->m_nRunApp, 2147483647);
+    EXPECT_EQ(prefs.getInt("RunApp", 0), 2147483647);
+    storage->SubmitLeaderboard(UserStorage::TOP_SCORE, 5);
+    EXPECT_EQ(prefs.getInt(kBoard, 0), 5);
 }
 
 TEST(PrefKeys, PenKeysAreThreeDigitsZeroPadded) {

@@ -2,6 +2,8 @@
 // when the run's scene goes are credited once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/PrefKeys.h"
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
@@ -129,6 +131,38 @@ TEST(CoinFlight, NothingForAnEmptyPaymentAndAtOnceWithoutTheHudsCoins) {
     TowerWorld bare; // no icon, no template: nothing can fly, the coins are paid straight away
     bare.stack->GiveCoins({0, 0, 0}, 3);
     EXPECT_EQ(bare.prefs.getInt(PrefKeys::COINS, 0), 3);
+}
+
+// A long combo's payment (the 300th perfect drop pays 301) flies as a bounded number of images that
+// share the coins; every coin still counts, and only as its image lands.
+TEST(CoinFlight, ALargePaymentFliesAsFewerImagesCarryingEveryCoin) {
+    CoinWorld t;
+    t.prefs.setInt(PrefKeys::COINS, 5);
+    t.stack->GiveCoins({0, 0, 0}, 301);
+    ASSERT_EQ(t.flying(), static_cast<std::size_t>(TheStack::MAX_COIN_IMAGES_PER_PAYMENT));
+    int carried = 0, fewest = 1 << 30, most = 0;
+    for (const auto& coin : t.stack->m_coinList) {
+        carried += coin->Value();
+        fewest = std::min(fewest, coin->Value());
+        most = std::max(most, coin->Value());
+    }
+    EXPECT_EQ(carried, 301);
+    EXPECT_LE(most - fewest, 1) << "the coins are shared evenly";
+    EXPECT_EQ(t.stack->m_nCoinsInFlight, 301);
+    int frames = 0;
+    while (t.flying() > 0 && frames < 1200) {
+        const int before = t.stored();
+        t.app.tick();
+        ++frames;
+        EXPECT_GE(t.stored(), before);
+    }
+    EXPECT_EQ(t.stored(), 306);
+    EXPECT_EQ(t.stack->m_nCoinsInFlight, 0);
+
+    t.stack->GiveCoins({0, 0, 0}, 301);
+    t.app.run(3);
+    t.worldPtr.reset(); // the game quits with them all in the air
+    EXPECT_EQ(t.prefs.getInt(PrefKeys::COINS, 0), 607);
 }
 
 struct LeaveCase {

@@ -136,6 +136,13 @@ struct TowerWorld {
         return out;
     }
     std::size_t liveRings() { return world.findObjectsOfType<ComboEffect>().size(); }
+    /// Rings still to be shown by the live ring nodes (a node may stand for several in a row).
+    std::size_t ringsShown() {
+        std::size_t n = 0;
+        for (ComboEffect* ring : world.findObjectsOfType<ComboEffect>())
+            n += static_cast<std::size_t>(ring->RingsLeft());
+        return n;
+    }
     /// Holds the moving tile still (phase 0, no swing), so a tap drops it where a test puts it.
     void freezeSwing() {
         stack->m_fTileSpeed = 0;

@@ -101,7 +101,8 @@ TEST_P(PlaceTileTest, CutsSnapsOrMisses) {
     if (drop.gainText) {
         EXPECT_EQ(t.popup->texts.back(), "Gain Size");
     }
-    EXPECT_EQ(t.liveRings(), static_cast<std::size_t>(drop.rings));
+    EXPECT_EQ(t.ringsShown(), static_cast<std::size_t>(drop.rings));
+    EXPECT_LE(t.liveRings(), static_cast<std::size_t>(TheStack::RING_NODES_PER_DROP));
 
     const Vec3 at = tile->localPosition();
     EXPECT_NEAR(at[axis], drop.placedAt, 1e-5f);

@@ -164,7 +164,24 @@ INSTANTIATE_TEST_SUITE_P(
         RescueCase{"OneShortOnlySaysSo", 49, {0.6f, 0.8f}, {0.6f, 0.8f}, 49, 50, "Not enough coins!!!", 2},
         RescueCase{"FullXNarrowZDoublesZOnly", 80, {1.0f, 0.3f}, {1.0f, 0.6f}, 30, 100, "Gain Size", 2},
         RescueCase{"DoublingIsCappedAtFullSize", 80, {0.7f, 0.9f}, {1.0f, 1.0f}, 30, 100, "Gain Size", 2},
-        RescueCase{"AtFullSizeTheTapDropsATile", 500, {1.0f, 1.0f}, {1.0f, 1.0f}, 501, 50, "", 3}),
+        RescueCase{"AtFullSizeTheTapDropsATile", 500, {1.0f, 1.0f}, {1.0f, 1.0f}, 501, 50, "", 3},
+        // A damaged or edited file: a negative balance buys nothing and is not made worse.
+        RescueCase{"ANegativeStoredBalanceCountsAsNone",
+                   -500,
+                   {0.6f, 0.8f},
+                   {0.6f, 0.8f},
+                   -500,
+                   50,
+                   "Not enough coins!!!",
+                   2},
+        RescueCase{"ABalanceAtTheTopOfTheRangeBuys",
+                   2147483647,
+                   {0.6f, 0.8f},
+                   {1.0f, 1.0f},
+                   2147483597,
+                   100,
+                   "Gain Size",
+                   2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Rescue, PricesRiseByFiftyAndAFullAxisStaysFull) {

@@ -13,6 +13,7 @@
 #include "engine/render/ImageIo.h"
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
+#include "services/ads/PWAdsHandler.h"
 #include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
 
@@ -73,6 +74,9 @@ TEST(IngameScreenshot, ThePaletteClimbsTheTowerOverTheGradientBackground) {
     {
         test_support::GameHostFixture g(test_support::headlessOptions(), {.window = window, .renderer = gl});
         ASSERT_TRUE(g.playUntilHome(0));
+        // The banner strip would cover the bottom corners and the tower's foot: no banner here.
+        PWAdsHandler::Instance()->HideBanner();
+        PWAdsHandler::Instance()->NoBanner = true;
         g.tapAt({w0 * 0.5f, h0 * 0.3f}); // the run starts: the home page gives way to the HUD
         g.run(150);                      // the tower has risen into place
 

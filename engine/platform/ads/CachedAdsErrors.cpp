@@ -17,6 +17,8 @@ const char* cachedAdsErrorName(CachedAdsError error) {
         return "AlreadyVisible";
     case CachedAdsError::AssetDownloadFailure:
         return "AssetDownloadFailure";
+    case CachedAdsError::NoScreen:
+        return "NoScreen";
     }
     return "Unknown";
 }

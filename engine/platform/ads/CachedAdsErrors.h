@@ -10,6 +10,7 @@ enum class CachedAdsError {
     InvalidLocation,
     AlreadyVisible,
     AssetDownloadFailure,
+    NoScreen, ///< the app has nowhere to show the ad right now
 };
 
 enum class CachedAdsClickError {

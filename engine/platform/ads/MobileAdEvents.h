@@ -14,6 +14,9 @@ struct MobileAdEvents {
     std::function<void()> loaded;
     std::function<void(const std::string& message)> failedToLoad;
     std::function<void()> opening;
+    /// A loaded interstitial or video that could not be put on screen (another ad is up, nowhere
+    /// to show it, no connection). The ad stays loaded; nothing else follows for that show.
+    std::function<void(const std::string& message)> failedToShow;
     std::function<void()> started;                              ///< rewarded videos only
     std::function<void(const MobileAdReward& reward)> rewarded; ///< rewarded videos only
     std::function<void()> closed;

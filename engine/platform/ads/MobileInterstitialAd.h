@@ -16,7 +16,8 @@ public:
     virtual void setEvents(std::shared_ptr<const MobileAdEvents> events) = 0;
     virtual void load(const MobileAdRequest& request) = 0;
     virtual bool isLoaded() const = 0;
-    /// Shows the loaded ad; does nothing when none is loaded.
+    /// Shows the loaded ad; does nothing when none is loaded. Every show of a loaded ad ends in
+    /// opening (and later closed) or in failedToShow.
     virtual void show() = 0;
     /// Removes the ad for good; it raises nothing afterwards.
     virtual void destroy() = 0;

@@ -17,7 +17,8 @@ public:
     virtual void setEvents(std::shared_ptr<const MobileAdEvents> events) = 0;
     virtual void load(const MobileAdRequest& request, std::string_view adUnitId) = 0;
     virtual bool isLoaded() const = 0;
-    /// Shows the loaded video; does nothing when none is loaded.
+    /// Shows the loaded video; does nothing when none is loaded. Every show of a loaded video ends in
+    /// opening (and later closed) or in failedToShow.
     virtual void show() = 0;
 };
 

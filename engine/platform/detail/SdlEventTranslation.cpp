@@ -35,6 +35,9 @@ bool keyFor(SDL_Keycode code, Key& key) {
     case SDLK_KP_ENTER:
         key = Key::Return;
         return true;
+    case SDLK_F3:
+        key = Key::F3;
+        return true;
     default:
         return false;
     }

@@ -1,5 +1,5 @@
-// UIHomeMenuTemplate: a light backdrop (the tower stays in view), the header pinned to the top and the
-// button row pinned to the bottom.
+// UIHomeMenuTemplate: a light backdrop (the tower and the 3D title logo above it stay in view), the
+// prompt with the best score below it, and the button row pinned to the bottom.
 #include "scenes/pages/UIHomeMenuTemplate.h"
 
 #include "engine/scene/SceneNode.h"
@@ -11,6 +11,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIBreathe.h"
+#include "ui/UIKeepAboveBanner.h"
 #include "ui/UIMovHelper.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UISettingsBar.h"
@@ -21,22 +22,16 @@ using engine::Vec2;
 
 namespace {
 
-void addHeader(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* header =
-        PageKit::Anchored(b, page.node(), "Header", {0.5f, 1}, {0.5f, 1}, {0, -12}, {720, 480});
-    engine::UiText* title = nullptr;
-    PageKit::ShadowedLabel(b, header, "Title", "BRICKLOFT", 108, {0, 60}, {700, 140}, PageKit::kWhite,
-                           &title);
-    b.Label(header, "Tagline", "stack it high", 36, {0, -26}, {600, 56}, PageKit::kMist);
-    b.Panel(header, "BestPill", {0, -100}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
-    page.m_bestText = b.Label(header, "Best", "BEST 0", 32, {0, -100}, {260, 68}, PageKit::kWhite, true);
-}
-
+/// The title is the 3D logo of the game scene, in the band above the tower; the page keeps that
+/// band clear and shows the best score under the prompt.
 void addPrompt(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* prompt = b.Rect(page.node(), "Prompt", {0, -330}, {440, 96});
+    SceneNode* prompt = b.Rect(page.node(), "Prompt", {0, -300}, {440, 96});
     b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
     b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {440, 96}, PageKit::kWhite, true);
     prompt->addComponent<UIBreathe>();
+    SceneNode* best = b.Rect(page.node(), "BestScore", {0, -400}, {260, 68});
+    b.Panel(best, "BestPill", {0, 0}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
+    page.m_bestText = b.Label(best, "Best", "BEST 0", 32, {0, 0}, {260, 68}, PageKit::kWhite, true);
 }
 
 /// The bar with the ways out; it slides out to the right of the settings button.
@@ -79,6 +74,10 @@ void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* row) {
 
 void addButtonRow(UiBuilder& b, UIHomeMenu& page) {
     SceneNode* row = PageKit::Anchored(b, page.node(), "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 200});
+    // The row's buttons (with their shadows), lifted over the banner's strip.
+    auto* keep = row->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-360, 26};
+    keep->m_vBoxMax = {360, 150};
     SceneNode* settings = b.Rect(row, "Settings", {0, -10}, {720, 120});
     UIMovHelper* mover = addSettingsBar(b, settings);
     engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {-290, 0}, {104, 104},
@@ -99,7 +98,6 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     auto* page = PageTemplate::Create<UIHomeMenu>(world, folder, "UIHomeMenu", 0.22f);
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    addHeader(b, *page);
     addPrompt(b, *page);
     addButtonRow(b, *page);
 }

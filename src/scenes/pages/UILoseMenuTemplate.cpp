@@ -1,4 +1,4 @@
-// UILoseMenuTemplate: the layout on the 720 x 1280 reference, the bottom strip left to the banner.
+// UILoseMenuTemplate: the layout on the 720 x 1280 reference, kept above the banner's strip on every screen.
 #include "scenes/pages/UILoseMenuTemplate.h"
 
 #include "engine/scene/SceneNode.h"
@@ -11,6 +11,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
 #include "scenes/kit/UiBuilder.h"
+#include "ui/UIKeepAboveBanner.h"
 #include "ui/pages/UILoseMenu.h"
 
 using engine::Rgba;
@@ -22,7 +23,13 @@ void UILoseMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UILoseMenu>(world, folder, "LosePage", 0.62f);
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    SceneNode* root = page->node();
+    // Everything but the backdrop, so it can be lifted and shrunk clear of the banner.
+    SceneNode* root = b.Rect(page->node(), "Content", {0, 0}, PageTemplate::kReference);
+    auto* keep = root->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-360, kContentBottom};
+    keep->m_vBoxMax = {360, kContentTop};
+    keep->m_fTopMargin = kHudCounterBottom;
+    keep->m_bMayShrink = true;
 
     b.Label(root, "Title", "GAME OVER", 76, {0, 470}, {680, 110}, P::kWhite, true);
 

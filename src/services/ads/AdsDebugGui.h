@@ -17,8 +17,8 @@ struct AdsDebugTextStyle {
     Alignment alignment = Alignment::UpperLeft;
 };
 
-/// Called during the onGui pass. The installed drawer is not owned; the quiet default draws
-/// nothing, reports a zero-sized screen and is never clicked.
+/// Called during the onGui pass. The installed drawer is not owned; without one the engine's
+/// immediate-mode GUI draws (EngineAdsDebugGui).
 class AdsDebugGui {
 public:
     virtual ~AdsDebugGui() = default;

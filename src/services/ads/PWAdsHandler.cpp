@@ -1,10 +1,11 @@
 // Ad policy: interstitial pacing, network choice with fall-back, rewarded-video state.
 #include "services/ads/PWAdsHandler.h"
 
-#include <limits>
+#include <algorithm>
 
 #include "core/PlayerPrefs.h"
 #include "core/UserStorage.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "services/ads/PWChartboostHandler.h"
@@ -24,9 +25,15 @@ void PWAdsHandler::ResetClassStateIfNewWorld() {
     s_rewardedVideosShown = 0;
 }
 
+namespace {
+/// More interstitials than this waiting for their network's answer means one never answered.
+constexpr std::size_t kMaxPendingInterstitials = 8;
+} // namespace
+
 PWAdsHandler::PWAdsHandler() {
     ResetClassStateIfNewWorld();
     m_ignoreInterstitial = INTERSITIAL_TIME_MAX;
+    m_pendingInterstitials.reserve(kMaxPendingInterstitials);
 }
 
 void PWAdsHandler::awake() {
@@ -35,6 +42,8 @@ void PWAdsHandler::awake() {
 }
 
 void PWAdsHandler::update() {
+    // The desktop's debug key for the test overlay.
+    if (engine::Input::getKeyDown(engine::Key::F3)) ShowTestUI = !ShowTestUI;
     if (!bInitializedData) return;
     // The hand-over point: events the networks raised on their threads take effect here.
     PWGoogleAdsHandler::Instance()->Update(engine::Time::deltaTime());
@@ -54,12 +63,22 @@ void PWAdsHandler::InitAd() {
     const OnVideoResult callback = [self](bool sussces, bool finished) {
         if (PWAdsHandler* policy = self.get()) policy->OnPWVideoResult(sussces, finished);
     };
+    const OnShowResult interstitialShown = [self](bool opened) {
+        if (PWAdsHandler* policy = self.get()) policy->OnPWInterstitialShowResult(opened);
+    };
+    const OnShowResult videoShown = [self](bool opened) {
+        if (PWAdsHandler* policy = self.get()) policy->OnPWVideoShowResult(opened);
+    };
     PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
     engine::Log::info("Initialize Google Ads");
     google->m_OnVideoResult = callback;
+    google->m_OnInterstitialShowResult = interstitialShown;
+    google->m_OnVideoShowResult = videoShown;
     PWChartboostHandler* chartboost = PWChartboostHandler::Instance();
     engine::Log::info("Initialize Chartboost");
     chartboost->m_OnVideoResult = callback;
+    chartboost->m_OnInterstitialShowResult = interstitialShown;
+    chartboost->m_OnVideoShowResult = videoShown;
     bInitializedData = true;
 }
 
@@ -67,8 +86,9 @@ void PWAdsHandler::InitAd() {
 
 void PWAdsHandler::UpdateAdsCfg() {
     ResetClassStateIfNewWorld();
-    INTERSITIAL_TIME_MAX = PlayerPrefs::GetInt(FiBAdsCfg_I_MAX, INTERSITIAL_TIME_MAX);
-    INTERSITIAL_TIME_MIN = PlayerPrefs::GetInt(FiBAdsCfg_I_MIN, INTERSITIAL_TIME_MIN);
+    // Clamped as they are read too: the store may hold what an older version or a hand wrote.
+    INTERSITIAL_TIME_MAX = ClampLimit(PlayerPrefs::GetInt(FiBAdsCfg_I_MAX, INTERSITIAL_TIME_MAX));
+    INTERSITIAL_TIME_MIN = ClampLimit(PlayerPrefs::GetInt(FiBAdsCfg_I_MIN, INTERSITIAL_TIME_MIN));
     SHOW_CHARTBOOST = PlayerPrefs::GetInt(FiBAdsCfg_SHOW_CB_I, SHOW_CHARTBOOST);
     SHOW_CHARBOOST_REWARDED_VIDEO = PlayerPrefs::GetInt(FiBAdsCfg_SHOW_CB_RV, SHOW_CHARBOOST_REWARDED_VIDEO);
 }
@@ -95,11 +115,15 @@ void PWAdsHandler::Store(const char* key, int v) {
     PlayerPrefs::SetInt(key, v);
     UpdateAdsCfg();
 }
+int PWAdsHandler::ClampLimit(int v) {
+    return std::clamp(v, LIMIT_FLOOR, LIMIT_CEILING);
+}
+
 void PWAdsHandler::SetIMax(int v) {
-    Store(FiBAdsCfg_I_MAX, v);
+    Store(FiBAdsCfg_I_MAX, ClampLimit(v));
 }
 void PWAdsHandler::SetIMin(int v) {
-    Store(FiBAdsCfg_I_MIN, v);
+    Store(FiBAdsCfg_I_MIN, ClampLimit(v));
 }
 void PWAdsHandler::SetShowCBI(int v) {
     Store(FiBAdsCfg_SHOW_CB_I, v);
@@ -145,10 +169,11 @@ bool PWAdsHandler::IsInterstitialLoaded() const {
 
 bool PWAdsHandler::ShouldShowInsterstitial() {
     if (!bInitializedData || NoInterstitial) return false;
-    // Saturating: a remote minimum of INT_MIN must not make the next decrement overflow.
-    if (m_ignoreInterstitial > std::numeric_limits<int>::min()) --m_ignoreInterstitial;
+    // The limits are clamped, so the countdown stays within -1..LIMIT_CEILING.
+    --m_ignoreInterstitial;
     if (m_ignoreInterstitial > 0) return false;
-    // Wide arithmetic: remote limits and a long launch history must not overflow the gap.
+    // Wide arithmetic: the launch counter times the limits' span can pass 32 bits over a long
+    // launch history; the gap is then the formula's true value, not a wrapped one.
     const long long imax = GetIMax();
     const long long imin = GetIMin();
     long long gap = imax;
@@ -172,23 +197,40 @@ void PWAdsHandler::ShowInterstitial(bool bRequestNew, bool mustShow) {
     PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
     PWChartboostHandler* chartboost = PWChartboostHandler::Instance();
     if (!google->IsInterstitialLoaded() && !chartboost->IsInterstitialLoaded()) return;
+    const int countdownBefore = m_ignoreInterstitial;
     if (!ShouldShowInsterstitial() && !mustShow) return;
 
-    bool shown = false;
+    bool asked = false;
     if (ShouldShowCBI()) {
         if (chartboost->IsInterstitialLoaded()) {
             chartboost->ShowInterstitial();
-            shown = true;
+            asked = true;
         } else {
-            shown = google->ShowInterstitial(bRequestNew);
+            asked = google->ShowInterstitial(bRequestNew);
         }
     } else if (google->ShowInterstitial(bRequestNew)) {
-        shown = true;
+        asked = true;
     } else {
-        shown = chartboost->IsInterstitialLoaded();
+        // Answered by the network even with nothing cached (as a failure).
         chartboost->ShowInterstitial();
+        asked = true;
     }
-    if (shown) ++s_interstitialsShown;
+    if (!asked) {
+        m_ignoreInterstitial = countdownBefore;
+        return;
+    }
+    if (m_pendingInterstitials.size() >= kMaxPendingInterstitials)
+        m_pendingInterstitials.erase(m_pendingInterstitials.begin());
+    m_pendingInterstitials.push_back(countdownBefore);
+}
+
+void PWAdsHandler::OnPWInterstitialShowResult(bool opened) {
+    if (opened) ++s_interstitialsShown;
+    // Shows the debug overlay asked for are answered too; only the policy's own have a countdown.
+    if (m_pendingInterstitials.empty()) return;
+    const int countdownBefore = m_pendingInterstitials.front();
+    m_pendingInterstitials.erase(m_pendingInterstitials.begin());
+    if (!opened) m_ignoreInterstitial = countdownBefore;
 }
 
 // --- rewarded video ---------------------------------------------------------------------------
@@ -217,7 +259,11 @@ void PWAdsHandler::ShowRewardBasedVideo(bool bRequestNew) {
     m_showingVideoAdd = true;
     m_showVideoAddFinished = false;
     m_videoResult = VIDEO_AD_STATUS::WAITTING;
-    ++s_rewardedVideosShown;
+}
+
+void PWAdsHandler::OnPWVideoShowResult(bool opened) {
+    // A refused video needs nothing here: it also reports itself over, unrewarded.
+    if (opened) ++s_rewardedVideosShown;
 }
 
 void PWAdsHandler::OnPWVideoResult(bool success, bool finished) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/PrefKeys.h"
 #include "core/Singleton.h"
@@ -12,6 +13,15 @@
 /// the adapters hand their networks' events over in update(), so OnPWVideoResult runs there.
 /// Class-level settings and counters belong to one world, like the singleton's statics: a new
 /// world starts from the defaults.
+///
+/// A show counts only once its network reports the ad on screen. One the network refuses (another
+/// ad is up, nowhere to show it, no connection) gives its opportunity back: the countdown returns
+/// to where it stood before that opportunity, as if no ad had been ready. The two interstitial
+/// limits are kept within LIMIT_FLOOR..LIMIT_CEILING whatever the store or a remote fetch says, so
+/// the countdown's plain int arithmetic never overflows. Every value below the floor already meant
+/// "an interstitial at every opportunity", so the floor changes no pacing; a gap of more than
+/// LIMIT_CEILING opportunities is as good as none. Within these limits the gap's wide arithmetic
+/// gives what 32-bit arithmetic gives for any launch count below two million.
 class PWAdsHandler : public Singleton<PWAdsHandler> {
 public:
     // Class-level settings; read them through the getters (they start afresh with each world).
@@ -25,6 +35,8 @@ public:
     static constexpr const char* FiBAdsCfg_I_MIN = PrefKeys::ADS_I_MIN;
     static constexpr const char* FiBAdsCfg_SHOW_CB_I = PrefKeys::ADS_CB_I;
     static constexpr const char* FiBAdsCfg_SHOW_CB_RV = PrefKeys::ADS_CB_RV;
+    static constexpr int LIMIT_FLOOR = 0;
+    static constexpr int LIMIT_CEILING = 1000;
 
     bool ShowTestUI = false;
     bool NoBanner = false;
@@ -68,15 +80,22 @@ public:
     bool IsRewardBasedVideoLoaded() const;
     void ShowRewardBasedVideo(bool bRequestNew);
     void OnPWVideoResult(bool success, bool finished);
+    /// Network callbacks: a full-screen ad this policy (or the debug overlay) asked for went on
+    /// screen, or was refused.
+    void OnPWInterstitialShowResult(bool opened);
+    void OnPWVideoShowResult(bool opened);
     bool IsRewaredVideoShown() const { return m_videoResult == VIDEO_AD_STATUS::SUCCESS; }
     bool IsRewaredVideoShowing() const { return m_videoResult == VIDEO_AD_STATUS::WAITTING; }
     bool IsRewaredVideoFinished() const { return m_showingVideoAdd && m_showVideoAddFinished; }
     void ResetRewardedVideoFlags();
 
-    /// Shows started through this policy in this world (for the run's summary; still readable
+    /// Ads the networks reported on screen in this world (for the run's summary; still readable
     /// once the world is gone).
     static int InterstitialsShown();
     static int RewardedVideosShown();
+
+    /// A stored or fetched interstitial limit as the policy uses it.
+    static int ClampLimit(int v);
 
 private:
     static void ResetClassStateIfNewWorld();
@@ -84,4 +103,7 @@ private:
     static inline std::uint64_t s_classWorld = 0;
     static inline int s_interstitialsShown = 0;
     static inline int s_rewardedVideosShown = 0;
+    /// For each interstitial asked of a network and not yet answered, oldest first: the countdown
+    /// before its opportunity.
+    std::vector<int> m_pendingInterstitials;
 };

@@ -50,7 +50,9 @@ void PWChartboostHandler::CacheInterstitial(std::string_view location) {
     if (m_network && !m_network->hasInterstitial(location)) m_network->cacheInterstitial(location);
 }
 void PWChartboostHandler::ShowInterstitial(std::string_view location) {
-    if (m_network) m_network->showInterstitial(location);
+    if (!m_network) return;
+    m_interstitialShows.Ask(location);
+    m_network->showInterstitial(location);
 }
 bool PWChartboostHandler::IsRewardedVideoLoaded(std::string_view location) const {
     return m_network && m_network->hasRewardedVideo(location);
@@ -59,7 +61,29 @@ void PWChartboostHandler::CacheRewardedVideo(std::string_view location) {
     if (m_network && !m_network->hasRewardedVideo(location)) m_network->cacheRewardedVideo(location);
 }
 void PWChartboostHandler::ShowRewardedVideo(std::string_view location) {
-    if (m_network) m_network->showRewardedVideo(location);
+    if (!m_network) return;
+    m_videoShows.Ask(location);
+    m_network->showRewardedVideo(location);
+}
+
+void PWChartboostHandler::PendingShows::Ask(std::string_view where) {
+    // One location at a time: the game shows only at the default one.
+    if (count == 0 || location != where) {
+        location = std::string(where);
+        count = 0;
+    }
+    ++count;
+}
+
+bool PWChartboostHandler::PendingShows::Answer(const std::string& where) {
+    if (count == 0 || where != location) return false;
+    --count;
+    return true;
+}
+
+void PWChartboostHandler::ShowAnswered(PendingShows& pending, const std::string& location, bool opened,
+                                       const OnShowResult& callback) {
+    if (pending.Answer(location) && callback) callback(opened);
 }
 
 bool PWChartboostHandler::IsInterstitialLoaded() const {
@@ -152,6 +176,7 @@ void PWChartboostHandler::didInitialize(bool status) {
 void PWChartboostHandler::didFailToLoadInterstitial(const std::string& location,
                                                     engine::CachedAdsError error) {
     AddLog("didFailToLoadInterstitial: " + Name(error) + " at location " + location);
+    ShowAnswered(m_interstitialShows, location, false, m_OnInterstitialShowResult);
 }
 void PWChartboostHandler::didDismissInterstitial(const std::string& location) {
     AddLog("didDismissInterstitial: " + location);
@@ -170,6 +195,7 @@ bool PWChartboostHandler::shouldDisplayInterstitial(const std::string&) {
 }
 void PWChartboostHandler::didDisplayInterstitial(const std::string& location) {
     AddLog("didDisplayInterstitial: " + location);
+    ShowAnswered(m_interstitialShows, location, true, m_OnInterstitialShowResult);
 }
 void PWChartboostHandler::didFailToLoadMoreApps(const std::string& location, engine::CachedAdsError error) {
     AddLog("didFailToLoadMoreApps: " + Name(error) + " at location: " + location);
@@ -200,6 +226,10 @@ void PWChartboostHandler::didFailToRecordClick(const std::string& location,
 void PWChartboostHandler::didFailToLoadRewardedVideo(const std::string& location,
                                                      engine::CachedAdsError error) {
     AddLog("didFailToLoadRewardedVideo: " + Name(error) + " at location " + location);
+    if (!m_videoShows.Answer(location)) return;
+    // The video that was asked for is over before it began, without its reward.
+    if (m_OnVideoShowResult) m_OnVideoShowResult(false);
+    if (m_OnVideoResult) m_OnVideoResult(false, true);
 }
 void PWChartboostHandler::didDismissRewardedVideo(const std::string& location) {
     AddLog("didDismissRewardedVideo: " + location);
@@ -223,6 +253,7 @@ void PWChartboostHandler::didCompleteRewardedVideo(const std::string& location, 
 }
 void PWChartboostHandler::didDisplayRewardedVideo(const std::string& location) {
     AddLog("didDisplayRewardedVideo: " + location);
+    ShowAnswered(m_videoShows, location, true, m_OnVideoShowResult);
 }
 void PWChartboostHandler::didCacheInPlay(const std::string& location) {
     AddLog("didCacheInPlay called: " + location);

@@ -7,11 +7,16 @@
 
 #include "engine/platform/ads/CachedAdsSdk.h"
 #include "engine/runtime/MainThreadInbox.h"
+#include "services/ads/OnShowResult.h"
 #include "services/ads/OnVideoResult.h"
 
 /// A plain object with one lazily made instance, used on the main thread only. The network's
 /// events are queued and handled in Update(), which the ad policy calls once per frame; only the
 /// should-display questions, which touch no state, are answered at once on the network's thread.
+/// The network reports a show it could not make as a load failure at that location; while a show
+/// asked for here is waiting for its display, such a failure is that show's answer: it goes to
+/// the show-result callback (and, for a video, as a finished unrewarded video to m_OnVideoResult).
+/// Other load failures are only logged.
 class PWChartboostHandler {
 public:
     /// The instance, made (and subscribed) on first use on the installed network.
@@ -27,6 +32,8 @@ public:
     PWChartboostHandler& operator=(const PWChartboostHandler&) = delete;
 
     OnVideoResult m_OnVideoResult;
+    OnShowResult m_OnInterstitialShowResult;
+    OnShowResult m_OnVideoShowResult;
 
     void SetupDelegates();
     void AutoCacheAds(bool bAuto);
@@ -83,13 +90,26 @@ public:
     void willDisplayVideo(const std::string& location);
 
 private:
+    /// Shows asked for at one location that have not displayed or failed yet.
+    struct PendingShows {
+        std::string location;
+        int count = 0;
+        void Ask(std::string_view where);
+        /// True (and one fewer waiting) when a show at `where` was waiting.
+        bool Answer(const std::string& where);
+    };
+
     PWChartboostHandler();
     std::shared_ptr<const engine::CachedAdsEvents> Subscriptions();
+    void ShowAnswered(PendingShows& pending, const std::string& location, bool opened,
+                      const OnShowResult& callback);
 
     static inline std::unique_ptr<PWChartboostHandler> _instance;
     static inline engine::CachedAdsSdk* s_network = nullptr;
 
     engine::CachedAdsSdk* m_network;
+    PendingShows m_interstitialShows;
+    PendingShows m_videoShows;
     /// Shared with the subscriptions, so late events land in an inbox nobody drains.
     std::shared_ptr<engine::MainThreadInbox> m_inbox;
 };

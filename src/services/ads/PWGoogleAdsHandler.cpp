@@ -248,6 +248,9 @@ std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::InterstitialEv
         inbox->post([this, m] { HandleInterstitialFailedToLoad(m); });
     };
     events->opening = [inbox, this] { inbox->post([this] { HandleInterstitialOpened(); }); };
+    events->failedToShow = [inbox, this](const std::string& m) {
+        inbox->post([this, m] { HandleInterstitialFailedToShow(m); });
+    };
     events->closed = [inbox, this] { inbox->post([this] { HandleInterstitialClosed(); }); };
     events->leftApplication = [inbox, this] { inbox->post([this] { HandleInterstitialLeftApplication(); }); };
     return events;
@@ -261,6 +264,9 @@ std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::VideoEvents() 
         inbox->post([this, m] { HandleRewardBasedVideoFailedToLoad(m); });
     };
     events->opening = [inbox, this] { inbox->post([this] { HandleRewardBasedVideoOpened(); }); };
+    events->failedToShow = [inbox, this](const std::string& m) {
+        inbox->post([this, m] { HandleRewardBasedVideoFailedToShow(m); });
+    };
     events->started = [inbox, this] { inbox->post([this] { HandleRewardBasedVideoStarted(); }); };
     events->rewarded = [inbox, this](const engine::MobileAdReward& r) {
         inbox->post([this, r] { HandleRewardBasedVideoRewarded(r); });
@@ -306,6 +312,12 @@ void PWGoogleAdsHandler::HandleInterstitialFailedToLoad(const std::string& messa
 void PWGoogleAdsHandler::HandleInterstitialOpened() {
     engine::Log::info("HandleInterstitialOpened event received");
     m_interstitialStatus = AdStatus::Opened;
+    if (m_OnInterstitialShowResult) m_OnInterstitialShowResult(true);
+}
+void PWGoogleAdsHandler::HandleInterstitialFailedToShow(const std::string& message) {
+    // The ad stays loaded and its status as it was: the next opportunity may show it.
+    engine::Log::info("HandleInterstitialFailedToShow event received with message: " + message);
+    if (m_OnInterstitialShowResult) m_OnInterstitialShowResult(false);
 }
 void PWGoogleAdsHandler::HandleInterstitialClosed() {
     engine::Log::info("HandleInterstitialClosed event received");
@@ -327,6 +339,13 @@ void PWGoogleAdsHandler::HandleRewardBasedVideoFailedToLoad(const std::string& m
 void PWGoogleAdsHandler::HandleRewardBasedVideoOpened() {
     engine::Log::info("HandleRewardBasedVideoOpened event received");
     m_videoStatus = AdStatus::Opened;
+    if (m_OnVideoShowResult) m_OnVideoShowResult(true);
+}
+void PWGoogleAdsHandler::HandleRewardBasedVideoFailedToShow(const std::string& message) {
+    // Reported as a video that is over without its reward, so whoever waits for it stops waiting.
+    engine::Log::info("HandleRewardBasedVideoFailedToShow event received with message: " + message);
+    if (m_OnVideoShowResult) m_OnVideoShowResult(false);
+    if (m_OnVideoResult) m_OnVideoResult(false, true);
 }
 void PWGoogleAdsHandler::HandleRewardBasedVideoStarted() {
     engine::Log::info("HandleRewardBasedVideoStarted event received");

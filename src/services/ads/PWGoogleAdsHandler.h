@@ -8,11 +8,14 @@
 #include "engine/platform/ads/MobileAdsSdk.h"
 #include "engine/runtime/MainThreadInbox.h"
 #include "services/ads/AdStatus.h"
+#include "services/ads/OnShowResult.h"
 #include "services/ads/OnVideoResult.h"
 
 /// A plain object with one lazily made instance, used on the main thread only. The network's
 /// events may arrive on any thread: they are queued and take effect in Update(), which the ad
-/// policy calls once per frame, so statuses and the video callback only ever change there.
+/// policy calls once per frame, so statuses and the callbacks only ever change there. Every show
+/// of a loaded interstitial or video is answered once through its show-result callback (opened,
+/// or refused); a refused video also reports itself over, unrewarded, through m_OnVideoResult.
 class PWGoogleAdsHandler {
 public:
     /// The instance, made on first use on the installed network.
@@ -30,6 +33,8 @@ public:
     PWGoogleAdsHandler& operator=(const PWGoogleAdsHandler&) = delete;
 
     OnVideoResult m_OnVideoResult;
+    OnShowResult m_OnInterstitialShowResult;
+    OnShowResult m_OnVideoShowResult;
     std::shared_ptr<engine::MobileBannerAd> bannerView;
     std::shared_ptr<engine::MobileInterstitialAd> interstitial;
     std::shared_ptr<engine::MobileRewardedVideoAd> rewardBasedVideo;
@@ -72,11 +77,13 @@ public:
     void HandleInterstitialLoaded();
     void HandleInterstitialFailedToLoad(const std::string& message);
     void HandleInterstitialOpened();
+    void HandleInterstitialFailedToShow(const std::string& message);
     void HandleInterstitialClosed();
     void HandleInterstitialLeftApplication();
     void HandleRewardBasedVideoLoaded();
     void HandleRewardBasedVideoFailedToLoad(const std::string& message);
     void HandleRewardBasedVideoOpened();
+    void HandleRewardBasedVideoFailedToShow(const std::string& message);
     void HandleRewardBasedVideoStarted();
     void HandleRewardBasedVideoClosed();
     void HandleRewardBasedVideoRewarded(const engine::MobileAdReward& reward);

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
+#include "ui/pages/AdLinkOpener.h"
 
 void UIAdPage::awake() {
     instance = this;
@@ -19,7 +20,7 @@ void UIAdPage::awake() {
 
 void UIAdPage::onDestroy() {
     // The world is going away with an ad on screen: the network hears that it was closed.
-    if (m_bPresenting) Finish(false, false);
+    Dismiss();
     UIPage::onDestroy();
 }
 
@@ -28,11 +29,12 @@ bool UIAdPage::present(const engine::AdShowRequest& request, Done done) {
     m_request = request;
     m_done = std::move(done);
     m_bPresenting = true;
+    m_bClicked = false;
     m_fElapsed = 0.0f;
     ++m_presented[Index(request.format)];
 
     SetText(m_headlineText, request.headline.empty() ? std::string("Advertisement") : request.headline);
-    SetText(m_titleText, request.network);
+    SetText(m_titleText, request.creative ? request.creative->advertiser : request.network);
     SetText(m_placementText, request.network + "  -  " + request.placement);
     if (engine::UiText* reward = m_rewardText.get())
         reward->node()->setActive(request.format == engine::AdFormat::RewardedVideo);
@@ -102,20 +104,29 @@ void UIAdPage::SetText(const engine::Ref<engine::UiText>& label, std::string_vie
 
 bool UIAdPage::Close() {
     if (!CloseButtonVisible()) return false;
-    Finish(false, true);
+    Finish(true);
     return true;
 }
 
 bool UIAdPage::Click() {
     if (!m_bPresenting) return false;
-    Finish(true, true);
+    m_bClicked = true;
+    ++m_nClicks;
+    if (m_request.creative && !m_request.creative->link.empty())
+        AdLinkOpener::Current().OpenLink(m_request.creative->link);
+    // A video goes on behind the link, so the reward can still be earned.
+    if (m_request.format == engine::AdFormat::Interstitial) Finish(true);
     return true;
 }
 
-void UIAdPage::Finish(bool clicked, bool hidePage) {
+void UIAdPage::Dismiss() {
+    if (m_bPresenting) Finish(false);
+}
+
+void UIAdPage::Finish(bool hidePage) {
     engine::AdOutcome outcome;
     outcome.watchedToEnd = m_fElapsed >= m_request.durationSeconds;
-    outcome.clicked = clicked;
+    outcome.clicked = m_bClicked;
     outcome.secondsWatched = m_fElapsed;
     if (outcome.watchedToEnd) ++m_watched[Index(m_request.format)];
     m_bPresenting = false;

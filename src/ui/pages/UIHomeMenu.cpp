@@ -44,7 +44,7 @@ void UIHomeMenu::onEnable() {
     if (UISettingsBar* bar = m_settingsBar.get()) bar->Hide();
     ShowSwitches();
     if (engine::UiText* best = m_bestText.get())
-        best->setText("BEST " + std::to_string(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0)));
+        best->setText("BEST " + std::to_string(PlayerPrefs::GetCount(PrefKeys::TOP_SCORE)));
     if (ads) ads->RequestRewaredVideo();
     if (UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get())
         banner->ShowCrossPromotion(UIPWCrossPromotionBanner::TR, {0, -120, 0});

@@ -6,6 +6,7 @@
 
 #include "core/SoundManager.h"
 #include "core/UserStorage.h"
+#include "engine/math/Saturating.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -84,7 +85,7 @@ void UILoseMenu::CheckVideoOutcome() {
 }
 
 void UILoseMenu::OnRewared(int nCoins) {
-    m_nCoinsPaid += nCoins;
+    m_nCoinsPaid = engine::saturatingAdd(m_nCoinsPaid, nCoins);
     ++m_nRewardsPaid;
     if (TheStack* stack = TheStack::instance.get()) stack->GiveCoins(engine::Vec3(0), nCoins);
 }

@@ -9,7 +9,13 @@
 
 void UITextPopupMenu::awake() {
     instance = this;
+    if (const engine::UiText* text = m_popupText.get()) m_nTemplateFontSize = text->fontSize();
     UIPage::awake();
+}
+
+void UITextPopupMenu::ShowText(const std::string& sText, bool dontHide, int fontSize) {
+    ShowText(sText, dontHide);
+    if (engine::UiText* text = m_popupText.get(); text && fontSize > 0) text->setFontSize(fontSize);
 }
 
 float UITextPopupMenu::ScaleAt(float t) {
@@ -21,6 +27,7 @@ void UITextPopupMenu::ShowText(const std::string& sText, bool dontHide) {
     m_dontHide = dontHide;
     engine::UiText* text = m_popupText.get();
     if (text) text->setText(sText);
+    if (text && m_nTemplateFontSize > 0) text->setFontSize(m_nTemplateFontSize);
     Enable(true);
     m_fStateTimer = 0;
     if (text)

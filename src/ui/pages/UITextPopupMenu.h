@@ -22,6 +22,7 @@ public:
     engine::Ref<engine::UiText> m_popupText; ///< the line shown
     float m_fStateTimer = 0;                 ///< seconds since the last ShowText
     bool m_dontHide = false;                 ///< the flag of the last ShowText
+    int m_nTemplateFontSize = 0;             ///< the line's size as authored (0 until awake)
 
     void awake() override;
     void update() override;
@@ -29,6 +30,8 @@ public:
     void OnButtonClicked(engine::Button*) override {}
 
     virtual void ShowText(const std::string& sText, bool dontHide);
+    /// The same with the line at `fontSize` for this showing (0: the template's size).
+    void ShowText(const std::string& sText, bool dontHide, int fontSize);
     /// The label's scale `t` seconds after ShowText: 0 -> 1 in 0.2 s, 1 until 1 s, 0 at 1.33 s.
     static float ScaleAt(float t);
 };

@@ -124,7 +124,7 @@ TEST(SdlBackendPause, AWindowThatGoesAwayStopsGameTimePhysicsAndUpdatesUntilTheP
     EXPECT_TRUE(s.backend->paused());
     EXPECT_TRUE(Application::paused());
     const float heldAt = s.body->position().y;
-    const float timeAt = Time::time();
+    const double timeAt = Time::time();
     const int updatesAt = s.probe->updates;
     s.app->run(20);
     EXPECT_EQ(s.probe->updates, updatesAt) << "no update runs while held";

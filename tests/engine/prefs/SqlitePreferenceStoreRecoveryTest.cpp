@@ -185,24 +185,34 @@ TEST(DamagedFileNamingTest, EachRecoveryKeepsItsOwnCopy) {
     EXPECT_EQ(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").size(), 3u);
 }
 
-TEST(DamagedFileNamingTest, AnUnreadableFileIsMovedAside) {
+// Root ignores permission bits; the fault tests cover this case for root through an injected
+// "Permission denied".
+TEST(UnreadableFileTest, StaysWhereItIsAndIsWrittenOnceReadable) {
     TempDir dir;
     if (!permissionsAreEnforced(dir.path())) GTEST_SKIP() << "permission bits do not bind this process";
     const fs::path file = dir / "prefs.sqlite3";
-    writeBytes(file, "");
+    SqlitePreferenceStore::open(file)->setInt("Coins", 300);
     fs::permissions(file, fs::perms::none);
     LogCapture log;
     auto store = SqlitePreferenceStore::open(file);
     ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(logHas(log, LogLevel::Warning, "moved it to"));
+    EXPECT_FALSE(logHas(log, LogLevel::Warning, "moved it to"));
+    EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "kept in memory"));
     store->setInt("Coins", 5);
-    EXPECT_EQ(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").size(), 1u);
+    EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    store->flush();
+    store.reset();
+    EXPECT_EQ(SqlitePreferenceStore::open(file)->getInt("Coins", 0), 300) << "a blind session lowers nothing";
 }
 
 /// Places where no store file can be created: the store answers defaults and keeps writes in memory.
 struct UnusablePlace {
     const char* name;
     bool needsEnforcedPermissions;
+    /// The place may become usable later in the session (a folder made writable): the store waits
+    /// on it in memory rather than giving it up.
+    bool storeWaits;
     std::function<fs::path(const TempDir& dir)> prepare; // returns the store path
 };
 
@@ -211,23 +221,23 @@ void PrintTo(const UnusablePlace& c, std::ostream* out) {
 }
 
 const UnusablePlace kUnusablePlaces[] = {
-    {"ParentIsARegularFile", false,
+    {"ParentIsARegularFile", false, false,
      [](const TempDir& dir) {
          writeBytes(dir / "notADirectory", "x");
          return dir / "notADirectory" / "prefs.sqlite3";
      }},
-    {"PathIsADirectory", false,
+    {"PathIsADirectory", false, false,
      [](const TempDir& dir) {
          fs::create_directory(dir / "prefs.sqlite3");
          return dir / "prefs.sqlite3";
      }},
-    {"ReadOnlyDirectory", true,
+    {"ReadOnlyDirectory", true, true,
      [](const TempDir& dir) {
          fs::create_directory(dir / "locked");
          fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
          return dir / "locked" / "prefs.sqlite3";
      }},
-    {"ReadOnlyDirectoryHoldingADamagedFile", true,
+    {"ReadOnlyDirectoryHoldingADamagedFile", true, false,
      [](const TempDir& dir) {
          fs::create_directory(dir / "locked");
          writeBytes(dir / "locked" / "prefs.sqlite3", "damaged");
@@ -248,13 +258,13 @@ TEST_P(UnusablePlaceTest, FallsBackToMemoryWithAWarning) {
     const std::string before = fs::is_regular_file(file) ? readBytes(file) : std::string();
 
     LogCapture log;
-    EXPECT_EQ(SqlitePreferenceStore::open(file), nullptr);
-    EXPECT_TRUE(logHas(log, LogLevel::Warning, "cannot use"));
+    EXPECT_EQ(SqlitePreferenceStore::open(file) != nullptr, GetParam().storeWaits);
+    EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "cannot use"));
 
     log.clear();
     auto store = openPreferenceStore(file);
     ASSERT_NE(store, nullptr);
-    EXPECT_TRUE(logHas(log, LogLevel::Warning, "in memory only"));
+    EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "memory"));
     EXPECT_EQ(store->getInt("ads_i_max", 5), 5);
     store->setInt("Coins", 8);
     store->setFloat("SOUND_VOLUME", 0.2f);

@@ -124,7 +124,7 @@ TEST_F(SqlitePreferenceStoreTest, FlushCopiesTheLogIntoTheDatabaseFile) {
     EXPECT_FLOAT_EQ(copy->getFloat("SOUND_VOLUME", 1.0f), 0.75f);
 }
 
-TEST_F(SqlitePreferenceStoreTest, AFailedWriteKeepsTheValueInMemoryAndWarnsOnce) {
+TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsKeptInMemoryWarnedOnceAndSavedLater) {
     auto store = open();
     store->setInt("Coins", 1);
     LogCapture log;
@@ -137,14 +137,16 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteKeepsTheValueInMemoryAndWarnsOnce)
         EXPECT_EQ(store->getInt("TopScore", 0), 9);
         EXPECT_EQ(log.count(LogLevel::Warning), 1u);
         EXPECT_TRUE(logHas(log, LogLevel::Warning, "changes are kept in memory"));
+        EXPECT_EQ(RawConnection(file()).text("SELECT value FROM prefs WHERE key = 'Coins'"), "1");
         blocker.execute("ROLLBACK");
     }
     store->setInt("Coins", 3);
+    store->flush();
     EXPECT_TRUE(logHas(log, LogLevel::Info, "works again"));
     store.reset();
     auto reopened = open();
     EXPECT_EQ(reopened->getInt("Coins", 0), 3);
-    EXPECT_FALSE(reopened->hasKey("TopScore")) << "the write that failed never reached the file";
+    EXPECT_EQ(reopened->getInt("TopScore", 0), 9) << "the write that failed was made later";
 }
 
 TEST_F(SqlitePreferenceStoreTest, AReadOnlyFileIsReadAndWritesStayInMemory) {
@@ -160,9 +162,15 @@ TEST_F(SqlitePreferenceStoreTest, AReadOnlyFileIsReadAndWritesStayInMemory) {
     store->setInt("Coins", 37);
     EXPECT_EQ(store->getInt("Coins", 0), 37);
     EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "read-only"));
     EXPECT_TRUE(logHas(log, LogLevel::Warning, "changes are kept in memory"));
     store.reset();
     EXPECT_EQ(readBytes(file()), before);
+    EXPECT_TRUE(filesStartingWith(m_dir.path(), "prefs.sqlite3.corrupt").empty());
+
+    // Made writable again before the next launch: nothing was lost or lowered.
+    fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(open()->getInt("Coins", 0), 35);
 }
 
 // Rows that the store could not have written are skipped; the rest of the file is kept.

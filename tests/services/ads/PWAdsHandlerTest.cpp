@@ -63,6 +63,7 @@ TEST_P(AdPacing, ShowsOnTheExpectedOpportunities) {
     if (c.storedMax) prefs.setInt("ads_i_max", *c.storedMax);
     if (c.storedMin) prefs.setInt("ads_i_min", *c.storedMin);
     if (c.launches) withLaunches(*c.launches);
+    mobile.setOpensOnShow(true);
     PWAdsHandler* ads = policy();
     std::vector<int> shownAt;
     for (std::size_t i = 0; i < c.opportunities.size(); ++i) {
@@ -72,6 +73,7 @@ TEST_P(AdPacing, ShowsOnTheExpectedOpportunities) {
         if (mobileInterstitialShows() > before) shownAt.push_back(static_cast<int>(i) + 1);
     }
     EXPECT_EQ(shownAt, c.shownAt);
+    test::stepFrame(world); // the network's reports arrive in the policy's frame
     EXPECT_EQ(PWAdsHandler::InterstitialsShown(), static_cast<int>(c.shownAt.size()));
 }
 
@@ -93,6 +95,132 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{
             "MostNegativeLimitsDoNotOverflow", INT_MIN, INT_MIN, 1, std::string(8, 'R'), {5, 6, 7, 8}}),
     [](const ::testing::TestParamInfo<PacingCase>& info) { return std::string(info.param.name); });
+
+// --- refused shows ------------------------------------------------------------------------------
+
+struct RefusedPacingCase {
+    const char* name;
+    bool secondNetwork;        ///< the interstitial comes from the cached-ads network
+    std::string opportunities; ///< 'R': ready, goes on screen; 'X': ready, the screen refuses it
+    std::vector<int> shownAt;  ///< 1-based opportunities whose interstitial went on screen
+};
+
+void PrintTo(const RefusedPacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedPacing : public AdPolicyTest, public ::testing::WithParamInterface<RefusedPacingCase> {};
+
+TEST_P(RefusedPacing, ARefusedShowGivesItsOpportunityBackAndIsNotCounted) {
+    const RefusedPacingCase& c = GetParam();
+    withLaunches(1);
+    PWAdsHandler* ads = policy();
+    PWAdsHandler::SetShowCBI(c.secondNetwork ? 1 : 0);
+    setReady(!c.secondNetwork, c.secondNetwork);
+    std::vector<int> shownAt;
+    for (std::size_t i = 0; i < c.opportunities.size(); ++i) {
+        const bool refuse = c.opportunities[i] == 'X';
+        mobileInterstitial().setOpensOnShow(!refuse);
+        cached.setDisplaysOnShow(!refuse);
+        const int countdown = ads->m_ignoreInterstitial;
+        const int mobileBefore = mobileInterstitialShows();
+        const int cachedBefore = cached.calls("Default").showInterstitial;
+        const int shownBefore = PWAdsHandler::InterstitialsShown();
+        ads->ShowInterstitial(true, false);
+        const bool asked = mobileInterstitialShows() > mobileBefore ||
+                           cached.calls("Default").showInterstitial > cachedBefore;
+        if (asked && refuse) {
+            // The network answers from its own thread, as the local ones do.
+            std::thread network([&] {
+                if (c.secondNetwork)
+                    cached.events()->interstitialLoadFailed("Default",
+                                                            engine::CachedAdsError::AlreadyVisible);
+                else
+                    mobileInterstitial().raiseFailedToShow("Another ad is already on screen");
+            });
+            network.join();
+        }
+        test::stepFrame(world);
+        if (PWAdsHandler::InterstitialsShown() > shownBefore) shownAt.push_back(static_cast<int>(i) + 1);
+        if (asked && refuse) {
+            EXPECT_EQ(ads->m_ignoreInterstitial, countdown) << "opportunity " << i + 1;
+        }
+    }
+    EXPECT_EQ(shownAt, c.shownAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedPacing,
+    ::testing::Values(RefusedPacingCase{"NothingRefused", false, "RRRRRRRRRRR", {5, 8, 11}},
+                      RefusedPacingCase{"TheFifthRefusedTheSixthShows", false, "RRRRXRRRRRR", {6, 9}},
+                      RefusedPacingCase{"TwoRefusedInARow", false, "RRRRXXRRRRR", {7, 10}},
+                      RefusedPacingCase{
+                          "RefusalsWhileCountingDownChangeNothing", false, "XXXXRXXRRRR", {5, 8, 11}},
+                      RefusedPacingCase{"SecondNetworkTheFifthRefused", true, "RRRRXRRRRRR", {6, 9}},
+                      RefusedPacingCase{"SecondNetworkEveryShowRefused", true, "XXXXXXXXXX", {}}),
+    [](const ::testing::TestParamInfo<RefusedPacingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AdPolicyTest, ARefusedVideoEndsTheWaitUnrewardedOnceOnEitherNetwork) {
+    PWAdsHandler* ads = policy();
+    for (const bool second : {false, true}) {
+        ads->ResetRewardedVideoFlags();
+        PWAdsHandler::SetShowCBRewardedVideo(second ? 1 : 0);
+        setVideoReady(!second, second);
+        ads->ShowRewardBasedVideo(true);
+        ASSERT_TRUE(ads->IsRewaredVideoShowing()) << second;
+        if (second)
+            cached.events()->rewardedVideoLoadFailed("Default", engine::CachedAdsError::NoScreen);
+        else
+            mobile.video().raiseFailedToShow("No screen to show the ad on");
+        test::stepFrame(world);
+        EXPECT_TRUE(ads->IsRewaredVideoFinished()) << second;
+        EXPECT_FALSE(ads->IsRewaredVideoShown()) << second;
+        EXPECT_EQ(ads->m_videoResult, VIDEO_AD_STATUS::FAILED) << second;
+    }
+    EXPECT_EQ(PWAdsHandler::RewardedVideosShown(), 0) << "none went on screen";
+}
+
+// --- the limits' clamp -------------------------------------------------------------------------
+
+TEST_F(AdPolicyTest, LimitsAreClampedWhereverTheyComeFrom) {
+    policy();
+    const struct {
+        int value, kept;
+    } cases[] = {{-7, 0}, {INT_MIN, 0}, {0, 0}, {3, 3}, {1000, 1000}, {1001, 1000}, {INT_MAX, 1000}};
+    for (const auto& c : cases) {
+        PWAdsHandler::SetIMax(c.value); // what a fetch does
+        PWAdsHandler::SetIMin(c.value);
+        EXPECT_EQ(PWAdsHandler::GetIMax(), c.kept) << c.value;
+        EXPECT_EQ(PWAdsHandler::GetIMin(), c.kept) << c.value;
+        EXPECT_EQ(prefs.getInt("ads_i_max", -1), c.kept) << "stored as used";
+        prefs.setInt("ads_i_min", c.value); // a store written by hand
+        PWAdsHandler::UpdateAdsCfg();
+        EXPECT_EQ(PWAdsHandler::GetIMin(), c.kept) << c.value;
+    }
+}
+
+TEST_F(AdPolicyTest, TheCountdownCountsOpportunitiesOneByOneUpToTheCeiling) {
+    withLaunches(1);
+    PWAdsHandler* ads = policy();
+    PWAdsHandler::SetIMax(PWAdsHandler::LIMIT_CEILING);
+    PWAdsHandler::SetIMin(PWAdsHandler::LIMIT_CEILING);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(ads->ShouldShowInsterstitial());
+    EXPECT_TRUE(ads->ShouldShowInsterstitial()) << "the fifth: the countdown began at the class default";
+    EXPECT_EQ(ads->m_ignoreInterstitial, PWAdsHandler::LIMIT_CEILING);
+    for (int i = 1; i < PWAdsHandler::LIMIT_CEILING; ++i)
+        ASSERT_FALSE(ads->ShouldShowInsterstitial()) << i;
+    EXPECT_TRUE(ads->ShouldShowInsterstitial());
+
+    PWAdsHandler::SetIMax(PWAdsHandler::LIMIT_FLOOR);
+    PWAdsHandler::SetIMin(PWAdsHandler::LIMIT_FLOOR);
+    for (int i = 1; i < PWAdsHandler::LIMIT_CEILING; ++i)
+        ASSERT_FALSE(ads->ShouldShowInsterstitial());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(ads->ShouldShowInsterstitial()) << "every opportunity";
+        EXPECT_EQ(ads->m_ignoreInterstitial, 0);
+    }
+}
 
 TEST_F(AdPolicyTest, MustShowShowsDuringTheCountdownAndStillCountsDown) {
     withLaunches(1);
@@ -163,6 +291,8 @@ TEST_F(AdPolicyTest, InterstitialGoesToThePreferredNetworkAndFallsBack) {
         {1, true, false, 1, 0}, {1, false, true, 0, 1}, {7, true, true, 0, 1}, // any non-zero value prefers
                                                                                // the second network
     };
+    mobile.setOpensOnShow(true);
+    cached.setDisplaysOnShow(true);
     PWAdsHandler* ads = policy();
     for (const auto& c : cases) {
         PWAdsHandler::SetShowCBI(c.preferSecond);
@@ -174,6 +304,7 @@ TEST_F(AdPolicyTest, InterstitialGoesToThePreferredNetworkAndFallsBack) {
             << c.preferSecond << c.mobileReady << c.cachedReady;
         EXPECT_EQ(cached.calls("Default").showInterstitial - cachedBefore, c.cachedShows)
             << c.preferSecond << c.mobileReady << c.cachedReady;
+        test::stepFrame(world);
     }
     EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 7);
 }
@@ -188,6 +319,8 @@ TEST_F(AdPolicyTest, RewardedVideoGoesToThePreferredNetworkAndFallsBack) {
         {1, true, true, Cached},  {1, true, false, Mobile}, {1, false, true, Cached}, {0, true, true, Mobile},
         {0, false, true, Cached}, {0, true, false, Mobile}, {0, false, false, None},  {1, false, false, None},
     };
+    mobile.setOpensOnShow(true);
+    cached.setDisplaysOnShow(true);
     PWAdsHandler* ads = policy();
     for (const auto& c : cases) {
         ads->ResetRewardedVideoFlags();
@@ -203,6 +336,7 @@ TEST_F(AdPolicyTest, RewardedVideoGoesToThePreferredNetworkAndFallsBack) {
         EXPECT_EQ(ads->m_videoResult,
                   c.served == None ? VIDEO_AD_STATUS::INVALID : VIDEO_AD_STATUS::WAITTING);
         EXPECT_EQ(ads->m_showingVideoAdd, c.served != None);
+        test::stepFrame(world);
     }
     EXPECT_EQ(PWAdsHandler::RewardedVideosShown(), 6);
 }
@@ -393,6 +527,7 @@ TEST_F(AdPolicyTest, StoredSettingsApplyFromCreation) {
 TEST(AdPolicyWorlds, CountersStayReadableOnceTheRunsWorldIsGone) {
     engine::ManualMobileAds mobile;
     engine::ManualCachedAds cached;
+    mobile.setOpensOnShow(true);
     PWGoogleAdsHandler::InstallNetwork(&mobile);
     PWChartboostHandler::InstallNetwork(&cached);
     {
@@ -403,6 +538,7 @@ TEST(AdPolicyWorlds, CountersStayReadableOnceTheRunsWorldIsGone) {
         ads->ShowInterstitial(false, true);
         ads->ShowRewardBasedVideo(false);
         ads->ShowRewardBasedVideo(false);
+        test::stepFrame(run);
     }
     ASSERT_EQ(engine::World::current(), nullptr);
     EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 1); // as the run's summary reads them

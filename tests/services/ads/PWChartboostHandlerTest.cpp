@@ -163,6 +163,45 @@ TEST_F(ChartboostTest, EventsRaisedOnOtherThreadsArriveInOrderOnTheMainThread) {
     EXPECT_EQ(threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 
+TEST_F(ChartboostTest, AFailureWhileAShowWaitsAnswersThatShowAndOtherFailuresAreOnlyLogged) {
+    PWChartboostHandler* cb = PWChartboostHandler::Instance();
+    std::vector<std::string> answers;
+    std::vector<std::pair<bool, bool>> reports;
+    cb->m_OnInterstitialShowResult = [&](bool opened) {
+        answers.push_back(opened ? "i opened" : "i refused");
+    };
+    cb->m_OnVideoShowResult = [&](bool opened) { answers.push_back(opened ? "v opened" : "v refused"); };
+    cb->m_OnVideoResult = [&](bool s, bool f) { reports.emplace_back(s, f); };
+    const auto e = cached.events();
+
+    e->interstitialLoadFailed("Default", CachedAdsError::NoAdFound); // a cache that found nothing
+    e->rewardedVideoLoadFailed("Default", CachedAdsError::NoAdFound);
+    cb->Update();
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(reports.empty()) << "no show was waiting";
+
+    cached.setRewardedVideoCached("Default", true);
+    cb->ShowInterstitial();
+    ASSERT_TRUE(cb->ShowRewardedVideo());
+    e->interstitialLoadFailed("Level", CachedAdsError::AlreadyVisible); // another location: not ours
+    e->interstitialLoadFailed("Default", CachedAdsError::AlreadyVisible);
+    e->rewardedVideoLoadFailed("Default", CachedAdsError::NoScreen);
+    e->rewardedVideoLoadFailed("Default", CachedAdsError::NoScreen); // answered already
+    cb->Update();
+    EXPECT_EQ(answers, (std::vector<std::string>{"i refused", "v refused"}));
+    EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{false, true}}))
+        << "the refused video is over, unrewarded, exactly once";
+
+    answers.clear();
+    cb->ShowInterstitial();
+    cb->ShowRewardedVideo();
+    e->interstitialDisplayed("Default");
+    e->rewardedVideoDisplayed("Default");
+    e->interstitialLoadFailed("Default", CachedAdsError::NoAdFound); // a later cache's failure
+    cb->Update();
+    EXPECT_EQ(answers, (std::vector<std::string>{"i opened", "v opened"}));
+}
+
 TEST_F(ChartboostTest, WithoutANetworkNothingIsCached) {
     PWChartboostHandler::InstallNetwork(nullptr);
     PWChartboostHandler* cb = PWChartboostHandler::Instance();

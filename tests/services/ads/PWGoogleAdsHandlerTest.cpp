@@ -189,6 +189,41 @@ TEST_F(GoogleAdsTest, RewardThenCloseReportsRewardedThenFinished) {
     EXPECT_EQ(ads->m_videoStatus, AdStatus::Closed);
 }
 
+TEST_F(GoogleAdsTest, EveryShowIsAnsweredOpenedOrRefusedAndARefusedVideoIsOverUnrewarded) {
+    PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
+    std::vector<std::string> answers;
+    std::vector<std::pair<bool, bool>> reports;
+    ads->m_OnInterstitialShowResult = [&](bool opened) {
+        answers.push_back(opened ? "i opened" : "i refused");
+    };
+    ads->m_OnVideoShowResult = [&](bool opened) { answers.push_back(opened ? "v opened" : "v refused"); };
+    ads->m_OnVideoResult = [&](bool s, bool f) { reports.emplace_back(s, f); };
+    interstitialAd().raiseLoaded();
+    mobile.video().raiseLoaded();
+    ads->Update(1.0f / 60.0f);
+
+    engine::LogCapture log;
+    interstitialAd().raiseFailedToShow("Another ad is already on screen");
+    mobile.video().raiseFailedToShow("No screen to show the ad on");
+    ads->Update(1.0f / 60.0f);
+    EXPECT_EQ(answers, (std::vector<std::string>{"i refused", "v refused"}));
+    EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{false, true}}));
+    EXPECT_EQ(ads->m_interstitialStatus, AdStatus::Loaded) << "the ad is still there to show";
+    EXPECT_EQ(ads->m_videoStatus, AdStatus::Loaded);
+    EXPECT_TRUE(log.contains(
+        "HandleInterstitialFailedToShow event received with message: Another ad is already on screen",
+        LogLevel::Info));
+    EXPECT_TRUE(log.contains(
+        "HandleRewardBasedVideoFailedToShow event received with message: No screen to show the ad on",
+        LogLevel::Info));
+
+    answers.clear();
+    interstitialAd().raiseOpening();
+    mobile.video().raiseOpening();
+    ads->Update(1.0f / 60.0f);
+    EXPECT_EQ(answers, (std::vector<std::string>{"i opened", "v opened"}));
+}
+
 TEST_F(GoogleAdsTest, EveryEventLogsAndSetsItsFormatsStatus) {
     PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
     int callbacks = 0;

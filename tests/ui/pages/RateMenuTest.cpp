@@ -5,6 +5,7 @@
 #include "core/PrefKeys.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "services/PWHelper.h"
 #include "ui/pages/UIPWRateMenu.h"
 #include "ui/pages/UIRateMenu.h"
 
@@ -52,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(Table, RateExits,
 TEST_F(RateMenuTest, RatingOpensTheStoreRemembersItAndSkipsTheNextInterstitial) {
     storage->m_nRunApp = 1;
     mobile.interstitials().back()->setLoaded(true);
+    mobile.interstitials().back()->setOpensOnShow(true);
     for (int i = 0; i < 4; ++i)
         open<UILoseMenu>(); // the fifth opening would show an interstitial
     ASSERT_EQ(PWAdsHandler::InterstitialsShown(), 0);
 
     open<UIRateMenu>();
-    engine::LogCapture log;
     tap(page<UIRateMenu>(), "RateButton");
-    EXPECT_TRUE(log.contains("PWHelper.RateUs", engine::LogLevel::Info));
+    EXPECT_EQ(services.urls.opened, std::vector<std::string>{PW::PWHelper::GetAppLink()});
     expectOnTheLosePage();
     EXPECT_TRUE(storage->m_bRated);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::RATE_GAME, 0), 1);

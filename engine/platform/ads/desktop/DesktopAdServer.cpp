@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/platform/ads/desktop/DesktopAdCreatives.h"
+
 namespace engine {
 
 DesktopAdServer::DesktopAdServer(std::string networkName, AdPresenter& presenter,
@@ -29,9 +31,12 @@ DesktopAdServer::LoadPlan DesktopAdServer::planLoad() {
     return LoadPlan{delay, result};
 }
 
-bool DesktopAdServer::present(AdFormat format, const std::string& placement, AdPresenter::Done done) {
-    if (m_presenter.presenting()) return false;
+DesktopAdServer::ShowRefusal DesktopAdServer::present(AdFormat format, const std::string& placement,
+                                                      std::shared_ptr<const AdCreative> creative,
+                                                      AdPresenter::Done done) {
+    if (m_presenter.presenting()) return ShowRefusal::AnotherAdOnScreen;
     const DesktopAdNetworkSettings s = settings();
+    if (!s.online) return ShowRefusal::Offline;
     AdShowRequest request;
     request.format = format;
     request.network = m_name;
@@ -44,7 +49,32 @@ bool DesktopAdServer::present(AdFormat format, const std::string& placement, AdP
         request.closeButtonAfterSeconds = s.rewardedCloseAfterSeconds;
         request.rewardText = "Watch to the end to earn your reward";
     }
-    return m_presenter.present(request, std::move(done));
+    request.creative = std::move(creative);
+    // The presenter turns it away when it has no page to show it on (it checked for another ad).
+    return m_presenter.present(request, std::move(done)) ? ShowRefusal::None : ShowRefusal::NoScreen;
+}
+
+const char* DesktopAdServer::refusalMessage(ShowRefusal refusal) {
+    switch (refusal) {
+    case ShowRefusal::None:
+        return "";
+    case ShowRefusal::AnotherAdOnScreen:
+        return "Another ad is already on screen";
+    case ShowRefusal::NoScreen:
+        return "No screen to show the ad on";
+    case ShowRefusal::Offline:
+        return "Network Error";
+    }
+    return "";
+}
+
+std::shared_ptr<const AdCreative> DesktopAdServer::nextCreative() {
+    std::uint32_t seed = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        seed = m_settings.seed * 0x9e3779b9u + ++m_creatives;
+    }
+    return DesktopAdCreatives::make(seed);
 }
 
 DesktopAdNetworkSettings DesktopAdServer::settings() const {

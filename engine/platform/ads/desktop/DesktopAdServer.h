@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 
+#include "engine/platform/ads/AdCreative.h"
 #include "engine/platform/ads/AdPresenter.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
 #include "engine/platform/ads/desktop/detail/AdEventThread.h"
@@ -18,6 +20,8 @@ namespace engine {
 class DesktopAdServer {
 public:
     enum class LoadResult { Filled, NoFill, Offline };
+    /// Why a full-screen ad did not go on screen (None: it did).
+    enum class ShowRefusal { None, AnotherAdOnScreen, NoScreen, Offline };
     struct LoadPlan {
         AdEventThread::Clock::duration delay;
         LoadResult result;
@@ -39,8 +43,15 @@ public:
     bool waitIdle(AdEventThread::Clock::duration timeout) const { return m_events.waitIdle(timeout); }
     bool onEventThread() const { return m_events.onThisThread(); }
 
-    /// Main thread. Hands a full-screen ad to the presenter; false when one is on screen already.
-    bool present(AdFormat format, const std::string& placement, AdPresenter::Done done);
+    /// Main thread. Hands a full-screen ad to the presenter. An ad is refused while another is on
+    /// screen, when the presenter has nowhere to show it, or while the network is offline (its
+    /// creative cannot be fetched); `done` is then dropped uncalled.
+    ShowRefusal present(AdFormat format, const std::string& placement,
+                        std::shared_ptr<const AdCreative> creative, AdPresenter::Done done);
+    /// The network's text for a refusal, as its events report it.
+    static const char* refusalMessage(ShowRefusal refusal);
+    /// A creative for the next ad served (any thread): drawn from the fill sequence's seed.
+    std::shared_ptr<const AdCreative> nextCreative();
     bool presenterBusy() const { return m_presenter.presenting(); }
 
     DesktopAdNetworkSettings settings() const;
@@ -58,6 +69,7 @@ private:
     DesktopAdNetworkSettings m_settings;
     std::mt19937 m_random;
     int m_loadsPlanned = 0;
+    std::uint32_t m_creatives = 0;
     AdEventThread m_events; ///< last: its thread stops before anything above goes away
 };
 

@@ -107,12 +107,56 @@ struct DesktopCachedAds::Core {
         return !question || question(where);
     }
 
+    static CachedAdsError errorFor(DesktopAdServer::ShowRefusal refusal) {
+        switch (refusal) {
+        case DesktopAdServer::ShowRefusal::AnotherAdOnScreen:
+            return CachedAdsError::AlreadyVisible;
+        case DesktopAdServer::ShowRefusal::Offline:
+            return CachedAdsError::InternetUnavailable;
+        case DesktopAdServer::ShowRefusal::NoScreen:
+        case DesktopAdServer::ShowRefusal::None:
+            break;
+        }
+        return CachedAdsError::NoScreen;
+    }
+
+    /// The network reports a show it could not make the way it reports a failed load, with the
+    /// reason as the error; the cached ad stays cached.
     void show(std::string_view name, Kind kind, const std::shared_ptr<Core>& self) {
         const std::string where(name);
         DesktopAdSlot& slot = location(name).slot(kind);
         if (!slot.ready()) return loadFailed(where, kind, CachedAdsError::NoAdFound);
-        if (server.presenterBusy()) return loadFailed(where, kind, CachedAdsError::AlreadyVisible);
         if (!mayDisplay(where, kind) || !slot.beginShow()) return;
+        const int reward = static_cast<int>(std::lround(server.settings().rewardAmount));
+        std::weak_ptr<Core> weak = self;
+        const AdFormat format = kind == Kind::Interstitial ? AdFormat::Interstitial : AdFormat::RewardedVideo;
+        const DesktopAdServer::ShowRefusal refusal =
+            server.present(format, where, server.nextCreative(),
+                           [weak, &slot, kind, where, reward](const AdOutcome& outcome) {
+                               const std::shared_ptr<Core> core = weak.lock();
+                               if (!core) return;
+                               slot.finishShow();
+                               core->raise([kind, where, reward, outcome](const CachedAdsEvents& e) {
+                                   if (kind == Kind::Interstitial) {
+                                       if (outcome.clicked && e.interstitialClicked)
+                                           e.interstitialClicked(where);
+                                       if (e.interstitialDismissed) e.interstitialDismissed(where);
+                                       if (e.interstitialClosed) e.interstitialClosed(where);
+                                   } else {
+                                       if (outcome.clicked && e.rewardedVideoClicked)
+                                           e.rewardedVideoClicked(where);
+                                       if (outcome.watchedToEnd && e.rewardedVideoCompleted)
+                                           e.rewardedVideoCompleted(where, reward);
+                                       if (e.rewardedVideoDismissed) e.rewardedVideoDismissed(where);
+                                       if (e.rewardedVideoClosed) e.rewardedVideoClosed(where);
+                                   }
+                               });
+                               if (core->autoCaching()) core->cache(where, kind);
+                           });
+        if (refusal != DesktopAdServer::ShowRefusal::None) {
+            slot.cancelShow();
+            return loadFailed(where, kind, errorFor(refusal));
+        }
         if (kind == Kind::Interstitial) {
             raise([where](const CachedAdsEvents& e) {
                 if (e.interstitialDisplayed) e.interstitialDisplayed(where);
@@ -123,30 +167,6 @@ struct DesktopCachedAds::Core {
                 if (e.rewardedVideoDisplayed) e.rewardedVideoDisplayed(where);
             });
         }
-        const int reward = static_cast<int>(std::lround(server.settings().rewardAmount));
-        std::weak_ptr<Core> weak = self;
-        const AdFormat format = kind == Kind::Interstitial ? AdFormat::Interstitial : AdFormat::RewardedVideo;
-        const bool shown =
-            server.present(format, where, [weak, &slot, kind, where, reward](const AdOutcome& outcome) {
-                const std::shared_ptr<Core> core = weak.lock();
-                if (!core) return;
-                slot.finishShow();
-                core->raise([kind, where, reward, outcome](const CachedAdsEvents& e) {
-                    if (kind == Kind::Interstitial) {
-                        if (outcome.clicked && e.interstitialClicked) e.interstitialClicked(where);
-                        if (e.interstitialDismissed) e.interstitialDismissed(where);
-                        if (e.interstitialClosed) e.interstitialClosed(where);
-                    } else {
-                        if (outcome.clicked && e.rewardedVideoClicked) e.rewardedVideoClicked(where);
-                        if (outcome.watchedToEnd && e.rewardedVideoCompleted)
-                            e.rewardedVideoCompleted(where, reward);
-                        if (e.rewardedVideoDismissed) e.rewardedVideoDismissed(where);
-                        if (e.rewardedVideoClosed) e.rewardedVideoClosed(where);
-                    }
-                });
-                if (core->autoCaching()) core->cache(where, kind);
-            });
-        if (!shown) slot.cancelShow();
     }
 };
 

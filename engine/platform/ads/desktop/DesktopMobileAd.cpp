@@ -41,11 +41,18 @@ void DesktopMobileAd::startLoad() {
     const std::uint64_t ticket = m_slot.beginLoad();
     if (ticket == 0) return;
     const DesktopAdServer::LoadPlan plan = server->planLoad();
+    std::shared_ptr<const AdCreative> creative = server->nextCreative();
     std::weak_ptr<DesktopMobileAd> weak = weak_from_this();
-    server->postAfter(plan.delay, [weak, ticket, result = plan.result] {
+    server->postAfter(plan.delay, [weak, ticket, result = plan.result, creative = std::move(creative)] {
         const std::shared_ptr<DesktopMobileAd> self = weak.lock();
         const bool filled = result == DesktopAdServer::LoadResult::Filled;
-        if (!self || !self->m_slot.finishLoad(ticket, filled)) return;
+        if (!self) return;
+        if (filled) {
+            // Before the slot turns ready: whoever sees it ready sees this creative.
+            std::lock_guard lock(self->m_mutex);
+            self->m_creative = creative;
+        }
+        if (!self->m_slot.finishLoad(ticket, filled)) return;
         const std::shared_ptr<const MobileAdEvents> events = self->events();
         if (!events) return;
         if (filled) {
@@ -57,21 +64,33 @@ void DesktopMobileAd::startLoad() {
     });
 }
 
+std::shared_ptr<const AdCreative> DesktopMobileAd::creative() const {
+    std::lock_guard lock(m_mutex);
+    return m_creative;
+}
+
 bool DesktopMobileAd::startShow(AdFormat format, Raise onOpen, std::function<Raise(const AdOutcome&)> onEnd) {
     const std::shared_ptr<DesktopAdServer> server = m_server.lock();
-    if (!server || server->presenterBusy() || !m_slot.beginShow()) return false;
-    raise(std::move(onOpen));
+    if (!server || !m_slot.beginShow()) return false;
     // The presentation keeps the ad alive: an ad on screen still reports how it ended.
     std::shared_ptr<DesktopMobileAd> self = shared_from_this();
     std::weak_ptr<DesktopAdServer> weakServer = server;
-    const bool shown = server->present(
-        format, adUnitId(), [self, weakServer, onEnd = std::move(onEnd)](const AdOutcome& outcome) {
-            self->m_slot.finishShow();
-            if (weakServer.expired()) return;
-            self->raise(onEnd(outcome));
-        });
-    if (!shown) m_slot.cancelShow();
-    return shown;
+    const DesktopAdServer::ShowRefusal refusal =
+        server->present(format, adUnitId(), creative(),
+                        [self, weakServer, onEnd = std::move(onEnd)](const AdOutcome& outcome) {
+                            self->m_slot.finishShow();
+                            if (weakServer.expired()) return;
+                            self->raise(onEnd(outcome));
+                        });
+    if (refusal == DesktopAdServer::ShowRefusal::None) {
+        raise(std::move(onOpen));
+        return true;
+    }
+    m_slot.cancelShow();
+    raise([message = std::string(DesktopAdServer::refusalMessage(refusal))](const MobileAdEvents& e) {
+        if (e.failedToShow) e.failedToShow(message);
+    });
+    return false;
 }
 
 void DesktopMobileAd::raise(Raise event) {

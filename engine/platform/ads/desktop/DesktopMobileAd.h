@@ -35,8 +35,11 @@ protected:
     void setAdUnitId(std::string adUnitId);
     /// Starts a load unless one is under way or an ad is ready.
     void startLoad();
-    /// Presents the ready ad: `onOpen` is raised first, `onEnd` once the presenter is done.
+    /// Presents the ready ad: `onOpen` is raised once it is on screen, `onEnd` once the presenter
+    /// is done. A ready ad the screen refuses stays ready and raises failedToShow instead.
     bool startShow(AdFormat format, Raise onOpen, std::function<Raise(const AdOutcome&)> onEnd);
+    /// The creative of the ad that is ready (empty before the first load).
+    std::shared_ptr<const AdCreative> creative() const;
     /// Raises on the event thread, unless the ad has been destroyed or let go by then.
     void raise(Raise event);
     std::shared_ptr<DesktopAdServer> server() const { return m_server.lock(); }
@@ -51,6 +54,7 @@ private:
     std::string m_adUnitId;
     std::shared_ptr<const MobileAdEvents> m_events;
     int m_loadCalls = 0;
+    std::shared_ptr<const AdCreative> m_creative;
     DesktopAdSlot m_slot;
 };
 

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/runtime/Screen.h"
+
 namespace engine {
 
 DesktopMobileAds::DesktopMobileAds(AdPresenter& presenter, DesktopAdNetworkSettings settings)
@@ -36,6 +38,20 @@ bool DesktopMobileAds::bannerVisible() const {
                            const auto banner = weak.lock();
                            return banner && banner->visible();
                        });
+}
+
+} // namespace engine
+
+namespace engine {
+
+bool DesktopMobileAds::visibleBanner(AdBannerView& out) const {
+    for (auto it = m_banners.rbegin(); it != m_banners.rend(); ++it) {
+        const std::shared_ptr<DesktopMobileBannerAd> banner = it->lock();
+        if (!banner || !banner->visible()) continue;
+        out = banner->view({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        return true;
+    }
+    return false;
 }
 
 } // namespace engine

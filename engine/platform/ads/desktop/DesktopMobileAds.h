@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ads/AdBannerSource.h"
 #include "engine/platform/ads/MobileAdsSdk.h"
 #include "engine/platform/ads/desktop/DesktopAdServer.h"
 #include "engine/platform/ads/desktop/DesktopMobileBannerAd.h"
@@ -15,8 +16,10 @@ namespace engine {
 
 /// Serves every ad unit. Loads finish after the configured delay with the configured fill rate;
 /// events arrive on the network's own thread; interstitials and videos are presented through the
-/// given presenter, which must outlive the network. Destruction joins the event thread.
-class DesktopMobileAds : public MobileAdsSdk {
+/// given presenter, which must outlive the network; banners are drawn by whoever asks it as an
+/// AdBannerSource (the newest visible banner is the one on screen). Destruction joins the event
+/// thread.
+class DesktopMobileAds : public MobileAdsSdk, public AdBannerSource {
 public:
     static constexpr const char* kNetworkName = "Local mobile ads";
 
@@ -32,6 +35,7 @@ public:
     const std::string& appId() const { return m_appId; }
     /// A banner of this network is loaded and not hidden.
     bool bannerVisible() const;
+    bool visibleBanner(AdBannerView& out) const override;
     DesktopAdServer& server() { return *m_server; }
 
 private:

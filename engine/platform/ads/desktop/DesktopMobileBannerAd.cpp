@@ -1,6 +1,8 @@
 // Local banner: a loaded strip that can be hidden, shown and moved.
 #include "engine/platform/ads/desktop/DesktopMobileBannerAd.h"
 
+#include "engine/platform/ads/MobileAdSizing.h"
+
 namespace engine {
 
 DesktopMobileBannerAd::DesktopMobileBannerAd(std::weak_ptr<DesktopAdServer> server, std::string adUnitId,
@@ -30,6 +32,15 @@ bool DesktopMobileBannerAd::visible() const {
     if (!slot().ready()) return false;
     std::lock_guard lock(m_viewMutex);
     return !m_hidden;
+}
+
+AdBannerView DesktopMobileBannerAd::view(Vec2 screen) const {
+    AdBannerView v;
+    v.position = position();
+    v.size = m_size;
+    v.rect = MobileAdSizing::place(m_size, v.position, screen);
+    v.creative = creative();
+    return v;
 }
 
 MobileAdPosition DesktopMobileBannerAd::position() const {

@@ -1,13 +1,14 @@
 // A banner of the local mobile-ads network.
 #pragma once
 
+#include "engine/platform/ads/AdBannerView.h"
 #include "engine/platform/ads/MobileBannerAd.h"
 #include "engine/platform/ads/desktop/DesktopMobileAd.h"
 
 namespace engine {
 
-/// Loads like any local ad; once loaded it is on screen until hidden or destroyed. The UI can ask
-/// visible() and position() to draw the strip.
+/// Loads like any local ad; once loaded it is on screen until hidden or destroyed. The network
+/// answers the UI's banner question from visible() and view().
 class DesktopMobileBannerAd : public MobileBannerAd, public DesktopMobileAd {
 public:
     DesktopMobileBannerAd(std::weak_ptr<DesktopAdServer> server, std::string adUnitId, MobileAdSize size,
@@ -25,6 +26,8 @@ public:
     bool visible() const;
     MobileAdPosition position() const;
     MobileAdSize size() const { return m_size; }
+    /// What the strip shows and where, on a screen of `screen` pixels (valid while visible()).
+    AdBannerView view(Vec2 screen) const;
 
 private:
     const MobileAdSize m_size;

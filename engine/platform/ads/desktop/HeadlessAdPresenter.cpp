@@ -13,6 +13,7 @@ bool HeadlessAdPresenter::present(const AdShowRequest& request, Done done) {
     m_request = request;
     m_done = std::move(done);
     m_elapsed = 0.0f;
+    m_clicked = false;
     m_active = true;
     ++m_presented[index(request.format)];
     return true;
@@ -25,18 +26,20 @@ void HeadlessAdPresenter::uiEvents() {
 void HeadlessAdPresenter::tick(float dt) {
     if (!m_active) return;
     m_elapsed += std::max(dt, 0.0f);
-    if (m_autoFinish && m_elapsed >= m_request.durationSeconds) finish(false);
+    if (m_autoFinish && m_elapsed >= m_request.durationSeconds) finish();
 }
 
 bool HeadlessAdPresenter::close() {
     if (!m_active) return false;
-    finish(false);
+    finish();
     return true;
 }
 
 bool HeadlessAdPresenter::click() {
     if (!m_active) return false;
-    finish(true);
+    m_clicked = true;
+    ++m_clicks;
+    if (m_request.format == AdFormat::Interstitial) finish();
     return true;
 }
 
@@ -44,10 +47,10 @@ float HeadlessAdPresenter::remainingSeconds() const {
     return m_active ? std::max(0.0f, m_request.durationSeconds - m_elapsed) : 0.0f;
 }
 
-void HeadlessAdPresenter::finish(bool clicked) {
+void HeadlessAdPresenter::finish() {
     AdOutcome outcome;
     outcome.watchedToEnd = m_elapsed >= m_request.durationSeconds;
-    outcome.clicked = clicked;
+    outcome.clicked = m_clicked;
     outcome.secondsWatched = m_elapsed;
     if (outcome.watchedToEnd) ++m_watched[index(m_request.format)];
     // Cleared first: the network may present its next ad from inside `done`.

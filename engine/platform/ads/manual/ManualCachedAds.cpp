@@ -37,8 +37,19 @@ void ManualCachedAds::cacheInterstitial(std::string_view location) {
 }
 
 void ManualCachedAds::showInterstitial(std::string_view location) {
-    std::lock_guard lock(m_mutex);
-    ++state(location).calls.showInterstitial;
+    bool cached = false, report = false;
+    {
+        std::lock_guard lock(m_mutex);
+        State& s = state(location);
+        ++s.calls.showInterstitial;
+        cached = s.interstitial;
+        report = m_displaysOnShow;
+    }
+    const auto e = events();
+    if (!report || !e) return;
+    const std::string where(location);
+    if (cached && e->interstitialDisplayed) e->interstitialDisplayed(where);
+    if (!cached && e->interstitialLoadFailed) e->interstitialLoadFailed(where, CachedAdsError::NoAdFound);
 }
 
 bool ManualCachedAds::hasRewardedVideo(std::string_view location) const {
@@ -53,8 +64,24 @@ void ManualCachedAds::cacheRewardedVideo(std::string_view location) {
 }
 
 void ManualCachedAds::showRewardedVideo(std::string_view location) {
+    bool cached = false, report = false;
+    {
+        std::lock_guard lock(m_mutex);
+        State& s = state(location);
+        ++s.calls.showRewardedVideo;
+        cached = s.rewardedVideo;
+        report = m_displaysOnShow;
+    }
+    const auto e = events();
+    if (!report || !e) return;
+    const std::string where(location);
+    if (cached && e->rewardedVideoDisplayed) e->rewardedVideoDisplayed(where);
+    if (!cached && e->rewardedVideoLoadFailed) e->rewardedVideoLoadFailed(where, CachedAdsError::NoAdFound);
+}
+
+void ManualCachedAds::setDisplaysOnShow(bool displays) {
     std::lock_guard lock(m_mutex);
-    ++state(location).calls.showRewardedVideo;
+    m_displaysOnShow = displays;
 }
 
 void ManualCachedAds::setInterstitialCached(std::string_view location, bool cached) {

@@ -12,7 +12,8 @@ namespace engine {
 
 /// Nothing happens by itself. The test sets what is cached and raises events through events()
 /// (on any thread; subscribers run on the calling thread). Shows only count: the test raises the
-/// events a real network would.
+/// events a real network would; with setDisplaysOnShow, a show of a cached ad raises its displayed
+/// event at once and one of an empty location its NoAdFound load failure.
 class ManualCachedAds : public CachedAdsSdk {
 public:
     struct Calls {
@@ -37,6 +38,7 @@ public:
     // --- what the test controls ---------------------------------------------------------------
     void setInterstitialCached(std::string_view location, bool cached);
     void setRewardedVideoCached(std::string_view location, bool cached);
+    void setDisplaysOnShow(bool displays);
     /// The current subscribers (null before setEvents): call any event on them.
     std::shared_ptr<const CachedAdsEvents> events() const;
 
@@ -56,6 +58,7 @@ private:
     std::shared_ptr<const CachedAdsEvents> m_events;
     std::map<std::string, State, std::less<>> m_locations;
     bool m_autoCache = false;
+    bool m_displaysOnShow = false;
     int m_autoCacheCalls = 0;
 };
 

@@ -28,8 +28,18 @@ bool ManualMobileAd::isLoaded() const {
 }
 
 void ManualMobileAd::show() {
+    bool open = false;
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_shows;
+        open = m_opensOnShow && m_loaded && !m_destroyed;
+    }
+    if (open) raiseOpening();
+}
+
+void ManualMobileAd::setOpensOnShow(bool opens) {
     std::lock_guard lock(m_mutex);
-    ++m_shows;
+    m_opensOnShow = opens;
 }
 
 void ManualMobileAd::hide() {
@@ -65,6 +75,9 @@ void ManualMobileAd::raiseFailedToLoad(const std::string& message) {
 }
 void ManualMobileAd::raiseOpening() {
     if (auto e = events(); e && e->opening) e->opening();
+}
+void ManualMobileAd::raiseFailedToShow(const std::string& message) {
+    if (auto e = events(); e && e->failedToShow) e->failedToShow(message);
 }
 void ManualMobileAd::raiseStarted() {
     if (auto e = events(); e && e->started) e->started();

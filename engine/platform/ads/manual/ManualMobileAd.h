@@ -14,7 +14,8 @@ namespace engine {
 
 /// Nothing happens by itself: a load only counts, and the test decides when the ad is loaded and
 /// which events arrive. raise* invoke the subscribers at once on the calling thread, so a test can
-/// raise from a thread of its own to play a network that reports off the main thread.
+/// raise from a thread of its own to play a network that reports off the main thread. With
+/// setOpensOnShow, a show of a loaded ad raises opening at once, as a screen that takes every ad.
 class ManualMobileAd : public MobileBannerAd, public MobileInterstitialAd, public MobileRewardedVideoAd {
 public:
     explicit ManualMobileAd(std::string adUnitId = {}) : m_adUnitId(std::move(adUnitId)) {}
@@ -30,9 +31,11 @@ public:
 
     // --- what the test controls ---------------------------------------------------------------
     void setLoaded(bool loaded);
+    void setOpensOnShow(bool opens);
     void raiseLoaded();
     void raiseFailedToLoad(const std::string& message);
     void raiseOpening();
+    void raiseFailedToShow(const std::string& message);
     void raiseStarted();
     void raiseRewarded(const MobileAdReward& reward);
     void raiseClosed();
@@ -64,6 +67,7 @@ private:
     int m_hides = 0;
     bool m_loaded = false;
     bool m_destroyed = false;
+    bool m_opensOnShow = false;
 };
 
 } // namespace engine

@@ -14,6 +14,7 @@ std::shared_ptr<MobileBannerAd> ManualMobileAds::createBanner(std::string_view a
 
 std::shared_ptr<MobileInterstitialAd> ManualMobileAds::createInterstitial(std::string_view adUnitId) {
     auto interstitial = std::make_shared<ManualMobileAd>(std::string(adUnitId));
+    interstitial->setOpensOnShow(m_opensOnShow);
     m_interstitials.push_back(interstitial);
     return interstitial;
 }

@@ -30,6 +30,11 @@ public:
     const std::vector<std::shared_ptr<ManualMobileAd>>& interstitials() const { return m_interstitials; }
     ManualMobileAd& video() { return *m_rewardedVideo; }
     MobileAdSize lastBannerSize() const { return m_lastBannerSize; }
+    /// Every interstitial made from now on, and the video, open as soon as they are shown loaded.
+    void setOpensOnShow(bool opens) {
+        m_opensOnShow = opens;
+        m_rewardedVideo->setOpensOnShow(opens);
+    }
 
 private:
     std::shared_ptr<ManualMobileAd> m_rewardedVideo;
@@ -38,6 +43,7 @@ private:
     std::string m_appId;
     int m_initializeCount = 0;
     MobileAdSize m_lastBannerSize = MobileAdSize::Banner;
+    bool m_opensOnShow = false;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/platform/ads/desktop/DesktopCachedAds.h"
 #include "engine/platform/ads/desktop/HeadlessAdPresenter.h"
 #include "support/AdTestWait.h"
+#include "support/ScreenSwitch.h"
 
 using namespace std::chrono_literals;
 using adstest::EventLog;
@@ -60,7 +61,7 @@ protected:
         s.interstitialSeconds = 1.0f;
         s.rewardedSeconds = 2.0f;
         s.rewardAmount = 3.0;
-        network = std::make_unique<engine::DesktopCachedAds>(presenter, s);
+        network = std::make_unique<engine::DesktopCachedAds>(screen, s);
     }
     void settle() { ASSERT_TRUE(network->server().waitIdle(5s)); }
     void runPresenter(float seconds) {
@@ -69,6 +70,7 @@ protected:
     }
 
     engine::HeadlessAdPresenter presenter;
+    adstest::ScreenSwitch screen{presenter};
     std::unique_ptr<engine::DesktopCachedAds> network;
 };
 
@@ -240,6 +242,47 @@ TEST_F(DesktopCachedAdsTest, APresentationThatEndsAfterTheNetworkIsGoneIsHarmles
     network.reset();
     presenter.close();
     EXPECT_FALSE(log->has("closed Default"));
+}
+
+TEST_F(DesktopCachedAdsTest, AShowThatCannotGoOnScreenIsReportedAsAFailureWithItsReason) {
+    enum Refusal { AnotherAdUp, NoScreen, Offline };
+    const struct {
+        const char* name;
+        bool video;
+        Refusal refusal;
+        const char* event;
+    } cases[] = {
+        {"InterstitialWhileAnotherAdIsUp", false, AnotherAdUp, "failed Default AlreadyVisible"},
+        {"InterstitialWithNoScreen", false, NoScreen, "failed Default NoScreen"},
+        {"InterstitialOffline", false, Offline, "failed Default InternetUnavailable"},
+        {"VideoWhileAnotherAdIsUp", true, AnotherAdUp, "video failed Default AlreadyVisible"},
+        {"VideoWithNoScreen", true, NoScreen, "video failed Default NoScreen"},
+        {"VideoOffline", true, Offline, "video failed Default InternetUnavailable"},
+    };
+    for (const auto& c : cases) {
+        make();
+        screen.off = false;
+        const auto log = std::make_shared<EventLog>();
+        network->setEvents(recordInto(log));
+        c.video ? network->cacheRewardedVideo("Default") : network->cacheInterstitial("Default");
+        settle();
+        if (c.refusal == AnotherAdUp) {
+            ASSERT_TRUE(presenter.present({}, [](const engine::AdOutcome&) {}));
+        }
+        if (c.refusal == NoScreen) screen.off = true;
+        if (c.refusal == Offline) network->server().setOnline(false);
+        const std::size_t before = log->size();
+        c.video ? network->showRewardedVideo("Default") : network->showInterstitial("Default");
+        settle();
+        const std::vector<std::string> all = log->names();
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+                  std::vector<std::string>{c.event})
+            << c.name << ": the failure alone, nothing displayed";
+        EXPECT_TRUE(c.video ? network->hasRewardedVideo("Default") : network->hasInterstitial("Default"))
+            << c.name << ": still cached";
+        if (presenter.presenting()) presenter.close();
+    }
+    screen.off = false;
 }
 
 } // namespace

@@ -4,10 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <ostream>
 
+#include "engine/platform/ads/MobileAdSizing.h"
 #include "engine/platform/ads/desktop/DesktopMobileAds.h"
 #include "engine/platform/ads/desktop/HeadlessAdPresenter.h"
+#include "engine/runtime/Screen.h"
 #include "support/AdTestWait.h"
+#include "support/ScreenSwitch.h"
 
 using namespace std::chrono_literals;
 using adstest::EventLog;
@@ -30,6 +34,7 @@ std::shared_ptr<engine::MobileAdEvents> recordInto(const std::shared_ptr<EventLo
     e->loaded = [log] { log->add("loaded"); };
     e->failedToLoad = [log](const std::string& m) { log->add("failed: " + m); };
     e->opening = [log] { log->add("opening"); };
+    e->failedToShow = [log](const std::string& m) { log->add("failed to show: " + m); };
     e->started = [log] { log->add("started"); };
     e->rewarded = [log](const engine::MobileAdReward& r) {
         log->add("rewarded " + r.type + " " + std::to_string(int(r.amount)));
@@ -42,7 +47,7 @@ std::shared_ptr<engine::MobileAdEvents> recordInto(const std::shared_ptr<EventLo
 class DesktopMobileAdsTest : public ::testing::Test {
 protected:
     void make(engine::DesktopAdNetworkSettings settings) {
-        network = std::make_unique<engine::DesktopMobileAds>(presenter, std::move(settings));
+        network = std::make_unique<engine::DesktopMobileAds>(screen, std::move(settings));
     }
     std::shared_ptr<engine::MobileInterstitialAd> loadedInterstitial(const std::shared_ptr<EventLog>& log) {
         auto ad = network->createInterstitial("unit/i");
@@ -58,6 +63,7 @@ protected:
     }
 
     engine::HeadlessAdPresenter presenter; // outlives the network
+    adstest::ScreenSwitch screen{presenter};
     std::unique_ptr<engine::DesktopMobileAds> network;
 };
 
@@ -269,6 +275,121 @@ TEST_F(DesktopMobileAdsTest, BannerIsOnScreenOnceLoadedUntilHidden) {
               engine::MobileAdPosition::Bottom);
     banner->destroy();
     EXPECT_FALSE(network->bannerVisible());
+}
+
+enum class Refusal { AnotherAdUp, NoScreen, Offline };
+
+struct RefusalCase {
+    const char* name;
+    bool video;
+    Refusal refusal;
+    const char* message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RefusedShow : public DesktopMobileAdsTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedShow, KeepsTheAdLoadedAndRaisesOnlyFailedToShow) {
+    const RefusalCase& c = GetParam();
+    make(quick());
+    const auto log = std::make_shared<EventLog>();
+    std::shared_ptr<engine::MobileInterstitialAd> interstitial;
+    std::shared_ptr<engine::MobileRewardedVideoAd> video;
+    if (c.video) {
+        video = network->rewardedVideo();
+        video->setEvents(recordInto(log));
+        video->load({}, "unit/v");
+        ASSERT_TRUE(waitFor([&] { return video->isLoaded(); }));
+    } else {
+        interstitial = loadedInterstitial(log);
+    }
+    int otherEnded = 0;
+    if (c.refusal == Refusal::AnotherAdUp) {
+        ASSERT_TRUE(presenter.present({}, [&](const engine::AdOutcome&) { ++otherEnded; }));
+    }
+    if (c.refusal == Refusal::NoScreen) screen.off = true;
+    if (c.refusal == Refusal::Offline) network->server().setOnline(false);
+
+    const engine::AdFormat format =
+        c.video ? engine::AdFormat::RewardedVideo : engine::AdFormat::Interstitial;
+    const int presented = presenter.presentedCount(format);
+    c.video ? video->show() : interstitial->show();
+    ASSERT_TRUE(network->server().waitIdle(5s));
+    EXPECT_EQ(log->names(),
+              (std::vector<std::string>{"loaded", std::string("failed to show: ") + c.message}));
+    EXPECT_TRUE(c.video ? video->isLoaded() : interstitial->isLoaded()) << "still loaded for the next show";
+    EXPECT_EQ(presenter.presentedCount(format), presented);
+
+    // Once the way is clear the same ad shows.
+    screen.off = false;
+    network->server().setOnline(true);
+    if (presenter.presenting()) presenter.close();
+    EXPECT_EQ(otherEnded, c.refusal == Refusal::AnotherAdUp ? 1 : 0);
+    c.video ? video->show() : interstitial->show();
+    EXPECT_TRUE(presenter.presenting());
+    ASSERT_TRUE(waitFor([&] { return log->has("opening"); }));
+    presenter.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedShow,
+    ::testing::Values(
+        RefusalCase{"InterstitialWhileAnotherAdIsUp", false, Refusal::AnotherAdUp,
+                    "Another ad is already on screen"},
+        RefusalCase{"InterstitialWithNoScreen", false, Refusal::NoScreen, "No screen to show the ad on"},
+        RefusalCase{"InterstitialOffline", false, Refusal::Offline, "Network Error"},
+        RefusalCase{"VideoWhileAnotherAdIsUp", true, Refusal::AnotherAdUp, "Another ad is already on screen"},
+        RefusalCase{"VideoWithNoScreen", true, Refusal::NoScreen, "No screen to show the ad on"},
+        RefusalCase{"VideoOffline", true, Refusal::Offline, "Network Error"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopMobileAdsTest, AShownAdCarriesItsCreativeAndLink) {
+    make(quick());
+    const auto log = std::make_shared<EventLog>();
+    auto ad = loadedInterstitial(log);
+    ad->show();
+    ASSERT_TRUE(presenter.presenting());
+    const auto& creative = presenter.current().creative;
+    ASSERT_NE(creative, nullptr);
+    EXPECT_FALSE(creative->advertiser.empty());
+    EXPECT_NE(creative->link.find(".example/"), std::string::npos);
+    presenter.close();
+}
+
+TEST_F(DesktopMobileAdsTest, TheNewestVisibleBannerIsDrawnWhereItsSizeAndPositionPutIt) {
+    engine::Screen::setSize(360, 640);
+    make(quick());
+    engine::AdBannerView view;
+    EXPECT_FALSE(network->visibleBanner(view)) << "no banner yet";
+    auto bottom =
+        network->createBanner("unit/b", engine::MobileAdSize::SmartBanner, engine::MobileAdPosition::Bottom);
+    bottom->load({});
+    ASSERT_TRUE(waitFor([&] { return network->bannerVisible(); }));
+    ASSERT_TRUE(network->visibleBanner(view));
+    EXPECT_EQ(view.rect.y, 640 - 50) << "a full-width strip, 50 dp tall, at the bottom";
+    EXPECT_EQ(view.rect.width, 360);
+    ASSERT_NE(view.creative, nullptr);
+    EXPECT_EQ(view.creative->pictureSize * view.creative->pictureSize,
+              static_cast<int>(view.creative->picture.size()));
+
+    auto small =
+        network->createBanner("unit/b2", engine::MobileAdSize::Banner, engine::MobileAdPosition::TopRight);
+    small->load({});
+    ASSERT_TRUE(
+        waitFor([&] { return std::static_pointer_cast<engine::DesktopMobileBannerAd>(small)->visible(); }));
+    ASSERT_TRUE(network->visibleBanner(view));
+    EXPECT_EQ(view.position, engine::MobileAdPosition::TopRight) << "the newest one";
+    EXPECT_EQ(view.rect.x, 360 - 320);
+    EXPECT_EQ(view.rect.y, 0);
+    small->hide();
+    ASSERT_TRUE(network->visibleBanner(view));
+    EXPECT_EQ(view.position, engine::MobileAdPosition::Bottom) << "hidden: the one under it shows";
+    bottom->destroy();
+    EXPECT_FALSE(network->visibleBanner(view));
+    engine::Screen::setSize(720, 1280);
 }
 
 } // namespace

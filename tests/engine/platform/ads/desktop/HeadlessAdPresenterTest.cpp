@@ -28,7 +28,7 @@ TEST(HeadlessAdPresenter, Outcomes) {
     } cases[] = {
         {"EndsByItselfWhenTheCountdownRunsOut", true, 290, Wait, true, false},
         {"ClosedEarlyIsNotWatched", true, 100, Close, false, false},
-        {"ClickedEarly", true, 30, Click, false, true},
+        {"ClickedVideoGoesOnAndIsStillWatchedToTheEnd", true, 30, Click, true, true},
         {"WaitsForTheCloseButtonWithoutAutoFinish", false, 400, Close, true, false},
     };
     for (const auto& c : cases) {
@@ -52,6 +52,10 @@ TEST(HeadlessAdPresenter, Outcomes) {
         }
         if (c.action == Click) {
             EXPECT_TRUE(presenter.click());
+            EXPECT_TRUE(presenter.presenting()) << "the video goes on behind its link";
+            EXPECT_FALSE(outcome);
+            for (int i = 0; i < 300; ++i)
+                presenter.tick(1.0f / 60.0f);
         }
         ASSERT_TRUE(outcome) << c.name;
         EXPECT_EQ(outcome->watchedToEnd, c.watched) << c.name;

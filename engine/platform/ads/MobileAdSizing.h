@@ -1,0 +1,23 @@
+// The pixels a mobile-ads banner takes on a screen, as the network sizes and places it.
+#pragma once
+
+#include "engine/math/Types.h"
+#include "engine/platform/ads/MobileAdTypes.h"
+#include "engine/ui/UiRect.h"
+
+namespace engine {
+
+/// Sizes are in density-independent points (dp) as phones count them. A screen's density is taken
+/// as its shorter side over 360 dp (a typical phone's width), at least 1. A smart banner spans the
+/// screen's width and is 32 dp tall on screens up to 400 dp high, 50 dp up to 720 dp, else 90 dp;
+/// the standard banner is 320 x 50 dp.
+class MobileAdSizing {
+public:
+    static float density(Vec2 screen);
+    /// Width and height in pixels.
+    static Vec2 pixelSize(MobileAdSize size, Vec2 screen);
+    /// The banner's rectangle in screen pixels (top-left origin) at `position`.
+    static UiRect place(MobileAdSize size, MobileAdPosition position, Vec2 screen);
+};
+
+} // namespace engine
