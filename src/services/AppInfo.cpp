@@ -1,4 +1,4 @@
-// AppInfo: filling the link patterns.
+// AppInfo: filling a link pattern's "{0}".
 #include "services/AppInfo.h"
 
 namespace Info {

@@ -1,4 +1,4 @@
-// PWHelper: the installed URL opener and reachability, the invitation (the scene helpers:
+// PWHelper: the installed URL opener and reachability, and the invitation (the scene queries are in
 // PWHelper_Scene.cpp).
 #include "services/PWHelper.h"
 

@@ -1,5 +1,5 @@
-// PWHelper's scene helpers: the running-animation test. Apart from the outside-world calls, so the
-// animation state machine (and its fuzz target) needs nothing of the services platform.
+// PWHelper's queries of the scene: whether a skeleton's animation still runs. Apart from the links
+// and the invitation, so what reads animations needs none of the online services.
 #include "services/PWHelper.h"
 
 #include "engine/anim/SkeletalAnimator.h"
