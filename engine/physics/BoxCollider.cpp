@@ -2,9 +2,14 @@
 #include "engine/physics/BoxCollider.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/KindTags.h"
 #include "engine/scene/SlotRegistry.h"
 
 namespace engine {
+
+BoxCollider::BoxCollider() {
+    setKindTag(kind::kBoxCollider);
+}
 
 BoxCollider::BoxCollider(const BoxCollider& other)
     : Behaviour<BoxCollider>(other), center(other.center), size(other.size), isTrigger(other.isTrigger) {}

@@ -15,7 +15,7 @@ class PhysicsWorld;
 /// (moved smoothly so it pushes what it meets) and reports collisions. With one it is simulated.
 class BoxCollider : public Behaviour<BoxCollider> {
 public:
-    BoxCollider() = default;
+    BoxCollider();
     BoxCollider(const BoxCollider& other);
     ~BoxCollider() override;
 

@@ -5,6 +5,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/KindTags.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -45,7 +46,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 void PhysicsSystem::sync(BoxCollider& c) {
-    Rigidbody* rb = c.getComponent<Rigidbody>();
+    Rigidbody* rb = findTagged<Rigidbody>(*c.node(), kind::kRigidbody);
     const BodyKind kind = wantedKind(rb);
     const bool created = !c.body.valid() || c.bodyWorld != &m_physics || !m_physics.isAlive(c.body);
     if (created) {
@@ -93,7 +94,7 @@ void PhysicsSystem::writeBack(BoxCollider& c) {
     n.setRotation(pose->rotation);
     n.setPosition(pose->position - pose->rotation * (c.center * n.lossyScale()));
     c.syncedTransformVersion = n.transformVersion();
-    if (auto* rb = c.getComponent<Rigidbody>())
+    if (auto* rb = findTagged<Rigidbody>(n, kind::kRigidbody))
         if (auto v = m_physics.linearVelocity(c.body)) rb->m_velocity = *v;
 }
 

@@ -9,6 +9,8 @@ namespace engine {
 
 class Rigidbody : public Behaviour<Rigidbody> {
 public:
+    Rigidbody();
+
     float mass = 1.0f;
     bool isKinematic = false;
 

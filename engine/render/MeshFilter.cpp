@@ -4,8 +4,17 @@
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/KindTags.h"
 
 namespace engine {
+
+MeshFilter::MeshFilter() {
+    setKindTag(kind::kMeshFilter);
+}
+
+MeshFilter::MeshFilter(MeshData data) : m_data(std::move(data)) {
+    setKindTag(kind::kMeshFilter);
+}
 
 MeshFilter::~MeshFilter() {
     if (const auto owner = gpuOwner.lock(); owner && gpuMesh) (*owner)->destroyMesh(gpuMesh);

@@ -16,8 +16,8 @@ class Renderer;
 /// copy of the data and its own GPU mesh).
 class MeshFilter : public Behaviour<MeshFilter> {
 public:
-    MeshFilter() = default;
-    explicit MeshFilter(MeshData data) : m_data(std::move(data)) {}
+    MeshFilter();
+    explicit MeshFilter(MeshData data);
     MeshFilter(const MeshFilter& other) : Behaviour<MeshFilter>(other), m_data(other.m_data) {}
     ~MeshFilter() override;
 

@@ -14,6 +14,7 @@
 #include "engine/render/ViewPass.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
+#include "engine/scene/KindTags.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ void RenderSystem::drawCamera(const Camera& camera, const Lighting& light) {
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         SceneNode* n = r->node();
         if (n->world() != &m_world || !(mask & Camera::layerBit(n->layer()))) continue;
-        MeshFilter* f = n->getComponent<MeshFilter>();
+        MeshFilter* f = findTagged<MeshFilter>(*n, kind::kMeshFilter);
         if (!f || !upload(*f)) continue;
         m_renderer.drawMesh(f->gpuMesh, n->localToWorld(), r->material);
     }

@@ -32,6 +32,7 @@ public:
     void removeViewPass(ViewPass* pass);
     /// The UI's quads, drawn over the 3D at the end of each frame (not owned).
     void setUiDrawList(const UiDrawList* list) { m_uiList = list; }
+    const UiQuadSubmitter& uiSubmitter() const { return m_uiSubmitter; }
     /// Writes a PNG of the next frame drawn (before it is presented).
     void requestScreenshot(std::string path) { m_screenshotPath = std::move(path); }
     /// False when the last requested screenshot could not be written.

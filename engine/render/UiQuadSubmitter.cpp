@@ -1,6 +1,7 @@
 // UI quads to renderer quads: rotation about the centre, uv corners, texture uploads by version.
 #include "engine/render/UiQuadSubmitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/UiDrawList.h"
@@ -19,7 +20,9 @@ UiQuadSubmitter::~UiQuadSubmitter() {
 
 TextureId UiQuadSubmitter::textureFor(const UiTexture& t) {
     if (t.empty()) return {};
-    Entry& e = m_cache[&t];
+    Entry& e = &t == m_lastTexture ? *m_lastEntry : m_cache[&t];
+    m_lastTexture = &t;
+    m_lastEntry = &e;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.pixels());
     if (!e.id || e.uid != t.uid()) {
         if (e.id) m_renderer.destroyTexture(e.id);
@@ -34,31 +37,83 @@ TextureId UiQuadSubmitter::textureFor(const UiTexture& t) {
     return e.id;
 }
 
-void UiQuadSubmitter::submit(const UiDrawList& list) {
-    ++m_frame;
-    for (const UiQuad& q : list.quads()) {
-        Quad2D out;
-        out.texture = q.texture ? textureFor(*q.texture) : TextureId{};
-        const Vec2 c = q.rect.center();
-        const Vec2 half = q.rect.size() * 0.5f;
-        const Vec2 offsets[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+Quad2D UiQuadSubmitter::convert(const UiQuad& q) {
+    Quad2D out;
+    out.texture = q.texture ? textureFor(*q.texture) : TextureId{};
+    const Vec2 c = q.rect.center();
+    const Vec2 half = q.rect.size() * 0.5f;
+    const Vec2 offsets[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    if (q.rotation == 0.0f) {
+        for (int i = 0; i < 4; ++i)
+            out.corners[i] = c + offsets[i];
+    } else {
         const float cs = std::cos(q.rotation), sn = std::sin(q.rotation);
         for (int i = 0; i < 4; ++i) {
             const Vec2 o = offsets[i];
-            out.corners[i] = q.rotation == 0.0f ? c + o : c + Vec2(o.x * cs - o.y * sn, o.x * sn + o.y * cs);
+            out.corners[i] = c + Vec2(o.x * cs - o.y * sn, o.x * sn + o.y * cs);
         }
-        const UiRect& uv = q.uv;
-        out.uvs[0] = {uv.x, uv.y};
-        out.uvs[1] = {uv.x + uv.width, uv.y};
-        out.uvs[2] = {uv.x + uv.width, uv.y + uv.height};
-        out.uvs[3] = {uv.x, uv.y + uv.height};
-        out.color = toRgba8(q.color);
-        m_renderer.submitQuad(out);
     }
+    const UiRect& uv = q.uv;
+    out.uvs[0] = {uv.x, uv.y};
+    out.uvs[1] = {uv.x + uv.width, uv.y};
+    out.uvs[2] = {uv.x + uv.width, uv.y + uv.height};
+    out.uvs[3] = {uv.x, uv.y + uv.height};
+    out.color = toRgba8(q.color);
+    return out;
+}
+
+void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count) {
+    m_retained.clear();
+    m_retainedTextures.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const UiQuad& q = list[i];
+        m_retained.push_back(convert(q));
+        if (q.texture && !q.texture->empty() &&
+            (m_retainedTextures.empty() || m_retainedTextures.back().texture != q.texture))
+            m_retainedTextures.push_back({q.texture, m_lastEntry});
+    }
+    // One entry per texture (the run-length pass above leaves repeats apart).
+    std::sort(m_retainedTextures.begin(), m_retainedTextures.end(),
+              [](const Used& a, const Used& b) { return a.texture < b.texture; });
+    m_retainedTextures.erase(std::unique(m_retainedTextures.begin(), m_retainedTextures.end(),
+                                         [](const Used& a, const Used& b) { return a.texture == b.texture; }),
+                             m_retainedTextures.end());
+    m_retainedList = &list;
+    m_retainedVersion = list.retainedVersion();
+    ++m_conversions;
+}
+
+bool UiQuadSubmitter::refreshRetainedTextures() {
+    for (const Used& u : m_retainedTextures) {
+        const UiTexture& t = *u.texture;
+        Entry& e = *u.entry;
+        if (e.uid != t.uid() || t.empty()) return false;
+        if (e.version != t.version()) {
+            m_renderer.updateTexture(e.id, t.width(), t.height(),
+                                     reinterpret_cast<const std::uint8_t*>(t.pixels()));
+            e.version = t.version();
+        }
+        e.lastUsed = m_frame;
+    }
+    return true;
+}
+
+void UiQuadSubmitter::submit(const UiDrawList& list) {
+    ++m_frame;
+    m_lastTexture = nullptr;
+    const std::size_t retained = list.retainedSize();
+    if (&list != m_retainedList || list.retainedVersion() != m_retainedVersion ||
+        m_retained.size() != retained || !refreshRetainedTextures())
+        convertRetained(list, retained);
+    for (const Quad2D& q : m_retained)
+        m_renderer.submitQuad(q);
+    for (std::size_t i = retained; i < list.size(); ++i)
+        m_renderer.submitQuad(convert(list[i]));
     if (m_frame % 60 == 0) evictUnused();
 }
 
 void UiQuadSubmitter::evictUnused() {
+    m_lastTexture = nullptr;
     for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (m_frame - it->second.lastUsed > kEvictAfterFrames) {
             m_renderer.destroyTexture(it->second.id);

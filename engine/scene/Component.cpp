@@ -37,6 +37,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
+    if (m_node) m_node->markChanged();
     World* w = world();
     if (!w || !m_node->scene() || !m_node->scene()->isLive() || !m_node->activeInHierarchy()) return;
     if (enabled)

@@ -10,6 +10,25 @@
 #include "engine/scene/World.h"
 
 namespace engine {
+namespace {
+// The scene graph lives on the main thread; so does every reader of the stamps.
+std::uint32_t g_changeEpoch = 1;
+} // namespace
+
+std::uint32_t SceneNode::changeEpoch() {
+    return g_changeEpoch;
+}
+
+std::uint32_t SceneNode::advanceChangeEpoch() {
+    return ++g_changeEpoch;
+}
+
+void SceneNode::markChanged() {
+    m_ownChangeEpoch = g_changeEpoch;
+    // An ancestor already stamped in this epoch has all its own ancestors stamped too.
+    for (SceneNode* n = this; n && n->m_subtreeChangeEpoch != g_changeEpoch; n = n->m_parent)
+        n->m_subtreeChangeEpoch = g_changeEpoch;
+}
 
 SceneNode::SceneNode(std::string name) : m_name(std::move(name)) {}
 
@@ -26,6 +45,7 @@ World* SceneNode::world() const {
 void SceneNode::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    markChanged();
     const bool shouldBeActive = active && (!m_parent || m_parent->m_activeInHierarchy);
     if (shouldBeActive != m_activeInHierarchy) applyActivity(shouldBeActive);
 }
@@ -82,6 +102,7 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
     assert(it != from.end());
     std::unique_ptr<SceneNode> self = std::move(*it);
     from.erase(it);
+    if (m_parent) m_parent->markChanged();
 
     Scene* targetScene = newParent ? newParent->m_scene : m_scene;
     const bool enteringLiveScene = m_scene && !m_scene->isLive() && targetScene && targetScene->isLive();
@@ -96,6 +117,10 @@ void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
         setLocalScale(worldScale / glm::max(parentScale, Vec3(1e-6f)));
     }
     markTransformDirty();
+    markChanged();
+    // This node may carry this epoch's stamp already, which would stop the walk short of its new
+    // ancestors.
+    if (newParent) newParent->markChanged();
 
     // Activity follows the new parent. A subtree arriving from a scene that was not live wakes
     // now even though its flags already read as active.
@@ -125,6 +150,8 @@ void SceneNode::setSiblingIndex(std::size_t index) {
     std::unique_ptr<SceneNode> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    if (m_parent) m_parent->markChanged();
+    markChanged();
 }
 
 void SceneNode::setAsLastSibling() {
@@ -136,6 +163,7 @@ Component* SceneNode::attachComponent(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->m_node = this;
     m_components.push_back(std::move(component));
+    markChanged();
     if (World* w = world()) w->componentAttached(raw);
     return raw;
 }
@@ -154,19 +182,28 @@ Vec3 SceneNode::localEulerAngles() const {
     return eulerFromQuat(m_localRotation);
 }
 
+// A write of the value already there still counts as a move for the transform version (the
+// physics reads it), but changes nothing that is drawn from the node.
 void SceneNode::setLocalPosition(const Vec3& p) {
+    const bool moved = p != m_localPosition;
     m_localPosition = p;
     markTransformDirty();
+    if (moved) markChanged();
 }
 
 void SceneNode::setLocalRotation(const Quat& q) {
-    m_localRotation = glm::normalize(q);
+    const Quat unit = glm::normalize(q);
+    const bool turned = unit != m_localRotation;
+    m_localRotation = unit;
     markTransformDirty();
+    if (turned) markChanged();
 }
 
 void SceneNode::setLocalScale(const Vec3& s) {
+    const bool scaled = s != m_localScale;
     m_localScale = s;
     markTransformDirty();
+    if (scaled) markChanged();
 }
 
 void SceneNode::setLocalEulerAngles(const Vec3& degrees) {

@@ -141,6 +141,24 @@ public:
     /// Bumped whenever the world transform of this node may have changed.
     std::uint32_t transformVersion() const { return m_transformVersion; }
 
+    // --- change stamps -----------------------------------------------------------------------
+    // What is drawn from a subtree and kept between frames (the UI's quads) learns what changed
+    // since it was built from two stamps per node, counted in change epochs: the builder starts a
+    // new epoch when it builds (advanceChangeEpoch) and is stale once a stamp it depends on has
+    // reached the epoch it was built in. A node's own stamp is the epoch of the last change to it
+    // that can change how it or its subtree looks: its transform, activity or parent, the order of
+    // its children, a child or component added or destroyed, a component enabled or disabled, or a
+    // component's own markChanged(). The subtree stamp is the newest own stamp at or below it.
+
+    /// This node itself changed: stamps it, and its ancestors' subtree stamps.
+    void markChanged();
+    std::uint32_t ownChangeEpoch() const { return m_ownChangeEpoch; }
+    std::uint32_t subtreeChangeEpoch() const { return m_subtreeChangeEpoch; }
+    /// The epoch changes made now are stamped with.
+    static std::uint32_t changeEpoch();
+    /// Starts the next epoch and returns it: build in it, and be stale from a stamp >= it.
+    static std::uint32_t advanceChangeEpoch();
+
 private:
     friend class World;
     friend class Scene;
@@ -168,6 +186,8 @@ private:
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable bool m_worldDirty = true;
     std::uint32_t m_transformVersion = 0;
+    std::uint32_t m_ownChangeEpoch = 0;
+    std::uint32_t m_subtreeChangeEpoch = 0;
 };
 
 } // namespace engine

@@ -196,6 +196,8 @@ SceneNode* World::createNode(std::string name, SceneNode* parent, Scene* scene) 
     node->m_parent = parent;
     node->m_activeInHierarchy = !parent || parent->m_activeInHierarchy;
     (parent ? parent->m_children : target->m_roots).push_back(std::move(owned));
+    node->markChanged();
+    if (parent) parent->markChanged();
     return node;
 }
 
@@ -208,6 +210,8 @@ SceneNode* World::instantiate(const SceneNode& original, SceneNode* parent) {
     node->setSceneRecursive(target);
     node->refreshActivity();
     (parent ? parent->m_children : target->m_roots).push_back(std::move(copy));
+    node->markChanged();
+    if (parent) parent->markChanged();
     if (target->m_live && node->m_activeInHierarchy) activateSubtree(*node);
     return node;
 }
@@ -215,10 +219,13 @@ SceneNode* World::instantiate(const SceneNode& original, SceneNode* parent) {
 void World::destroy(Object* object, float delay) {
     if (!object || object->m_destroyPending) return;
     if (delay <= 0.0f) {
-        if (auto* node = dynamic_cast<SceneNode*>(object))
+        if (auto* node = dynamic_cast<SceneNode*>(object)) {
             markPending(*node);
-        else
+            node->markChanged();
+        } else {
             object->m_destroyPending = true;
+            if (SceneNode* node = static_cast<Component*>(object)->node()) node->markChanged();
+        }
     }
     m_pendingDestroys.push_back({object->cell(), Time::time() + static_cast<double>(std::max(0.0f, delay))});
 }
@@ -351,6 +358,7 @@ void World::destroyNodeNow(SceneNode* node) {
     if (node->m_activeInHierarchy && node->m_scene->m_live) deactivateSubtree(*node);
     runOnDestroy(*node);
     forgetSlots(*node);
+    if (node->m_parent) node->m_parent->markChanged();
     auto& list = node->m_parent ? node->m_parent->m_children : node->m_scene->m_roots;
     auto it = std::find_if(list.begin(), list.end(), [node](const auto& p) { return p.get() == node; });
     if (it == list.end()) return;
@@ -362,6 +370,7 @@ void World::destroyNodeNow(SceneNode* node) {
 void World::destroyComponentNow(Component* c) {
     SceneNode* node = c->m_node;
     c->m_destroyPending = true;
+    node->markChanged();
     disableComponent(c);
     if (c->m_awoken) {
         c->m_awoken = false;

@@ -63,6 +63,7 @@ void Canvas::onEnable() {
 void Canvas::onDisable() {
     if (UiSystem* ui = UiSystem::current()) ui->unregisterCanvas(this);
     m_renderOrder = -1;
+    m_built = {}; // its graphics may change unseen while it is away
 }
 
 void Canvas::addGraphic(Graphic* g) {

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/ui/UiCamera.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
@@ -22,6 +24,9 @@ enum class RenderMode : std::uint8_t {
 /// places it at the screen's centre and scales it. Canvases draw by sorting layer, then sorting
 /// order (greater on top); a nested canvas without overrideSorting draws with its root's order,
 /// after it. Graphics belong to their nearest canvas and register with it while enabled.
+///
+/// A canvas keeps the quads it drew and draws them again as they are until something they were
+/// made from changes (see UiSystem): a steady frame rebuilds nothing.
 class Canvas : public Behaviour<Canvas> {
 public:
     Canvas();
@@ -60,11 +65,39 @@ public:
     std::uint64_t registrationSeq() const { return m_seq; }
     void setRegistrationSeq(std::uint64_t seq) { m_seq = seq; }
 
+    /// What the kept quads were made from, besides the nodes' change stamps.
+    struct Built {
+        std::uint32_t epoch = 0; ///< the change epoch they were built in; 0: never built
+        Vec2 screen{0};
+        float pixelScale = 0;
+        RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+        const UiCamera* camera = nullptr;
+        Mat4 viewProjection{0};
+    };
+    /// The quads drawn when the canvas was last built, in drawing order.
+    UiDrawList& drawn() { return m_drawn; }
+    const UiDrawList& drawn() const { return m_drawn; }
+    /// Starts a build: the kept quads become the previous ones (graphics that did not change copy
+    /// theirs from there) and drawn() is empty.
+    const UiDrawList& beginBuild() {
+        std::swap(m_drawn, m_previous);
+        m_drawn.clear();
+        return m_previous;
+    }
+    Built& built() { return m_built; }
+    /// How often the canvas was built (tests check that a steady frame builds none).
+    int buildCount() const { return m_buildCount; }
+    void countBuild() { ++m_buildCount; }
+
 private:
     float m_scaleFactor = 1;
     int m_renderOrder = -1;
     std::uint64_t m_seq = 0;
     std::vector<Graphic*> m_graphics;
+    UiDrawList m_drawn;
+    UiDrawList m_previous;
+    Built m_built;
+    int m_buildCount = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/scene/SceneNode.h"
+#include "engine/scene/SlotRegistry.h"
 #include "engine/ui/UiKinds.h"
 
 namespace engine {
@@ -17,6 +18,38 @@ const CanvasGroup* asGroup(const std::unique_ptr<Component>& c) {
 
 CanvasGroup::CanvasGroup() {
     setKindTag(static_cast<std::uint16_t>(UiKind::CanvasGroup));
+}
+
+CanvasGroup::CanvasGroup(const CanvasGroup& other)
+    : Behaviour(other), alpha(other.alpha), interactable(other.interactable),
+      blocksRaycasts(other.blocksRaycasts), ignoreParentGroups(other.ignoreParentGroups) {}
+
+CanvasGroup::~CanvasGroup() {
+    if (m_registryIndex != kNotListed) onDisable();
+}
+
+std::vector<CanvasGroup*>& CanvasGroup::registry() {
+    static std::vector<CanvasGroup*> groups;
+    return groups;
+}
+
+void CanvasGroup::onEnable() {
+    addToSlotList(registry(), this, &CanvasGroup::m_registryIndex);
+    m_noticedAlpha = alpha;
+    m_noticedIgnore = ignoreParentGroups;
+}
+
+void CanvasGroup::onDisable() {
+    removeFromSlotList(registry(), this, &CanvasGroup::m_registryIndex);
+}
+
+void CanvasGroup::noticeChanges() {
+    for (CanvasGroup* g : registry()) {
+        if (g->alpha == g->m_noticedAlpha && g->ignoreParentGroups == g->m_noticedIgnore) continue;
+        g->m_noticedAlpha = g->alpha;
+        g->m_noticedIgnore = g->ignoreParentGroups;
+        if (SceneNode* n = g->node()) n->markChanged();
+    }
 }
 
 CanvasGroup::State CanvasGroup::apply(const SceneNode& node, State inherited) {

@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/UiKinds.h"
+
 namespace engine {
+
+CanvasScaler::CanvasScaler() {
+    setKindTag(static_cast<std::uint16_t>(UiKind::CanvasScaler));
+}
 
 float CanvasScaler::evaluate(Vec2 screen) const {
     if (uiScaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0 ? scaleFactor : 1;

@@ -10,6 +10,7 @@ namespace engine {
 
 class CanvasScaler : public Behaviour<CanvasScaler> {
 public:
+    CanvasScaler();
     enum class ScaleMode : std::uint8_t { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode : std::uint8_t {
         MatchWidthOrHeight, ///< blend, in log space, between fitting the width (0) and the height (1)

@@ -63,6 +63,7 @@ std::string fontconfigMatch(bool bold) {
 FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
+    m_atlases.clear(); // before the fonts they read
     for (auto& [key, f] : m_fonts)
         if (f) TTF_CloseFont(f);
     m_fonts.clear();
@@ -115,6 +116,15 @@ _TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
     }
     m_fonts.emplace(key, f);
     return f;
+}
+
+GlyphAtlas* FontLibrary::atlas(int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) return nullptr;
+    return m_atlases.emplace(key, std::make_unique<GlyphAtlas>(f)).first->second.get();
 }
 
 int FontLibrary::lineHeight(int pixelSize, bool bold) {

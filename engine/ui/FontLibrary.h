@@ -2,10 +2,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiTexture.h"
 
 struct _TTF_Font;
@@ -37,6 +39,8 @@ public:
     /// `text` with '\n' put in at spaces so that no line is wider than `maxWidth` pixels where a
     /// break can help (a single word wider than that keeps its own line). Existing line breaks stay.
     void wrap(std::string_view text, int pixelSize, bool bold, float maxWidth, std::string& out);
+    /// The shared glyphs of that size (nullptr without a font); kept until the library goes.
+    GlyphAtlas* atlas(int pixelSize, bool bold);
 
 private:
     _TTF_Font* font(int pixelSize, bool bold);
@@ -50,6 +54,7 @@ private:
     std::string m_regularFile;
     std::string m_boldFile;
     std::map<std::pair<int, bool>, _TTF_Font*> m_fonts;
+    std::map<std::pair<int, bool>, std::unique_ptr<GlyphAtlas>> m_atlases;
 };
 
 } // namespace engine

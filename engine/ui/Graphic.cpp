@@ -32,6 +32,21 @@ RectTransform* Graphic::rectTransform() const {
     return RectTransform::of(node());
 }
 
+void Graphic::setTint(Rgba tint) {
+    if (tint == m_tint) return;
+    m_tint = tint;
+    if (SceneNode* n = node()) n->markChanged();
+}
+
+bool Graphic::lookChanged() const {
+    return color != m_drawnColor || m_tint != m_drawnTint;
+}
+
+void Graphic::rememberLook() {
+    m_drawnColor = color;
+    m_drawnTint = m_tint;
+}
+
 bool Graphic::raycast(Vec2, const UiCamera*) const {
     return isActiveAndEnabled() && CanvasGroup::effective(node()).blocksRaycasts;
 }
@@ -57,10 +72,14 @@ void Graphic::registerWith(Canvas* canvas) {
     unregister();
     m_registeredWith = canvas;
     canvas->addGraphic(this);
+    if (SceneNode* n = node()) n->markChanged();
 }
 
 void Graphic::unregister() {
-    if (Canvas* c = m_registeredWith.get()) c->removeGraphic(this);
+    if (Canvas* c = m_registeredWith.get()) {
+        c->removeGraphic(this);
+        if (SceneNode* n = node()) n->markChanged();
+    }
     m_registeredWith = nullptr;
 }
 

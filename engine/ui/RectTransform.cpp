@@ -90,23 +90,40 @@ void RectTransform::setAnchorMax(Vec2 v) {
     setAnchors(m_anchorMin, v);
 }
 
+void RectTransform::changed() {
+    if (SceneNode* n = node()) n->markChanged();
+}
+
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
     syncToParent();
+    if (min == m_anchorMin && max == m_anchorMax) return;
     m_anchorMin = min;
     m_anchorMax = max;
+    changed();
     syncToParent();
 }
 
 void RectTransform::setPivot(Vec2 v) {
     syncToParent();
+    if (v == m_pivot) return;
     m_pivot = v;
+    changed();
     syncToParent();
+}
+
+void RectTransform::setSizeDelta(Vec2 v) {
+    if (v == m_sizeDelta) return;
+    m_sizeDelta = v;
+    changed();
 }
 
 void RectTransform::setSizeWithCurrentAnchors(Axis axis, float size) {
     const int i = axis == Axis::Horizontal ? 0 : 1;
     const float parentSize = parentRect().size()[i];
-    m_sizeDelta[i] = size - parentSize * (m_anchorMax[i] - m_anchorMin[i]);
+    const float delta = size - parentSize * (m_anchorMax[i] - m_anchorMin[i]);
+    if (delta == m_sizeDelta[i]) return;
+    m_sizeDelta[i] = delta;
+    changed();
 }
 
 void RectTransform::setSize(Vec2 size) {

@@ -30,7 +30,7 @@ public:
     void setAnchorMax(Vec2 v);
     void setAnchors(Vec2 min, Vec2 max);
     void setPivot(Vec2 v);
-    void setSizeDelta(Vec2 v) { m_sizeDelta = v; }
+    void setSizeDelta(Vec2 v);
     /// sizeDelta such that the rectangle is `size` long on that axis with the current anchors.
     void setSizeWithCurrentAnchors(Axis axis, float size);
     void setSize(Vec2 size);
@@ -58,6 +58,8 @@ public:
     static RectTransform* of(const SceneNode* node);
 
 private:
+    /// The rectangle changed: what is drawn from this node and below is stale.
+    void changed();
     UiRect parentRect() const;
     Vec2 anchorReference(const UiRect& parentRect) const;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Types.h"
@@ -18,18 +19,40 @@ struct UiQuad {
                                         ///< (0, 0) is the texture's top-left; a negative width mirrors
     Rgba color{1};                      ///< straight (not premultiplied) alpha; multiplies the texel
     float rotation = 0;                 ///< radians, clockwise on the screen, about rect's centre
+
+    bool operator==(const UiQuad&) const = default;
 };
 
 /// Draw in order, later quads over earlier ones, with ordinary alpha blending
 /// (src * a + dst * (1 - a)), no depth test, nearest or linear sampling as the renderer likes.
 /// The list keeps its capacity between frames, so a steady frame allocates nothing.
+///
+/// The quads before the immediate-mode pass (the canvases') are retained: a frame in which no
+/// canvas changed keeps them (keepRetained) and adds only its own immediate-mode quads.
+/// retainedVersion() changes whenever they change, so a consumer may keep what it made of them.
 class UiDrawList {
 public:
     void clear() {
         m_quads.clear();
         m_guiStart = 0;
+        m_inGui = false;
+        ++m_retainedVersion;
     }
-    void add(const UiQuad& quad) { m_quads.push_back(quad); }
+    /// Drops what followed the retained quads, which stay as they are.
+    void keepRetained() {
+        m_quads.resize(retainedSize());
+        m_guiStart = 0;
+        m_inGui = false;
+    }
+    void add(const UiQuad& quad) {
+        m_quads.push_back(quad);
+        if (!m_inGui) ++m_retainedVersion;
+    }
+    void append(const UiDrawList& other) {
+        if (other.empty()) return;
+        m_quads.insert(m_quads.end(), other.m_quads.begin(), other.m_quads.end());
+        if (!m_inGui) ++m_retainedVersion;
+    }
     void reserve(std::size_t n) { m_quads.reserve(n); }
     const std::vector<UiQuad>& quads() const { return m_quads; }
     std::size_t size() const { return m_quads.size(); }
@@ -37,11 +60,19 @@ public:
     const UiQuad& operator[](std::size_t i) const { return m_quads[i]; }
     /// Index of the first quad of the immediate-mode pass (the canvases come before it).
     std::size_t guiStart() const { return m_guiStart; }
-    void markGuiStart() { m_guiStart = m_quads.size(); }
+    void markGuiStart() {
+        m_guiStart = m_quads.size();
+        m_inGui = true;
+    }
+    /// The retained quads: those before guiStart(), or all of them while it is not marked.
+    std::size_t retainedSize() const { return m_inGui ? m_guiStart : m_quads.size(); }
+    std::uint64_t retainedVersion() const { return m_retainedVersion; }
 
 private:
     std::vector<UiQuad> m_quads;
     std::size_t m_guiStart = 0;
+    bool m_inGui = false;
+    std::uint64_t m_retainedVersion = 0;
 };
 
 } // namespace engine

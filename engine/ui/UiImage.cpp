@@ -25,6 +25,21 @@ Vec2 UiImage::nativeSize() const {
     return s->pixelRect().size() * unitsPerPixel;
 }
 
+bool UiImage::lookChanged() const {
+    return Graphic::lookChanged() || sprite != m_drawnSprite || overrideSprite != m_drawnOverride ||
+           type != m_drawnType || fillCenter != m_drawnFillCenter ||
+           pixelsPerUnitMultiplier != m_drawnPixelsPerUnit;
+}
+
+void UiImage::rememberLook() {
+    Graphic::rememberLook();
+    if (m_drawnSprite != sprite) m_drawnSprite = sprite;
+    if (m_drawnOverride != overrideSprite) m_drawnOverride = overrideSprite;
+    m_drawnType = type;
+    m_drawnFillCenter = fillCenter;
+    m_drawnPixelsPerUnit = pixelsPerUnitMultiplier;
+}
+
 void UiImage::populate(UiQuadEmitter& out) {
     const RectTransform* rt = rectTransform();
     if (!rt) return;

@@ -26,9 +26,18 @@ public:
     const UiSprite* activeSprite() const { return overrideSprite ? overrideSprite.get() : sprite.get(); }
     Vec2 nativeSize() const override;
     void populate(UiQuadEmitter& out) override;
+    bool lookChanged() const override;
+    void rememberLook() override;
 
 private:
     void populateSliced(UiQuadEmitter& out, const UiSprite& s, const UiRect& r, Rgba colour);
+
+    // The look last drawn; holding the sprites keeps a replaced one from being mistaken for a new
+    // one made at its address.
+    std::shared_ptr<const UiSprite> m_drawnSprite, m_drawnOverride;
+    Type m_drawnType = Type::Simple;
+    bool m_drawnFillCenter = true;
+    float m_drawnPixelsPerUnit = 1;
 };
 
 } // namespace engine

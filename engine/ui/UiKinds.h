@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/scene/SceneNode.h"
+#include "engine/scene/KindTags.h"
 
 namespace engine {
 
@@ -13,15 +13,8 @@ enum class UiKind : std::uint16_t {
     Canvas = 0x0102,
     CanvasGroup = 0x0103,
     Graphic = 0x0104,
+    CanvasScaler = 0x0105,
 };
-
-/// The first live component with that tag on `node`, without dynamic_cast. T must be the class
-/// (or a base of every class) that carries the tag.
-template <class T> T* findTagged(const SceneNode& node, std::uint16_t tag) {
-    for (const auto& c : node.components())
-        if (c->kindTag() == tag && !c->isDestroyPending()) return static_cast<T*>(c.get());
-    return nullptr;
-}
 
 template <class T> T* findUiComponent(const SceneNode& node, UiKind kind) {
     return findTagged<T>(node, static_cast<std::uint16_t>(kind));

@@ -12,6 +12,18 @@ Vec2 UiRawImage::nativeSize() const {
             static_cast<float>(texture->height()) * uvRect.height};
 }
 
+bool UiRawImage::lookChanged() const {
+    return Graphic::lookChanged() || texture != m_drawnTexture ||
+           (texture && texture->uid() != m_drawnTextureUid) || uvRect != m_drawnUvRect;
+}
+
+void UiRawImage::rememberLook() {
+    Graphic::rememberLook();
+    m_drawnTexture = texture;
+    m_drawnTextureUid = texture ? texture->uid() : 0;
+    m_drawnUvRect = uvRect;
+}
+
 void UiRawImage::populate(UiQuadEmitter& out) {
     if (const RectTransform* rt = rectTransform()) out.addRect(rt->rect(), uvRect, texture, color * tint());
 }

@@ -1,6 +1,8 @@
 // A texture shown over the element's rectangle as it is (no sprite, no slicing).
 #pragma once
 
+#include <cstdint>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTexture.h"
@@ -14,6 +16,13 @@ public:
 
     Vec2 nativeSize() const override;
     void populate(UiQuadEmitter& out) override;
+    bool lookChanged() const override;
+    void rememberLook() override;
+
+private:
+    const UiTexture* m_drawnTexture = nullptr;
+    std::uint64_t m_drawnTextureUid = 0; ///< tells a texture made at a freed one's address apart
+    UiRect m_drawnUvRect{0, 0, 1, 1};
 };
 
 } // namespace engine

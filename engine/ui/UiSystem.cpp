@@ -35,8 +35,13 @@ Vec2 screenSize() {
 int nestingDepth(const Canvas& c) {
     int depth = 0;
     for (const SceneNode* n = c.node() ? c.node()->parent() : nullptr; n; n = n->parent())
-        if (n->getComponent<Canvas>()) ++depth;
+        if (findUiComponent<Canvas>(*n, UiKind::Canvas)) ++depth;
     return depth;
+}
+
+/// The camera a canvas's quads are projected through (none for screen space).
+const UiCamera* drawnCamera(const Canvas& canvas) {
+    return canvas.renderMode == RenderMode::WorldSpace ? canvas.worldCamera : nullptr;
 }
 
 } // namespace
@@ -46,6 +51,7 @@ UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
     m_world.setBeforeGuiHook([this](Component&) { m_guiDepth = 0; });
     m_canvases.reserve(32);
     m_sorted.reserve(32);
+    m_assembled.reserve(32);
     m_drawList.reserve(1024);
     m_gui.reserve(64);
     g_current = this;
@@ -85,7 +91,8 @@ void UiSystem::layout() {
 void UiSystem::layoutRootCanvas(Canvas& canvas) {
     SceneNode& node = *canvas.node();
     const Vec2 screen = screenSize();
-    if (const auto* scaler = node.getComponent<CanvasScaler>(); scaler && scaler->isActiveAndEnabled())
+    if (const auto* scaler = findUiComponent<CanvasScaler>(node, UiKind::CanvasScaler);
+        scaler && scaler->isActiveAndEnabled())
         canvas.setScaleFactor(scaler->evaluate(screen));
     const float s = canvas.scaleFactor();
     RectTransform* rt = RectTransform::of(&node);
@@ -103,8 +110,40 @@ void UiSystem::layoutRootCanvas(Canvas& canvas) {
 }
 
 void UiSystem::renderCanvases() {
-    m_drawList.clear();
     layout();
+    CanvasGroup::noticeChanges();
+    // Changes from here on (this build's own layout moves included) are newer than what is built now.
+    const std::uint32_t epoch = SceneNode::advanceChangeEpoch();
+    const Vec2 screen = screenSize();
+    sortCanvases();
+    bool assemble = m_sorted != m_assembled;
+    for (std::size_t i = 0; i < m_sorted.size(); ++i) {
+        Canvas& canvas = *m_sorted[i];
+        canvas.setRenderOrder(static_cast<int>(i));
+        if (!canvasStale(canvas, screen)) continue;
+        buildCanvas(canvas, epoch, screen);
+        assemble = true;
+    }
+    if (assemble) {
+        m_drawList.clear();
+        for (const Canvas* canvas : m_sorted)
+            m_drawList.append(canvas->drawn());
+        m_assembled.assign(m_sorted.begin(), m_sorted.end());
+    } else {
+        m_drawList.keepRetained();
+    }
+    if (m_checkRetained) checkRetained(screen);
+
+    m_drawList.markGuiStart();
+    m_gui.clear();
+    m_guiColor = Rgba(1);
+    m_guiDepth = 0;
+    m_guiFlushed = false;
+    m_guiTexts.beginFrame();
+    readGuiPointer();
+}
+
+void UiSystem::sortCanvases() {
     m_sorted.assign(m_canvases.begin(), m_canvases.end());
     std::erase_if(m_sorted, [](const Canvas* c) { return !c->isActiveAndEnabled(); });
     std::sort(m_sorted.begin(), m_sorted.end(), [](Canvas* a, Canvas* b) {
@@ -119,16 +158,6 @@ void UiSystem::renderCanvases() {
         if (da != db) return da < db;
         return a->registrationSeq() < b->registrationSeq();
     });
-    for (std::size_t i = 0; i < m_sorted.size(); ++i)
-        drawCanvas(*m_sorted[i], static_cast<int>(i));
-
-    m_drawList.markGuiStart();
-    m_gui.clear();
-    m_guiColor = Rgba(1);
-    m_guiDepth = 0;
-    m_guiFlushed = false;
-    m_guiTexts.beginFrame();
-    readGuiPointer();
 }
 
 void UiSystem::readGuiPointer() {
@@ -142,42 +171,141 @@ void UiSystem::readGuiPointer() {
     m_guiHeld = Input::getMouseButton(0);
 }
 
-void UiSystem::drawCanvas(Canvas& canvas, int renderOrder) {
-    canvas.setRenderOrder(renderOrder);
+bool UiSystem::canvasStale(Canvas& canvas, Vec2 screen) const {
+    if (canvas.node()->subtreeChangeEpoch() >= canvas.built().epoch || canvasWhollyStale(canvas, screen))
+        return true;
+    for (const Graphic* g : canvas.graphics())
+        if (g->lookChanged()) return true;
+    return false;
+}
+
+/// One build of a canvas: where its quads go and what the last build left to copy from.
+struct UiSystem::CanvasBuild {
+    Canvas& canvas;
+    UiDrawList& out;
+    UiQuadEmitter& emitter;
+    const UiDrawList& previous;
+    std::uint32_t previousEpoch; ///< 0: nothing can be copied
+    int previousBuild;
+    bool check = false; ///< a check build: everything made afresh, no bookkeeping
+    int depth = 0;
+};
+
+bool UiSystem::canvasWhollyStale(Canvas& canvas, Vec2 screen) const {
+    const Canvas::Built& built = canvas.built();
+    if (built.epoch == 0) return true;
+    // Above the canvas only a node's own changes count (moves, rectangles, group alphas): the
+    // rest of its subtree is other canvases' business.
+    for (const SceneNode* n = canvas.node()->parent(); n; n = n->parent())
+        if (n->ownChangeEpoch() >= built.epoch) return true;
+    const UiCamera* camera = drawnCamera(canvas);
+    return built.screen != screen || built.pixelScale != canvas.rootCanvas()->scaleFactor() ||
+           built.renderMode != canvas.renderMode || built.camera != camera ||
+           (camera && camera->viewProjection != built.viewProjection);
+}
+
+void UiSystem::buildCanvas(Canvas& canvas, std::uint32_t epoch, Vec2 screen) {
     for (Graphic* g : canvas.graphics())
         g->setDepth(-1);
     SceneNode& root = *canvas.node();
     if (RectTransform* rt = RectTransform::of(&root); rt && !canvas.isRootCanvas()) rt->syncChain();
+    // A graphic whose node and ancestors in the canvas did not change, and whose own look did not,
+    // copies its quads from the last build; the rest are made afresh.
+    const std::uint32_t previousEpoch = canvasWhollyStale(canvas, screen) ? 0 : canvas.built().epoch;
     const CanvasGroup::State above =
         root.parent() ? CanvasGroup::effective(root.parent()) : CanvasGroup::State{};
     const RectTransform* parentRt = root.parent() ? RectTransform::of(root.parent()) : nullptr;
-    int depth = 0;
-    UiQuadEmitter emitter(m_drawList, &m_fonts);
-    emitter.setCanvas(canvas, screenSize());
-    drawNode(root, canvas, above, parentRt ? parentRt->rect() : UiRect{}, depth, emitter);
+    const UiDrawList& previous = canvas.beginBuild();
+    UiQuadEmitter emitter(canvas.drawn(), &m_fonts);
+    emitter.setCanvas(canvas, screen);
+    CanvasBuild build{canvas, canvas.drawn(), emitter, previous, previousEpoch, canvas.buildCount()};
+    drawNode(root, build, above, parentRt ? parentRt->rect() : UiRect{}, previousEpoch == 0);
+    // Registered graphics the walk did not reach (a node on its way out) have nothing to copy.
+    for (Graphic* g : canvas.graphics()) {
+        if (g->drawnQuads().build == build.previousBuild + 1 && g->drawnQuads().canvas == &canvas) continue;
+        g->drawnQuads() = {};
+        g->rememberLook();
+    }
+    Canvas::Built& built = canvas.built();
+    built.epoch = epoch;
+    built.screen = screen;
+    built.pixelScale = canvas.rootCanvas()->scaleFactor();
+    built.renderMode = canvas.renderMode;
+    built.camera = drawnCamera(canvas);
+    built.viewProjection = built.camera ? built.camera->viewProjection : Mat4(0);
+    canvas.countBuild();
 }
 
-void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
-                        int& depth, UiQuadEmitter& emitter) {
+void UiSystem::drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State state,
+                        const UiRect& parentRect, bool changedAbove) {
+    Canvas& canvas = build.canvas;
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
     if (&node != canvas.node() && findUiComponent<Canvas>(node, UiKind::Canvas))
         return; // a nested canvas draws itself
     state = CanvasGroup::apply(node, state);
     RectTransform* rt = RectTransform::of(&node);
-    if (rt && &node != canvas.node()) rt->syncToParent(parentRect);
+    if (rt && &node != canvas.node()) rt->syncToParent(parentRect); // may move the node: stamped then
     const UiRect ownRect = rt ? (&node == canvas.node() ? rt->rect() : rt->rectWithin(parentRect)) : UiRect{};
+    const bool changed = changedAbove || node.ownChangeEpoch() >= build.previousEpoch;
     for (std::size_t i = 0; i < node.components().size(); ++i) {
         Component* c = node.components()[i].get();
         if (c->kindTag() != static_cast<std::uint16_t>(UiKind::Graphic)) continue;
         auto* g = static_cast<Graphic*>(c);
         if (!g->isRegisteredWith(&canvas) || !g->isActiveAndEnabled()) continue;
-        g->setDepth(depth++);
-        if (state.alpha <= 0) continue;
-        emitter.begin(node, state.alpha);
-        g->populate(emitter);
+        g->setDepth(build.depth++);
+        drawGraphic(*g, node, build, state.alpha, changed);
     }
     for (std::size_t i = 0; i < node.children().size(); ++i)
-        drawNode(*node.children()[i], canvas, state, ownRect, depth, emitter);
+        drawNode(*node.children()[i], build, state, ownRect, changed);
+}
+
+void UiSystem::drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed) {
+    UiDrawList& out = build.out;
+    if (build.check) {
+        if (alpha <= 0) return;
+        build.emitter.begin(node, alpha);
+        g.populate(build.emitter);
+        return;
+    }
+    Graphic::DrawnQuads& drawn = g.drawnQuads();
+    const auto start = static_cast<std::uint32_t>(out.size());
+    if (!changed && drawn.canvas == &build.canvas && drawn.build == build.previousBuild && !g.lookChanged() &&
+        drawn.start + drawn.count <= build.previous.size()) {
+        for (std::uint32_t k = 0; k < drawn.count; ++k)
+            out.add(build.previous[drawn.start + k]);
+    } else if (alpha > 0) {
+        build.emitter.begin(node, alpha);
+        g.populate(build.emitter);
+    }
+    g.rememberLook();
+    drawn.start = start;
+    drawn.count = static_cast<std::uint32_t>(out.size()) - start;
+    drawn.build = build.previousBuild + 1;
+    drawn.canvas = &build.canvas;
+}
+
+void UiSystem::checkRetained(Vec2 screen) {
+    for (Canvas* canvas : m_sorted) {
+        SceneNode& root = *canvas->node();
+        const CanvasGroup::State above =
+            root.parent() ? CanvasGroup::effective(root.parent()) : CanvasGroup::State{};
+        const RectTransform* parentRt = root.parent() ? RectTransform::of(root.parent()) : nullptr;
+        m_checkList.clear();
+        UiQuadEmitter emitter(m_checkList, &m_fonts);
+        emitter.setCanvas(*canvas, screen);
+        CanvasBuild build{*canvas, m_checkList, emitter, m_checkList, 0, -1, true};
+        drawNode(root, build, above, parentRt ? parentRt->rect() : UiRect{}, true);
+        const auto& kept = canvas->drawn().quads();
+        const auto& fresh = m_checkList.quads();
+        if (kept.size() == fresh.size() && std::equal(kept.begin(), kept.end(), fresh.begin())) continue;
+        if (!m_retainedMismatch.empty()) continue;
+        std::size_t at = 0;
+        while (at < kept.size() && at < fresh.size() && kept[at] == fresh[at])
+            ++at;
+        m_retainedMismatch = "canvas " + root.name() + ": " + std::to_string(kept.size()) + " quads kept, " +
+                             std::to_string(fresh.size()) + " built afresh, first difference at " +
+                             std::to_string(at);
+    }
 }
 
 void UiSystem::guiDrawTexture(const UiRect& screenRect, const UiTexture* texture) {

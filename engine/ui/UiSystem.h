@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/FrameSystem.h"
@@ -26,7 +27,13 @@ class World;
 ///  - uiEvents:       lays out the screen-space canvases, then runs the event system;
 ///  - renderCanvases: starts the draw list with every enabled canvas (world-space first, then by
 ///                    sorting layer and order), each canvas's graphics in hierarchy order with the
-///                    alpha of their canvas groups; then opens the immediate-mode pass;
+///                    alpha of their canvas groups; then opens the immediate-mode pass. A canvas
+///                    is built again only when something it was built from changed: a change
+///                    stamp at or below its node, or an own stamp of a node above it (transforms,
+///                    rectangles, activity, parents, components, texts, group alphas), a graphic's
+///                    look (lookChanged), the screen, its scale or its camera. The list's
+///                    canvas part is put together again only when a canvas was built or the
+///                    drawing order changed;
 ///  - (onGui pass):   Gui draws are collected;
 ///  - endFrame:       appends the Gui draws by depth, then, while the platform holds the game
 ///                    (Application::paused), the "paused" overlay over everything. drawList() is
@@ -56,6 +63,12 @@ public:
     void endFrame() override;
 
     const UiDrawList& drawList() const { return m_drawList; }
+    /// Test aid: with it on, each frame builds every drawn canvas again from nothing after putting
+    /// the draw list together, and remembers the first canvas whose kept quads differ from that (a
+    /// change that did not make the canvas draw again).
+    void setCheckRetained(bool on) { m_checkRetained = on; }
+    /// The first difference found, described; empty while there is none.
+    const std::string& retainedMismatch() const { return m_retainedMismatch; }
     /// Sizes and places the screen-space root canvases for the current screen (the frame stages
     /// call it; tests may call it after changing the screen).
     void layout();
@@ -83,9 +96,16 @@ private:
         std::uint32_t seq;
     };
     void layoutRootCanvas(Canvas& canvas);
-    void drawCanvas(Canvas& canvas, int renderOrder);
-    void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
-                  int& depth, UiQuadEmitter& emitter);
+    void sortCanvases();
+    bool canvasStale(Canvas& canvas, Vec2 screen) const;
+    /// Something every quad of the canvas depends on changed: nothing can be copied.
+    bool canvasWhollyStale(Canvas& canvas, Vec2 screen) const;
+    void buildCanvas(Canvas& canvas, std::uint32_t epoch, Vec2 screen);
+    struct CanvasBuild;
+    void drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State state, const UiRect& parentRect,
+                  bool changedAbove);
+    void drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed);
+    void checkRetained(Vec2 screen);
     void flushGui();
     void guiQuad(const UiRect& rect, const UiRect& uv, const UiTexture* texture, Rgba colour);
     /// Reads the pointer for this frame's pass (screen pixels from the top left).
@@ -101,9 +121,13 @@ private:
 
     std::vector<Canvas*> m_canvases;
     std::vector<Canvas*> m_sorted;
+    std::vector<Canvas*> m_assembled; ///< the order the draw list's canvas part was put together in
     std::uint64_t m_nextSeq = 1;
 
     UiDrawList m_drawList;
+    bool m_checkRetained = false;
+    UiDrawList m_checkList;
+    std::string m_retainedMismatch;
     std::vector<GuiDraw> m_gui;
     Rgba m_guiColor{1};
     int m_guiDepth = 0;

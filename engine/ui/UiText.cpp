@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/SceneNode.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/UiQuadEmitter.h"
@@ -13,54 +14,67 @@ namespace engine {
 UiText::UiText(const UiText& other)
     : Behaviour(other), m_text(other.m_text), m_fontSize(other.m_fontSize), m_appliedSize(other.m_fontSize),
       m_bestFitMin(other.m_bestFitMin), m_bold(other.m_bold), m_wrap(other.m_wrap),
-      m_alignment(other.m_alignment), m_lineSpacing(other.m_lineSpacing) {}
+      m_alignment(other.m_alignment), m_lineSpacing(other.m_lineSpacing), m_useAtlas(other.m_useAtlas) {}
+
+void UiText::setGlyphAtlas(bool on) {
+    if (on == m_useAtlas) return;
+    m_useAtlas = on;
+    changed();
+}
+
+void UiText::changed() {
+    m_dirty = true;
+    if (SceneNode* n = node()) n->markChanged();
+}
 
 void UiText::setText(std::string_view text) {
     if (m_text == text) return;
     m_text.assign(text.data(), text.size());
-    m_dirty = true;
+    changed();
 }
 
 void UiText::setFontSize(int size) {
     if (size < 1) size = 1;
     if (size == m_fontSize) return;
     m_fontSize = size;
-    m_dirty = true;
+    changed();
 }
 
 void UiText::setBold(bool bold) {
     if (bold == m_bold) return;
     m_bold = bold;
-    m_dirty = true;
+    changed();
 }
 
 void UiText::setAlignment(TextAnchor a) {
     if (a == m_alignment) return;
     m_alignment = a;
-    m_dirty = true; // multi-line text aligns its lines inside the raster
+    changed(); // multi-line text aligns its lines inside the raster
 }
 
 void UiText::setLineSpacing(float spacing) {
     if (spacing == m_lineSpacing) return;
     m_lineSpacing = spacing;
-    m_dirty = true;
+    changed();
 }
 
 void UiText::setWrap(bool wrap) {
     if (wrap == m_wrap) return;
     m_wrap = wrap;
-    m_dirty = true;
+    changed();
 }
 
 void UiText::setBestFit(int minSize) {
     minSize = std::max(0, minSize);
     if (minSize == m_bestFitMin) return;
     m_bestFitMin = minSize;
-    m_dirty = true;
+    changed();
 }
 
 Vec2 UiText::nativeSize() const {
-    if (!m_raster || m_rasterScale <= 0) return Vec2(0);
+    if (m_rasterScale <= 0) return Vec2(0);
+    if (m_useAtlas) return m_glyphBlock / m_rasterScale;
+    if (!m_raster) return Vec2(0);
     return Vec2(static_cast<float>(m_raster->width()), static_cast<float>(m_raster->height())) /
            m_rasterScale;
 }
@@ -107,10 +121,15 @@ void UiText::ensureRaster(UiQuadEmitter& out) {
     const Vec2 box = rt ? rt->rect().size() : Vec2(0);
     const bool followsBox = m_wrap || bestFit();
     const bool boxChanged = followsBox && box != m_layoutBox;
-    if (!m_dirty && !boxChanged && m_raster && pixelSizeFor(m_appliedSize, scale) == m_rasterPixelSize)
+    if (!m_dirty && !boxChanged && (m_raster || m_useAtlas) &&
+        pixelSizeFor(m_appliedSize, scale) == m_rasterPixelSize)
         return;
-    if (!m_raster) m_raster = std::make_unique<UiTexture>();
-    m_raster->name = "text";
+    if (m_useAtlas) {
+        m_raster.reset();
+    } else if (!m_raster) {
+        m_raster = std::make_unique<UiTexture>();
+        m_raster->name = "text";
+    }
     m_appliedSize = m_fontSize;
     if (FontLibrary* fonts = out.fonts(); fonts && followsBox && fonts->available()) {
         if (bestFit())
@@ -123,20 +142,76 @@ void UiText::ensureRaster(UiQuadEmitter& out) {
     m_layoutBox = box;
     const int pixelSize = pixelSizeFor(m_appliedSize, scale);
     const float hAlign = static_cast<float>(static_cast<int>(m_alignment) % 3) * 0.5f;
-    if (out.fonts())
+    if (m_useAtlas) {
+        m_glyphs.clear();
+        m_glyphBlock = Vec2(0);
+        if (out.fonts()) placeGlyphs(*out.fonts(), pixelSize);
+    } else if (out.fonts()) {
         out.fonts()->rasterize(m_layoutText, pixelSize, m_bold, hAlign, m_lineSpacing, *m_raster);
+    }
     m_rasterPixelSize = pixelSize;
     // The scale the glyphs really came out at (the pixel size was rounded).
     m_rasterScale = static_cast<float>(pixelSize) / static_cast<float>(m_appliedSize);
     m_dirty = false;
-    ++m_rasterCount;
+    if (!m_useAtlas) ++m_rasterCount;
+}
+
+void UiText::placeGlyphs(FontLibrary& fonts, int pixelSize) {
+    GlyphAtlas* atlas = fonts.atlas(pixelSize, m_bold);
+    if (!atlas) return;
+    const std::string_view text = m_layoutText;
+    const float hAlign = static_cast<float>(static_cast<int>(m_alignment) % 3) * 0.5f;
+    const auto lineWidth = [&](std::size_t at, std::size_t end) {
+        int pen = 0;
+        char32_t previous = 0;
+        while (at < end) {
+            const char32_t c = GlyphAtlas::nextCodepoint(text, at);
+            if (previous) pen += atlas->kerning(previous, c);
+            pen += atlas->glyph(c).advance;
+            previous = c;
+        }
+        return pen;
+    };
+    // As FontLibrary::rasterize lays lines out: each at hAlign of the widest, `skip` apart.
+    int width = 0, lines = 0;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        width = std::max(width, lineWidth(begin, end));
+        ++lines;
+        if (end >= text.size()) break;
+        begin = end + 1;
+    }
+    if (width == 0) return;
+    const int skip =
+        std::max(1, static_cast<int>(static_cast<float>(atlas->lineSkip()) * m_lineSpacing + 0.5f));
+    m_glyphBlock = {static_cast<float>(width), static_cast<float>(skip * (lines - 1) + atlas->lineHeight())};
+    int line = 0;
+    for (std::size_t begin = 0;; ++line) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        int pen = static_cast<int>(static_cast<float>(width - lineWidth(begin, end)) * hAlign + 0.5f);
+        char32_t previous = 0;
+        for (std::size_t at = begin; at < end;) {
+            const char32_t c = GlyphAtlas::nextCodepoint(text, at);
+            if (previous) pen += atlas->kerning(previous, c);
+            const GlyphAtlas::Glyph& g = atlas->glyph(c);
+            if (const UiTexture* page = atlas->page(g.page))
+                m_glyphs.push_back(
+                    {page,
+                     g.pixels,
+                     {static_cast<float>(pen + g.offsetX), static_cast<float>(line * skip + g.offsetY)}});
+            pen += g.advance;
+            previous = c;
+        }
+        if (end >= text.size()) break;
+        begin = end + 1;
+    }
 }
 
 void UiText::populate(UiQuadEmitter& out) {
     const RectTransform* rt = rectTransform();
     if (!rt || m_text.empty()) return;
     ensureRaster(out);
-    if (m_raster->empty()) return;
+    if (m_useAtlas ? m_glyphs.empty() : m_raster->empty()) return;
     const Vec2 size = nativeSize();
     const UiRect r = rt->rect();
     const int column = static_cast<int>(m_alignment) % 3;
@@ -147,7 +222,18 @@ void UiText::populate(UiQuadEmitter& out) {
     const float s = m_rasterScale;
     x = std::round(x * s) / s;
     y = std::round(y * s) / s;
-    out.addRect({x, y, size.x, size.y}, {0, 0, 1, 1}, m_raster.get(), color * tint());
+    if (!m_useAtlas) {
+        out.addRect({x, y, size.x, size.y}, {0, 0, 1, 1}, m_raster.get(), color * tint());
+        return;
+    }
+    const float top = y + size.y;
+    for (const PlacedGlyph& g : m_glyphs) {
+        const float pw = static_cast<float>(g.page->width()), ph = static_cast<float>(g.page->height());
+        const UiRect local{x + g.at.x / s, top - (g.at.y + g.pixels.height) / s, g.pixels.width / s,
+                           g.pixels.height / s};
+        out.addRect(local, {g.pixels.x / pw, g.pixels.y / ph, g.pixels.width / pw, g.pixels.height / ph},
+                    g.page, color * tint());
+    }
 }
 
 } // namespace engine

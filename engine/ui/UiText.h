@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/UiTexture.h"
 
 namespace engine {
@@ -56,8 +58,12 @@ public:
     int appliedFontSize() const { return m_appliedSize; }
     /// The text as last rasterised, with the line breaks wrapping put in.
     const std::string& layoutText() const { return m_layoutText; }
+    /// For text that changes often (a score, a counter): the glyphs are drawn one quad each from
+    /// the font's shared atlas (GlyphAtlas), so a new text costs no rasterising. Off by default.
+    bool glyphAtlas() const { return m_useAtlas; }
+    void setGlyphAtlas(bool on);
 
-    /// The rasterised glyphs of the last drawn frame (nullptr before the first).
+    /// The rasterised glyphs of the last drawn frame (nullptr before the first, and with the atlas).
     const UiTexture* rasterTexture() const { return m_raster.get(); }
     /// How often the glyphs were rasterised (tests check that steady frames do not).
     int rasterCount() const { return m_rasterCount; }
@@ -66,11 +72,24 @@ public:
     void populate(UiQuadEmitter& out) override;
 
 private:
+    /// The text or its layout changed: rasterise again, and draw again.
+    void changed();
     void ensureRaster(UiQuadEmitter& out);
     /// Lays the text out at `size` into m_layoutText; whether it fits `box` (canvas units).
     bool layoutAt(FontLibrary& fonts, int size, float scale, Vec2 box);
     int pixelSizeFor(int size, float scale) const;
     int fitSize(FontLibrary& fonts, float scale, Vec2 box);
+    /// Places the laid-out text's glyphs from the atlas of that size (the atlas's counterpart of
+    /// FontLibrary::rasterize).
+    void placeGlyphs(FontLibrary& fonts, int pixelSize);
+
+    /// One glyph from the atlas: its ink on the page and the ink's top-left in the text's block
+    /// (raster pixels from the block's top left).
+    struct PlacedGlyph {
+        const UiTexture* page;
+        UiRect pixels;
+        Vec2 at;
+    };
 
     std::string m_text;
     std::string m_layoutText;
@@ -83,6 +102,9 @@ private:
     float m_lineSpacing = 1;
     Vec2 m_layoutBox{-1}; ///< the rectangle (canvas units) the text was laid out for
     std::unique_ptr<UiTexture> m_raster;
+    bool m_useAtlas = false;
+    std::vector<PlacedGlyph> m_glyphs;
+    Vec2 m_glyphBlock{0}; ///< the placed glyphs' block in raster pixels
     bool m_dirty = true;
     int m_rasterPixelSize = 0;
     float m_rasterScale = 1;

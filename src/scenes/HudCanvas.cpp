@@ -44,6 +44,7 @@ void addCounter(engine::World& world, UiBuilder& b, SceneNode* canvas, TheStack&
         PageKit::Pin(PageKit::Coin(b, group, "CoinIcon", {0, 0}, 52), kTopLeft, {kMargin + 36, midY});
     stack.m_coinText = b.Label(group, "CoinText", "x0", 38, {0, 0}, {160, 60}, PageKit::kWhite, true,
                                engine::TextAnchor::MiddleLeft);
+    stack.m_coinText->setGlyphAtlas(true); // counts up coin by coin
     PageKit::Pin(stack.m_coinText->node(), kTopLeft, {kMargin + 150, midY});
 }
 

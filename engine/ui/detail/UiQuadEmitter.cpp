@@ -18,6 +18,19 @@ void UiQuadEmitter::setCanvas(const Canvas& canvas, Vec2 screenSize) {
 void UiQuadEmitter::begin(const SceneNode& node, float groupAlpha) {
     m_localToWorld = node.localToWorld();
     m_alpha = groupAlpha;
+    if (m_camera) return;
+    // Screen-space canvases live in screen pixels with y up; the screen's y runs down.
+    const Mat4& m = m_localToWorld;
+    m_stepX = {m[0][0], -m[0][1]};
+    m_stepY = {m[1][0], -m[1][1]};
+    m_origin = {m[3][0], m_screen.y - m[3][1]};
+    // On a y-down screen an unmirrored element has local up turning counter-clockwise from right.
+    m_mirrored = m_stepX.x * m_stepY.y - m_stepX.y * m_stepY.x > 0;
+    const Vec2 right = m_mirrored ? -m_stepX : m_stepX;
+    m_unitX = glm::length(m_stepX);
+    m_unitY = glm::length(m_stepY);
+    const float angle = std::atan2(right.y, right.x);
+    m_rotation = std::fabs(angle) < 1e-6f ? 0.0f : angle;
 }
 
 Vec2 UiQuadEmitter::toScreen(const Vec3& local) const {
@@ -34,6 +47,31 @@ void UiQuadEmitter::addRect(const UiRect& local, const UiRect& uvIn, const UiTex
     if (local.width <= 0 || local.height <= 0) return;
     colour.a *= m_alpha;
     if (colour.a <= 0) return;
+    if (m_camera) {
+        addProjected(local, uvIn, texture, colour);
+        return;
+    }
+    const float w = local.width * m_unitX;
+    const float h = local.height * m_unitY;
+    if (w <= 0 || h <= 0) return;
+    const Vec2 bl = m_origin + local.x * m_stepX + local.y * m_stepY;
+    const Vec2 centre = bl + (local.width * m_stepX + local.height * m_stepY) * 0.5f;
+    UiQuad q;
+    q.texture = texture;
+    q.rect = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    q.uv = uvIn;
+    if (m_mirrored) {
+        q.uv.x += q.uv.width;
+        q.uv.width = -q.uv.width;
+    }
+    q.color = colour;
+    q.rotation = m_rotation;
+    m_list.add(q);
+    ++m_emitted;
+}
+
+void UiQuadEmitter::addProjected(const UiRect& local, const UiRect& uvIn, const UiTexture* texture,
+                                 Rgba colour) {
     const Vec2 bl = toScreen({local.xMin(), local.yMin(), 0});
     const Vec2 br = toScreen({local.xMax(), local.yMin(), 0});
     const Vec2 tl = toScreen({local.xMin(), local.yMax(), 0});

@@ -34,10 +34,21 @@ public:
 
 private:
     Vec2 toScreen(const Vec3& local) const;
+    void addProjected(const UiRect& local, const UiRect& uv, const UiTexture* texture, Rgba colour);
 
     UiDrawList& m_list;
     FontLibrary* m_fonts;
     Mat4 m_localToWorld{1};
+    // On a screen-space canvas a graphic's local plane maps to the screen by one affine map: the
+    // screen step of a local unit along x and y, and where the local origin lands. What a quad
+    // takes from it (its turn, its mirroring, the lengths of the steps) is worked out once per graphic.
+    Vec2 m_stepX{1, 0};
+    Vec2 m_stepY{0, -1};
+    Vec2 m_origin{0};
+    bool m_mirrored = false;
+    float m_unitX = 1;
+    float m_unitY = 1;
+    float m_rotation = 0;
     const UiCamera* m_camera = nullptr;
     Vec2 m_screen{1};
     float m_alpha = 1;

@@ -23,6 +23,9 @@ void UIHudMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     engine::UiText* shadow = nullptr;
     engine::SceneNode* score = PageKit::ShadowedLabel(b, top, "Score", "0", 150, {0, 0}, {600, SCORE_HEIGHT},
                                                       PageKit::kWhite, &label, &shadow);
+    // The score changes with every tile: drawn from the shared glyphs, never rasterised again.
+    label->setGlyphAtlas(true);
+    shadow->setGlyphAtlas(true);
     page->m_scoreText = label;
     page->m_scoreShadow = shadow;
     page->m_scorePop = score->addComponent<UIScalePop>();

@@ -1,0 +1,65 @@
+// One font size's glyphs, each rasterised once into shared pages, for text that changes often.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/ui/UiRect.h"
+#include "engine/ui/UiTexture.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+/// A score or a counter drawn glyph by glyph from here costs no rasterising when it changes: a
+/// glyph is rasterised the first time it is asked for and kept (white, coverage in alpha, cut to
+/// its ink) on a page, and pages never move or change size, so texture coordinates handed out
+/// stay valid; a new glyph only adds pixels to a page. Glyphs sit on the pen positions SDL_ttf's
+/// own line rendering gives them: advances and kerning.
+class GlyphAtlas {
+public:
+    struct Glyph {
+        int page = -1;   ///< -1: nothing to draw (a space, or a glyph the font lacks)
+        UiRect pixels;   ///< its ink on the page, in texture pixels from the top left
+        int offsetX = 0; ///< the ink's left edge from the pen position
+        int offsetY = 0; ///< the ink's top edge from the line's top
+        int advance = 0;
+        bool known = false;
+    };
+
+    /// `font` stays owned by the caller and must outlive the atlas.
+    explicit GlyphAtlas(_TTF_Font* font);
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    const Glyph& glyph(char32_t c);
+    const UiTexture* page(int index) const;
+    /// The kerning between two glyphs, in pixels.
+    int kerning(char32_t previous, char32_t c) const;
+    /// A line's height (the font's), and the step from one line to the next.
+    int lineHeight() const { return m_lineHeight; }
+    int lineSkip() const { return m_lineSkip; }
+
+    /// Decodes one UTF-8 sequence at `at` and steps past it; malformed bytes read as U+FFFD.
+    static char32_t nextCodepoint(std::string_view text, std::size_t& at);
+
+private:
+    void rasterise(char32_t c, Glyph& g);
+    UiRect place(int width, int height);
+
+    _TTF_Font* m_font;
+    int m_lineHeight = 0;
+    int m_lineSkip = 0;
+    bool m_kerning = false;
+    int m_pageSize = 0;
+    std::vector<std::unique_ptr<UiTexture>> m_pages;
+    // Shelf packing on the last page.
+    int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
+    std::array<Glyph, 128> m_ascii{};
+    std::unordered_map<char32_t, Glyph> m_others;
+};
+
+} // namespace engine
