@@ -19,9 +19,11 @@ struct PhysicsSettings {
     float contactDistance = 0.005f;
     /// Room reserved up front for bodies, touching pairs and contact events, so that the frames of a
     /// scene within these sizes do not allocate. Beyond them things still work; the first frames
-    /// that reach a new size allocate. The solver's share costs about 1.5 kB per contact pair.
-    std::size_t expectedBodies = 512;
-    std::size_t expectedContactPairs = 1024;
+    /// that reach a new size allocate. A contact pair costs about 2.5 kB (the solver's rows, Bullet's
+    /// manifold and collision-algorithm pools), whether it is used or not: a scene of a few dozen
+    /// bodies (the game's tower top and its rubble) wants far less than the defaults.
+    std::size_t expectedBodies = 128;
+    std::size_t expectedContactPairs = 256;
 };
 
 } // namespace engine

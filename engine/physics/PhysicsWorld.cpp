@@ -46,13 +46,23 @@ bool isFinite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+/// Bullet's own pools of contact manifolds and pair algorithms, sized like the rest (its default of
+/// 4096 each is about 4 MB); a pool that runs out takes more from the heap.
+btDefaultCollisionConstructionInfo poolSizes(const PhysicsSettings& settings) {
+    btDefaultCollisionConstructionInfo info;
+    const int pairs = static_cast<int>(std::max<std::size_t>(settings.expectedContactPairs, 16));
+    info.m_defaultMaxPersistentManifoldPoolSize = pairs;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = pairs;
+    return info;
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
     : m_settings(checkedSettings(settings)),
       m_contacts(
           std::make_unique<ContactTracker>(m_settings.contactDistance, m_settings.expectedContactPairs)),
-      m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_configuration(std::make_unique<btDefaultCollisionConfiguration>(poolSizes(m_settings))),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<PresizedImpulseSolver>(m_settings.expectedBodies,

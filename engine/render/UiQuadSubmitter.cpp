@@ -27,6 +27,7 @@ TextureId UiQuadSubmitter::textureFor(const UiTexture& t) {
     if (!e.id || e.uid != t.uid()) {
         if (e.id) m_renderer.destroyTexture(e.id);
         e.id = m_renderer.createTexture(t.width(), t.height(), bytes, true);
+        m_textureRemade = true;
         e.uid = t.uid();
         e.version = t.version();
     } else if (e.version != t.version()) {
@@ -62,25 +63,36 @@ Quad2D UiQuadSubmitter::convert(const UiQuad& q) {
     return out;
 }
 
-void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count) {
-    m_retained.clear();
-    m_retainedTextures.clear();
+void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count, bool reuse) {
+    const std::size_t kept = reuse ? std::min(count, m_retainedFrom.size()) : 0;
+    m_retainedFrom.resize(count);
+    m_retained.resize(count);
+    m_retainedEntries.resize(count);
+    m_textureRemade = false;
     for (std::size_t i = 0; i < count; ++i) {
         const UiQuad& q = list[i];
-        m_retained.push_back(convert(q));
-        if (q.texture && !q.texture->empty() &&
-            (m_retainedTextures.empty() || m_retainedTextures.back().texture != q.texture))
-            m_retainedTextures.push_back({q.texture, m_lastEntry});
+        if (i < kept && m_retainedFrom[i] == q) continue;
+        m_retainedFrom[i] = q;
+        m_retained[i] = convert(q);
+        m_retainedEntries[i] = q.texture && !q.texture->empty() ? m_lastEntry : nullptr;
+        ++m_quadsConverted;
     }
-    // One entry per texture (the run-length pass above leaves repeats apart).
-    std::sort(m_retainedTextures.begin(), m_retainedTextures.end(),
-              [](const Used& a, const Used& b) { return a.texture < b.texture; });
-    m_retainedTextures.erase(std::unique(m_retainedTextures.begin(), m_retainedTextures.end(),
-                                         [](const Used& a, const Used& b) { return a.texture == b.texture; }),
-                             m_retainedTextures.end());
+    // A texture made again has a new id, which the kept conversions do not know.
+    if (kept > 0 && m_textureRemade) {
+        convertRetained(list, count, false);
+        return;
+    }
+    // Each texture once, for the frames that only look at their pixels.
+    ++m_conversions;
+    const auto stamp = static_cast<std::uint64_t>(m_conversions);
+    m_retainedTextures.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Entry* e = m_retainedEntries[i]; e && e->listed != stamp) {
+            e->listed = stamp;
+            m_retainedTextures.push_back({m_retainedFrom[i].texture, e});
+        }
     m_retainedList = &list;
     m_retainedVersion = list.retainedVersion();
-    ++m_conversions;
 }
 
 bool UiQuadSubmitter::refreshRetainedTextures() {
@@ -102,9 +114,10 @@ void UiQuadSubmitter::submit(const UiDrawList& list) {
     ++m_frame;
     m_lastTexture = nullptr;
     const std::size_t retained = list.retainedSize();
-    if (&list != m_retainedList || list.retainedVersion() != m_retainedVersion ||
-        m_retained.size() != retained || !refreshRetainedTextures())
-        convertRetained(list, retained);
+    const bool sameList = &list == m_retainedList;
+    if (!sameList || list.retainedVersion() != m_retainedVersion || m_retained.size() != retained)
+        convertRetained(list, retained, sameList);
+    if (!refreshRetainedTextures()) convertRetained(list, retained, false);
     for (const Quad2D& q : m_retained)
         m_renderer.submitQuad(q);
     for (std::size_t i = retained; i < list.size(); ++i)

@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 
-class UiDrawList;
-struct UiQuad;
 class UiTexture;
 
 /// The list's retained part (its canvases' quads) is converted once and submitted again as it is
 /// while the list says it is unchanged (UiDrawList::retainedVersion); only the textures it uses
-/// are looked at then, for new pixels. The immediate-mode part is converted every frame.
+/// are looked at then, for new pixels. When it did change, only the quads that differ from the
+/// ones at the same place last time are converted again. The immediate-mode part is converted
+/// every frame.
 class UiQuadSubmitter {
 public:
     explicit UiQuadSubmitter(Renderer& renderer) : m_renderer(renderer) {}
@@ -28,6 +29,8 @@ public:
     std::size_t cachedTextures() const { return m_cache.size(); }
     /// How often the retained part was converted (tests check that a steady frame does not).
     int retainedConversions() const { return m_conversions; }
+    /// How many retained quads were converted in all (a changed quad, not its unchanged neighbours).
+    std::uint64_t quadsConverted() const { return m_quadsConverted; }
 
 private:
     struct Entry {
@@ -35,6 +38,7 @@ private:
         std::uint64_t uid = 0;
         std::uint32_t version = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t listed = 0; ///< the conversion that last counted it among the retained textures
     };
     struct Used {
         const UiTexture* texture;
@@ -42,7 +46,8 @@ private:
     };
     TextureId textureFor(const UiTexture& texture);
     Quad2D convert(const UiQuad& q);
-    void convertRetained(const UiDrawList& list, std::size_t count);
+    /// `reuse`: quads equal to those converted last time at the same place keep their conversion.
+    void convertRetained(const UiDrawList& list, std::size_t count, bool reuse);
     /// Uploads new pixels of the retained part's textures; false when one needs a new GPU texture.
     bool refreshRetainedTextures();
     void evictUnused();
@@ -53,9 +58,13 @@ private:
 
     const UiDrawList* m_retainedList = nullptr;
     std::uint64_t m_retainedVersion = 0;
+    std::vector<UiQuad> m_retainedFrom; ///< the quads m_retained was converted from
     std::vector<Quad2D> m_retained;
+    std::vector<Entry*> m_retainedEntries; ///< each retained quad's texture entry (nullptr: none)
     std::vector<Used> m_retainedTextures;
     int m_conversions = 0;
+    std::uint64_t m_quadsConverted = 0;
+    bool m_textureRemade = false; ///< a GPU texture was made or remade since this was cleared
     // The last texture looked up: neighbouring quads (a nine-slice) share one.
     const UiTexture* m_lastTexture = nullptr;
     Entry* m_lastEntry = nullptr;
