@@ -13,6 +13,7 @@ enum class UiKind : std::uint16_t {
     Canvas = 0x0102,
     CanvasGroup = 0x0103,
     Graphic = 0x0104,
+    RectMask2D = 0x0105,
 };
 
 /// The first live component with that tag on `node`, without dynamic_cast. T must be the class

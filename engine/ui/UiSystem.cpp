@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
 #include "engine/ui/UiQuadEmitter.h"
@@ -154,11 +155,12 @@ void UiSystem::drawCanvas(Canvas& canvas, int renderOrder) {
     int depth = 0;
     UiQuadEmitter emitter(m_drawList, &m_fonts);
     emitter.setCanvas(canvas, screenSize());
-    drawNode(root, canvas, above, parentRt ? parentRt->rect() : UiRect{}, depth, emitter);
+    emitter.setClip(nullptr);
+    drawNode(root, canvas, above, parentRt ? parentRt->rect() : UiRect{}, depth, emitter, nullptr);
 }
 
 void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
-                        int& depth, UiQuadEmitter& emitter) {
+                        int& depth, UiQuadEmitter& emitter, const UiRect* clip) {
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
     if (&node != canvas.node() && findUiComponent<Canvas>(node, UiKind::Canvas))
         return; // a nested canvas draws itself
@@ -166,6 +168,17 @@ void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State stat
     RectTransform* rt = RectTransform::of(&node);
     if (rt && &node != canvas.node()) rt->syncToParent(parentRect);
     const UiRect ownRect = rt ? (&node == canvas.node() ? rt->rect() : rt->rectWithin(parentRect)) : UiRect{};
+    UiRect masked;
+    if (const auto* mask = findUiComponent<RectMask2D>(node, UiKind::RectMask2D);
+        rt && mask && mask->isActiveAndEnabled()) {
+        masked = emitter.screenBounds(node, ownRect);
+        if (clip) {
+            const Vec2 lo = glm::max(masked.min(), clip->min()), hi = glm::min(masked.max(), clip->max());
+            masked = UiRect::fromMinMax(lo, glm::max(lo, hi));
+        }
+        clip = &masked;
+    }
+    emitter.setClip(clip);
     for (std::size_t i = 0; i < node.components().size(); ++i) {
         Component* c = node.components()[i].get();
         if (c->kindTag() != static_cast<std::uint16_t>(UiKind::Graphic)) continue;
@@ -177,7 +190,7 @@ void UiSystem::drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State stat
         g->populate(emitter);
     }
     for (std::size_t i = 0; i < node.children().size(); ++i)
-        drawNode(*node.children()[i], canvas, state, ownRect, depth, emitter);
+        drawNode(*node.children()[i], canvas, state, ownRect, depth, emitter, clip);
 }
 
 void UiSystem::guiDrawTexture(const UiRect& screenRect, const UiTexture* texture) {

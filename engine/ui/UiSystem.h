@@ -84,8 +84,9 @@ private:
     };
     void layoutRootCanvas(Canvas& canvas);
     void drawCanvas(Canvas& canvas, int renderOrder);
+    /// `clip`: the screen rectangle of the masks above (top-left origin), or nullptr.
     void drawNode(SceneNode& node, Canvas& canvas, CanvasGroup::State state, const UiRect& parentRect,
-                  int& depth, UiQuadEmitter& emitter);
+                  int& depth, UiQuadEmitter& emitter, const UiRect* clip);
     void flushGui();
     void guiQuad(const UiRect& rect, const UiRect& uv, const UiTexture* texture, Rgba colour);
     /// Reads the pointer for this frame's pass (screen pixels from the top left).

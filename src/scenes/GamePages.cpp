@@ -12,6 +12,7 @@
 #include "scenes/pages/UIRateMenuTemplate.h"
 #include "scenes/pages/UISettingsMenuTemplate.h"
 #include "scenes/pages/UIShareMenuTemplate.h"
+#include "scenes/pages/UIShopMenuTemplate.h"
 #include "scenes/pages/UITextPopupMenuTemplate.h"
 
 std::vector<UiScenes::PageBuilder> GamePages::All() {
@@ -26,6 +27,7 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         UIShareMenuTemplate::Build,
         UIPWMessageBoxTemplate::Build,
         UIMessageBoxTemplate::Build,
+        UIShopMenuTemplate::Build,
         // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
         UIAdBannerTemplate::Build,
         UIAdPageTemplate::Build,

@@ -12,6 +12,7 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
+#include "game/TowerSkins.h"
 #include "scenes/HudCanvas.h"
 #include "scenes/SceneBackdrop.h"
 #include "scenes/sounds/AudioContent.h"
@@ -21,12 +22,8 @@ using engine::Rgba8;
 using engine::SceneNode;
 using engine::Vec3;
 
-const std::array<Rgba8, 4> IngameScene::PALETTE = {{
-    {244, 112, 128, 255}, // P0 coral
-    {246, 212, 104, 255}, // P1 warm yellow
-    {88, 196, 186, 255},  // P2 sea green, the first level
-    {132, 150, 236, 255}, // P3 periwinkle
-}};
+// Coral, warm yellow, sea green (the first level) and periwinkle: the first skin of the shop.
+const std::array<Rgba8, 4> IngameScene::PALETTE = TowerSkins::SKINS[0].palette;
 
 namespace {
 
@@ -140,7 +137,8 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneNode* tower = world.createNode("Stack", holder);
     addTiles(world, *tower);
     auto* stack = tower->addComponent<TheStack>();
-    stack->m_gameColors = PALETTE;
+    // The skin the player selected in the shop, the game's own palette until one is.
+    stack->m_gameColors = TowerSkins::Current().palette;
     stack->m_pStackMat = tileMaterial();
     stack->m_pAboveLimit = above;
     stack->m_pBehideLimit = behide;

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+
+#include "engine/scene/SceneNode.h"
 
 namespace Info {
 /// The product's names and the invitation's texts.
@@ -34,6 +37,19 @@ public:
     static void MoreGames();
     /// The maker's social page.
     static void LikeFacebook();
+
+    /// The first descendant of `obj` (depth first, in child order; never `obj` itself) named `name`
+    /// that carries a T, or nullptr. A namesake without a T does not stop the search.
+    template <class T> static T* FindChildRecursive(const engine::SceneNode* obj, std::string_view name) {
+        if (!obj) return nullptr;
+        for (std::size_t i = 0; i < obj->childCount(); ++i) {
+            engine::SceneNode* child = obj->child(i);
+            if (child->name() == name)
+                if (T* found = child->getComponent<T>()) return found;
+            if (T* found = FindChildRecursive<T>(child, name)) return found;
+        }
+        return nullptr;
+    }
 };
 
 } // namespace PW

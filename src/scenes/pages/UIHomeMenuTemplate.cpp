@@ -1,5 +1,5 @@
-// UIHomeMenuTemplate: a light backdrop (the tower stays in view), the header pinned to the top and the
-// button row pinned to the bottom.
+// UIHomeMenuTemplate: a light backdrop (the tower stays in view), the header and the shop button pinned
+// to the top and the button row pinned to the bottom.
 #include "scenes/pages/UIHomeMenuTemplate.h"
 
 #include "engine/scene/SceneNode.h"
@@ -31,6 +31,13 @@ void addHeader(UiBuilder& b, UIHomeMenu& page) {
     b.Label(header, "Tagline", "stack it high", 36, {0, -26}, {600, 56}, PageKit::kMist);
     b.Panel(header, "BestPill", {0, -100}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
     page.m_bestText = b.Label(header, "Best", "BEST 0", 32, {0, -100}, {260, 68}, PageKit::kWhite, true);
+}
+
+/// The way to the coin shop, in the top-right corner across from the coin counter.
+void addShopButton(UiBuilder& b, UIHomeMenu& page) {
+    SceneNode* corner =
+        PageKit::Anchored(b, page.node(), "ShopCorner", {1, 1}, {1, 1}, {-24, -24}, {184, 76});
+    b.Button(corner, "ShopButton", "SHOP", {0, 0}, {176, 72}, PageKit::kOrange, PageKit::kWhite, 34);
 }
 
 void addPrompt(UiBuilder& b, UIHomeMenu& page) {
@@ -105,6 +112,7 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     addHeader(b, *page);
+    addShopButton(b, *page);
     addPrompt(b, *page);
     addButtonRow(b, *page);
 }

@@ -18,6 +18,7 @@
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UISettingsBar.h"
+#include "ui/pages/UIShopMenu.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ void UIHomeMenu::StartRun() {
     if (UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get()) banner->Show(false);
 }
 
+void UIHomeMenu::OpenShop() {
+    // The shop goes on the stack over this page: its way back returns here.
+    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIShopMenu), false, false);
+}
+
 void UIHomeMenu::OnButtonClicked(engine::Button* button) {
     if (!button || !button->node()) return;
     const std::string_view name = button->node()->name();
@@ -120,5 +126,8 @@ void UIHomeMenu::OnButtonClicked(engine::Button* button) {
     } else if (name == "SoundButton") {
         click();
         PressSound();
+    } else if (name == "ShopButton") {
+        click();
+        OpenShop();
     }
 }

@@ -1,0 +1,289 @@
+// UIShopMenuTemplate: a dimmed game behind; the way back, the title and the balance pinned to the top
+// corners, the pager and the carousel in the middle (shrunk to fit a short screen), the buy button
+// pinned to the bottom above the banner's strip.
+#include "scenes/pages/UIShopMenuTemplate.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/scene/SceneNode.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/UiTextureLibrary.h"
+#include "game/TowerSkins.h"
+#include "input/RadiusTouchUI.h"
+#include "scenes/AppIcon.h"
+#include "scenes/kit/PageKit.h"
+#include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/UiArt.h"
+#include "scenes/kit/UiBuilder.h"
+#include "ui/ScrollRectSnap_CS.h"
+#include "ui/ScrollSnapRect.h"
+#include "ui/UIKeepAboveBanner.h"
+#include "ui/UISnapItem.h"
+#include "ui/pages/UIPenItem.h"
+#include "ui/pages/UIShopMenu.h"
+#include "ui/pages/UISkinItem.h"
+
+using engine::Rgba;
+using engine::SceneNode;
+using engine::Vec2;
+
+namespace {
+
+// The top bar, in units from the top edge.
+constexpr float kTopInset = 20;
+constexpr float kTopBarHeight = 104;
+// The middle, around its centre: the pager, its page icons and the carousel.
+constexpr Vec2 kCardSize{420, 480};
+constexpr Vec2 kPagerSize{520, 500};
+constexpr float kPagerY = 135;
+constexpr float kIconsY = -140;
+constexpr float kIconSpacing = 30;
+constexpr float kCarouselY = -262;
+constexpr Vec2 kCarouselSize{600, 136};
+constexpr float kChipSpacing = 120;
+constexpr float kChipSize = 104;
+constexpr float kMiddleTop = kPagerY + kPagerSize.y / 2;
+constexpr float kMiddleBottom = kCarouselY - kCarouselSize.y / 2;
+// The bottom row: the button's box above the row's bottom edge (the banner's strip lifts the row).
+constexpr float kButtonY = 88;
+constexpr Vec2 kButtonSize{440, 120};
+
+constexpr Rgba kCardFace{0.97f, 0.97f, 1.0f, 1};
+constexpr Rgba kVeil{0.05f, 0.06f, 0.16f, 0.62f};
+constexpr Rgba kClear{1, 1, 1, 0};
+
+/// Painted once per process and skin: every page build after the first (a new world, a test)
+/// copies the pixels instead of painting again.
+const engine::Image& previewImage(const TowerSkin& skin) {
+    static std::map<int, engine::Image> painted;
+    auto it = painted.find(skin.id);
+    if (it == painted.end())
+        it = painted.emplace(skin.id, AppIcon::Paint(UIShopMenuTemplate::PREVIEW_SIZE, skin.palette)).first;
+    return it->second;
+}
+
+std::shared_ptr<engine::UiSprite> previewSprite(engine::UiTextureLibrary* textures, const TowerSkin& skin) {
+    if (!textures) return nullptr;
+    const std::string name = "Shop/skin_" + std::to_string(skin.id);
+    engine::UiTexture* texture = textures->find(name);
+    if (!texture) {
+        const engine::Image& image = previewImage(skin);
+        auto made = std::make_unique<engine::UiTexture>(image.width, image.height);
+        std::memcpy(made->pixels(), image.pixels.data(), image.pixels.size());
+        texture = textures->add(name, std::move(made));
+    }
+    return engine::UiSprite::create(texture);
+}
+
+void addTopBar(UiBuilder& b, UIShopMenu& page) {
+    SceneNode* root = page.node();
+    SceneNode* back = PageKit::Anchored(b, root, "BackCorner", {0, 1}, {0, 1}, {kTopInset, -kTopInset},
+                                        {kTopBarHeight, kTopBarHeight});
+    b.Button(back, "BackButton", "\u25C0", {0, 0}, {96, 96}, PageKit::kBlue, PageKit::kWhite, 40);
+
+    SceneNode* title = PageKit::Anchored(b, root, "Header", {0.5f, 1}, {0.5f, 1}, {0, -kTopInset},
+                                         {360, kTopBarHeight});
+    PageKit::ShadowedLabel(b, title, "Title", "SHOP", 56, {0, 0}, {360, kTopBarHeight}, PageKit::kWhite,
+                           nullptr);
+
+    SceneNode* coins = PageKit::Anchored(b, root, "CoinCorner", {1, 1}, {1, 1}, {-kTopInset, -kTopInset - 10},
+                                         {220, 84});
+    b.Panel(coins, "CoinPill", {0, 0}, {220, 84}, PageKit::kNavyGlass, 42)->raycastTarget = false;
+    PageKit::Coin(b, coins, "CoinIcon", {-68, 0}, 54);
+    page.m_coinText = b.Label(coins, "CoinText", "0", 40, {34, 0}, {130, 64}, PageKit::kWhite, true,
+                              engine::TextAnchor::MiddleLeft);
+}
+
+/// A closed padlock: the shackle (a ring cut by the body) over a rounded body.
+void addPadlock(UiBuilder& b, SceneNode* parent, Vec2 at) {
+    b.Image(parent, "Shackle", at + Vec2(0, 34), {72, 84}, PageKit::kWhite, b.RoundedSprite(34))->raycastTarget =
+        false;
+    b.Image(parent, "ShackleHole", at + Vec2(0, 30), {40, 60}, {0.25f, 0.27f, 0.38f, 1}, b.RoundedSprite(18))
+        ->raycastTarget = false;
+    b.Image(parent, "LockBody", at + Vec2(0, -14), {104, 80}, PageKit::kWhite, b.RoundedSprite(16))
+        ->raycastTarget = false;
+    b.Image(parent, "KeyHole", at + Vec2(0, -10), {16, 30}, {0.25f, 0.27f, 0.38f, 1}, b.RoundedSprite(7))
+        ->raycastTarget = false;
+}
+
+/// One page of the pager: the skin's card, its UIPenItem (the behaviour) and UISkinItem (its parts).
+UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
+                       const std::shared_ptr<engine::UiSprite>& disc, SceneNode* content, const TowerSkin& skin) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Skin%02d", skin.id);
+    SceneNode* root = b.Rect(content, name, {0, 0}, kPagerSize);
+    b.Panel(root, "Card", {0, 0}, kCardSize, kCardFace, 36)->raycastTarget = false;
+    b.Label(root, "Name", skin.name, 40, {0, 198}, {300, 56}, PageKit::kNavy, true);
+    char number[16];
+    std::snprintf(number, sizeof number, "#%02d", skin.id);
+    b.Label(root, "Number", number, 26, {-150, 214}, {90, 40}, {0.55f, 0.58f, 0.70f, 1}, true,
+            engine::TextAnchor::MiddleLeft);
+    engine::UiImage* picture = b.Image(root, "Image", {0, -4}, {320, 320}, PageKit::kWhite, previewSprite(textures, skin));
+    picture->raycastTarget = false;
+
+    engine::UiImage* veil = b.Image(root, "LockedFrame", {0, -4}, {320, 320}, kVeil, b.RoundedSprite(64));
+    veil->raycastTarget = false;
+    addPadlock(b, veil->node(), {0, 0});
+    PageKit::Coin(b, veil->node(), "PriceCoin", {-44, -200}, 46);
+    b.Label(veil->node(), "PriceText", std::to_string(UIPenItem::PRICE), 40, {30, -200}, {120, 56}, PageKit::kNavy,
+            true, engine::TextAnchor::MiddleLeft);
+
+    engine::UiImage* mark = b.Image(root, "Selected", {178, 214}, {72, 72}, PageKit::kGreen, disc);
+    mark->raycastTarget = false;
+    b.Label(mark->node(), "Check", "\u2714", 40, {0, 0}, {72, 72}, PageKit::kWhite, true);
+
+    // The whole card is the item's button, over everything else on it.
+    SceneNode* use = b.Rect(root, "UseButton", {0, 0}, kCardSize);
+    auto* hit = use->addComponent<engine::UiImage>();
+    hit->color = kClear;
+    use->addComponent<RadiusTouchUI>();
+    use->addComponent<engine::Button>()->targetGraphic = hit;
+
+    auto* item = root->addComponent<UIPenItem>();
+    item->m_nID = skin.id;
+    item->m_lockedFrame = veil->node();
+    item->m_penImage = picture;
+    item->m_selected = mark;
+    auto* parts = root->addComponent<UISkinItem>();
+    parts->m_nID = skin.id;
+    parts->m_nCost = UIPenItem::PRICE;
+    parts->m_sTag = skin.name;
+    return item;
+}
+
+void addPager(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* textures, SceneNode* middle,
+              UIShopMenu& page) {
+    SceneNode* view = b.Rect(middle, "Pager", {0, kPagerY}, kPagerSize);
+    view->addComponent<engine::UiImage>()->color = kClear; // catches drags between the cards
+    view->addComponent<engine::RectMask2D>();               // one card in view, on any screen
+    auto* scroll = view->addComponent<engine::ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->inertia = false; // the pager glides to a page instead
+    SceneNode* content = world.createNode("PagerContent", view);
+    auto* contentRect = content->addComponent<engine::RectTransform>();
+    contentRect->setAnchors({0.5f, 0}, {0.5f, 1});
+    contentRect->setSizeDelta({0, 0});
+    scroll->content = contentRect;
+
+    std::shared_ptr<engine::UiSprite> disc = textures ? UiArt(*textures).Disc(72) : nullptr;
+    for (const TowerSkin& skin : TowerSkins::All())
+        page.m_items.emplace_back(addSkinPage(b, textures, disc, content, skin));
+
+    const float arrowX = kPagerSize.x / 2 - 10;
+    engine::Button* prev = b.Button(middle, "PrevButton", "\u25C0", {-arrowX, kPagerY}, {60, 96},
+                                    PageKit::kNavyGlass, PageKit::kWhite, 32);
+    engine::Button* next = b.Button(middle, "NextButton", "\u25B6", {arrowX, kPagerY}, {60, 96},
+                                    PageKit::kNavyGlass, PageKit::kWhite, 32);
+
+    const int count = static_cast<int>(TowerSkins::All().size());
+    SceneNode* icons = b.Rect(middle, "PageIcons", {0, kIconsY}, {count * kIconSpacing, kIconSpacing});
+    std::shared_ptr<engine::UiSprite> unselected = textures ? UiArt(*textures).Disc(14) : nullptr;
+    std::shared_ptr<engine::UiSprite> selected = textures ? UiArt(*textures).Disc(24) : nullptr;
+    for (int i = 0; i < count; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kIconSpacing;
+        b.Image(icons, "PageIcon" + std::to_string(i), {x, 0}, {14, 14}, {1, 1, 1, 0.9f}, unselected)
+            ->raycastTarget = false;
+    }
+
+    // After the scroll view on the node: it sees each drag once the view has moved the content.
+    auto* pager = view->addComponent<ScrollSnapRect>();
+    pager->prevButton = prev->node();
+    pager->nextButton = next->node();
+    pager->unselectedPage = unselected;
+    pager->selectedPage = selected;
+    pager->pageSelectionIcons = icons;
+    page.m_pager = pager;
+}
+
+void addCarousel(UiBuilder& b, engine::UiTextureLibrary* textures, SceneNode* middle, UIShopMenu& page) {
+    SceneNode* view = b.Rect(middle, "Carousel", {0, kCarouselY}, kCarouselSize);
+    view->addComponent<engine::UiImage>()->color = kClear;
+    view->addComponent<engine::RectMask2D>(); // chips wrap round out of sight
+    b.Panel(view, "Focus", {0, 0}, {kChipSize + 20, kChipSize + 20}, PageKit::kNavyGlass, 30)->raycastTarget =
+        false;
+    auto* scroll = view->addComponent<engine::ScrollRect>();
+    scroll->horizontal = true;
+    scroll->vertical = false;
+    scroll->movementType = engine::ScrollRect::MovementType::Unrestricted; // it never runs out of chips
+    const auto skins = TowerSkins::All();
+    const int count = static_cast<int>(skins.size());
+    const float loop = static_cast<float>(count) * kChipSpacing;
+    SceneNode* strip = b.Rect(view, "Strip", {0, 0}, {loop, kCarouselSize.y});
+    scroll->content = strip->getComponent<engine::RectTransform>();
+
+    auto* carousel = view->addComponent<ScrollRectSnap_CS>();
+    carousel->m_listHolder = strip->getComponent<engine::RectTransform>();
+    carousel->centerMarker = b.Rect(view, "CentreMarker", {0, 0}, {1, 1})->getComponent<engine::RectTransform>();
+    carousel->m_leftMarker = b.Rect(view, "LeftMarker", {-loop / 2, 0}, {1, 1})->getComponent<engine::RectTransform>();
+    carousel->m_rightMarker = b.Rect(view, "RightMarker", {loop / 2, 0}, {1, 1})->getComponent<engine::RectTransform>();
+    for (int i = 0; i < count; ++i) {
+        // Chip 0 in the middle, the first half to its right, the rest wrapped round to its left.
+        const float x = static_cast<float>((i + count / 2) % count - count / 2) * kChipSpacing;
+        SceneNode* chip = b.Rect(strip, "Chip", {x, 0}, {kChipSize, kChipSize});
+        auto* face = chip->addComponent<engine::UiImage>();
+        face->sprite = previewSprite(textures, skins[static_cast<std::size_t>(i)]);
+        chip->addComponent<RadiusTouchUI>();
+        chip->addComponent<engine::Button>()->targetGraphic = face;
+        auto* item = chip->addComponent<UISnapItem>();
+        item->m_nID = i;
+        carousel->m_list.emplace_back(item);
+    }
+
+    auto* trigger = view->addComponent<engine::EventTrigger>();
+    const engine::Ref<ScrollRectSnap_CS> snap(carousel);
+    trigger->beginDrag.addListener([snap](engine::PointerEventData&) {
+        if (snap) snap->StartDrag();
+    });
+    trigger->endDrag.addListener([snap](engine::PointerEventData&) {
+        if (snap) snap->EndDrag();
+    });
+    page.m_carousel = carousel;
+}
+
+void addMiddle(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* textures, UIShopMenu& page) {
+    SceneNode* middle = b.Rect(page.node(), "Middle", {0, 0}, {PageTemplate::kReference.x, kMiddleTop - kMiddleBottom});
+    // Between the top bar and the buy button on any screen: lifted, lowered or shrunk to fit.
+    auto* keep = middle->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-PageTemplate::kReference.x / 2, kMiddleBottom};
+    keep->m_vBoxMax = {PageTemplate::kReference.x / 2, kMiddleTop};
+    keep->m_fTopMargin = kTopInset + kTopBarHeight + 16;
+    keep->m_fMargin = kButtonY + kButtonSize.y / 2 + 16;
+    keep->m_bMayShrink = true;
+    addPager(b, world, textures, middle, page);
+    addCarousel(b, textures, middle, page);
+}
+
+void addBottom(UiBuilder& b, UIShopMenu& page) {
+    SceneNode* row = PageKit::Anchored(b, page.node(), "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 200});
+    auto* keep = row->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-kButtonSize.x / 2, kButtonY - kButtonSize.y / 2 - 8};
+    keep->m_vBoxMax = {kButtonSize.x / 2, kButtonY + kButtonSize.y / 2};
+    engine::Button* buy = b.Button(row, "BuyButton", UIShopMenu::SELECTED_LABEL, {0, kButtonY - 100}, kButtonSize,
+                                   PageKit::kGreen, PageKit::kWhite, 44);
+    page.m_actionText = buy->node()->findChild("Label")->getComponent<engine::UiText>();
+}
+
+} // namespace
+
+void UIShopMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
+    auto* page = PageTemplate::Create<UIShopMenu>(world, folder, "UIShopMenu", 0.84f);
+    engine::UiSystem* ui = engine::UiSystem::current();
+    engine::UiTextureLibrary* textures = ui ? &ui->textures() : nullptr;
+    UiBuilder b(world, textures);
+    addTopBar(b, *page);
+    addMiddle(b, world, textures, *page);
+    addBottom(b, *page);
+}

@@ -1,0 +1,16 @@
+// The template of the coin shop: the way back, the title and the balance along the top, the skins'
+// pager with its page icons and the carousel in the middle, the buy button at the bottom.
+#pragma once
+
+namespace engine {
+class SceneNode;
+class World;
+} // namespace engine
+
+class UIShopMenuTemplate {
+public:
+    /// Pixels of a skin's preview picture (its card shows it at 320 units, its chip at 96).
+    static constexpr int PREVIEW_SIZE = 256;
+
+    static void Build(engine::World& world, engine::SceneNode& folder);
+};

@@ -1,0 +1,64 @@
+// The coin shop, reached from the home page: tower skins on a snapping pager with page icons, an
+// endless carousel of the same skins to spin through, and a button that buys or selects the skin in view.
+#pragma once
+
+#include <vector>
+
+#include "engine/scene/Ref.h"
+#include "ui/UIPage.h"
+
+namespace engine {
+class UiText;
+}
+class ScrollRectSnap_CS;
+class ScrollSnapRect;
+class UIPenItem;
+
+/// Page i of the pager holds the UIPenItem of m_items[i]; chip i of the carousel is the same skin.
+/// Turning the pager glides the carousel to the chip, and a carousel that comes to rest (or a tapped
+/// chip) turns the pager. A tap on the card in view (its "UseButton") or on "BuyButton" buys or selects
+/// it; a tap on a card beside it turns the pager there. The back button, the back key and a
+/// gamepad's Start leave the shop for the page it came from. While the shop is up it hides the HUD
+/// (its coin counter sits where the back button is) and shows the balance itself.
+class UIShopMenu : public engine::Behaviour<UIShopMenu, UIPage> {
+public:
+    static inline engine::Ref<UIShopMenu> instance;
+
+    engine::Ref<ScrollSnapRect> m_pager;
+    engine::Ref<ScrollRectSnap_CS> m_carousel;
+    std::vector<engine::Ref<UIPenItem>> m_items; ///< in page order
+    engine::Ref<engine::UiText> m_coinText;      ///< the balance
+    engine::Ref<engine::UiText> m_actionText;    ///< the label of "BuyButton"
+
+    static constexpr const char* BUY_LABEL = "BUY";
+    static constexpr const char* SELECT_LABEL = "SELECT";
+    static constexpr const char* SELECTED_LABEL = "SELECTED";
+
+    /// Brings the player's skin back (the shop is made once, at launch, with the UI root).
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+    void Enable(bool bEnable) override;
+    void update() override;
+    void OnButtonClicked(engine::Button* button) override;
+
+    /// The pager's current page, or -1 without pages.
+    int CurrentPage() const;
+    UIPenItem* CurrentItem() const;
+    /// Buy() on the item; whenever the selection changes, the waiting tower takes the new skin.
+    bool Purchase(UIPenItem& item);
+    /// The label "BuyButton" shows for the item: the price, SELECT or SELECTED.
+    static std::string ActionLabel(const UIPenItem& item);
+
+private:
+    void Close();
+    void ShowCoins();
+    void ShowAction();
+    void FollowSelection();
+    void KeepListsTogether();
+    void ShowHud(bool show);
+    int PageOf(const UIPenItem* item) const;
+
+    int m_nSyncedPage = -1;
+    int m_nShownCoins = -1;
+};
