@@ -50,16 +50,28 @@ void UIShopMenu::onEnable() {
         if (m_items[i] && m_items[i]->m_nID == UIPenItem::SelectedID()) page = static_cast<int>(i);
     if (ScrollSnapRect* pager = m_pager.get()) {
         pager->startingPage = page;
+        // A glide left running when the shop was closed must not carry the page away again.
+        pager->LerpToPage(page);
         pager->SetPage(page);
     }
     if (ScrollRectSnap_CS* carousel = m_carousel.get()) carousel->SetDesiredSel(page, true);
     m_nSyncedPage = page;
-    // Clear of the banner and the header from the first frame on, before the lists measure themselves.
-    for (UIKeepAboveBanner* keep : getComponentsInChildren<UIKeepAboveBanner>(false))
-        keep->Fit();
+    for (const auto& item : m_items)
+        if (UIPenItem* i = item.get()) i->UpdateStatus();
+    FitToScreen();
     m_nShownCoins = -1;
     ShowCoins();
     ShowAction();
+}
+
+void UIShopMenu::start() {
+    FitToScreen();
+}
+
+void UIShopMenu::FitToScreen() {
+    // Clear of the banner and the top bar from the first frame on (the helpers fit late in the frame).
+    for (UIKeepAboveBanner* keep : getComponentsInChildren<UIKeepAboveBanner>(false))
+        keep->Fit();
 }
 
 void UIShopMenu::onDisable() {

@@ -36,6 +36,9 @@ public:
 
     /// Brings the player's skin back (the shop is made once, at launch, with the UI root).
     void awake() override;
+    /// The first opening: the page's parts are awake now, so the middle is fitted to the screen
+    /// before the lists below it measure themselves (their starts come after this one).
+    void start() override;
     void onEnable() override;
     void onDisable() override;
     void Enable(bool bEnable) override;
@@ -54,9 +57,9 @@ private:
     void Close();
     void ShowCoins();
     void ShowAction();
-    void FollowSelection();
     void KeepListsTogether();
     void ShowHud(bool show);
+    void FitToScreen();
     int PageOf(const UIPenItem* item) const;
 
     int m_nSyncedPage = -1;
