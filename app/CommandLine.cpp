@@ -9,6 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/net/UrlScheme.h"
+
 namespace {
 
 enum class NumberProblem { None, NotANumber, TooSmall, TooLarge };
@@ -96,6 +98,8 @@ std::string CommandLine::usage() {
            "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
+           "                        (http, https or file); default: none, the built-in values stay\n"
            "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
@@ -155,6 +159,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 error = "--data-dir needs a folder, got an empty value";
                 return std::nullopt;
             }
+        } else if (a == "--remote-config") {
+            if (!value(v)) return std::nullopt;
+            const std::string scheme = engine::UrlScheme::of(v);
+            if (scheme != "http" && scheme != "https" && scheme != "file") {
+                error = "--remote-config needs an http, https or file address, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.remoteConfig = v;
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;

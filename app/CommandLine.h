@@ -17,6 +17,9 @@ struct CommandLine {
     std::optional<float> adLoadSeconds;
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
+    /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
+    /// built-in defaults stay.
+    std::string remoteConfig;
     bool help = false;
     bool version = false;
 

@@ -6,14 +6,17 @@
 #include <optional>
 #include <ostream>
 
+#include "OnlineServices.h"
 #include "SummaryLine.h"
 #include "autoplay/AdAutoCloser.h"
 #include "autoplay/AutoPlayer.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/anim/SkeletonSystem.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
@@ -25,6 +28,7 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/QuitSignals.h"
@@ -98,6 +102,8 @@ struct GameHost::Display {
 GameHost::GameHost(const CommandLine& options) : GameHost(options, Backends{}) {}
 
 GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_options(options) {
+    m_dataDir = DataPathsFor(m_options).dataDir();
+    engine::Application::setPersistentDataPath(m_dataDir.string());
     engine::Time::reset();
     engine::Random::seed(options.seed);
     engine::Input::reset();
@@ -116,10 +122,22 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
         m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
     m_ads = std::make_unique<LocalAdNetworks>(options);
+    OnlineServices::Given given;
+    given.webRequests = backends.webRequests;
+    given.urlOpener = backends.urlOpener;
+    given.clipboard = backends.clipboard;
+    given.gamesService = backends.games;
+    m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given);
 
     m_loop =
         std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
+    m_online->addTo(*m_loop);
+    m_skeletons = std::make_unique<engine::SkeletonSystem>(m_loop->world());
+    m_loop->addSystem(*m_skeletons);
+    m_particles = std::make_unique<engine::ParticleSystem>(m_loop->world(), m_loop->render());
+    m_loop->addSystem(*m_particles);
     GameServices services;
+    services.online = &m_online->platform();
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
     services.adBanners = &m_ads->mobile;
@@ -131,8 +149,14 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
 GameHost::~GameHost() {
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
+    // The added systems go before the loop whose render system the particles draw through.
+    m_loop->removeSystem(*m_particles);
+    m_loop->removeSystem(*m_skeletons);
+    m_particles.reset();
+    m_skeletons.reset();
     m_loop.reset();
     m_game.reset();
+    m_online.reset();
     m_ads.reset();
     m_backend.reset();
     m_display.reset();
@@ -149,7 +173,7 @@ engine::DataPaths GameHost::DataPathsFor(const CommandLine& options) {
 void GameHost::openPrefs(engine::PreferenceStore* given) {
     engine::PreferenceStore* prefs = given;
     if (!prefs) {
-        m_ownedPrefs = engine::openPreferenceStore(DataPathsFor(m_options).dataDir() / "prefs.sqlite3");
+        m_ownedPrefs = engine::openPreferenceStore(m_dataDir / "prefs.sqlite3");
         prefs = m_ownedPrefs.get();
     }
     m_prefs = prefs;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -13,9 +14,15 @@ namespace engine {
 class App;
 class AudioDevice;
 class Backend;
+class Clipboard;
 class EngineLoop;
+class GamesService;
+class ParticleSystem;
 class PreferenceStore;
 class Renderer;
+class SkeletonSystem;
+class UrlOpener;
+class WebRequests;
 class Window;
 class World;
 } // namespace engine
@@ -25,6 +32,7 @@ class GamesServiceLink;
 }
 
 class BrickloftGame;
+class OnlineServices;
 struct LocalAdNetworks;
 
 /// What `brickloft` runs, and what every whole-game test and benchmark runs: they may swap the
@@ -38,8 +46,16 @@ public:
     struct Backends {
         /// Null: the SQLite file in the data directory (or --data-dir).
         engine::PreferenceStore* prefs = nullptr;
-        /// Null: the quiet link that reports nowhere.
+        /// Null: the game's own games-service handler on `games` (a test's recorder replaces it).
         PW::GamesServiceLink* gamesService = nullptr;
+        /// Null: the local games service with its leaderboard file in the data directory.
+        engine::GamesService* games = nullptr;
+        /// Null: curl.
+        engine::WebRequests* webRequests = nullptr;
+        /// Null: xdg-open.
+        engine::UrlOpener* urlOpener = nullptr;
+        /// Null: the window system's clipboard (one held in memory without a window).
+        engine::Clipboard* clipboard = nullptr;
         /// A window with its GL renderer (e.g. a screenshot test's); null: as the options say.
         engine::Window* window = nullptr;
         engine::Renderer* renderer = nullptr;
@@ -80,6 +96,7 @@ private:
     void openDisplay(const Backends& backends);
 
     CommandLine m_options;
+    std::filesystem::path m_dataDir;
     std::unique_ptr<engine::PreferenceStore> m_ownedPrefs;
     engine::PreferenceStore* m_prefs = nullptr; ///< the store in use, owned or given
     std::unique_ptr<engine::AudioDevice> m_audio;
@@ -88,6 +105,9 @@ private:
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<engine::Backend> m_backend;
     std::unique_ptr<LocalAdNetworks> m_ads;
+    std::unique_ptr<OnlineServices> m_online;
     std::unique_ptr<engine::EngineLoop> m_loop;
+    std::unique_ptr<engine::SkeletonSystem> m_skeletons;
+    std::unique_ptr<engine::ParticleSystem> m_particles; ///< draws through the loop's render system
     std::unique_ptr<BrickloftGame> m_game;
 };

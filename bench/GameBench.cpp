@@ -1,4 +1,5 @@
-// Whole-game headless frames through the game host (UI, ads, Bullet, rendering), a bot playing 200 tiles.
+// Whole-game headless frames through the game host (UI, ads, Bullet, rendering, skeletons, particles),
+// a bot playing 200 tiles.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -7,10 +8,12 @@
 #include <vector>
 
 #include "AllocCounter.h"
+#include "BenchDataDir.h"
 #include "GameHost.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/runtime/Log.h"
@@ -40,6 +43,13 @@ float percentile(std::vector<float> v, float p) {
     return v[static_cast<std::size_t>(k)];
 }
 
+int particlesAlive(engine::World& world) {
+    int n = 0;
+    for (const engine::ParticleEmitter* e : engine::ParticleEmitter::enabledEmitters())
+        n += e->node()->world() == &world ? e->particleCount() : 0;
+    return n;
+}
+
 std::size_t rubbleAlive(engine::World& world) {
     std::size_t n = 0;
     for (const auto& root : world.activeScene().roots())
@@ -64,6 +74,8 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         options.autoplay = true;
         options.autoplayError = botError;
         options.adLoadSeconds = 0.0f;
+        bench::BenchDataDir data;
+        options.dataDir = data.path();
         GameHost host(options, {.prefs = &prefs});
         host.addBotsIfAsked();
         engine::World& world = host.world();
@@ -76,6 +88,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         std::vector<float> all, withRubble;
         std::uint64_t quietFrames = 0, quietAllocs = 0, allocs = 0;
         std::size_t rubbleMax = 0, bodiesMax = 0;
+        int particlesMax = 0;
         int frames = 0, lastScore = -1;
         TheStack* stack = TheStack::instance.get();
         while (stack && !stack->Dead() && stack->Score() < target && frames < kMaxFrames) {
@@ -92,6 +105,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
             if (rubble > 0) withRubble.push_back(us);
             rubbleMax = std::max(rubbleMax, rubble);
             bodiesMax = std::max(bodiesMax, physics.physicsWorld().bodyCount());
+            particlesMax = std::max(particlesMax, particlesAlive(world));
             const bool placedBefore = lastScore != score;
             lastScore = score;
             if (!placedBefore && stack->Score() == score && world.activeScene().rootCount() == nodesBefore) {
@@ -107,6 +121,7 @@ void runGame(benchmark::State& state, float botError, bool patientBot, int targe
         state.counters["frames_rubble_alive"] = static_cast<double>(withRubble.size());
         state.counters["rubble_max"] = static_cast<double>(rubbleMax);
         state.counters["bodies_max"] = static_cast<double>(bodiesMax);
+        state.counters["particles_max"] = particlesMax;
         state.counters["allocs_per_quiet_frame"] =
             quietFrames ? static_cast<double>(quietAllocs) / static_cast<double>(quietFrames) : 0;
         state.counters["quiet_frames"] = static_cast<double>(quietFrames);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchDataDir.h"
 #include "GameHost.h"
 #include "core/PlayerPrefs.h"
 #include "engine/host/App.h"
@@ -51,6 +52,8 @@ void BM_FrameAtCombo(benchmark::State& state) {
         CommandLine options;
         options.headless = true;
         options.adLoadSeconds = 0.0f;
+        bench::BenchDataDir data;
+        options.dataDir = data.path();
         GameHost host(options, {.prefs = &prefs});
         engine::World& world = host.world();
         // The logo, loading, set-up, the tower rising; then taps until the run has started.

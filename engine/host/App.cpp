@@ -36,9 +36,11 @@ bool App::tick() {
     Application::setPaused(held);
     Time::beginFrame(held ? 0.0f : realDelta);
     Input::beginFrame();
+    for (FrameSystem* s : m_systems)
+        s->beginFrame();
 
     // A held game is frozen where it stood, as a phone stops an app in the background: no scene
-    // switch, no physics, no update or routine. The frame is still drawn (with the UI's "paused"
+    // switch, no physics, no update, routine or animation. The frame is still drawn (with the UI's "paused"
     // overlay) and the immediate-mode pass runs with a zero frame time so its drawing stays.
     if (!held) {
         m_world.runSceneSwitch();
@@ -48,6 +50,8 @@ bool App::tick() {
         m_world.runUpdates();
         m_world.runRoutines();
         m_world.runLateUpdates();
+        for (FrameSystem* s : m_systems)
+            s->animate(Time::deltaTime());
     }
     for (FrameSystem* s : m_systems)
         s->uiEvents();

@@ -18,7 +18,7 @@ class World;
 
 /// Everything a frame needs, put together once: the game, its tests and its benchmarks all run
 /// through this. Stages run as FrameSystem documents (input, scene switch, starts, physics, update,
-/// routines, lateUpdate, UI events, 3D, canvases, onGui, end of frame, deferred destroys); at each
+/// routines, lateUpdate, animate, UI events, 3D, canvases, onGui, end of frame, deferred destroys); at each
 /// stage the standard systems go first, in the order physics, UI, render, then the added ones in
 /// the order they were added. The render system's end of frame presents, so an added system draws
 /// in render3d or renderCanvases, never in endFrame.

@@ -33,6 +33,16 @@ void SdlBackend::updateScreen() {
         Screen::setDpi(dpi * m_window.pixelScale());
 }
 
+void SdlBackend::applySleepTimeout() {
+    const bool awake = Screen::sleepTimeout() == Screen::kNeverSleep;
+    if (awake == m_keptAwake) return;
+    m_keptAwake = awake;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
 bool SdlBackend::pollEvents() {
     m_window.pollEvents(m_events);
     m_gamepads.update(m_events.gamepadsAdded, m_events.gamepadsRemoved);
@@ -42,6 +52,7 @@ bool SdlBackend::pollEvents() {
     if (resized) updateScreen();
     if (m_events.quit || QuitSignals::requested()) m_quit = true;
     if (m_pause.admit(m_events)) feedInput();
+    applySleepTimeout();
     return !m_quit;
 }
 

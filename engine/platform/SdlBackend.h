@@ -53,6 +53,8 @@ private:
     void updateScreen();
     void feedInput();
     void feedGamepad(const GamepadButtonEvent& e);
+    /// Holds the screen saver off while the game asks the screen never to sleep.
+    void applySleepTimeout();
 
     Window& m_window;
     Gamepads m_gamepads;
@@ -62,6 +64,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_started = false;
     bool m_quit = false;
+    bool m_keptAwake = false;
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 // A camera on a node: lens, background, and the screen mappings of its current pose.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/CameraView.h"
@@ -15,10 +16,17 @@ public:
     float fieldOfView = 60.0f;     ///< vertical, degrees
     float nearClip = 0.3f;
     float farClip = 1000.0f;
-    int depth = 0; ///< cameras draw in increasing depth
+    int depth = 0; ///< cameras draw in increasing depth, each over the last (the main camera first)
+    /// The layers this camera shows: bit n for nodes on layer n (all by default).
+    std::uint32_t cullingMask = ~0u;
     bool gradientBackground = true;
     Rgba backgroundTop{0.55f, 0.75f, 0.95f, 1};
     Rgba backgroundBottom{0.95f, 0.85f, 0.75f, 1};
+
+    /// Bit of a layer in a culling mask; layers outside 0..31 share bit 31.
+    static constexpr std::uint32_t layerBit(int layer) {
+        return 1u << (layer >= 0 && layer < 32 ? layer : 31);
+    }
 
     /// The enabled camera tagged "MainCamera", else the first enabled camera; nullptr without one.
     static Camera* main();

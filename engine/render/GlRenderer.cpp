@@ -44,7 +44,8 @@ bool GlRenderer::init() {
 
     if (!m_meshProgram.build("mesh", shaders::meshVertex, shaders::meshFragment) ||
         !m_quadProgram.build("quad", shaders::quadVertex, shaders::quadFragment) ||
-        !m_backgroundProgram.build("background", shaders::backgroundVertex, shaders::backgroundFragment))
+        !m_backgroundProgram.build("background", shaders::backgroundVertex, shaders::backgroundFragment) ||
+        !m_billboardProgram.build("billboard", shaders::billboardVertex, shaders::billboardFragment))
         return false;
 
     const GlProgram& mp = m_meshProgram;
@@ -64,11 +65,16 @@ bool GlRenderer::init() {
     m_quadTexture = m_quadProgram.uniform("uTexture");
     m_backgroundTop = m_backgroundProgram.uniform("uTop");
     m_backgroundBottom = m_backgroundProgram.uniform("uBottom");
+    m_billboardView = m_billboardProgram.uniform("uView");
+    m_billboardProjection = m_billboardProgram.uniform("uProjection");
+    m_billboardTexture = m_billboardProgram.uniform("uTexture");
 
     gl::UseProgram(m_meshProgram.id());
     gl::Uniform1i(m_mesh.texture, 0);
     gl::UseProgram(m_quadProgram.id());
     gl::Uniform1i(m_quadTexture, 0);
+    gl::UseProgram(m_billboardProgram.id());
+    gl::Uniform1i(m_billboardTexture, 0);
     gl::UseProgram(0);
 
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -101,9 +107,12 @@ bool GlRenderer::init() {
                             reinterpret_cast<void*>(offsetof(QuadVertex, color)));
     gl::BindVertexArray(0);
     ensureQuadIndices(256);
+    initBillboards();
 
     m_views.reserve(4);
     m_draws.reserve(512);
+    m_batches.reserve(32);
+    m_billboardVertices.reserve(4 * 1024);
     checkErrors("init");
     return !m_reportedError;
 }
@@ -116,6 +125,31 @@ GlRenderer::~GlRenderer() {
     if (m_quadVao) gl::DeleteVertexArrays(1, &m_quadVao);
     if (m_quadVertices) gl::DeleteBuffers(1, &m_quadVertices);
     if (m_quadIndices) gl::DeleteBuffers(1, &m_quadIndices);
+    if (m_billboardVao) gl::DeleteVertexArrays(1, &m_billboardVao);
+    if (m_billboardBuffer) gl::DeleteBuffers(1, &m_billboardBuffer);
+}
+
+void GlRenderer::initBillboards() {
+    gl::GenVertexArrays(1, &m_billboardVao);
+    gl::GenBuffers(1, &m_billboardBuffer);
+    gl::BindVertexArray(m_billboardVao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m_billboardBuffer);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_quadIndices);
+    constexpr GLsizei stride = sizeof(BillboardVertex);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(BillboardVertex, center)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(BillboardVertex, offset)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(BillboardVertex, color)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(BillboardVertex, uv)));
+    gl::BindVertexArray(0);
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 // --- meshes -----------------------------------------------------------------------------------------

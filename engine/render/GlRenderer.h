@@ -41,6 +41,7 @@ public:
     void beginFrame(const FrameDesc& frame) override;
     void beginView(const ViewDesc& view) override;
     void drawMesh(MeshId mesh, const Mat4& world, const Material& material) override;
+    void drawBillboards(std::span<const Billboard> billboards, const BillboardMaterial& material) override;
     void submitQuad(const Quad2D& quad) override;
     void endFrame() override;
     bool readPixels(Image& out) override;
@@ -52,6 +53,7 @@ public:
 private:
     GlRenderer() = default;
     bool init();
+    void initBillboards();
 
     struct GlMesh {
         GLuint vao = 0;
@@ -70,10 +72,23 @@ private:
         Material material;
         Mat4 world;
     };
+    struct BillboardBatch {
+        BillboardMaterial material;
+        std::uint32_t firstQuad = 0;
+        std::uint32_t quadCount = 0;
+    };
     struct ViewRecord {
         ViewDesc desc;
         std::uint32_t firstDraw = 0;
         std::uint32_t drawCount = 0;
+        std::uint32_t firstBatch = 0;
+        std::uint32_t batchCount = 0;
+    };
+    struct BillboardVertex {
+        Vec3 center;
+        Vec2 offset;
+        Vec2 uv;
+        Rgba8 color;
     };
     struct MeshUniforms {
         GLint viewProjection, world, normalMatrix, color, useVertexColor, texture, lit, toLight, lightColor,
@@ -85,6 +100,8 @@ private:
     void drawBackground();
     void drawView(const ViewRecord& view);
     void drawMeshes(const ViewRecord& view, bool blended);
+    void drawBillboardBatches(const ViewRecord& view);
+    void uploadBillboards();
     void drawQuads();
     void ensureQuadIndices(std::size_t quads);
     void checkErrors(const char* where);
@@ -95,6 +112,8 @@ private:
     GlProgram m_meshProgram;
     GlProgram m_quadProgram;
     GlProgram m_backgroundProgram;
+    GlProgram m_billboardProgram;
+    GLint m_billboardView = -1, m_billboardProjection = -1, m_billboardTexture = -1;
     MeshUniforms m_mesh{};
     GLint m_quadScreenSize = -1, m_quadTexture = -1;
     GLint m_backgroundTop = -1, m_backgroundBottom = -1;
@@ -102,13 +121,17 @@ private:
     GLuint m_whiteTexture = 0;
     GLuint m_emptyVao = 0; // core profile needs a bound VAO even for the buffer-less background
     GLuint m_quadVao = 0, m_quadVertices = 0, m_quadIndices = 0;
-    std::size_t m_quadVertexCapacity = 0; // bytes allocated in m_quadVertices
-    std::size_t m_quadIndexCapacity = 0;  // quads covered by m_quadIndices
+    std::size_t m_quadVertexCapacity = 0;             // bytes allocated in m_quadVertices
+    std::size_t m_quadIndexCapacity = 0;              // quads covered by m_quadIndices
+    GLuint m_billboardVao = 0, m_billboardBuffer = 0; // shares m_quadIndices
+    std::size_t m_billboardCapacity = 0;              // bytes allocated in m_billboardBuffer
     std::vector<std::uint32_t> m_indexScratch;
 
     FrameDesc m_frame;
     std::vector<ViewRecord> m_views;
     std::vector<MeshDraw> m_draws;
+    std::vector<BillboardBatch> m_batches;
+    std::vector<BillboardVertex> m_billboardVertices;
     QuadBatch m_quads;
     bool m_inFrame = false;
     bool m_frameDrawn = false;

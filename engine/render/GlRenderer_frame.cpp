@@ -47,13 +47,16 @@ void GlRenderer::beginFrame(const FrameDesc& frame) {
     m_frame = frame;
     m_views.clear();
     m_draws.clear();
+    m_batches.clear();
+    m_billboardVertices.clear();
     m_quads.clear();
     m_stats = {};
     m_inFrame = true;
 }
 
 void GlRenderer::beginView(const ViewDesc& view) {
-    m_views.push_back({view, static_cast<std::uint32_t>(m_draws.size()), 0});
+    m_views.push_back({view, static_cast<std::uint32_t>(m_draws.size()), 0,
+                       static_cast<std::uint32_t>(m_batches.size()), 0});
     ++m_stats.views;
 }
 
@@ -65,6 +68,30 @@ void GlRenderer::drawMesh(MeshId mesh, const Mat4& world, const Material& materi
     m_draws.push_back({mesh, material, world});
     ++m_views.back().drawCount;
     ++m_stats.meshDraws;
+}
+
+void GlRenderer::drawBillboards(std::span<const Billboard> billboards, const BillboardMaterial& material) {
+    if (billboards.empty()) return;
+    if (m_views.empty() || (material.texture && !m_textures.get(material.texture))) {
+        ++m_stats.skippedDraws;
+        return;
+    }
+    const auto first = static_cast<std::uint32_t>(m_billboardVertices.size() / 4);
+    // Corners in the order of the shared quad indices: top left, top right, bottom right, bottom left.
+    static constexpr Vec2 kCorners[4] = {{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}};
+    static constexpr Vec2 kUvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Billboard& b : billboards) {
+        const float c = std::cos(b.angle) * b.size, s = std::sin(b.angle) * b.size;
+        for (int k = 0; k < 4; ++k) {
+            const Vec2 o = kCorners[k];
+            m_billboardVertices.push_back(
+                {b.position, {o.x * c - o.y * s, o.x * s + o.y * c}, kUvs[k], b.color});
+        }
+    }
+    m_batches.push_back({material, first, static_cast<std::uint32_t>(billboards.size())});
+    ++m_views.back().batchCount;
+    ++m_stats.billboardDraws;
+    m_stats.billboards += static_cast<std::uint32_t>(billboards.size());
 }
 
 void GlRenderer::submitQuad(const Quad2D& quad) {
@@ -92,6 +119,7 @@ void GlRenderer::endFrame() {
     gl::CullFace(GL_BACK);
 
     if (m_frame.gradientBackground) drawBackground();
+    uploadBillboards();
     for (const ViewRecord& view : m_views)
         drawView(view);
     drawQuads();
@@ -128,7 +156,11 @@ void GlRenderer::drawView(const ViewRecord& view) {
         gl::Clear(GL_DEPTH_BUFFER_BIT);
         gl::Disable(GL_SCISSOR_TEST);
     }
-    if (view.drawCount == 0) return;
+    if (view.drawCount == 0 && view.batchCount == 0) return;
+    if (view.drawCount == 0) {
+        drawBillboardBatches(view);
+        return;
+    }
 
     gl::UseProgram(m_meshProgram.id());
     const Mat4 viewProjection = desc.projection * desc.view;
@@ -152,6 +184,46 @@ void GlRenderer::drawView(const ViewRecord& view) {
     gl::DepthFunc(GL_LEQUAL);
     drawMeshes(view, false);
     drawMeshes(view, true);
+    drawBillboardBatches(view);
+    gl::DepthMask(GL_TRUE);
+}
+
+void GlRenderer::uploadBillboards() {
+    if (m_billboardVertices.empty()) return;
+    ensureQuadIndices(m_billboardVertices.size() / 4);
+    const std::size_t bytes = m_billboardVertices.size() * sizeof(BillboardVertex);
+    gl::BindBuffer(GL_ARRAY_BUFFER, m_billboardBuffer);
+    // Orphaned each frame like the 2D quads' store, so the driver never waits on last frame's.
+    if (bytes > m_billboardCapacity) m_billboardCapacity = std::max(bytes, m_billboardCapacity * 2);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_billboardCapacity), nullptr, GL_STREAM_DRAW);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_billboardVertices.data());
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GlRenderer::drawBillboardBatches(const ViewRecord& view) {
+    if (view.batchCount == 0) return;
+    gl::UseProgram(m_billboardProgram.id());
+    gl::UniformMatrix4fv(m_billboardView, 1, GL_FALSE, glm::value_ptr(view.desc.view));
+    gl::UniformMatrix4fv(m_billboardProjection, 1, GL_FALSE, glm::value_ptr(view.desc.projection));
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::BindVertexArray(m_billboardVao);
+    for (std::uint32_t i = view.firstBatch; i < view.firstBatch + view.batchCount; ++i) {
+        const BillboardBatch& batch = m_batches[i];
+        const GLuint texture = textureName(batch.material.texture);
+        if (!texture) {
+            ++m_stats.skippedDraws;
+            continue;
+        }
+        applyBlend(batch.material.blend == BlendMode::Opaque ? BlendMode::Alpha : batch.material.blend);
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_INT,
+                         reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstQuad) * 6 *
+                                                 sizeof(std::uint32_t)));
+        ++m_stats.drawCalls;
+    }
     gl::DepthMask(GL_TRUE);
 }
 

@@ -80,6 +80,35 @@ void main() {
 }
 )";
 
+const char* const billboardVertex = R"(
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in vec2 aOffset;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uView;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    // The corner is offset in eye space, so the square always faces the camera.
+    vec4 eye = uView * vec4(aCenter, 1.0);
+    eye.xy += aOffset;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * eye;
+}
+)";
+
+const char* const billboardFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor * texture(uTexture, vUv);
+}
+)";
+
 const char* const backgroundVertex = R"(
 out float vHeight;
 void main() {

@@ -76,6 +76,16 @@ void NullRenderer::drawMesh(MeshId mesh, const Mat4&, const Material& material) 
     ++m_stats.meshDraws;
 }
 
+void NullRenderer::drawBillboards(std::span<const Billboard> billboards, const BillboardMaterial& material) {
+    if (billboards.empty()) return;
+    if (m_stats.views == 0 || (material.texture && !m_textures.get(material.texture))) {
+        ++m_stats.skippedDraws;
+        return;
+    }
+    ++m_stats.billboardDraws;
+    m_stats.billboards += static_cast<std::uint32_t>(billboards.size());
+}
+
 void NullRenderer::submitQuad(const Quad2D& quad) {
     if (quad.texture && !m_textures.get(quad.texture)) {
         ++m_stats.skippedDraws;

@@ -27,6 +27,7 @@ public:
     void beginFrame(const FrameDesc& frame) override;
     void beginView(const ViewDesc& view) override;
     void drawMesh(MeshId mesh, const Mat4& world, const Material& material) override;
+    void drawBillboards(std::span<const Billboard> billboards, const BillboardMaterial& material) override;
     void submitQuad(const Quad2D& quad) override;
     void endFrame() override;
     bool readPixels(Image& out) override;

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ViewPass.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/World.h"
@@ -64,14 +65,36 @@ void RenderSystem::render3d() {
     if (!main) return;
 
     const Lighting light = lighting();
-    m_renderer.beginView(main->view().viewDesc(light));
+    drawCamera(*main, light);
+    m_overlays.clear();
+    for (Camera* c : Camera::enabledCameras())
+        if (c != main && c->node()->world() == &m_world) m_overlays.push_back(c);
+    // By depth, keeping enabling order among equals; an insertion sort, as std::stable_sort would
+    // take a scratch buffer from the heap every frame for these few cameras.
+    for (std::size_t i = 1; i < m_overlays.size(); ++i)
+        for (std::size_t j = i; j > 0 && m_overlays[j]->depth < m_overlays[j - 1]->depth; --j)
+            std::swap(m_overlays[j], m_overlays[j - 1]);
+    for (const Camera* c : m_overlays)
+        drawCamera(*c, light);
+}
+
+void RenderSystem::drawCamera(const Camera& camera, const Lighting& light) {
+    const CameraView view = camera.view();
+    m_renderer.beginView(view.viewDesc(light));
+    const std::uint32_t mask = camera.cullingMask;
     for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
         SceneNode* n = r->node();
-        if (n->world() != &m_world) continue;
+        if (n->world() != &m_world || !(mask & Camera::layerBit(n->layer()))) continue;
         MeshFilter* f = n->getComponent<MeshFilter>();
         if (!f || !upload(*f)) continue;
         m_renderer.drawMesh(f->gpuMesh, n->localToWorld(), r->material);
     }
+    for (ViewPass* pass : m_passes)
+        pass->drawView(m_renderer, view, mask);
+}
+
+void RenderSystem::removeViewPass(ViewPass* pass) {
+    std::erase(m_passes, pass);
 }
 
 void RenderSystem::endFrame() {

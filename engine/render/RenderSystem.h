@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/UiQuadSubmitter.h"
@@ -10,8 +11,10 @@
 
 namespace engine {
 
+class Camera;
 class MeshFilter;
 class UiDrawList;
+class ViewPass;
 class Window;
 class World;
 
@@ -24,6 +27,9 @@ public:
     void endFrame() override;
 
     Renderer& renderer() { return m_renderer; }
+    /// Drawn into every camera's view after its meshes, in the order added (not owned).
+    void addViewPass(ViewPass* pass) { m_passes.push_back(pass); }
+    void removeViewPass(ViewPass* pass);
     /// The UI's quads, drawn over the 3D at the end of each frame (not owned).
     void setUiDrawList(const UiDrawList* list) { m_uiList = list; }
     /// Writes a PNG of the next frame drawn (before it is presented).
@@ -34,13 +40,16 @@ public:
 private:
     bool upload(MeshFilter& filter);
     Lighting lighting() const;
+    void drawCamera(const Camera& camera, const Lighting& light);
 
     World& m_world;
     Renderer& m_renderer;
     Window* m_window;
     std::shared_ptr<Renderer*> m_link;
     const UiDrawList* m_uiList = nullptr;
-    UiQuadSubmitter m_uiSubmitter; ///< what mesh filters hold to reach the renderer
+    std::vector<ViewPass*> m_passes;
+    std::vector<Camera*> m_overlays; ///< this frame's cameras after the main one (capacity kept)
+    UiQuadSubmitter m_uiSubmitter;   ///< what mesh filters hold to reach the renderer
     std::string m_screenshotPath;
     bool m_screenshotOk = true;
     bool m_frameOpen = false;

@@ -99,10 +99,28 @@ struct Quad2D {
     Rect clip;
 };
 
+/// A camera-facing square in a 3D view (a particle): centred on `position`, `size` world units a
+/// side, turned by `angle` radians in the screen's plane.
+struct Billboard {
+    Vec3 position{0};
+    float size = 1.0f;
+    float angle = 0.0f;
+    Rgba8 color{255, 255, 255, 255};
+};
+
+/// How a batch of billboards is drawn: the texture's colour × the billboard's, blended; billboards
+/// test depth against the view's meshes but do not write it.
+struct BillboardMaterial {
+    TextureId texture; ///< none = white
+    BlendMode blend = BlendMode::Additive;
+};
+
 /// Counters of the current (or, after endFrame, the last) frame.
 struct RenderStats {
     std::uint32_t views = 0;
     std::uint32_t meshDraws = 0;
+    std::uint32_t billboardDraws = 0; ///< batches of billboards (one draw call each)
+    std::uint32_t billboards = 0;
     std::uint32_t quads = 0;
     std::uint32_t drawCalls = 0;    ///< GL draw calls issued (0 for the null renderer)
     std::uint32_t skippedDraws = 0; ///< draws naming a destroyed or unknown resource

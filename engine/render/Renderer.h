@@ -20,14 +20,16 @@ struct NineSliceBorders {
 /// A frame is recorded, then drawn:
 ///
 ///     beginFrame(frame)
-///       beginView(view)  drawMesh(...) ...     — 3D, any number of views, each over the last
+///       beginView(view)  drawMesh(...) drawBillboards(...) ...
+///                                              — 3D, any number of views, each over the last
 ///       drawQuad(...) ...                      — 2D, over all views, in submission order
 ///     endFrame()                               — draws everything into the back buffer
 ///     readPixels(image) / savePng(path)        — optional, the frame just drawn
 ///     (the window then presents)
 ///
 /// Within a view, opaque meshes are drawn first in submission order, then blended ones in submission
-/// order (the caller sorts those back to front when it matters). Resources may be created, updated
+/// order (the caller sorts those back to front when it matters), then the billboard batches in
+/// submission order. Resources may be created, updated
 /// and destroyed at any time outside beginFrame/endFrame and between draws; a draw that names a
 /// destroyed resource, or a mesh drawn before any beginView, is skipped and counted in
 /// stats().skippedDraws. Everything happens on the thread that owns the GL context. Steady-state
@@ -66,6 +68,9 @@ public:
     virtual void beginView(const ViewDesc& view) = 0;
     /// `world` is the mesh's left-handed world matrix (translation, rotation, scale of its node).
     virtual void drawMesh(MeshId mesh, const Mat4& world, const Material& material) = 0;
+    /// One batch of camera-facing squares of the current view, drawn with one draw call. The
+    /// billboards are copied; an empty batch is ignored.
+    virtual void drawBillboards(std::span<const Billboard> billboards, const BillboardMaterial& material) = 0;
     /// A quad in screen pixels (origin top left), over all 3D.
     virtual void submitQuad(const Quad2D& quad) = 0;
     /// Draws what was recorded into the back buffer.

@@ -1,6 +1,8 @@
-// Process-wide requests to and from the platform layer: the frame rate the game asks for, and
-// whether the platform holds the game.
+// Process-wide requests to and from the platform layer: the frame rate the game asks for,
+// whether the platform holds the game, and where the game's files live.
 #pragma once
+
+#include <string>
 
 namespace engine {
 
@@ -18,9 +20,14 @@ public:
     static bool paused() { return s_paused; }
     static void setPaused(bool paused) { s_paused = paused; }
 
+    /// The directory the game may keep files in (set by the host; empty until then).
+    static const std::string& persistentDataPath() { return s_persistentDataPath; }
+    static void setPersistentDataPath(std::string path) { s_persistentDataPath = std::move(path); }
+
 private:
     static inline int s_targetFrameRate = -1;
     static inline bool s_paused = false;
+    static inline std::string s_persistentDataPath;
 };
 
 } // namespace engine

@@ -14,11 +14,19 @@ public:
     }
     static void setDpi(float dpi) { s_dpi = dpi; }
 
+    /// Seconds without input before the screen may dim and sleep; kNeverSleep keeps it awake
+    /// (the windowed backend then holds off the screen saver).
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+    static int sleepTimeout() { return s_sleepTimeout; }
+    static void setSleepTimeout(int seconds) { s_sleepTimeout = seconds; }
+
 private:
     // A portrait phone-sized default, so headless runs lay out like the real thing.
     static inline int s_width = 720;
     static inline int s_height = 1280;
     static inline float s_dpi = 320.0f;
+    static inline int s_sleepTimeout = kSystemSetting;
 };
 
 } // namespace engine

@@ -2,9 +2,15 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+class DustPuffPool;
 
 class RemoveRubble : public engine::Behaviour<RemoveRubble> {
 public:
-    /// Destroys the other object of every collision that begins on this one.
+    engine::Ref<DustPuffPool> m_dust; ///< puffs where the pieces land (optional)
+
+    /// Destroys the other object of every collision that begins on this one, with a puff of dust
+    /// and chips of its colour where it landed.
     void onCollisionEnter(const engine::Collision& collision) override;
 };

@@ -14,6 +14,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/World.h"
 #include "game/ComboEffect.h"
+#include "game/PerfectSparkle.h"
 #include "presentation/Hud.h"
 #include "ui/pages/UITextPopupMenu.h"
 
@@ -47,6 +48,8 @@ bool TheStack::PlaceTile() {
     }
 
     AddComboEffect(tile, rings);
+    if (PerfectSparkle* sparkle = m_perfectEffect.get(); sparkle && rings > 0)
+        sparkle->Play(*tile, tile->position() + Vec3(0, m_fStackHeigh * 0.5f, 0), m_lastColor, m_nCombo);
     const Vec3 placed = tile->localPosition();
     m_fSecondaryPosition = m_bIsMovingOnX ? placed.x : placed.z;
     m_bIsMovingOnX = !m_bIsMovingOnX;

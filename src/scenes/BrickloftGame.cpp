@@ -1,8 +1,6 @@
 // BrickloftGame: every registration the game makes with the engine, and the services it is given.
 #include "scenes/BrickloftGame.h"
 
-#include <cstdint>
-
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/World.h"
 #include "scenes/GamePages.h"
@@ -11,32 +9,20 @@
 #include "scenes/UiScenes.h"
 #include "services/GamesServiceLink.h"
 #include "services/HRemoteCfg.h"
+#include "services/ServicesPlatform.h"
 #include "services/ads/PWAdsHandler.h"
 #include "services/ads/PWChartboostHandler.h"
 #include "services/ads/PWGoogleAdsHandler.h"
+#include "ui/AdLinkToUrlOpener.h"
 #include "ui/PWGameLoader.h"
 #include "ui/pages/UIAdBanner.h"
-#include "ui/pages/UILoseMenu.h"
 
 namespace {
 
-/// Once per run of the game (not per scene): every scene's boot comes through here.
-bool g_remoteDefaultsRegistered = false;
-
-/// What boot does for the services: the remote defaults (the ad settings as the policy holds them
-/// before it loads the stored ones, and the video reward), then the ad policy, which starts both
-/// networks once per process and loads the stored ad settings.
+/// What boot does for the services: the ad policy, which starts both networks once per process
+/// and loads the stored ad settings. The app-services manager of the game scene registers the
+/// remote defaults.
 void createServices() {
-    if (!g_remoteDefaultsRegistered) {
-        g_remoteDefaultsRegistered = true;
-        HRemoteCfg::Initialize({
-            {PWAdsHandler::FiBAdsCfg_I_MAX, std::int64_t{PWAdsHandler::GetIMax()}},
-            {PWAdsHandler::FiBAdsCfg_I_MIN, std::int64_t{PWAdsHandler::GetIMin()}},
-            {PWAdsHandler::FiBAdsCfg_SHOW_CB_I, std::int64_t{PWAdsHandler::GetShowCBI()}},
-            {PWAdsHandler::FiBAdsCfg_SHOW_CB_RV, std::int64_t{PWAdsHandler::GetShowCBRewardedVideo()}},
-            {UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{UILoseMenu::DEFAULT_REWAWRDED}},
-        });
-    }
     PWAdsHandler::Initialize();
 }
 
@@ -47,7 +33,11 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
     PWChartboostHandler::InstallNetwork(services.cachedAds);
     UIAdBanner::InstallSource(services.adBanners);
     PW::GamesServiceLink::Install(services.gamesService);
-    g_remoteDefaultsRegistered = false;
+    PW::ServicesPlatform::Install(services.online);
+    if (services.online && services.online->urls) {
+        m_adLinks = std::make_unique<AdLinkToUrlOpener>(*services.online->urls);
+        AdLinkOpener::Install(m_adLinks.get());
+    }
     PWGameLoader::onCreateServices = createServices;
 
     engine::World& world = loop.world();
@@ -57,7 +47,9 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
 
 BrickloftGame::~BrickloftGame() {
     PWGameLoader::onCreateServices = nullptr;
+    AdLinkOpener::Install(nullptr);
     PW::GamesServiceLink::Install(nullptr);
+    PW::ServicesPlatform::Install(nullptr);
     UIAdBanner::InstallSource(nullptr);
     PWGoogleAdsHandler::InstallNetwork(nullptr);
     PWChartboostHandler::InstallNetwork(nullptr);

@@ -1,7 +1,11 @@
 // The whole game as content of an engine loop: scenes, page templates, sounds, and its services.
 #pragma once
 
+#include <memory>
+
 #include "scenes/GameServices.h"
+
+class AdLinkOpener;
 
 namespace engine {
 class EngineLoop;
@@ -22,4 +26,5 @@ public:
 
 private:
     engine::EngineLoop& m_loop;
+    std::unique_ptr<AdLinkOpener> m_adLinks; ///< taps on ads go to the platform's URL opener
 };

@@ -5,6 +5,7 @@
 #include "scenes/pages/UIAdPageTemplate.h"
 #include "scenes/pages/UIHomeMenuTemplate.h"
 #include "scenes/pages/UIHudMenuTemplate.h"
+#include "scenes/pages/UILeaderboardMenuTemplate.h"
 #include "scenes/pages/UILoseMenuTemplate.h"
 #include "scenes/pages/UIMessageBoxTemplate.h"
 #include "scenes/pages/UIPWMessageBoxTemplate.h"
@@ -27,6 +28,7 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         UIShareMenuTemplate::Build,
         UIPWMessageBoxTemplate::Build,
         UIMessageBoxTemplate::Build,
+        UILeaderboardMenuTemplate::Build,
         UIShopMenuTemplate::Build,
         // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
         UIAdBannerTemplate::Build,

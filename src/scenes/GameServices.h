@@ -9,14 +9,18 @@ class MobileAdsSdk;
 
 namespace PW {
 class GamesServiceLink;
-}
+struct ServicesPlatform;
+} // namespace PW
 
 /// Not owned; each must outlive the BrickloftGame it is handed to. A null entry leaves that service
-/// out: no ad network means no adverts, no games service means the quiet link.
+/// out: no ad network means no adverts, no games-service link means the game's own handler.
 struct GameServices {
     engine::MobileAdsSdk* mobileAds = nullptr;
     engine::CachedAdsSdk* cachedAds = nullptr;
     /// Where the mobile-ads network's banners are; the ad layer draws them (null: no strip).
     engine::AdBannerSource* adBanners = nullptr;
     PW::GamesServiceLink* gamesService = nullptr;
+    /// The online-service backends (games service, app services, URL opener, share sheet); none:
+    /// every online service is offline.
+    const PW::ServicesPlatform* online = nullptr;
 };

@@ -9,13 +9,20 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/ComboEffect.h"
+#include "game/DustPuffPool.h"
+#include "game/PerfectSparkle.h"
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
 #include "game/TowerSkins.h"
+#include "scenes/EffectContent.h"
 #include "scenes/HudCanvas.h"
+#include "scenes/MascotContent.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/SceneDressing.h"
+#include "scenes/TitleLogo.h"
 #include "scenes/sounds/AudioContent.h"
+#include "services/GFiBManager.h"
 
 using engine::Rgba;
 using engine::Rgba8;
@@ -50,7 +57,7 @@ void addLight(engine::World& world, engine::Scene& scene, const char* name, cons
     light->intensity = intensity;
 }
 
-void addCamera(engine::World& world, engine::Scene& scene) {
+engine::Camera* addCamera(engine::World& world, engine::Scene& scene) {
     SceneNode* node = world.createNode("Main Camera", nullptr, &scene);
     node->setTag("MainCamera");
     node->setEulerAngles(kCameraEuler);
@@ -66,6 +73,21 @@ void addCamera(engine::World& world, engine::Scene& scene) {
     camera->gradientBackground = true;
     camera->backgroundTop = IngameScene::SKY_TOP;
     camera->backgroundBottom = IngameScene::SKY_BOTTOM;
+    return camera;
+}
+
+/// The sky variants, the held light colours and the title logo above the tower.
+void addDressing(engine::World& world, engine::Scene& scene, engine::Camera& camera, SceneNode* towerTop) {
+    SceneDressing::AddBackgrounds(world, scene);
+    SceneDressing::AddLighting(world, scene);
+    TitleLogo::Build(world, scene, camera, towerTop);
+}
+
+/// The sparkle of perfect drops, the dust where rubble lands and the mascot on the waiting tile.
+void addEffects(engine::World& world, engine::Scene& scene, TheStack& stack, RemoveRubble& catcher) {
+    stack.m_perfectEffect = EffectContent::AddPerfectSparkle(world, scene);
+    catcher.m_dust = EffectContent::AddDustPuffs(world, scene);
+    MascotContent::Build(world, scene);
 }
 
 SceneNode* addMarker(engine::World& world, engine::Scene& scene, const char* name, float y) {
@@ -117,19 +139,20 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneBackdrop::AddBoot(world, scene);
     // The sound players come first, so the pages find the switches restored when they open.
     PW::AudioContent::AddTo(world, scene);
-    engine::RenderSettings::ambientLight = Rgba(0.52f, 0.50f, 0.58f, 1);
+    engine::RenderSettings::ambientLight = SceneDressing::AMBIENT;
     engine::RenderSettings::hemisphere = 0.18f;
     engine::RenderSettings::rim = 0.10f;
-    addLight(world, scene, "Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, Rgba(1.0f, 0.96f, 0.90f, 1), 0.50f);
-    addLight(world, scene, "Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, Rgba(0.80f, 0.84f, 1.0f, 1), 0.22f);
-    addCamera(world, scene);
+    addLight(world, scene, "Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, SceneDressing::LIGHT01, 0.50f);
+    addLight(world, scene, "Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, SceneDressing::LIGHT02, 0.22f);
+    engine::Camera* camera = addCamera(world, scene);
 
     SceneNode* above = addMarker(world, scene, "AboveLimit", ABOVE_LIMIT_Y);
+    addDressing(world, scene, *camera, above);
     SceneNode* behide = addMarker(world, scene, "BehideLimit", BEHIDE_LIMIT_Y);
 
     SceneNode* catcher = addMarker(world, scene, "RubbleCatcher", CATCHER_Y);
     catcher->addComponent<engine::BoxCollider>()->size = Vec3(80.0f, 1.0f, 80.0f);
-    catcher->addComponent<RemoveRubble>();
+    auto* remover = catcher->addComponent<RemoveRubble>();
 
     ComboEffect* ring = addComboRingTemplate(world, scene);
 
@@ -145,8 +168,11 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     stack->m_pHolder = holder;
     stack->m_prefab = ring;
     HudCanvas::Build(world, scene, *stack);
+    addEffects(world, scene, *stack, *remover);
 
     world.createNode("TapToStart", nullptr, &scene)->addComponent<TapToStart>();
+    // The first one survives scene loads; the ones of later loads remove themselves.
+    world.createNode("AppServices", nullptr, &scene)->addComponent<GFiBManager>();
 }
 
 engine::MeshData IngameScene::ComboRingMesh(float innerHalf, float outerHalf) {

@@ -1,23 +1,17 @@
-// The installed games-service link, quiet by default.
+// The installed games-service link; by default the games-service handler itself.
 #include "services/GamesServiceLink.h"
+
+#include "services/PWGPGSHandler.h"
 
 namespace PW {
 namespace {
 
-class QuietLink : public GamesServiceLink {
-public:
-    void SetDefaultLeaderboardForUI(const std::string&) override {}
-    void TrySilentSignIn() override {}
-    void SubmitLeaderboard(const std::string&, long long) override {}
-};
-
-QuietLink g_quiet;
 GamesServiceLink* g_link = nullptr;
 
 } // namespace
 
 GamesServiceLink& GamesServiceLink::Current() {
-    return g_link ? *g_link : g_quiet;
+    return g_link ? *g_link : *PWGPGSHandler::Instance();
 }
 void GamesServiceLink::Install(GamesServiceLink* link) {
     g_link = link;

@@ -11,9 +11,9 @@ public:
     /// The leaderboard the service's leaderboard screen opens on.
     virtual void SetDefaultLeaderboardForUI(const std::string& leaderboardId) = 0;
     virtual void TrySilentSignIn() = 0;
-    virtual void SubmitLeaderboard(const std::string& leaderboardId, long long score) = 0;
+    virtual void SubmitLeaderboard(const std::string& leaderboardId, int score) = 0;
 
-    /// The installed link (not owned); a quiet one that does nothing until a service is installed.
+    /// The installed link (not owned), else the games-service handler.
     static GamesServiceLink& Current();
     static void Install(GamesServiceLink* link);
 };

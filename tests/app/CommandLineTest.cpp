@@ -65,12 +65,26 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         {{"--data-dir", ""}, "--data-dir needs a folder, got an empty value"},
         {{"--screenshot", ""}, "--screenshot needs a file name"},
         {{"--fly"}, "unknown flag '--fly'"},
+        {{"--remote-config"}, "needs a value"},
+        {{"--remote-config", "ftp://h/c.json"}, "http, https or file"},
+        {{"--remote-config", "config.json"}, "http, https or file"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(parse(c.args, error)) << c.args[0];
         EXPECT_NE(error.find(c.errorMentions), std::string::npos)
             << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "") << ": " << error;
+    }
+}
+
+TEST(CommandLineTest, RemoteConfigurationComesFromAWebAddressOrALocalFile) {
+    std::string error;
+    EXPECT_TRUE(parse({}, error)->remoteConfig.empty()) << "none by default";
+    for (const char* url : {"https://example.com/brickloft.json", "http://127.0.0.1:8080/c.json",
+                            "file:///home/me/brickloft.json"}) {
+        const auto cl = parse({"--remote-config", url}, error);
+        ASSERT_TRUE(cl) << url << ": " << error;
+        EXPECT_EQ(cl->remoteConfig, url);
     }
 }
 
@@ -106,8 +120,9 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--version", "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
+          "--screenshot", "--data-dir", "--remote-config", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

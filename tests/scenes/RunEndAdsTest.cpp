@@ -130,6 +130,23 @@ TEST_F(RunEndAds, BotTakesTheVideoOnTheLosePageAndIsPaidOnce) {
     EXPECT_EQ(closer->OffersTaken(), 1) << "one video per showing";
 }
 
+TEST_F(RunEndAds, LearnMoreOnTheVideoOpensItsLinkAndTheVideoStillPays) {
+    closer->m_fTakeVideoChance = 1.0f;
+    ASSERT_TRUE(runUntil([] { return PWAdsHandler::Instance()->IsRewardBasedVideoLoaded(); }));
+    loseARun();
+    ASSERT_TRUE(runUntil([&] { return adPage()->presenting(); })) << "the bot tapped the offer";
+    ASSERT_NE(adPage()->Current().creative, nullptr);
+    const std::string link = adPage()->Current().creative->link;
+    ASSERT_FALSE(link.empty());
+    EXPECT_TRUE(adPage()->Click()) << "LEARN MORE";
+    ASSERT_EQ(host.urls.opened.size(), 1u) << "through the platform's URL opener";
+    EXPECT_EQ(host.urls.opened.front(), link);
+    EXPECT_TRUE(adPage()->presenting()) << "the video goes on behind the link";
+    ASSERT_TRUE(runUntil([&] { return !adPage()->presenting(); }, 2000));
+    ASSERT_TRUE(runUntil([&] { return !lose()->m_waittingForVideo; }));
+    EXPECT_EQ(lose()->RewardsPaid(), 1);
+}
+
 TEST_F(RunEndAds, FromTheFifthLaunchTheRatePromptTakesTheLosePagesPlaceAndLeadsToIt) {
     closer->m_fTakeVideoChance = 0.0f;
     host.tick(); // the storage has counted this launch

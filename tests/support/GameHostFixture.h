@@ -1,11 +1,17 @@
 // The shipped game for whole-game tests: the one game host, headless, with test backends.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
+#include <string>
 #include <typeinfo>
 
 #include "GameHost.h"
 #include "engine/host/App.h"
+#include "engine/platform/RecordingUrlOpener.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
@@ -26,16 +32,42 @@ inline CommandLine headlessOptions() {
     return options;
 }
 
-/// Owns what a test brings (an in-memory store, a recording games service, a log capture) and the
-/// host running the game on them. The game starts as a player's does, on the logo scene.
+/// A data folder of the test's own, removed with it: nothing a test does lands in the player's
+/// real folder (the leaderboard and analytics files live there).
+class ScratchDataDir {
+public:
+    ScratchDataDir() {
+        static int made = 0;
+        m_path = std::filesystem::path(::testing::TempDir()) /
+                 ("brickloft_host_" + std::to_string(getpid()) + "_" + std::to_string(++made));
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~ScratchDataDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchDataDir(const ScratchDataDir&) = delete;
+    ScratchDataDir& operator=(const ScratchDataDir&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+/// Owns what a test brings (an in-memory store, a recording games service, a recording URL opener,
+/// a scratch data folder, a log capture) and the host running the game on them. The game starts as
+/// a player's does, on the logo scene.
 class GameHostFixture {
 public:
     engine::LogCapture log;
     engine::MemoryPreferenceStore prefs;
     test::RecordingGamesService games;
+    engine::RecordingUrlOpener urls;
+    ScratchDataDir data;
 
     explicit GameHostFixture(const CommandLine& options = headlessOptions(), GameHost::Backends backends = {})
-        : m_host(options, withTestBackends(backends)) {}
+        : m_host(withScratchData(options), withTestBackends(backends)) {}
 
     GameHost& host() { return m_host; }
     engine::World& world() { return m_host.world(); }
@@ -78,7 +110,12 @@ private:
     GameHost::Backends withTestBackends(GameHost::Backends backends) {
         if (!backends.prefs) backends.prefs = &prefs;
         if (!backends.gamesService) backends.gamesService = &games;
+        if (!backends.urlOpener) backends.urlOpener = &urls;
         return backends;
+    }
+    CommandLine withScratchData(CommandLine options) const {
+        if (options.dataDir.empty()) options.dataDir = data.path().string();
+        return options;
     }
 
     GameHost m_host;

@@ -15,7 +15,7 @@ public:
     ~RecordingGamesService() override { Install(nullptr); }
     void SetDefaultLeaderboardForUI(const std::string& id) override { calls.push_back("default:" + id); }
     void TrySilentSignIn() override { calls.push_back("silent"); }
-    void SubmitLeaderboard(const std::string& id, long long score) override {
+    void SubmitLeaderboard(const std::string& id, int score) override {
         calls.push_back("submit:" + id + "=" + std::to_string(score));
     }
 };

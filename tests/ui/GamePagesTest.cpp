@@ -12,6 +12,8 @@
 #include "engine/ui/UiText.h"
 #include "game/GameTestSupport.h"
 #include "scenes/GamePages.h"
+#include "services/PWHelper.h"
+#include "support/TestServicesPlatform.h"
 #include "ui/UIScalePop.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIHudMenu.h"
@@ -27,6 +29,7 @@ namespace {
 class GamePagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        h.app.addSystem(&services.pump);
         PlayerPrefs::Install(&prefs);
         SoundManager::ON = MusicHandler::ON = true;
         sounds = h.world.createNode("Sounds")->addComponent<game_test::RecordingSounds>();
@@ -64,6 +67,7 @@ protected:
 
     LogCapture log;
     MemoryPreferenceStore prefs;
+    test::TestServicesPlatform services;
     gametest::GameUiHarness h{GamePages::All()};
     game_test::RecordingSounds* sounds = nullptr;
     TheStack* stack = nullptr;
@@ -170,25 +174,25 @@ TEST_F(GamePagesTest, TheSoundCycleFromEveryState) {
     }
 }
 
-TEST_F(GamePagesTest, TheWaysOutCallTheHelperWithAClickEach) {
+TEST_F(GamePagesTest, TheWaysOutReachTheOutsideWorldWithAClickEach) {
     showHome();
     openBar();
     const int before = sounds->clicks;
-    struct Way {
-        const char* button;
-        const char* logged;
-    };
-    const Way ways[] = {{"RateButton", "PWHelper.RateUs"},
-                        {"MoreGamesButton", "PWHelper.MoreGames"},
-                        {"FBButton", "PWHelper.LikeFacebook"},
-                        {"InviteButton",
-                         "PWHelper.Invite: Brickloft | Hardest Tap Game [Pexwood Games] | Get high score and "
-                         "compete with your friends!!! | Download it for FREE | "
-                         "https://play.google.com/store/apps/details?id=com.pexwood.brickloft"}};
-    for (const Way& w : ways) {
-        click(home, w.button);
-        EXPECT_TRUE(log.contains(w.logged, LogLevel::Info)) << w.button;
-    }
+    click(home, "RateButton");
+    click(home, "MoreGamesButton");
+    click(home, "FBButton");
+    EXPECT_EQ(services.urls.opened,
+              (std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.pexwood.brickloft",
+                                        PW::PWHelper::PEXWOOD_LINK, PW::PWHelper::FACEBOOK_URL}));
+    click(home, "InviteButton");
+    EXPECT_EQ(services.clipboard.text(),
+              "Brickloft | Hardest Tap Game [Pexwood Games]\n"
+              "Get high score and compete with your friends!!!\n"
+              "Download it for FREE\n"
+              "https://play.google.com/store/apps/details?id=com.pexwood.brickloft");
+    services.settle();
+    h.frames(2);
+    EXPECT_TRUE(log.contains("SendInvite: 1 Invites sent successfully.", LogLevel::Info));
     EXPECT_EQ(sounds->clicks - before, 4);
     EXPECT_FALSE(stack->m_bStarted);
 }

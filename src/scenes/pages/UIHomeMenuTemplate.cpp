@@ -1,5 +1,5 @@
-// UIHomeMenuTemplate: a light backdrop (the tower stays in view), the header and the shop button pinned
-// to the top and the button row pinned to the bottom.
+// UIHomeMenuTemplate: a light backdrop (the tower and the 3D title logo above it stay in view), the
+// prompt with the best score below it, and the button row pinned to the bottom.
 #include "scenes/pages/UIHomeMenuTemplate.h"
 
 #include "engine/scene/SceneNode.h"
@@ -22,17 +22,6 @@ using engine::Vec2;
 
 namespace {
 
-void addHeader(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* header =
-        PageKit::Anchored(b, page.node(), "Header", {0.5f, 1}, {0.5f, 1}, {0, -12}, {720, 480});
-    engine::UiText* title = nullptr;
-    PageKit::ShadowedLabel(b, header, "Title", "BRICKLOFT", 108, {0, 60}, {700, 140}, PageKit::kWhite,
-                           &title);
-    b.Label(header, "Tagline", "stack it high", 36, {0, -26}, {600, 56}, PageKit::kMist);
-    b.Panel(header, "BestPill", {0, -100}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
-    page.m_bestText = b.Label(header, "Best", "BEST 0", 32, {0, -100}, {260, 68}, PageKit::kWhite, true);
-}
-
 /// The way to the coin shop, in the top-right corner across from the coin counter.
 void addShopButton(UiBuilder& b, UIHomeMenu& page) {
     SceneNode* corner =
@@ -40,11 +29,16 @@ void addShopButton(UiBuilder& b, UIHomeMenu& page) {
     b.Button(corner, "ShopButton", "SHOP", {0, 0}, {176, 72}, PageKit::kOrange, PageKit::kWhite, 34);
 }
 
+/// The title is the 3D logo of the game scene, in the band above the tower; the page keeps that
+/// band clear and shows the best score under the prompt.
 void addPrompt(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* prompt = b.Rect(page.node(), "Prompt", {0, -330}, {440, 96});
+    SceneNode* prompt = b.Rect(page.node(), "Prompt", {0, -300}, {440, 96});
     b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
     b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {440, 96}, PageKit::kWhite, true);
     prompt->addComponent<UIBreathe>();
+    SceneNode* best = b.Rect(page.node(), "BestScore", {0, -400}, {260, 68});
+    b.Panel(best, "BestPill", {0, 0}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
+    page.m_bestText = b.Label(best, "Best", "BEST 0", 32, {0, 0}, {260, 68}, PageKit::kWhite, true);
 }
 
 /// The bar with the ways out; it slides out to the right of the settings button.
@@ -111,7 +105,6 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     auto* page = PageTemplate::Create<UIHomeMenu>(world, folder, "UIHomeMenu", 0.22f);
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    addHeader(b, *page);
     addShopButton(b, *page);
     addPrompt(b, *page);
     addButtonRow(b, *page);

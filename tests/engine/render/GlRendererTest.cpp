@@ -168,5 +168,69 @@ TEST(GlRenderer, DrawsCubeAndQuadsOffscreenAndSavesPng) {
     renderer.reset();
 }
 
+TEST(GlRenderer, EachBillboardBatchIsOneDrawFacingTheCameraBehindNearerMeshes) {
+    WindowConfig config;
+    config.width = width;
+    config.height = height;
+    config.hidden = true;
+    config.highDpi = false;
+    config.msaaSamples = 0;
+    auto window = Window::create(config);
+    if (!window) GTEST_SKIP() << "no GL context on this video driver (SDL_VIDEODRIVER=offscreen expected)";
+    auto renderer = GlRenderer::create();
+    ASSERT_NE(renderer, nullptr);
+
+    // A camera turned about Y and tilted down: a billboard must still show as an upright square.
+    CameraView camera;
+    camera.setViewport({0, 0, width, height});
+    camera.setOrthographic(2.0f, 0.1f, 100.0f);
+    const Quat turn = quatFromEuler({30, 45, 0});
+    camera.setPose(turn * Vec3(0, 0, -10), turn);
+    const MeshId cube = renderer->createMesh(frontRedBackBlueCube());
+
+    FrameDesc frame;
+    frame.width = width;
+    frame.height = height;
+    frame.clearColor = {0, 0, 0, 1};
+    renderer->beginFrame(frame);
+    Lighting unlit;
+    renderer->beginView(camera.viewDesc(unlit));
+    // A small cube in front of the right square hides its middle.
+    const Vec3 right = turn * Vec3(1, 0, 0), toCamera = turn * Vec3(0, 0, -1);
+    Material flat;
+    flat.lit = false;
+    renderer->drawMesh(cube, glm::scale(glm::translate(Mat4(1), right + toCamera * 2.0f), Vec3(0.3f)), flat);
+    const Billboard white[] = {{-right, 1.0f, 0.0f, {255, 255, 255, 255}}};
+    const Billboard magenta[] = {{right, 1.0f, 0.7f, {255, 0, 255, 255}},
+                                 {Vec3(0, 1.5f, 0), 0.2f, 0, {255, 0, 255, 255}}};
+    renderer->drawBillboards(white, {TextureId{}, BlendMode::Additive});
+    renderer->drawBillboards(magenta, {TextureId{}, BlendMode::Alpha});
+    renderer->drawBillboards({}, {TextureId{}, BlendMode::Additive});
+    renderer->endFrame();
+    EXPECT_EQ(renderer->stats().billboardDraws, 2u) << "the empty batch is ignored";
+    EXPECT_EQ(renderer->stats().billboards, 3u);
+    EXPECT_EQ(renderer->stats().drawCalls, 1u + 2u) << "the cube, then one draw per batch";
+
+    Image image;
+    ASSERT_TRUE(renderer->readPixels(image));
+    const auto at = [&](const Vec3& world) {
+        const Vec3 s = camera.worldToScreen(world);
+        return image.at(static_cast<int>(s.x), height - 1 - static_cast<int>(s.y));
+    };
+    // One world unit is height / 4 pixels; the white square's corners stay inside its upright
+    // bounds whatever the camera's turn.
+    EXPECT_TRUE(near(at(-right), {255, 255, 255, 255}, 3));
+    const Vec3 up = turn * Vec3(0, 1, 0);
+    EXPECT_TRUE(near(at(-right + up * 0.4f + right * 0.4f), {255, 255, 255, 255}, 3))
+        << "a camera-facing square";
+    EXPECT_TRUE(near(at(-right + up * 0.6f), {0, 0, 0, 255}, 3)) << "and no larger";
+    const Rgba8 hidden = at(right);
+    EXPECT_FALSE(near(hidden, {255, 0, 255, 255}, 40)) << "the nearer cube hides the magenta square's middle";
+    EXPECT_GT(hidden.r + hidden.g, 200) << "it shows the cube";
+    EXPECT_TRUE(near(at(right + up * 0.45f), {255, 0, 255, 255}, 3)) << "around the cube, the square shows";
+    renderer->destroyMesh(cube);
+    renderer.reset();
+}
+
 } // namespace
 } // namespace engine

@@ -80,3 +80,28 @@ TEST(RenderSystem, ADestroyedMeshFilterFreesItsGpuMesh) {
     f.frame();
     EXPECT_EQ(f.renderer.stats().meshDraws, 0u);
 }
+
+TEST(RenderSystem, EachCameraShowsTheLayersOfItsMaskOverTheMainOne) {
+    Fixture f;
+    engine::SceneNode* mainNode = f.world.createNode("main");
+    mainNode->setTag("MainCamera");
+    auto* main = mainNode->addComponent<engine::Camera>();
+    f.cube("scene");
+    engine::SceneNode* overlayOnly = f.cube("logo");
+    overlayOnly->setLayer(8);
+    f.frame();
+    EXPECT_EQ(f.renderer.stats().views, 1u);
+    EXPECT_EQ(f.renderer.stats().meshDraws, 2u) << "the default mask shows every layer";
+
+    main->cullingMask &= ~engine::Camera::layerBit(8);
+    auto* overlay = f.world.createNode("overlay")->addComponent<engine::Camera>();
+    overlay->depth = 1;
+    overlay->cullingMask = engine::Camera::layerBit(8);
+    f.frame();
+    EXPECT_EQ(f.renderer.stats().views, 2u);
+    EXPECT_EQ(f.renderer.stats().meshDraws, 2u) << "each mesh in exactly one view";
+
+    overlay->cullingMask = 0;
+    f.frame();
+    EXPECT_EQ(f.renderer.stats().meshDraws, 1u) << "the logo layer is shown by no camera";
+}

@@ -134,9 +134,9 @@ TEST_F(AdPageTest, TheAdPageTakesEveryTapWhileOnScreen) {
     open<UILoseMenu>();
     ASSERT_TRUE(present(request(AdFormat::Interstitial, 5.0f, 2.0f)));
     h.frames(40);
-    const int before = PW::PWGPGSHandler::Instance()->LeaderboardUIRequests();
     tap(page<UILoseMenu>(), "LeaderboardButton"); // under the ad
-    EXPECT_EQ(PW::PWGPGSHandler::Instance()->LeaderboardUIRequests(), before);
+    EXPECT_EQ(services.games.interactiveSignIns, 0);
+    EXPECT_EQ(services.games.leaderboardScreens, 0);
 }
 
 TEST(AdPageRelayTest, WithoutAPageAdsAreTurnedAway) {

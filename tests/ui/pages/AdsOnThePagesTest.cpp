@@ -102,9 +102,11 @@ TEST_P(RefusedOnTheLosePage, EndsInOneFailureAndTheLosePageStaysUsable) {
     }
     server.setOnline(true);
     h.frames(40);
-    const int before = PW::PWGPGSHandler::Instance()->LeaderboardUIRequests();
+    PW::PWGPGSHandler* games = PW::PWGPGSHandler::Instance();
+    ASSERT_FALSE(games->m_bShowLeaderboardUI);
     tap(lose(), "LeaderboardButton");
-    EXPECT_EQ(PW::PWGPGSHandler::Instance()->LeaderboardUIRequests(), before + 1);
+    EXPECT_TRUE(games->m_bShowLeaderboardUI) << "the leaderboard asked for, behind a sign-in";
+    EXPECT_TRUE(games->Authenticating());
     if (c.refusal != Refusal::NoAdPage && c.video) {
         tap(lose(), "ReviveButton");
         ASSERT_TRUE(runUntil([&] { return adPage()->presenting(); })) << "the same video shows now";

@@ -12,6 +12,7 @@
 #include "scenes/SceneBackdrop.h"
 #include "services/PWGPGSHandler.h"
 #include "services/PWHelper.h"
+#include "ui/pages/UITextPopupMenu.h"
 
 using namespace pagestest;
 
@@ -193,19 +194,30 @@ TEST_F(LoseMenuTest, ShareHidesTheBannerAndInvitesWithTheAppTexts) {
     engine::LogCapture log;
     tap(lose(), "ShareButton");
     EXPECT_EQ(banner.hideCount(), hidesBefore + 1);
-    EXPECT_TRUE(log.contains(std::string("PWHelper.Invite: ") + Info::AppInfo::APP_NAME + " | " +
-                                 Info::AppInfo::INVITE_MESSAGE + " | " + Info::AppInfo::INVITE_ACTION +
-                                 " | " + Info::AppInfo::INVITE_LINK,
-                             engine::LogLevel::Info));
+    const std::string copied = services.clipboard.text();
+    EXPECT_EQ(copied, std::string(Info::AppInfo::APP_NAME) + "\n" + Info::AppInfo::INVITE_MESSAGE + "\n" +
+                          Info::AppInfo::INVITE_ACTION + "\n" + Info::AppInfo::INVITE_LINK);
+    services.settle();
+    h.frames(2);
+    EXPECT_TRUE(log.contains("SendInvite: 1 Invites sent successfully.", engine::LogLevel::Info));
+    ASSERT_NE(UITextPopupMenu::instance.get(), nullptr);
+    EXPECT_EQ(text(UITextPopupMenu::instance->m_popupText), engine::ClipboardShareSheet::kCopied);
     EXPECT_TRUE(lose()->IsEnabled()) << "the page stays";
 }
 
-TEST_F(LoseMenuTest, LeaderboardButtonAsksForTheLeaderboardScreen) {
+TEST_F(LoseMenuTest, LeaderboardButtonSignsInFirstThenAsksForTheLeaderboardScreen) {
     open<UILoseMenu>();
-    const int before = PW::PWGPGSHandler::Instance()->LeaderboardUIRequests();
     tap(lose(), "LeaderboardButton");
-    EXPECT_EQ(PW::PWGPGSHandler::Instance()->LeaderboardUIRequests(), before + 1);
+    EXPECT_EQ(services.games.interactiveSignIns, 1);
+    EXPECT_EQ(services.games.leaderboardScreens, 0) << "not before the sign-in has ended";
+    ASSERT_TRUE(services.games.finishSignIn(true));
+    h.frames();
+    EXPECT_EQ(services.games.leaderboardScreens, 1);
     EXPECT_TRUE(lose()->IsEnabled());
+
+    tap(lose(), "LeaderboardButton");
+    EXPECT_EQ(services.games.interactiveSignIns, 1) << "signed in now: straight to the screen";
+    EXPECT_EQ(services.games.leaderboardScreens, 2);
 }
 
 TEST_F(LoseMenuTest, ScreenshotShowsTheCardTheOfferAndTheButtons) {
@@ -234,6 +246,29 @@ TEST_F(LoseMenuTest, ScreenshotShowsTheCardTheOfferAndTheButtons) {
     const engine::Rgba8 rank = shot.pixel(360 + 165 + 55, 640 + 420);
     EXPECT_GT(rank.r, 220);
     EXPECT_LT(rank.g, 120) << "the coral leaderboard button";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LoseMenuTest, AFetchedRewardIsClampedWhenThePageOpens) {
+    services.serveRemoteConfig(R"({"VIDEO_REWARDED_COINS": 1000})");
+    HRemoteCfg::FetchData();
+    h.frames(2); // delivered, handed over, completed
+    ASSERT_FALSE(HRemoteCfg::IsPending);
+    ASSERT_EQ(HRemoteCfg::GetInt(UILoseMenu::VIDEO_REWARDED_COINS), 1000);
+    open<UILoseMenu>();
+    EXPECT_EQ(lose()->m_rewardedCoins, 500);
+}
+
+TEST_F(LoseMenuTest, AFetchStillRunningKeepsThePagesOwnReward) {
+    HRemoteCfg::Initialize({{UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{200}}});
+    HRemoteCfg::FetchData(); // nobody answers
+    h.frames(2);
+    ASSERT_TRUE(HRemoteCfg::IsPending);
+    open<UILoseMenu>();
+    EXPECT_EQ(lose()->m_rewardedCoins, 35);
 }
 
 } // namespace

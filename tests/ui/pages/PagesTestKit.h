@@ -11,6 +11,7 @@
 #include "services/HRemoteCfg.h"
 #include "services/ads/PWAdsHandler.h"
 #include "support/AdsTestSupport.h"
+#include "support/TestServicesPlatform.h"
 #include "ui/pages/UILoseMenu.h"
 
 namespace pagestest {
@@ -22,6 +23,8 @@ class PagesTest : public adstest::AdsTest {
 protected:
     void SetUp() override {
         adstest::AdsTest::SetUp();
+        h.app.addSystem(&services.webSystem);
+        h.app.addSystem(&services.pump);
         HRemoteCfg::IsPending = false;
         HRemoteCfg::Initialize({{UILoseMenu::VIDEO_REWARDED_COINS, std::int64_t{35}}});
         h.world.registerScene(UILoseMenu::GAME_SCENE, [](engine::World& w, engine::Scene& scene) {
@@ -62,6 +65,8 @@ protected:
         return label ? label->text() : "<none>";
     }
 
+    /// Before the harness: the loop holds its systems, and the world goes first.
+    test::TestServicesPlatform services;
     gametest::GameUiHarness h{GamePages::All()};
     UIHandler* handler = nullptr;
     UserStorage* storage = nullptr;

@@ -5,6 +5,7 @@
 #include "core/PrefKeys.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "services/PWHelper.h"
 #include "ui/pages/UIPWRateMenu.h"
 #include "ui/pages/UIRateMenu.h"
 
@@ -58,9 +59,8 @@ TEST_F(RateMenuTest, RatingOpensTheStoreRemembersItAndSkipsTheNextInterstitial) 
     ASSERT_EQ(PWAdsHandler::InterstitialsShown(), 0);
 
     open<UIRateMenu>();
-    engine::LogCapture log;
     tap(page<UIRateMenu>(), "RateButton");
-    EXPECT_TRUE(log.contains("PWHelper.RateUs", engine::LogLevel::Info));
+    EXPECT_EQ(services.urls.opened, std::vector<std::string>{PW::PWHelper::GetAppLink()});
     expectOnTheLosePage();
     EXPECT_TRUE(storage->m_bRated);
     EXPECT_EQ(PlayerPrefs::GetInt(PrefKeys::RATE_GAME, 0), 1);

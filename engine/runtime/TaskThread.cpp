@@ -1,17 +1,17 @@
-// Timer queue thread of the local ad networks.
-#include "engine/platform/ads/desktop/AdEventThread.h"
+// The timer-queue thread.
+#include "engine/runtime/TaskThread.h"
 
 #include <algorithm>
 
 namespace engine {
 
-AdEventThread::AdEventThread() : m_thread([this] { loop(); }), m_id(m_thread.get_id()) {}
+TaskThread::TaskThread() : m_thread([this] { loop(); }), m_id(m_thread.get_id()) {}
 
-AdEventThread::~AdEventThread() {
+TaskThread::~TaskThread() {
     stop();
 }
 
-void AdEventThread::stop() {
+void TaskThread::stop() {
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -20,11 +20,11 @@ void AdEventThread::stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-bool AdEventThread::later(const Task& a, const Task& b) {
+bool TaskThread::later(const Task& a, const Task& b) {
     return a.due != b.due ? a.due > b.due : a.order > b.order;
 }
 
-void AdEventThread::postAfter(Clock::duration delay, std::function<void()> task) {
+void TaskThread::postAfter(Clock::duration delay, std::function<void()> task) {
     if (!task) return;
     const Clock::time_point due = Clock::now() + std::max(delay, Clock::duration::zero());
     {
@@ -36,17 +36,17 @@ void AdEventThread::postAfter(Clock::duration delay, std::function<void()> task)
     m_wake.notify_all();
 }
 
-std::size_t AdEventThread::pending() const {
+std::size_t TaskThread::pending() const {
     std::lock_guard lock(m_mutex);
     return m_tasks.size() + (m_running ? 1 : 0);
 }
 
-bool AdEventThread::waitIdle(Clock::duration timeout) const {
+bool TaskThread::waitIdle(Clock::duration timeout) const {
     std::unique_lock lock(m_mutex);
     return m_idle.wait_for(lock, timeout, [this] { return m_tasks.empty() && !m_running; });
 }
 
-void AdEventThread::loop() {
+void TaskThread::loop() {
     std::unique_lock lock(m_mutex);
     while (!m_stopping) {
         if (m_tasks.empty()) {

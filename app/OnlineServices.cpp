@@ -1,0 +1,107 @@
+// OnlineServices: which desktop backend stands for which platform service, and their settings.
+#include "OnlineServices.h"
+
+#include "engine/host/EngineLoop.h"
+#include "engine/net/CurlWebRequests.h"
+#include "engine/net/UrlScheme.h"
+#include "engine/net/WebRequestSystem.h"
+#include "engine/platform/ClipboardShareSheet.h"
+#include "engine/platform/DesktopReachability.h"
+#include "engine/platform/MemoryClipboard.h"
+#include "engine/platform/SdlClipboard.h"
+#include "engine/platform/XdgUrlOpener.h"
+#include "engine/platform/appservices/DesktopAppServicesCore.h"
+#include "engine/platform/appservices/DesktopRemoteConfig.h"
+#include "engine/platform/appservices/JsonLinesAnalytics.h"
+#include "engine/platform/appservices/LocalInvites.h"
+#include "engine/platform/appservices/LocalMessaging.h"
+#include "engine/platform/games/DesktopGamesService.h"
+#include "engine/runtime/InboxPump.h"
+#include "ui/LeaderboardPageRelay.h"
+#include "ui/ShareConfirmation.h"
+
+namespace {
+
+/// The board a new player finds, like an arcade cabinet's table: something to climb.
+engine::DesktopGamesSettings gamesSettings(const std::filesystem::path& dataDir) {
+    engine::DesktopGamesSettings s;
+    s.database = dataDir / "games.sqlite3";
+    s.houseScores = {{"PEXWOOD", 60}, {"BRICKS", 45}, {"LOFTY", 35}, {"TOWER", 25},
+                     {"STACKER", 18}, {"TAPPER", 12}, {"BLOCKY", 7}, {"ROOKIE", 3}};
+    return s;
+}
+
+engine::DesktopRemoteConfigSettings remoteSettings(const CommandLine& options) {
+    engine::DesktopRemoteConfigSettings s;
+    s.url = options.remoteConfig;
+    // Named on the command line by the player: a local file is what they meant.
+    s.allowFile = engine::UrlScheme::of(options.remoteConfig) == "file";
+    return s;
+}
+
+} // namespace
+
+struct OnlineServices::Parts {
+    engine::InboxPump pump;
+    std::unique_ptr<engine::CurlWebRequests> ownWeb;
+    engine::WebRequests* web;
+    engine::WebRequestSystem webSystem;
+    LeaderboardPageRelay leaderboardScreen;
+    std::unique_ptr<engine::DesktopGamesService> ownGames;
+    engine::GamesService* games;
+    engine::DesktopAppServicesCore core;
+    engine::DesktopRemoteConfig remote;
+    engine::JsonLinesAnalytics analytics;
+    std::unique_ptr<engine::Clipboard> ownClipboard;
+    engine::Clipboard* clipboard;
+    engine::ClipboardShareSheet sheet;
+    engine::LocalInvites invites;
+    engine::LocalMessaging messaging;
+    std::unique_ptr<engine::XdgUrlOpener> ownUrls;
+    engine::UrlOpener* urls;
+    engine::DesktopReachability reachability;
+
+    Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given)
+        : ownWeb(given.webRequests ? nullptr : std::make_unique<engine::CurlWebRequests>()),
+          web(given.webRequests ? given.webRequests : ownWeb.get()), webSystem(*web),
+          ownGames(given.gamesService ? nullptr
+                                      : std::make_unique<engine::DesktopGamesService>(
+                                            gamesSettings(dataDir), leaderboardScreen, pump.inbox())),
+          games(given.gamesService ? given.gamesService : ownGames.get()), core(dataDir),
+          remote(web, remoteSettings(options)), analytics(dataDir / "analytics.jsonl"),
+          ownClipboard(given.clipboard ? nullptr
+                       : windowed      ? std::unique_ptr<engine::Clipboard>(new engine::SdlClipboard())
+                                       : std::unique_ptr<engine::Clipboard>(new engine::MemoryClipboard())),
+          clipboard(given.clipboard ? given.clipboard : ownClipboard.get()),
+          sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }), invites(sheet),
+          ownUrls(given.urlOpener ? nullptr : std::make_unique<engine::XdgUrlOpener>()),
+          urls(given.urlOpener ? given.urlOpener : ownUrls.get()) {}
+};
+
+OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir,
+                               bool windowed, const Given& given)
+    : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given)) {
+    Parts& p = *m_parts;
+    m_platform.games = p.games;
+    m_platform.appCore = &p.core;
+    m_platform.remoteConfig = &p.remote;
+    m_platform.analytics = &p.analytics;
+    m_platform.invites = &p.invites;
+    m_platform.messaging = &p.messaging;
+    m_platform.urls = p.urls;
+    m_platform.share = &p.sheet;
+    m_platform.reachability = &p.reachability;
+    m_platform.mainThread = p.pump.inbox();
+}
+
+OnlineServices::~OnlineServices() = default;
+
+void OnlineServices::addTo(engine::EngineLoop& loop) {
+    loop.addSystem(m_parts->webSystem);
+    loop.addSystem(m_parts->pump);
+}
+
+void OnlineServices::removeFrom(engine::EngineLoop& loop) {
+    loop.removeSystem(m_parts->pump);
+    loop.removeSystem(m_parts->webSystem);
+}

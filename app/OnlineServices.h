@@ -1,0 +1,47 @@
+// The online-service backends of the shipped game: web requests, the games service and the app
+// services as this desktop provides them, and the two engine systems that drive them.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "CommandLine.h"
+#include "services/ServicesPlatform.h"
+
+namespace engine {
+class Clipboard;
+class EngineLoop;
+class GamesService;
+class UrlOpener;
+class WebRequests;
+} // namespace engine
+
+/// Made before the game and kept until it is gone; its systems are added to the loop first in
+/// the frame's opening stage (finished downloads, then the hand-over to the main thread).
+class OnlineServices {
+public:
+    /// Backends a test brings instead of the desktop's; null entries are made here.
+    struct Given {
+        engine::WebRequests* webRequests = nullptr;
+        engine::UrlOpener* urlOpener = nullptr;
+        engine::Clipboard* clipboard = nullptr;
+        engine::GamesService* gamesService = nullptr;
+    };
+
+    /// `windowed`: a window exists, so the system clipboard can be had.
+    OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed,
+                   const Given& given);
+    ~OnlineServices();
+    OnlineServices(const OnlineServices&) = delete;
+    OnlineServices& operator=(const OnlineServices&) = delete;
+
+    void addTo(engine::EngineLoop& loop);
+    void removeFrom(engine::EngineLoop& loop);
+    /// What the game's service wrappers are installed on.
+    const PW::ServicesPlatform& platform() const { return m_platform; }
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+    PW::ServicesPlatform m_platform;
+};

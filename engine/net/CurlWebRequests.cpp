@@ -1,0 +1,204 @@
+// CurlWebRequests: easy handles on one multi handle, limits set per transfer, delivery after curl.
+#include "engine/net/CurlWebRequests.h"
+
+#include <algorithm>
+#include <cmath>
+#include <curl/curl.h>
+#include <mutex>
+#include <string>
+
+#include "engine/net/UrlScheme.h"
+
+namespace engine {
+
+struct CurlWebRequests::Transfer {
+    CURL* easy = nullptr;
+    std::shared_ptr<WebRequestState> state;
+    bool isFile = false; ///< a local read (redirects never lead to one)
+    bool tooLarge = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+namespace {
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long millis(float seconds) {
+    if (!(seconds > 0.0f)) return 1;
+    return static_cast<long>(std::min(seconds, 3600.0f) * 1000.0f);
+}
+
+void finish(WebRequestState& state, WebResult result, std::string error) {
+    state.response.result = result;
+    state.response.error = std::move(error);
+}
+
+std::string tooLargeText(std::size_t cap) {
+    return "response larger than " + std::to_string(cap) + " bytes";
+}
+
+} // namespace
+
+CurlWebRequests::CurlWebRequests() {
+    initCurlOnce();
+    m_multi = curl_multi_init();
+}
+
+CurlWebRequests::~CurlWebRequests() {
+    auto* multi = static_cast<CURLM*>(m_multi);
+    for (auto& t : m_transfers) {
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        finish(*t->state, WebResult::Cancelled, "the web-request service shut down");
+        t->state->onDone = nullptr;
+    }
+    for (auto& s : m_refused) {
+        finish(*s, WebResult::Cancelled, "the web-request service shut down");
+        s->onDone = nullptr;
+    }
+    if (multi) curl_multi_cleanup(multi);
+}
+
+WebRequest CurlWebRequests::get(const WebRequestOptions& options, Done onDone) {
+    auto state = std::make_shared<WebRequestState>();
+    state->options = options;
+    state->onDone = std::move(onDone);
+
+    const std::string scheme = UrlScheme::of(options.url);
+    const bool allowed = scheme == "http" || scheme == "https" || (scheme == "file" && options.allowFile);
+    CURL* easy = allowed && m_multi ? curl_easy_init() : nullptr;
+    if (!easy) {
+        state->response.error = scheme.empty() ? "not a well-formed address"
+                                : allowed      ? "could not start the transfer"
+                                               : "address scheme '" + scheme + "' is not allowed";
+        m_refused.push_back(state);
+        return WebRequest(state);
+    }
+
+    auto t = std::make_unique<Transfer>();
+    t->easy = easy;
+    t->state = state;
+    t->isFile = scheme == "file";
+    curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebRequests::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.allowFile ? "http,https,file" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(options.maxRedirects, 0)));
+    // A redirect may never lead to a local file or any other scheme.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millis(options.connectTimeoutSeconds));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(options.totalTimeoutSeconds));
+    // A declared length over the cap is refused before any body arrives; the count in onBody
+    // catches bodies that do not declare one (or lie), after decompression.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Brickloft/1.0");
+    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        state->response.error = "could not start the transfer";
+        m_refused.push_back(state);
+        return WebRequest(state);
+    }
+    m_transfers.push_back(std::move(t));
+    return WebRequest(state);
+}
+
+std::size_t CurlWebRequests::onBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    std::vector<std::uint8_t>& bytes = t->state->response.bytes;
+    if (t->state->cancelled || bytes.size() + n > t->state->options.maxBytes) {
+        t->tooLarge = !t->state->cancelled;
+        return 0; // anything short of n stops the transfer
+    }
+    bytes.insert(bytes.end(), reinterpret_cast<const std::uint8_t*>(data),
+                 reinterpret_cast<const std::uint8_t*>(data) + n);
+    return n;
+}
+
+void CurlWebRequests::poll() {
+    if (m_polling) return; // a callback polling again: the outer poll carries on
+    m_polling = true;
+    for (auto& s : m_refused) {
+        if (s->cancelled) continue;
+        s->response.result = WebResult::Failed;
+        m_finished.push_back(std::move(s));
+    }
+    m_refused.clear();
+    if (!m_transfers.empty()) {
+        dropCancelled();
+        int running = 0;
+        curl_multi_perform(static_cast<CURLM*>(m_multi), &running);
+        collectFinished();
+    }
+    deliver();
+    m_polling = false;
+}
+
+void CurlWebRequests::dropCancelled() {
+    auto* multi = static_cast<CURLM*>(m_multi);
+    std::erase_if(m_transfers, [multi](const std::unique_ptr<Transfer>& t) {
+        if (!t->state->cancelled) return false;
+        curl_multi_remove_handle(multi, t->easy);
+        curl_easy_cleanup(t->easy);
+        finish(*t->state, WebResult::Cancelled, "cancelled");
+        return true;
+    });
+}
+
+void CurlWebRequests::collectFinished() {
+    auto* multi = static_cast<CURLM*>(m_multi);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        const CURLcode code = msg->data.result;
+        const auto it = std::find_if(m_transfers.begin(), m_transfers.end(),
+                                     [easy](const std::unique_ptr<Transfer>& t) { return t->easy == easy; });
+        if (it == m_transfers.end()) continue;
+        Transfer& t = **it;
+        WebRequestState& s = *t.state;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        s.response.status = status;
+        if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            s.response.bytes.clear();
+            finish(s, WebResult::Failed, tooLargeText(s.options.maxBytes));
+        } else if (code != CURLE_OK) {
+            finish(s, WebResult::Failed, t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
+        } else if (!t.isFile && (status < 200 || status > 299)) {
+            finish(s, WebResult::Failed, "HTTP status " + std::to_string(status));
+        } else {
+            finish(s, WebResult::Success, {});
+        }
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        m_finished.push_back(std::move(t.state));
+        m_transfers.erase(it);
+    }
+}
+
+void CurlWebRequests::deliver() {
+    if (m_finished.empty()) return;
+    // Callbacks may start requests (which land in m_transfers/m_refused) or poll again: deliver
+    // from a list of our own.
+    m_delivering.swap(m_finished);
+    for (auto& s : m_delivering) {
+        if (s->cancelled) continue;
+        auto done = std::move(s->onDone);
+        s->onDone = nullptr;
+        if (done) done(s->response);
+    }
+    m_delivering.clear();
+}
+
+} // namespace engine

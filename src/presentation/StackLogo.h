@@ -1,0 +1,44 @@
+// The 3D title logo: glides in from the right, floats and sways while the home menu shows, pulses
+// between cyan and blue, and glides out to the left and switches off once the run has started.
+#pragma once
+
+#include <vector>
+
+#include "engine/math/Types.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
+
+namespace engine {
+class MeshFilter;
+}
+
+/// On the logo's root node; its letters are the mesh holders below it. The root's parent frame
+/// sets which way the logo faces (its local Euler angles are rewritten every frame).
+class StackLogo : public engine::Behaviour<StackLogo> {
+public:
+    static constexpr engine::Rgba GREEN{0, 1, 0, 1};
+    static constexpr engine::Rgba CYAN{0, 1, 1, 1};
+    static constexpr engine::Rgba BLUE{0, 0, 1, 1};
+
+    engine::Material m_mat; ///< the letters' material, for the scene's reference only
+    std::vector<engine::Ref<engine::MeshFilter>> m_meshes;
+    float m_stateTime = 0;
+    engine::Vec3 m_orgPos{0}; ///< resting world position
+    engine::Vec3 m_pos{0};    ///< current base position
+    engine::Vec3 m_offset{0}; ///< floating offset (of the previous frame when applied)
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    /// Every vertex of the mesh takes the colour (as bytes).
+    static void ColorMesh(engine::MeshFilter* mesh, const engine::Rgba& color);
+    /// The floating offset at `t` seconds since the application started.
+    static engine::Vec3 FloatOffset(float t);
+    /// The swaying local Euler angles (degrees) at `t`.
+    static engine::Vec3 SwayAngles(float t);
+
+private:
+    void ColorAll(const engine::Rgba& color);
+};

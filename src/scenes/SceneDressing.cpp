@@ -1,0 +1,37 @@
+// SceneDressing: the sky variants and the lighting manager.
+#include "scenes/SceneDressing.h"
+
+#include "engine/scene/World.h"
+#include "presentation/Background.h"
+#include "presentation/BackgroundGradient.h"
+#include "presentation/BackgroundHandler.h"
+#include "presentation/LightingManager.h"
+
+using engine::Rgba;
+
+const std::array<SceneDressing::Sky, 4> SceneDressing::SKIES = {{
+    {"Dusk", {0.47f, 0.53f, 0.80f, 1}, {0.97f, 0.83f, 0.80f, 1}},
+    {"Coral", {0.88f, 0.52f, 0.58f, 1}, {0.99f, 0.90f, 0.80f, 1}},
+    {"Amber", {0.93f, 0.69f, 0.42f, 1}, {0.99f, 0.94f, 0.84f, 1}},
+    {"Lagoon", {0.27f, 0.56f, 0.58f, 1}, {0.83f, 0.93f, 0.89f, 1}},
+}};
+
+BackgroundHandler* SceneDressing::AddBackgrounds(engine::World& world, engine::Scene& scene) {
+    engine::SceneNode* root = world.createNode("Backgrounds", nullptr, &scene);
+    for (const Sky& sky : SKIES) {
+        engine::SceneNode* variant = world.createNode(sky.name, root);
+        variant->addComponent<Background>();
+        auto* gradient = variant->addComponent<BackgroundGradient>();
+        gradient->m_top = sky.top;
+        gradient->m_bottom = sky.bottom;
+    }
+    return root->addComponent<BackgroundHandler>();
+}
+
+LightingManager* SceneDressing::AddLighting(engine::World& world, engine::Scene& scene) {
+    auto* lighting = world.createNode("Lighting", nullptr, &scene)->addComponent<LightingManager>();
+    lighting->m_light01Color = LIGHT01;
+    lighting->m_light02Color = LIGHT02;
+    lighting->m_ambientColor = AMBIENT;
+    return lighting;
+}

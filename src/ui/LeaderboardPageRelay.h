@@ -1,0 +1,11 @@
+// The presenter the games service is built with: hands its leaderboard screen to the live page.
+#pragma once
+
+#include "engine/platform/games/GamesScreenPresenter.h"
+
+/// Made before the service and kept until it is gone (the page itself comes and goes with the UI
+/// root). Without a page the screen is dropped with a warning.
+class LeaderboardPageRelay : public engine::GamesScreenPresenter {
+public:
+    void showLeaderboard(const engine::LeaderboardView& view) override;
+};
