@@ -17,7 +17,8 @@ bool RectMask2D::admits(const SceneNode& node, Vec2 screenPoint, const UiCamera*
         const auto* mask = findUiComponent<RectMask2D>(*n, UiKind::RectMask2D);
         if (!mask || !mask->isActiveAndEnabled()) continue;
         RectTransform* rt = RectTransform::of(n);
-        if (rt && !RectTransformUtility::rectangleContainsScreenPoint(*rt, screenPoint, eventCamera)) return false;
+        if (rt && !RectTransformUtility::rectangleContainsScreenPoint(*rt, screenPoint, eventCamera))
+            return false;
     }
     return true;
 }

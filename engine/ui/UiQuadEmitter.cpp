@@ -28,8 +28,9 @@ void UiQuadEmitter::setClip(const UiRect* screenRect) {
 
 UiRect UiQuadEmitter::screenBounds(const SceneNode& node, const UiRect& local) const {
     const Mat4 m = node.localToWorld();
-    const Vec2 corners[4] = {toScreen(m, {local.xMin(), local.yMin(), 0}), toScreen(m, {local.xMax(), local.yMin(), 0}),
-                             toScreen(m, {local.xMin(), local.yMax(), 0}), toScreen(m, {local.xMax(), local.yMax(), 0})};
+    const Vec2 corners[4] = {
+        toScreen(m, {local.xMin(), local.yMin(), 0}), toScreen(m, {local.xMax(), local.yMin(), 0}),
+        toScreen(m, {local.xMin(), local.yMax(), 0}), toScreen(m, {local.xMax(), local.yMax(), 0})};
     Vec2 lo = corners[0], hi = corners[0];
     for (const Vec2& c : corners) {
         lo = glm::min(lo, c);

@@ -128,6 +128,8 @@ public:
     void GiveCoins(const engine::Vec3& position, int n);
     /// The coins in flight and the coin icon, every frame.
     void UpdateCoin();
+    /// The counter shows the stored balance again, after something else spent coins (the shop).
+    void ShowStoredCoins();
     /// Ends the run: the tile falls, the best score is kept, the lose or rate page opens.
     void Lose();
     /// A quieter end for scene bindings: best score, fall, lose page; no sound, music or HUD change.

@@ -21,6 +21,8 @@ const TowerSkin& TowerSkins::Current() {
 }
 
 void TowerSkins::RestoreSelection() {
+    if (s_restored.get()) return;
+    s_restored = true;
     const std::string first = PrefKeys::PenKey(FIRST);
     if (PlayerPrefs::GetInt(first, 0) != 1) PlayerPrefs::SetInt(first, 1);
     const int stored = PlayerPrefs::GetInt(PrefKeys::CURR_PEN, FIRST);

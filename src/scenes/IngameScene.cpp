@@ -160,7 +160,9 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneNode* tower = world.createNode("Stack", holder);
     addTiles(world, *tower);
     auto* stack = tower->addComponent<TheStack>();
-    // The skin the player selected in the shop, the game's own palette until one is.
+    // The skin the player selected in the shop (the game's own palette until one is); the first
+    // tower of a launch brings back the one selected last time.
+    TowerSkins::RestoreSelection();
     stack->m_gameColors = TowerSkins::Current().palette;
     stack->m_pStackMat = tileMaterial();
     stack->m_pAboveLimit = above;

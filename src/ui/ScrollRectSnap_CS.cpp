@@ -45,8 +45,10 @@ void ScrollRectSnap_CS::start() {
 void ScrollRectSnap_CS::wrapRound(UISnapItem& item) {
     engine::SceneNode* n = item.node();
     const float loop = static_cast<float>(m_bttnDistance) * static_cast<float>(m_bttnLength);
-    if (n->position().x > worldX(m_rightMarker.get())) n->setLocalPosition(n->localPosition() - engine::Vec3(loop, 0, 0));
-    if (n->position().x < worldX(m_leftMarker.get())) n->setLocalPosition(n->localPosition() + engine::Vec3(loop, 0, 0));
+    if (n->position().x > worldX(m_rightMarker.get()))
+        n->setLocalPosition(n->localPosition() - engine::Vec3(loop, 0, 0));
+    if (n->position().x < worldX(m_leftMarker.get()))
+        n->setLocalPosition(n->localPosition() + engine::Vec3(loop, 0, 0));
 }
 
 void ScrollRectSnap_CS::lateUpdate() {
@@ -84,7 +86,8 @@ void ScrollRectSnap_CS::lateUpdate() {
         const bool desired = m_desiredSelection >= 0 && m_desiredSelection < static_cast<int>(m_list.size());
         const int target = desired ? m_desiredSelection : m_currentSelection;
         if (target >= 0 && target < static_cast<int>(m_list.size()))
-            if (const UISnapItem* item = m_list[static_cast<std::size_t>(target)].get()) LerpToBttn(-stripX(*item));
+            if (const UISnapItem* item = m_list[static_cast<std::size_t>(target)].get())
+                LerpToBttn(-stripX(*item));
         if (m_desiredSelection >= 0 && m_desiredSelection == m_currentSelection) m_desiredSelection = -1;
     }
 
@@ -131,10 +134,12 @@ bool ScrollRectSnap_CS::OnItemClick(const engine::RectTransform* rect) {
 
 void ScrollRectSnap_CS::SetDesiredSel(int index, bool immediate) {
     m_desiredSelection = index;
-    if (immediate && index >= 0 && index < static_cast<int>(m_list.size()) && m_list[static_cast<std::size_t>(index)]) {
+    if (immediate && index >= 0 && index < static_cast<int>(m_list.size()) &&
+        m_list[static_cast<std::size_t>(index)]) {
         m_currentSelection = index;
         if (engine::RectTransform* strip = m_listHolder.get())
-            strip->setAnchoredPosition({-stripX(*m_list[static_cast<std::size_t>(index)]), strip->anchoredPosition().y});
+            strip->setAnchoredPosition(
+                {-stripX(*m_list[static_cast<std::size_t>(index)]), strip->anchoredPosition().y});
         m_desiredSelection = -1;
     }
     m_deltaPos.x = kForcedScroll;

@@ -26,15 +26,15 @@ public:
     engine::Ref<engine::RectTransform> centerMarker;
     engine::Ref<engine::RectTransform> m_leftMarker;
     engine::Ref<engine::RectTransform> m_rightMarker;
-    std::vector<float> m_distances;  ///< each item's distance from the centre marker (world X)
+    std::vector<float> m_distances;    ///< each item's distance from the centre marker (world X)
     std::vector<float> distReposition; ///< centre X minus item X, signed
     bool m_dragging = false;
-    int m_bttnDistance = 0;          ///< item spacing in the strip's units, truncated
-    float m_bttnWorldDistance = 0;   ///< item spacing in world units
-    int m_bttnLength = 0;            ///< number of items
-    int m_currentSelection = -1;     ///< the item nearest the centre
-    int m_desiredSelection = -1;     ///< the item to glide to; -1 for none
-    bool m_stoped = false;           ///< cleared when a drag starts
+    int m_bttnDistance = 0;        ///< item spacing in the strip's units, truncated
+    float m_bttnWorldDistance = 0; ///< item spacing in world units
+    int m_bttnLength = 0;          ///< number of items
+    int m_currentSelection = -1;   ///< the item nearest the centre
+    int m_desiredSelection = -1;   ///< the item to glide to; -1 for none
+    bool m_stoped = false;         ///< cleared when a drag starts
     engine::Vec2 m_oldPos{0};
     engine::Vec2 m_newPos{0};
     engine::Vec2 m_deltaPos{0};

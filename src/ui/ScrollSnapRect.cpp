@@ -27,7 +27,8 @@ void ScrollSnapRect::start() {
     if (horizontal != vertical) {
         _horizontal = horizontal;
     } else {
-        engine::Log::warning("Confusing setting of horizontal/vertical direction. Default set to horizontal.");
+        engine::Log::warning(
+            "Confusing setting of horizontal/vertical direction. Default set to horizontal.");
         _horizontal = true;
     }
 
@@ -59,7 +60,8 @@ void ScrollSnapRect::SetPagePositions() {
     const int s = static_cast<int>(_horizontal ? viewRect.width : viewRect.height);
     _fastSwipeThresholdMaxLimit = s;
     const int length = _pageCount * s;
-    container->setSizeDelta(_horizontal ? Vec2(static_cast<float>(length), 0) : Vec2(0, static_cast<float>(length)));
+    container->setSizeDelta(_horizontal ? Vec2(static_cast<float>(length), 0)
+                                        : Vec2(0, static_cast<float>(length)));
     container->setAnchoredPosition(_horizontal ? Vec2(static_cast<float>(length / 2), 0)
                                                : Vec2(0, static_cast<float>(length / 2)));
     _pagePositions.reserve(static_cast<std::size_t>(_pageCount));
@@ -177,7 +179,8 @@ void ScrollSnapRect::InitPageSelection() {
     for (std::size_t i = 0; i < icons->childCount(); ++i) {
         auto* image = icons->child(i)->getComponent<engine::UiImage>();
         if (!image)
-            engine::Log::warning("Page selection icon at position " + std::to_string(i) + " is missing Image component");
+            engine::Log::warning("Page selection icon at position " + std::to_string(i) +
+                                 " is missing Image component");
         _pageSelectionImages.emplace_back(image);
     }
 }
@@ -187,7 +190,8 @@ void ScrollSnapRect::SetPageSelection(int page) {
     if (page < 0 || page >= static_cast<int>(_pageSelectionImages.size())) return;
     if (_previousPageSelectionIndex >= 0 &&
         _previousPageSelectionIndex < static_cast<int>(_pageSelectionImages.size()))
-        if (engine::UiImage* previous = _pageSelectionImages[static_cast<std::size_t>(_previousPageSelectionIndex)].get()) {
+        if (engine::UiImage* previous =
+                _pageSelectionImages[static_cast<std::size_t>(_previousPageSelectionIndex)].get()) {
             previous->sprite = unselectedPage;
             previous->setNativeSize();
         }

@@ -29,7 +29,7 @@ class ScrollSnapRect : public engine::Behaviour<ScrollSnapRect>,
                        public engine::IEndDragHandler {
 public:
     int startingPage = 0;
-    float fastSwipeThresholdTime = 0.3f; ///< seconds: the longest drag that counts as a fast swipe
+    float fastSwipeThresholdTime = 0.3f;  ///< seconds: the longest drag that counts as a fast swipe
     int fastSwipeThresholdDistance = 100; ///< a fast swipe moves the content farther than this
     float decelerationRate = 10;
     engine::Ref<engine::SceneNode> prevButton;

@@ -40,17 +40,18 @@ protected:
         carousel = view->addComponent<ScrollRectSnap_CS>();
         carousel->m_listHolder = RectTransform::of(strip);
         carousel->centerMarker = RectTransform::of(uitest::makeRect(h.world, "Centre", view, {0, 0}, {1, 1}));
-        carousel->m_leftMarker = RectTransform::of(uitest::makeRect(h.world, "Left", view, {-500, 0}, {1, 1}));
-        carousel->m_rightMarker = RectTransform::of(uitest::makeRect(h.world, "Right", view, {500, 0}, {1, 1}));
+        carousel->m_leftMarker =
+            RectTransform::of(uitest::makeRect(h.world, "Left", view, {-500, 0}, {1, 1}));
+        carousel->m_rightMarker =
+            RectTransform::of(uitest::makeRect(h.world, "Right", view, {500, 0}, {1, 1}));
         // In strip order at 0, 200 ... 800: the last two lie past the right marker at first.
         for (int i = 0; i < kItems; ++i) {
             SceneNode* n = uitest::makeRect(h.world, "Item", strip, {i * kSpacing, 0}, {160, 160});
             n->addComponent<UiImage>();
             auto* item = n->addComponent<UISnapItem>();
             item->m_nID = i;
-            n->addComponent<Button>()->onClick.addListener([this, n] {
-                clickedCurrent.push_back(carousel->OnItemClick(RectTransform::of(n)));
-            });
+            n->addComponent<Button>()->onClick.addListener(
+                [this, n] { clickedCurrent.push_back(carousel->OnItemClick(RectTransform::of(n))); });
             items.push_back(item);
             carousel->m_list.emplace_back(item);
         }
@@ -96,7 +97,8 @@ protected:
         std::sort(xs.begin(), xs.end());
         for (std::size_t i = 1; i < xs.size(); ++i)
             EXPECT_NEAR(xs[i] - xs[i - 1], kSpacing, 0.01f);
-        EXPECT_LE(std::fabs(worldX(nearest()) - kCentre.x), kSpacing / 2 + 0.01f) << "an item is at the centre";
+        EXPECT_LE(std::fabs(worldX(nearest()) - kCentre.x), kSpacing / 2 + 0.01f)
+            << "an item is at the centre";
     }
 
     uitest::UiHarness h;

@@ -47,7 +47,8 @@ public:
         content = c->addComponent<RectTransform>();
         scroll->content = content;
         for (int i = 0; i < setup.pages; ++i)
-            uitest::makeRect(h.world, "Page" + std::to_string(i), c, {0, 0}, {kPage, 300})->addComponent<UiImage>();
+            uitest::makeRect(h.world, "Page" + std::to_string(i), c, {0, 0}, {kPage, 300})
+                ->addComponent<UiImage>();
 
         pager = view->addComponent<ScrollSnapRect>();
         pager->startingPage = setup.startingPage;
@@ -91,7 +92,8 @@ public:
         Input::injectPointerMove(started);
         h.frames();
         for (int i = 1; i <= frames; ++i) {
-            Input::injectPointerMove(started + axis * (distance * static_cast<float>(i) / static_cast<float>(frames)));
+            Input::injectPointerMove(started +
+                                     axis * (distance * static_cast<float>(i) / static_cast<float>(frames)));
             h.frames();
         }
         Input::injectPointerUp(started + axis * distance);
@@ -196,17 +198,16 @@ TEST_P(PagerSwipe, AFastShortSwipeTurnsOnePageAnythingElseSnapsToTheNearest) {
     EXPECT_EQ(p.scroll->velocity(), Vec2(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Swipes, PagerSwipe,
-    ::testing::Values(SwipeCase{"150In0_2sTurnsToTheNext", 150, 11, 1, 2},
-                      SwipeCase{"150In0_2sTheOtherWayTurnsBack", -150, 11, 1, 0},
-                      SwipeCase{"150In0_4sSnapsBack", 150, 23, 1, 1},
-                      SwipeCase{"250In0_4sSnapsToTheNearer", 250, 23, 1, 2},
-                      SwipeCase{"ExactlyTheDistanceThresholdIsNoSwipe", 100, 11, 1, 1},
-                      SwipeCase{"JustOverTheDistanceThresholdIs", 101, 11, 1, 2},
-                      SwipeCase{"450WithPagesOf400SnapsInstead", 450, 11, 0, 1},
-                      SwipeCase{"PastTheLastPageStaysOnIt", 150, 11, 2, 2}),
-    test::CaseName());
+INSTANTIATE_TEST_SUITE_P(Swipes, PagerSwipe,
+                         ::testing::Values(SwipeCase{"150In0_2sTurnsToTheNext", 150, 11, 1, 2},
+                                           SwipeCase{"150In0_2sTheOtherWayTurnsBack", -150, 11, 1, 0},
+                                           SwipeCase{"150In0_4sSnapsBack", 150, 23, 1, 1},
+                                           SwipeCase{"250In0_4sSnapsToTheNearer", 250, 23, 1, 2},
+                                           SwipeCase{"ExactlyTheDistanceThresholdIsNoSwipe", 100, 11, 1, 1},
+                                           SwipeCase{"JustOverTheDistanceThresholdIs", 101, 11, 1, 2},
+                                           SwipeCase{"450WithPagesOf400SnapsInstead", 450, 11, 0, 1},
+                                           SwipeCase{"PastTheLastPageStaysOnIt", 150, 11, 2, 2}),
+                         test::CaseName());
 
 TEST(ScrollSnapRect, TurningIsClampedToThePagesThereAre) {
     Pager p(PagerSetup{.startingPage = 1});
@@ -298,7 +299,8 @@ TEST(ScrollSnapRect, IconsThatDoNotMatchThePagesAreNotShown) {
 TEST(ScrollSnapRect, AnIconWithoutAnImageIsNamedAndLeftOut) {
     LogCapture log;
     Pager p(PagerSetup{.iconWithoutImage = 1});
-    EXPECT_TRUE(log.contains("Page selection icon at position 1 is missing Image component", LogLevel::Warning));
+    EXPECT_TRUE(
+        log.contains("Page selection icon at position 1 is missing Image component", LogLevel::Warning));
     ASSERT_TRUE(p.pager->_showPageSelection);
     p.pager->LerpToPage(1);
     p.h.frames(90);

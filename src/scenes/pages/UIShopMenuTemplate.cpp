@@ -44,6 +44,8 @@ namespace {
 // The top bar, in units from the top edge.
 constexpr float kTopInset = 20;
 constexpr float kTopBarHeight = 104;
+constexpr float kTitleWidth = 180;
+constexpr float kCoinPillWidth = 196;
 // The middle, around its centre: the pager, its page icons and the carousel.
 constexpr Vec2 kCardSize{420, 480};
 constexpr Vec2 kPagerSize{520, 500};
@@ -93,23 +95,24 @@ void addTopBar(UiBuilder& b, UIShopMenu& page) {
                                         {kTopBarHeight, kTopBarHeight});
     b.Button(back, "BackButton", "\u25C0", {0, 0}, {96, 96}, PageKit::kBlue, PageKit::kWhite, 40);
 
+    // Narrow enough to stay between the corners on the narrowest screens (628 units across).
     SceneNode* title = PageKit::Anchored(b, root, "Header", {0.5f, 1}, {0.5f, 1}, {0, -kTopInset},
-                                         {360, kTopBarHeight});
-    PageKit::ShadowedLabel(b, title, "Title", "SHOP", 56, {0, 0}, {360, kTopBarHeight}, PageKit::kWhite,
-                           nullptr);
+                                         {kTitleWidth, kTopBarHeight});
+    PageKit::ShadowedLabel(b, title, "Title", "SHOP", 52, {0, 0}, {kTitleWidth, kTopBarHeight},
+                           PageKit::kWhite, nullptr);
 
     SceneNode* coins = PageKit::Anchored(b, root, "CoinCorner", {1, 1}, {1, 1}, {-kTopInset, -kTopInset - 10},
-                                         {220, 84});
-    b.Panel(coins, "CoinPill", {0, 0}, {220, 84}, PageKit::kNavyGlass, 42)->raycastTarget = false;
-    PageKit::Coin(b, coins, "CoinIcon", {-68, 0}, 54);
-    page.m_coinText = b.Label(coins, "CoinText", "0", 40, {34, 0}, {130, 64}, PageKit::kWhite, true,
+                                         {kCoinPillWidth, 80});
+    b.Panel(coins, "CoinPill", {0, 0}, {kCoinPillWidth, 80}, PageKit::kNavyGlass, 40)->raycastTarget = false;
+    PageKit::Coin(b, coins, "CoinIcon", {-62, 0}, 50);
+    page.m_coinText = b.Label(coins, "CoinText", "0", 38, {30, 0}, {124, 60}, PageKit::kWhite, true,
                               engine::TextAnchor::MiddleLeft);
 }
 
 /// A closed padlock: the shackle (a ring cut by the body) over a rounded body.
 void addPadlock(UiBuilder& b, SceneNode* parent, Vec2 at) {
-    b.Image(parent, "Shackle", at + Vec2(0, 34), {72, 84}, PageKit::kWhite, b.RoundedSprite(34))->raycastTarget =
-        false;
+    b.Image(parent, "Shackle", at + Vec2(0, 34), {72, 84}, PageKit::kWhite, b.RoundedSprite(34))
+        ->raycastTarget = false;
     b.Image(parent, "ShackleHole", at + Vec2(0, 30), {40, 60}, {0.25f, 0.27f, 0.38f, 1}, b.RoundedSprite(18))
         ->raycastTarget = false;
     b.Image(parent, "LockBody", at + Vec2(0, -14), {104, 80}, PageKit::kWhite, b.RoundedSprite(16))
@@ -120,7 +123,8 @@ void addPadlock(UiBuilder& b, SceneNode* parent, Vec2 at) {
 
 /// One page of the pager: the skin's card, its UIPenItem (the behaviour) and UISkinItem (its parts).
 UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
-                       const std::shared_ptr<engine::UiSprite>& disc, SceneNode* content, const TowerSkin& skin) {
+                       const std::shared_ptr<engine::UiSprite>& disc, SceneNode* content,
+                       const TowerSkin& skin) {
     char name[16];
     std::snprintf(name, sizeof name, "Skin%02d", skin.id);
     SceneNode* root = b.Rect(content, name, {0, 0}, kPagerSize);
@@ -130,15 +134,16 @@ UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
     std::snprintf(number, sizeof number, "#%02d", skin.id);
     b.Label(root, "Number", number, 26, {-150, 214}, {90, 40}, {0.55f, 0.58f, 0.70f, 1}, true,
             engine::TextAnchor::MiddleLeft);
-    engine::UiImage* picture = b.Image(root, "Image", {0, -4}, {320, 320}, PageKit::kWhite, previewSprite(textures, skin));
+    engine::UiImage* picture =
+        b.Image(root, "Image", {0, -4}, {320, 320}, PageKit::kWhite, previewSprite(textures, skin));
     picture->raycastTarget = false;
 
     engine::UiImage* veil = b.Image(root, "LockedFrame", {0, -4}, {320, 320}, kVeil, b.RoundedSprite(64));
     veil->raycastTarget = false;
     addPadlock(b, veil->node(), {0, 0});
     PageKit::Coin(b, veil->node(), "PriceCoin", {-44, -200}, 46);
-    b.Label(veil->node(), "PriceText", std::to_string(UIPenItem::PRICE), 40, {30, -200}, {120, 56}, PageKit::kNavy,
-            true, engine::TextAnchor::MiddleLeft);
+    b.Label(veil->node(), "PriceText", std::to_string(UIPenItem::PRICE), 40, {30, -200}, {120, 56},
+            PageKit::kNavy, true, engine::TextAnchor::MiddleLeft);
 
     engine::UiImage* mark = b.Image(root, "Selected", {178, 214}, {72, 72}, PageKit::kGreen, disc);
     mark->raycastTarget = false;
@@ -167,7 +172,7 @@ void addPager(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* text
               UIShopMenu& page) {
     SceneNode* view = b.Rect(middle, "Pager", {0, kPagerY}, kPagerSize);
     view->addComponent<engine::UiImage>()->color = kClear; // catches drags between the cards
-    view->addComponent<engine::RectMask2D>();               // one card in view, on any screen
+    view->addComponent<engine::RectMask2D>();              // one card in view, on any screen
     auto* scroll = view->addComponent<engine::ScrollRect>();
     scroll->horizontal = true;
     scroll->vertical = false;
@@ -226,9 +231,12 @@ void addCarousel(UiBuilder& b, engine::UiTextureLibrary* textures, SceneNode* mi
 
     auto* carousel = view->addComponent<ScrollRectSnap_CS>();
     carousel->m_listHolder = strip->getComponent<engine::RectTransform>();
-    carousel->centerMarker = b.Rect(view, "CentreMarker", {0, 0}, {1, 1})->getComponent<engine::RectTransform>();
-    carousel->m_leftMarker = b.Rect(view, "LeftMarker", {-loop / 2, 0}, {1, 1})->getComponent<engine::RectTransform>();
-    carousel->m_rightMarker = b.Rect(view, "RightMarker", {loop / 2, 0}, {1, 1})->getComponent<engine::RectTransform>();
+    carousel->centerMarker =
+        b.Rect(view, "CentreMarker", {0, 0}, {1, 1})->getComponent<engine::RectTransform>();
+    carousel->m_leftMarker =
+        b.Rect(view, "LeftMarker", {-loop / 2, 0}, {1, 1})->getComponent<engine::RectTransform>();
+    carousel->m_rightMarker =
+        b.Rect(view, "RightMarker", {loop / 2, 0}, {1, 1})->getComponent<engine::RectTransform>();
     for (int i = 0; i < count; ++i) {
         // Chip 0 in the middle, the first half to its right, the rest wrapped round to its left.
         const float x = static_cast<float>((i + count / 2) % count - count / 2) * kChipSpacing;
@@ -254,7 +262,8 @@ void addCarousel(UiBuilder& b, engine::UiTextureLibrary* textures, SceneNode* mi
 }
 
 void addMiddle(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* textures, UIShopMenu& page) {
-    SceneNode* middle = b.Rect(page.node(), "Middle", {0, 0}, {PageTemplate::kReference.x, kMiddleTop - kMiddleBottom});
+    SceneNode* middle =
+        b.Rect(page.node(), "Middle", {0, 0}, {PageTemplate::kReference.x, kMiddleTop - kMiddleBottom});
     // Between the top bar and the buy button on any screen: lifted, lowered or shrunk to fit.
     auto* keep = middle->addComponent<UIKeepAboveBanner>();
     keep->m_vBoxMin = {-PageTemplate::kReference.x / 2, kMiddleBottom};
@@ -271,8 +280,8 @@ void addBottom(UiBuilder& b, UIShopMenu& page) {
     auto* keep = row->addComponent<UIKeepAboveBanner>();
     keep->m_vBoxMin = {-kButtonSize.x / 2, kButtonY - kButtonSize.y / 2 - 8};
     keep->m_vBoxMax = {kButtonSize.x / 2, kButtonY + kButtonSize.y / 2};
-    engine::Button* buy = b.Button(row, "BuyButton", UIShopMenu::SELECTED_LABEL, {0, kButtonY - 100}, kButtonSize,
-                                   PageKit::kGreen, PageKit::kWhite, 44);
+    engine::Button* buy = b.Button(row, "BuyButton", UIShopMenu::SELECTED_LABEL, {0, kButtonY - 100},
+                                   kButtonSize, PageKit::kGreen, PageKit::kWhite, 44);
     page.m_actionText = buy->node()->findChild("Label")->getComponent<engine::UiText>();
 }
 

@@ -40,15 +40,15 @@ bool UIPenItem::Buy() {
     }
     const int balance = PlayerPrefs::GetCount(PrefKeys::COINS);
     if (balance < PRICE) {
-        if (UITextPopupMenu* popup = UITextPopupMenu::instance.get()) popup->ShowText(NOT_ENOUGH_COINS, false);
+        if (UITextPopupMenu* popup = UITextPopupMenu::instance.get())
+            popup->ShowText(NOT_ENOUGH_COINS, false);
         return false;
     }
     // The coins, the ownership and the selection land in the store together or not at all: a
     // crash between them must neither take the coins for nothing nor give the item for free.
     const std::string key = Key(m_nID);
-    PlayerPrefs::SetInts({{PrefKeys::COINS, engine::saturatingAdd(balance, -PRICE)},
-                          {PrefKeys::CURR_PEN, m_nID},
-                          {key, 1}});
+    PlayerPrefs::SetInts(
+        {{PrefKeys::COINS, engine::saturatingAdd(balance, -PRICE)}, {PrefKeys::CURR_PEN, m_nID}, {key, 1}});
     if (engine::SceneNode* lock = m_lockedFrame.get()) lock->setActive(false);
     SelectedID(m_nID);
     return true;

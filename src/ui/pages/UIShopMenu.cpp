@@ -33,7 +33,6 @@ void click() {
 
 void UIShopMenu::awake() {
     instance = this;
-    TowerSkins::RestoreSelection();
     UIPage::awake();
 }
 
@@ -166,10 +165,12 @@ void UIShopMenu::ShowCoins() {
 bool UIShopMenu::Purchase(UIPenItem& item) {
     const int before = UIPenItem::SelectedID();
     const bool bought = item.Buy();
-    if (UIPenItem::SelectedID() != before)
-        if (TheStack* stack = TheStack::instance.get()) stack->SetPalette(TowerSkins::Current().palette);
-    if (bought)
+    TheStack* stack = TheStack::instance.get();
+    if (stack && UIPenItem::SelectedID() != before) stack->SetPalette(TowerSkins::Current().palette);
+    if (bought) {
+        if (stack) stack->ShowStoredCoins(); // the HUD's counter, for when the shop gives way to it
         if (SoundManager* sounds = SoundManager::instance) sounds->Coin();
+    }
     ShowCoins();
     ShowAction();
     return bought;

@@ -34,7 +34,6 @@ public:
     static constexpr const char* SELECT_LABEL = "SELECT";
     static constexpr const char* SELECTED_LABEL = "SELECTED";
 
-    /// Brings the player's skin back (the shop is made once, at launch, with the UI root).
     void awake() override;
     /// The first opening: the page's parts are awake now, so the middle is fitted to the screen
     /// before the lists below it measure themselves (their starts come after this one).

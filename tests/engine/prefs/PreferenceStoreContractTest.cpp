@@ -141,7 +141,8 @@ TYPED_TEST(PreferenceStoreContractTest, RepeatedWritesKeepTheLastValue) {
 TYPED_TEST(PreferenceStoreContractTest, AGroupWriteSetsEveryKeyOfIt) {
     this->store().setInt("Coins", 450);
     this->store().setFloat("CurrPen", 2.5f);
-    const PreferenceStore::IntWrite purchase[] = {{"Coins", 250}, {"CurrPen", 3}, {"Pen003", 1}, {"Coins", 249}};
+    const PreferenceStore::IntWrite purchase[] = {
+        {"Coins", 250}, {"CurrPen", 3}, {"Pen003", 1}, {"Coins", 249}};
     this->store().setInts(purchase);
     this->store().setInts({});
     this->nowAndAfterReopen([&] {

@@ -68,7 +68,8 @@ TEST_F(GroupWriteTest, ADiskFailingAtAnyWriteNeverTearsTheGroup) {
                 f.writesBeforeFault = writesBeforeFault;
                 vfs.inject(f);
                 store->setInts(kPurchase);
-                if (store->getInt("Coins", 0) != kCoinsAfter || store->getInt("Pen002", 0) != 1) std::_Exit(3);
+                if (store->getInt("Coins", 0) != kCoinsAfter || store->getInt("Pen002", 0) != 1)
+                    std::_Exit(3);
                 std::_Exit(0); // killed: no destructor, no retry
             },
             testing::ExitedWithCode(0), "");

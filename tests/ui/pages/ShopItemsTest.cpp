@@ -113,13 +113,13 @@ constexpr int kNone = std::numeric_limits<int>::min();
 
 struct BuyCase {
     const char* name;
-    int coins;       ///< stored balance, or kNone
-    bool owned;      ///< item 2 is owned already
-    int selected;    ///< the selection before
-    bool bought;     ///< Buy() on item 2 returns
-    int coinsAfter;  ///< or kNone: still none stored
+    int coins;      ///< stored balance, or kNone
+    bool owned;     ///< item 2 is owned already
+    int selected;   ///< the selection before
+    bool bought;    ///< Buy() on item 2 returns
+    int coinsAfter; ///< or kNone: still none stored
     int selectedAfter;
-    bool popup;      ///< "Not enought coins!!!" shows
+    bool popup; ///< "Not enought coins!!!" shows
     bool curPenWritten;
 };
 
@@ -180,7 +180,8 @@ TEST(UIPenItem, ExactlyOneSelectionMarkAfterEverySelection) {
         EXPECT_EQ(shop.marks(), 1);
         EXPECT_TRUE(shop.marked(UIPenItem::SelectedID()));
     }
-    EXPECT_EQ(store.getInt(PrefKeys::COINS, 0), 1000 - 3 * UIPenItem::PRICE) << "items 3, 5 and 2 were bought";
+    EXPECT_EQ(store.getInt(PrefKeys::COINS, 0), 1000 - 3 * UIPenItem::PRICE)
+        << "items 3, 5 and 2 were bought";
 }
 
 /// A store that writes to "disk" only the first `commitsBeforeCrash` changes (one setInt, or one
@@ -190,7 +191,9 @@ public:
     int commitsBeforeCrash = 0;
     std::map<std::string, int, std::less<>> disk;
 
-    int getInt(std::string_view key, int defaultValue) const override { return m_memory.getInt(key, defaultValue); }
+    int getInt(std::string_view key, int defaultValue) const override {
+        return m_memory.getInt(key, defaultValue);
+    }
     float getFloat(std::string_view key, float defaultValue) const override {
         return m_memory.getFloat(key, defaultValue);
     }
@@ -250,7 +253,8 @@ TEST(UISkinItem, GathersItsPartsByNameFromAnywhereBelow) {
     SceneNode* row = world.createNode("Row");
     SceneNode* frame = world.createNode("Frame", row);
     world.createNode("Image", frame); // a namesake without an image does not stop the search
-    auto* deeper = world.createNode("Image", world.createNode("Inner", frame))->addComponent<engine::UiImage>();
+    auto* deeper =
+        world.createNode("Image", world.createNode("Inner", frame))->addComponent<engine::UiImage>();
     auto* lock = world.createNode("LockedFrame", row)->addComponent<engine::UiImage>();
     auto* price = world.createNode("PriceText", frame)->addComponent<engine::UiText>();
     row->addComponent<engine::UiImage>(); // the row itself is never one of its parts
