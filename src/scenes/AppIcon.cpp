@@ -144,9 +144,9 @@ engine::Image AppIcon::Paint(int size) {
     return Paint(size, IngameScene::PALETTE);
 }
 
-engine::Image AppIcon::Paint(int size, const Palette& palette) {
+engine::Image AppIcon::Paint(int size, const Palette& palette, int samples) {
     if (size < 8 || size > 1024) return {};
-    const int factor = size <= 64 ? 8 : 4;
+    const int factor = samples > 0 ? std::min(samples, 8) : size <= 64 ? 8 : 4;
     const int side = size * factor;
     Canvas canvas(side);
     const float s = static_cast<float>(side);

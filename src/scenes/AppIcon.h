@@ -20,8 +20,10 @@ public:
     /// An RGBA picture `size` pixels square (transparent outside the rounded square); empty for
     /// sizes below 8 or above 1024. The tower is painted in `palette` (the game's own by default:
     /// the shop paints each skin's preview this way).
+    /// `samples` per pixel side smooth the edges: 0 picks 8 for small icons and 4 for large ones
+    /// (a picture seen only in the game, such as the shop's preview, does with 2).
     static engine::Image Paint(int size);
-    static engine::Image Paint(int size, const Palette& palette);
+    static engine::Image Paint(int size, const Palette& palette, int samples = 0);
     /// The colour of tower level `level`, as the game colours it.
     static engine::Rgba8 LevelColor(int level);
     static engine::Rgba8 LevelColor(int level, const Palette& palette);

@@ -66,25 +66,34 @@ constexpr Rgba kCardFace{0.97f, 0.97f, 1.0f, 1};
 constexpr Rgba kVeil{0.05f, 0.06f, 0.16f, 0.62f};
 constexpr Rgba kClear{1, 1, 1, 0};
 
-/// Painted once per process and skin: every page build after the first (a new world, a test)
-/// copies the pixels instead of painting again.
+/// Painted once per process and skin, when the shop first needs it: every later page build (a new
+/// world, a test) copies the pixels instead of painting again.
 const engine::Image& previewImage(const TowerSkin& skin) {
     static std::map<int, engine::Image> painted;
     auto it = painted.find(skin.id);
     if (it == painted.end())
-        it = painted.emplace(skin.id, AppIcon::Paint(UIShopMenuTemplate::PREVIEW_SIZE, skin.palette)).first;
+        it = painted
+                 .emplace(skin.id, AppIcon::Paint(UIShopMenuTemplate::PREVIEW_SIZE, skin.palette,
+                                                  UIShopMenuTemplate::PREVIEW_SAMPLES))
+                 .first;
     return it->second;
 }
 
-std::shared_ptr<engine::UiSprite> previewSprite(engine::UiTextureLibrary* textures, const TowerSkin& skin) {
+/// The skin's picture in the UI's library: blank until the page paints it (see m_pendingPictures).
+std::shared_ptr<engine::UiSprite> previewSprite(engine::UiTextureLibrary* textures, const TowerSkin& skin,
+                                                UIShopMenu& page) {
     if (!textures) return nullptr;
     const std::string name = "Shop/skin_" + std::to_string(skin.id);
     engine::UiTexture* texture = textures->find(name);
     if (!texture) {
-        const engine::Image& image = previewImage(skin);
-        auto made = std::make_unique<engine::UiTexture>(image.width, image.height);
-        std::memcpy(made->pixels(), image.pixels.data(), image.pixels.size());
-        texture = textures->add(name, std::move(made));
+        const int size = UIShopMenuTemplate::PREVIEW_SIZE;
+        texture = textures->add(name, engine::UiTexture::solid(size, size, {0, 0, 0, 0}));
+        page.m_pendingPictures.emplace_back([texture, palette = skin.palette, id = skin.id] {
+            const engine::Image& image = previewImage({id, "", palette});
+            if (image.width != texture->width() || image.height != texture->height()) return;
+            std::memcpy(texture->pixels(), image.pixels.data(), image.pixels.size());
+            texture->markChanged();
+        });
     }
     return engine::UiSprite::create(texture);
 }
@@ -124,7 +133,7 @@ void addPadlock(UiBuilder& b, SceneNode* parent, Vec2 at) {
 /// One page of the pager: the skin's card, its UIPenItem (the behaviour) and UISkinItem (its parts).
 UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
                        const std::shared_ptr<engine::UiSprite>& disc, SceneNode* content,
-                       const TowerSkin& skin) {
+                       const TowerSkin& skin, UIShopMenu& page) {
     char name[16];
     std::snprintf(name, sizeof name, "Skin%02d", skin.id);
     SceneNode* root = b.Rect(content, name, {0, 0}, kPagerSize);
@@ -135,7 +144,7 @@ UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
     b.Label(root, "Number", number, 26, {-150, 214}, {90, 40}, {0.55f, 0.58f, 0.70f, 1}, true,
             engine::TextAnchor::MiddleLeft);
     engine::UiImage* picture =
-        b.Image(root, "Image", {0, -4}, {320, 320}, PageKit::kWhite, previewSprite(textures, skin));
+        b.Image(root, "Image", {0, -4}, {320, 320}, PageKit::kWhite, previewSprite(textures, skin, page));
     picture->raycastTarget = false;
 
     engine::UiImage* veil = b.Image(root, "LockedFrame", {0, -4}, {320, 320}, kVeil, b.RoundedSprite(64));
@@ -185,7 +194,7 @@ void addPager(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* text
 
     std::shared_ptr<engine::UiSprite> disc = textures ? UiArt(*textures).Disc(72) : nullptr;
     for (const TowerSkin& skin : TowerSkins::All())
-        page.m_items.emplace_back(addSkinPage(b, textures, disc, content, skin));
+        page.m_items.emplace_back(addSkinPage(b, textures, disc, content, skin, page));
 
     const float arrowX = kPagerSize.x / 2 - 10;
     engine::Button* prev = b.Button(middle, "PrevButton", "\u25C0", {-arrowX, kPagerY}, {60, 96},
@@ -242,7 +251,7 @@ void addCarousel(UiBuilder& b, engine::UiTextureLibrary* textures, SceneNode* mi
         const float x = static_cast<float>((i + count / 2) % count - count / 2) * kChipSpacing;
         SceneNode* chip = b.Rect(strip, "Chip", {x, 0}, {kChipSize, kChipSize});
         auto* face = chip->addComponent<engine::UiImage>();
-        face->sprite = previewSprite(textures, skins[static_cast<std::size_t>(i)]);
+        face->sprite = previewSprite(textures, skins[static_cast<std::size_t>(i)], page);
         chip->addComponent<RadiusTouchUI>();
         chip->addComponent<engine::Button>()->targetGraphic = face;
         auto* item = chip->addComponent<UISnapItem>();

@@ -11,6 +11,8 @@ class UIShopMenuTemplate {
 public:
     /// Pixels of a skin's preview picture (its card shows it at 320 units, its chip at 96).
     static constexpr int PREVIEW_SIZE = 256;
+    /// Samples per pixel side: smooth enough for a picture shown at about its own size.
+    static constexpr int PREVIEW_SAMPLES = 2;
 
     static void Build(engine::World& world, engine::SceneNode& folder);
 };

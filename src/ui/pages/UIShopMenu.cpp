@@ -22,6 +22,7 @@
 #include "ui/UIHandler.h"
 #include "ui/UIKeepAboveBanner.h"
 #include "ui/pages/UIPenItem.h"
+#include "ui/pages/UISkinItem.h"
 
 namespace {
 
@@ -55,8 +56,15 @@ void UIShopMenu::onEnable() {
     }
     if (ScrollRectSnap_CS* carousel = m_carousel.get()) carousel->SetDesiredSel(page, true);
     m_nSyncedPage = page;
-    for (const auto& item : m_items)
-        if (UIPenItem* i = item.get()) i->UpdateStatus();
+    for (const auto& item : m_items) {
+        UIPenItem* i = item.get();
+        if (!i) continue;
+        i->UpdateStatus();
+        // The row's own parts carry its price tag.
+        if (const UISkinItem* parts = i->getComponent<UISkinItem>())
+            if (engine::UiText* price = parts->m_priceText.get())
+                price->setText(std::to_string(parts->m_nCost));
+    }
     FitToScreen();
     m_nShownCoins = -1;
     ShowCoins();
@@ -85,6 +93,11 @@ void UIShopMenu::ShowHud(bool show) {
 
 void UIShopMenu::update() {
     UIPage::update();
+    if (!m_pendingPictures.empty()) {
+        const std::function<void()> paint = std::move(m_pendingPictures.front());
+        m_pendingPictures.erase(m_pendingPictures.begin());
+        if (paint) paint();
+    }
     if (!IsEnabled()) return;
     if (engine::Input::getKeyDown(engine::Key::Back)) {
         Close();

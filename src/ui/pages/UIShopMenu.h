@@ -2,6 +2,7 @@
 // endless carousel of the same skins to spin through, and a button that buys or selects the skin in view.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Ref.h"
@@ -14,7 +15,8 @@ class ScrollRectSnap_CS;
 class ScrollSnapRect;
 class UIPenItem;
 
-/// Page i of the pager holds the UIPenItem of m_items[i]; chip i of the carousel is the same skin.
+/// Page i of the pager holds the UIPenItem of m_items[i] (with the UISkinItem that gathers the
+/// row's parts: its price tag shows the row's cost); chip i of the carousel is the same skin.
 /// Turning the pager glides the carousel to the chip, and a carousel that comes to rest (or a tapped
 /// chip) turns the pager. A tap on the card in view (its "UseButton") or on "BuyButton" buys or selects
 /// it; a tap on a card beside it turns the pager there. The back button, the back key and a
@@ -29,6 +31,9 @@ public:
     std::vector<engine::Ref<UIPenItem>> m_items; ///< in page order
     engine::Ref<engine::UiText> m_coinText;      ///< the balance
     engine::Ref<engine::UiText> m_actionText;    ///< the label of "BuyButton"
+    /// Pictures still to be painted (the skins' previews), one per frame while the shop is up: a
+    /// launch that never opens the shop never paints them, and opening it stalls no frame.
+    std::vector<std::function<void()>> m_pendingPictures;
 
     static constexpr const char* BUY_LABEL = "BUY";
     static constexpr const char* SELECT_LABEL = "SELECT";

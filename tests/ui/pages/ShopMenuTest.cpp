@@ -22,6 +22,7 @@
 #include "ui/ScrollRectSnap_CS.h"
 #include "ui/ScrollSnapRect.h"
 #include "ui/UIMainButton.h"
+#include "ui/UISnapItem.h"
 #include "ui/pages/UIPenItem.h"
 #include "ui/pages/UIShopMenu.h"
 #include "ui/pages/UITextPopupMenu.h"
@@ -137,10 +138,35 @@ TEST_F(ShopTest, OpensOnTheSkinTheTowerWearsWithItsMarkAndTheBalance) {
     for (std::size_t i = 1; i < shop->m_items.size(); ++i) {
         EXPECT_TRUE(shop->m_items[i]->m_lockedFrame->activeSelf()) << "skin " << i + 1;
         EXPECT_FALSE(shop->m_items[i]->m_selected->node()->activeSelf()) << "skin " << i + 1;
+        const SceneNode* price = findNamed(*shop->m_items[i]->node(), "PriceText");
+        ASSERT_NE(price, nullptr);
+        EXPECT_EQ(price->getComponent<engine::UiText>()->text(), "200") << "the row's price tag";
     }
     nextSkin();
     EXPECT_EQ(shop->CurrentPage(), 1);
     EXPECT_EQ(actionLabel(), "BUY 200");
+}
+
+// A launch that never opens the shop never paints its pictures; opened, it paints one per frame.
+TEST_F(ShopTest, ThePicturesArePaintedOnlyOnceTheShopOpens) {
+    ASSERT_TRUE(g.playUntilHome(30));
+    UIShopMenu* closed = g.handler().GetMenu<UIShopMenu>();
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->m_pendingPictures.size(), TowerSkins::All().size()) << "one picture per skin, none yet";
+    const engine::UiSprite* picture = closed->m_items[0]->m_penImage->sprite.get();
+    ASSERT_NE(picture, nullptr);
+    const engine::UiTexture* texture = picture->texture;
+    const int mid = texture->width() / 2;
+    EXPECT_EQ(texture->pixel(mid, mid).a, 0) << "blank until the shop opens";
+
+    tapButton(*UIHomeMenu::instance->node(), "ShopButton");
+    shop = UIShopMenu::instance.get();
+    g.run(static_cast<int>(TowerSkins::All().size()) + 1);
+    EXPECT_TRUE(shop->m_pendingPictures.empty());
+    EXPECT_EQ(texture->pixel(mid, mid).a, 255) << "the first skin's tower";
+    const UISnapItem* chip = shop->m_carousel->m_list[0].get();
+    EXPECT_EQ(chip->getComponent<engine::UiImage>()->sprite->texture, texture)
+        << "the chip shows the same picture";
 }
 
 // Exactly the price: the coins go, the skin is owned and selected, and the waiting tower wears it
