@@ -135,7 +135,11 @@ TEST_P(ShopScreenshot, TheShopAsAPlayerOpensIt) {
 
         const Vec2 buy = centreOf(root, "BuyButton");
         EXPECT_LT(buy.y, shape.height * 0.3f) << "at the bottom";
-        const Rgba8 green = pixelAt(image, buy + Vec2(-90, 20));
+        const auto buyCorners = UIMainButton::FindButton(root, "BuyButton")
+                                    ->getComponent<engine::RectTransform>()
+                                    ->worldCorners();
+        const float buyWidth = buyCorners[2].x - buyCorners[0].x;
+        const Rgba8 green = pixelAt(image, buy + Vec2(-0.38f * buyWidth, 0));
         EXPECT_GT(green.g, green.r + 60);
         EXPECT_GT(green.g, green.b + 40) << "the buy button's face";
 
@@ -157,13 +161,18 @@ TEST_P(ShopScreenshot, TheShopAsAPlayerOpensIt) {
         const Rgba8 under = pixelAt(image, Vec2(hudCoin));
         EXPECT_FALSE(under.r > 200 && under.g > 150 && under.b < 120) << "no gold coin of the HUD";
 
-        // Chips outside the carousel's view are cut away: the backdrop shows beside it.
+        // Chips outside the carousel's view are cut away: beside it the backdrop shows, as at the
+        // screen's edge on the same row.
         const auto strip = findNamed(root, "Carousel")->getComponent<engine::RectTransform>()->worldCorners();
         const float y = (strip[0].y + strip[2].y) * 0.5f;
+        const Rgba8 backdrop = pixelAt(image, {1, y});
         for (const float x : {strip[0].x - 6, strip[2].x + 6}) {
             if (x < 0 || x >= shape.width) continue;
             const Rgba8 beside = pixelAt(image, {x, y});
-            EXPECT_LT(beside.r + beside.g + beside.b, 3 * 90) << "beside the carousel at x " << x;
+            EXPECT_LE(std::abs(beside.r - backdrop.r) + std::abs(beside.g - backdrop.g) +
+                          std::abs(beside.b - backdrop.b),
+                      24)
+                << "beside the carousel at x " << x;
         }
     }
 }

@@ -1,6 +1,6 @@
-// UIShopMenuTemplate: a dimmed game behind; the way back, the title and the balance pinned to the top
-// corners, the pager and the carousel in the middle (shrunk to fit a short screen), the buy button
-// pinned to the bottom above the banner's strip.
+// UIShopMenuTemplate: a pale veil over the game; the way back, the title and the balance pinned to the top
+// of the safe area, the pager and the carousel in its middle (shrunk to fit a short screen), the buy
+// button pinned to its bottom above the banner's strip.
 #include "scenes/pages/UIShopMenuTemplate.h"
 
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/pages/UITextPopupMenuTemplate.h"
 #include "ui/ScrollRectSnap_CS.h"
 #include "ui/ScrollSnapRect.h"
 #include "ui/UIKeepAboveBanner.h"
@@ -44,27 +45,39 @@ namespace {
 // The top bar, in units from the top edge.
 constexpr float kTopInset = 20;
 constexpr float kTopBarHeight = 104;
-constexpr float kTitleWidth = 180;
+constexpr float kTitleWidth = 280;
+constexpr float kHeaderHeight = 170;
 constexpr float kCoinPillWidth = 196;
 // The middle, around its centre: the pager, its page icons and the carousel.
-constexpr Vec2 kCardSize{420, 480};
-constexpr Vec2 kPagerSize{520, 500};
-constexpr float kPagerY = 135;
-constexpr float kIconsY = -140;
+constexpr Vec2 kCardSize{420, 380};
+constexpr Vec2 kPagerSize{520, 400};
+constexpr float kPagerY = 150;
+constexpr float kIconsY = -75;
 constexpr float kIconSpacing = 30;
-constexpr float kCarouselY = -262;
-constexpr Vec2 kCarouselSize{600, 136};
-constexpr float kChipSpacing = 120;
-constexpr float kChipSize = 104;
-constexpr float kMiddleTop = kPagerY + kPagerSize.y / 2;
-constexpr float kMiddleBottom = kCarouselY - kCarouselSize.y / 2;
+constexpr float kCarouselY = -170;
+constexpr Vec2 kCarouselSize{600, 120};
+constexpr float kChipSpacing = 112;
+constexpr float kChipSize = 96;
+constexpr float kMiddleTop = kPagerY + kCardSize.y / 2 + 2;
+constexpr float kMiddleBottom = kCarouselY - kCarouselSize.y / 2 - 2;
+/// The text popup's line ("Not enought coins!!!") shows under the top bar, where the game's pages
+/// leave room for it; the middle keeps clear of that band as well as it rises.
+constexpr float kPopupBandBottom =
+    UITextPopupMenuTemplate::LINE_START + UITextPopupMenuTemplate::LINE_HEIGHT * 0.5f + 10;
 // The bottom row: the button's box above the row's bottom edge (the banner's strip lifts the row).
 constexpr float kButtonY = 88;
 constexpr Vec2 kButtonSize{440, 120};
+/// The bottom row's box starts under the button's shadow; the row keeps 12 over the banner's strip.
+constexpr float kRowBoxBottom = kButtonY - kButtonSize.y / 2 - 8;
+constexpr float kRowMargin = 12;
 
 constexpr Rgba kCardFace{0.97f, 0.97f, 1.0f, 1};
 constexpr Rgba kVeil{0.05f, 0.06f, 0.16f, 0.62f};
 constexpr Rgba kClear{1, 1, 1, 0};
+/// A light veil over the game, as pale as the sky: the text popup's navy line reads on it.
+constexpr Rgba kBackdrop{0.82f, 0.86f, 0.97f, 0.93f};
+constexpr Rgba kCaption{0.13f, 0.16f, 0.32f, 0.55f};
+constexpr Rgba kDot{0.13f, 0.16f, 0.32f, 0.75f};
 
 /// Painted once per process and skin, when the shop first needs it: every later page build (a new
 /// world, a test) copies the pixels instead of painting again.
@@ -99,16 +112,18 @@ std::shared_ptr<engine::UiSprite> previewSprite(engine::UiTextureLibrary* textur
 }
 
 void addTopBar(UiBuilder& b, UIShopMenu& page) {
-    SceneNode* root = page.node();
+    SceneNode* root = PageTemplate::SafeArea(page);
     SceneNode* back = PageKit::Anchored(b, root, "BackCorner", {0, 1}, {0, 1}, {kTopInset, -kTopInset},
                                         {kTopBarHeight, kTopBarHeight});
     b.Button(back, "BackButton", "\u25C0", {0, 0}, {96, 96}, PageKit::kBlue, PageKit::kWhite, 40);
 
-    // Narrow enough to stay between the corners on the narrowest screens (628 units across).
+    // Between the corners (a page is never narrower than the reference), the caption under it; both
+    // clear of the band the text popup rises through.
     SceneNode* title = PageKit::Anchored(b, root, "Header", {0.5f, 1}, {0.5f, 1}, {0, -kTopInset},
-                                         {kTitleWidth, kTopBarHeight});
-    PageKit::ShadowedLabel(b, title, "Title", "SHOP", 52, {0, 0}, {kTitleWidth, kTopBarHeight},
-                           PageKit::kWhite, nullptr);
+                                         {kTitleWidth, kHeaderHeight});
+    b.Label(title, "Title", "SHOP", 72, {0, kHeaderHeight / 2 - 52}, {kTitleWidth, 96}, PageKit::kNavy, true);
+    b.Label(title, "Caption", "TOWER SKINS", 30, {0, kHeaderHeight / 2 - 136}, {kTitleWidth, 44}, kCaption,
+            true);
 
     SceneNode* coins = PageKit::Anchored(b, root, "CoinCorner", {1, 1}, {1, 1}, {-kTopInset, -kTopInset - 10},
                                          {kCoinPillWidth, 80});
@@ -137,33 +152,33 @@ UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
     char name[16];
     std::snprintf(name, sizeof name, "Skin%02d", skin.id);
     SceneNode* root = b.Rect(content, name, {0, 0}, kPagerSize);
-    b.Panel(root, "Card", {0, 0}, kCardSize, kCardFace, 36)->raycastTarget = false;
-    b.Label(root, "Name", skin.name, 40, {0, 198}, {300, 56}, PageKit::kNavy, true);
+    // The whole card is the item's button: everything on it is its own, under its (clear) face.
+    SceneNode* card = b.Rect(root, "UseButton", {0, 0}, kCardSize);
+    auto* hit = card->addComponent<engine::UiImage>();
+    hit->color = kClear;
+    card->addComponent<RadiusTouchUI>();
+    card->addComponent<engine::Button>()->targetGraphic = hit;
+
+    b.Panel(card, "Card", {0, 0}, kCardSize, kCardFace, 36)->raycastTarget = false;
+    b.Label(card, "Name", skin.name, 40, {0, 158}, {300, 56}, PageKit::kNavy, true);
     char number[16];
     std::snprintf(number, sizeof number, "#%02d", skin.id);
-    b.Label(root, "Number", number, 26, {-150, 214}, {90, 40}, {0.55f, 0.58f, 0.70f, 1}, true,
+    b.Label(card, "Number", number, 26, {-150, 168}, {90, 40}, {0.55f, 0.58f, 0.70f, 1}, true,
             engine::TextAnchor::MiddleLeft);
     engine::UiImage* picture =
-        b.Image(root, "Image", {0, -4}, {320, 320}, PageKit::kWhite, previewSprite(textures, skin, page));
+        b.Image(card, "Image", {0, 2}, {262, 262}, PageKit::kWhite, previewSprite(textures, skin, page));
     picture->raycastTarget = false;
 
-    engine::UiImage* veil = b.Image(root, "LockedFrame", {0, -4}, {320, 320}, kVeil, b.RoundedSprite(64));
+    engine::UiImage* veil = b.Image(card, "LockedFrame", {0, 2}, {262, 262}, kVeil, b.RoundedSprite(52));
     veil->raycastTarget = false;
     addPadlock(b, veil->node(), {0, 0});
-    PageKit::Coin(b, veil->node(), "PriceCoin", {-44, -200}, 46);
-    b.Label(veil->node(), "PriceText", std::to_string(UIPenItem::PRICE), 40, {30, -200}, {120, 56},
+    PageKit::Coin(b, veil->node(), "PriceCoin", {-54, -162}, 44);
+    b.Label(veil->node(), "PriceText", std::to_string(UIPenItem::PRICE), 38, {36, -162}, {120, 52},
             PageKit::kNavy, true, engine::TextAnchor::MiddleLeft);
 
-    engine::UiImage* mark = b.Image(root, "Selected", {178, 214}, {72, 72}, PageKit::kGreen, disc);
+    engine::UiImage* mark = b.Image(card, "Selected", {180, 164}, {68, 68}, PageKit::kGreen, disc);
     mark->raycastTarget = false;
-    b.Label(mark->node(), "Check", "\u2714", 40, {0, 0}, {72, 72}, PageKit::kWhite, true);
-
-    // The whole card is the item's button, over everything else on it.
-    SceneNode* use = b.Rect(root, "UseButton", {0, 0}, kCardSize);
-    auto* hit = use->addComponent<engine::UiImage>();
-    hit->color = kClear;
-    use->addComponent<RadiusTouchUI>();
-    use->addComponent<engine::Button>()->targetGraphic = hit;
+    b.Label(mark->node(), "Check", "\u2714", 38, {0, 0}, {68, 68}, PageKit::kWhite, true);
 
     auto* item = root->addComponent<UIPenItem>();
     item->m_nID = skin.id;
@@ -192,7 +207,7 @@ void addPager(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* text
     contentRect->setSizeDelta({0, 0});
     scroll->content = contentRect;
 
-    std::shared_ptr<engine::UiSprite> disc = textures ? UiArt(*textures).Disc(72) : nullptr;
+    std::shared_ptr<engine::UiSprite> disc = textures ? UiArt(*textures).Disc(68) : nullptr;
     for (const TowerSkin& skin : TowerSkins::All())
         page.m_items.emplace_back(addSkinPage(b, textures, disc, content, skin, page));
 
@@ -208,8 +223,8 @@ void addPager(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* text
     std::shared_ptr<engine::UiSprite> selected = textures ? UiArt(*textures).Disc(24) : nullptr;
     for (int i = 0; i < count; ++i) {
         const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * kIconSpacing;
-        b.Image(icons, "PageIcon" + std::to_string(i), {x, 0}, {14, 14}, {1, 1, 1, 0.9f}, unselected)
-            ->raycastTarget = false;
+        b.Image(icons, "PageIcon" + std::to_string(i), {x, 0}, {14, 14}, kDot, unselected)->raycastTarget =
+            false;
     }
 
     // After the scroll view on the node: it sees each drag once the view has moved the content.
@@ -271,23 +286,26 @@ void addCarousel(UiBuilder& b, engine::UiTextureLibrary* textures, SceneNode* mi
 }
 
 void addMiddle(UiBuilder& b, engine::World& world, engine::UiTextureLibrary* textures, UIShopMenu& page) {
-    SceneNode* middle =
-        b.Rect(page.node(), "Middle", {0, 0}, {PageTemplate::kReference.x, kMiddleTop - kMiddleBottom});
+    SceneNode* middle = b.Rect(PageTemplate::SafeArea(page), "Middle", {0, 0},
+                               {PageTemplate::kReference.x, kMiddleTop - kMiddleBottom});
     // Between the top bar and the buy button on any screen: lifted, lowered or shrunk to fit.
     auto* keep = middle->addComponent<UIKeepAboveBanner>();
     keep->m_vBoxMin = {-PageTemplate::kReference.x / 2, kMiddleBottom};
     keep->m_vBoxMax = {PageTemplate::kReference.x / 2, kMiddleTop};
-    keep->m_fTopMargin = kTopInset + kTopBarHeight + 16;
-    keep->m_fMargin = kButtonY + kButtonSize.y / 2 + 16;
+    keep->m_fTopMargin = kPopupBandBottom;
+    // Over the buy button, wherever the banner's strip lifts it (its bottom row's own rule).
+    keep->m_fMargin = kButtonY + kButtonSize.y / 2 - kRowBoxBottom + kRowMargin + 16;
     keep->m_bMayShrink = true;
     addPager(b, world, textures, middle, page);
     addCarousel(b, textures, middle, page);
 }
 
 void addBottom(UiBuilder& b, UIShopMenu& page) {
-    SceneNode* row = PageKit::Anchored(b, page.node(), "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 200});
+    SceneNode* row = PageKit::Anchored(b, PageTemplate::SafeArea(page), "Bottom", {0.5f, 0}, {0.5f, 0},
+                                       {0, 0}, {720, 200});
     auto* keep = row->addComponent<UIKeepAboveBanner>();
-    keep->m_vBoxMin = {-kButtonSize.x / 2, kButtonY - kButtonSize.y / 2 - 8};
+    keep->m_vBoxMin = {-kButtonSize.x / 2, kRowBoxBottom};
+    keep->m_fMargin = kRowMargin;
     keep->m_vBoxMax = {kButtonSize.x / 2, kButtonY + kButtonSize.y / 2};
     engine::Button* buy = b.Button(row, "BuyButton", UIShopMenu::SELECTED_LABEL, {0, kButtonY - 100},
                                    kButtonSize, PageKit::kGreen, PageKit::kWhite, 44);
@@ -297,7 +315,9 @@ void addBottom(UiBuilder& b, UIShopMenu& page) {
 } // namespace
 
 void UIShopMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
-    auto* page = PageTemplate::Create<UIShopMenu>(world, folder, "UIShopMenu", 0.84f);
+    auto* page = PageTemplate::Create<UIShopMenu>(world, folder, "UIShopMenu", kBackdrop.a);
+    if (SceneNode* dark = page->node()->findChild("DarkPanel"))
+        if (auto* veil = dark->getComponent<engine::UiImage>()) veil->color = kBackdrop;
     engine::UiSystem* ui = engine::UiSystem::current();
     engine::UiTextureLibrary* textures = ui ? &ui->textures() : nullptr;
     UiBuilder b(world, textures);

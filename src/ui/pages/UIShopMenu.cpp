@@ -11,12 +11,10 @@
 #include "engine/runtime/Input.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "game/TowerSkins.h"
-#include "presentation/Hud.h"
 #include "ui/ScrollRectSnap_CS.h"
 #include "ui/ScrollSnapRect.h"
 #include "ui/UIHandler.h"
@@ -37,13 +35,7 @@ void UIShopMenu::awake() {
     UIPage::awake();
 }
 
-void UIShopMenu::Enable(bool bEnable) {
-    UIPage::Enable(bEnable);
-    ShowHud(!bEnable);
-}
-
 void UIShopMenu::onEnable() {
-    ShowHud(false);
     // The shop opens on the skin the tower wears.
     int page = 0;
     for (std::size_t i = 0; i < m_items.size(); ++i)
@@ -79,16 +71,6 @@ void UIShopMenu::FitToScreen() {
     // Clear of the banner and the top bar from the first frame on (the helpers fit late in the frame).
     for (UIKeepAboveBanner* keep : getComponentsInChildren<UIKeepAboveBanner>(false))
         keep->Fit();
-}
-
-void UIShopMenu::onDisable() {
-    ShowHud(true);
-}
-
-void UIShopMenu::ShowHud(bool show) {
-    const Hud* hud = Hud::instance.get();
-    engine::Canvas* canvas = hud ? hud->getComponent<engine::Canvas>() : nullptr;
-    if (canvas && canvas->enabled() != show) canvas->setEnabled(show);
 }
 
 void UIShopMenu::update() {

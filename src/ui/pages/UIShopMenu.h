@@ -20,8 +20,9 @@ class UIPenItem;
 /// Turning the pager glides the carousel to the chip, and a carousel that comes to rest (or a tapped
 /// chip) turns the pager. A tap on the card in view (its "UseButton") or on "BuyButton" buys or selects
 /// it; a tap on a card beside it turns the pager there. The back button, the back key and a
-/// gamepad's Start leave the shop for the page it came from. While the shop is up it hides the HUD
-/// (its coin counter sits where the back button is) and shows the balance itself.
+/// gamepad's Start leave the shop for the page it came from. The page does not carry
+/// UIShowsCoinCounter: the HUD's counter makes way for the back button, and the shop shows the
+/// balance itself.
 class UIShopMenu : public engine::Behaviour<UIShopMenu, UIPage> {
 public:
     static inline engine::Ref<UIShopMenu> instance;
@@ -44,8 +45,6 @@ public:
     /// before the lists below it measure themselves (their starts come after this one).
     void start() override;
     void onEnable() override;
-    void onDisable() override;
-    void Enable(bool bEnable) override;
     void update() override;
     void OnButtonClicked(engine::Button* button) override;
 
@@ -62,7 +61,6 @@ private:
     void ShowCoins();
     void ShowAction();
     void KeepListsTogether();
-    void ShowHud(bool show);
     void FitToScreen();
     int PageOf(const UIPenItem* item) const;
 

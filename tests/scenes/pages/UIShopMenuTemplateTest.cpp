@@ -52,10 +52,8 @@ class ShopLayout : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ShopLayout, EveryControlIsOnScreenAndClearOfTheOthers) {
     const ShapeCase& shape = GetParam();
-    test_support::GameHostFixture g;
+    test_support::GameHostFixture g(test_support::headlessOptions(shape.width, shape.height));
     ASSERT_TRUE(g.playUntilHome(2));
-    engine::Screen::setSize(shape.width, shape.height);
-    g.run(2);
     SceneNode* shopButton = UIMainButton::FindButton(*UIHomeMenu::instance->node(), "ShopButton");
     ASSERT_NE(shopButton, nullptr);
     const UiRect shopRect = screenRect(shopButton);

@@ -11,12 +11,11 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/MainAction.h"
 #include "engine/scene/SceneNode.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/TowerSkins.h"
-#include "presentation/Hud.h"
+#include "presentation/HudCoinCounter.h"
 #include "support/CaseName.h"
 #include "support/GameHostFixture.h"
 #include "ui/ScrollRectSnap_CS.h"
@@ -84,7 +83,7 @@ protected:
     }
     int coins() { return g.prefs.getInt(PrefKeys::COINS, 0); }
     std::string actionLabel() { return shop->m_actionText->text(); }
-    bool hudShown() { return Hud::instance && Hud::instance->getComponent<engine::Canvas>()->enabled(); }
+    bool hudShown() { return HudCoinCounter::Wanted(); }
     /// The colour the waiting tower's moving tile (level 0) wears.
     engine::Rgba8 levelZeroColour() {
         const auto* mesh = g.stack().MovingTile()->getComponent<engine::MeshFilter>();
@@ -99,7 +98,7 @@ TEST_F(ShopTest, TheHomePageLeadsInAndEveryWayBackLeadsHome) {
     openShop();
     EXPECT_TRUE(shop->IsEnabled());
     EXPECT_FALSE(UIHomeMenu::instance->IsEnabled());
-    EXPECT_FALSE(hudShown()) << "the coin counter would sit on the back button";
+    EXPECT_FALSE(hudShown()) << "the HUD's coin counter would sit on the back button";
 
     tap("BackButton");
     EXPECT_TRUE(g.handler().IsCurrMenu(typeid(UIHomeMenu)));
@@ -254,8 +253,8 @@ TEST_F(ShopTest, TheCarouselAndThePagerStayOnOneSkin) {
     ScrollRectSnap_CS& carousel = *shop->m_carousel;
     EXPECT_EQ(carousel.GetCurrentSel(), 0);
 
-    const Vec2 centre = centreOf(findNamed(*shop->node(), "Carousel"));
-    g.tapAt(centre + Vec2(240, 0)); // two chips to the right
+    auto chip = [&](int skin) { return centreOf(carousel.m_list[static_cast<std::size_t>(skin)]->node()); };
+    g.tapAt(chip(2)); // two chips to the right
     EXPECT_EQ(pager._currentPage, 2);
     g.run(120);
     EXPECT_EQ(carousel.GetCurrentSel(), 2);
@@ -278,9 +277,11 @@ TEST_F(ShopTest, TheCarouselAndThePagerStayOnOneSkin) {
     pager.LerpToPage(0);
     g.run(180);
     EXPECT_EQ(carousel.GetCurrentSel(), 0);
-    g.tapAt(centre - Vec2(120, 0));
+    const int last = static_cast<int>(TowerSkins::All().size()) - 1;
+    EXPECT_LT(chip(last).x, chip(0).x) << "wrapped round to the left of the first";
+    g.tapAt(chip(last));
     g.run(120);
-    EXPECT_EQ(pager._currentPage, static_cast<int>(TowerSkins::All().size()) - 1);
+    EXPECT_EQ(pager._currentPage, last);
 }
 
 struct LaunchCase {
