@@ -27,8 +27,9 @@ public:
     engine::Ref<engine::UiImage> m_selected;      ///< its node is active exactly while this item is selected
 
     /// The selected item's id, shared by all items: 1 in a new world (a new process in the game).
-    static int SelectedID() { return s_nSelectdID.get(); }
-    static void SelectedID(int id) { s_nSelectdID = id; }
+    static inline WorldStatic<int> m_nSelectdID{1};
+    static int SelectedID() { return m_nSelectdID.get(); }
+    static void SelectedID(int id) { m_nSelectdID = id; }
 
     static std::string Key(int id);
     bool IsOwned() const;
@@ -39,8 +40,4 @@ public:
     bool Buy();
     /// The lock overlay from the store.
     void UpdateStatus();
-
-private:
-    /// m_nSelectdID of the class.
-    static inline WorldStatic<int> s_nSelectdID{1};
 };
