@@ -209,6 +209,7 @@ public:
             disk[std::string(w.key)] = w.value;
     }
     bool hasKey(std::string_view key) const override { return m_memory.hasKey(key); }
+    engine::PreferenceEntries entries() const override { return m_memory.entries(); }
     void deleteKey(std::string_view key) override { m_memory.deleteKey(key); }
     void deleteAll() override { m_memory.deleteAll(); }
     void flush() override {}
