@@ -32,7 +32,8 @@ file(GLOB_RECURSE AUTOPLAY_SOURCES CONFIGURE_DEPENDS app/autoplay/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
 
 add_executable(brickloft ${ENGINE_SOURCES} ${GAME_SOURCES} ${AUTOPLAY_SOURCES} ${WEB_APP_SOURCES}
-  app/CommandLine.cpp app/GameHost.cpp app/OnlineServices.cpp app/QueryArguments.cpp app/SummaryLine.cpp)
+  app/CommandLine.cpp app/GameHost.cpp app/GameStateDigest.cpp app/OnlineServices.cpp app/QueryArguments.cpp
+  app/ReplayOptions.cpp app/SummaryLine.cpp)
 target_include_directories(brickloft PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(brickloft PRIVATE BRICKLOFT_VERSION="${PROJECT_VERSION}")
 # (web/compat's <coroutine> is the experimental one, which this clang names as such.)
