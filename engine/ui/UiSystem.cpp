@@ -15,7 +15,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
-#include "engine/ui/UiQuadEmitter.h"
+#include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
 namespace {
