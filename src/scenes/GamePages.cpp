@@ -1,6 +1,7 @@
 // GamePages: one builder per page template (each in scenes/pages/), one line each.
 #include "scenes/GamePages.h"
 
+#include "scenes/AppIcon.h"
 #include "scenes/pages/UIAdBannerTemplate.h"
 #include "scenes/pages/UIAdPageTemplate.h"
 #include "scenes/pages/UIHomeMenuTemplate.h"
@@ -29,7 +30,9 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         UIPWMessageBoxTemplate::Build,
         UIMessageBoxTemplate::Build,
         UILeaderboardMenuTemplate::Build,
-        UIShopMenuTemplate::Build,
+        [](engine::World& world, engine::SceneNode& folder) {
+            UIShopMenuTemplate::Build(world, folder, &AppIcon::Paint);
+        },
         // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
         UIAdBannerTemplate::Build,
         UIAdPageTemplate::Build,

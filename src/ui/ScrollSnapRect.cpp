@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/math/VectorMath.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneNode.h"
@@ -112,7 +113,7 @@ int ScrollSnapRect::GetNearestPage() const {
     float best = INFINITY;
     for (std::size_t i = 0; i < _pagePositions.size(); ++i) {
         const Vec2 d = _pagePositions[i] - at;
-        const float squared = glm::dot(d, d);
+        const float squared = engine::dot(d, d);
         if (squared < best) {
             best = squared;
             nearest = static_cast<int>(i);
@@ -127,7 +128,7 @@ void ScrollSnapRect::update() {
     const float k = std::min(decelerationRate * engine::Time::deltaTime(), 1.0f);
     Vec2 next = at + (_lerpTo - at) * k;
     const Vec2 left = _lerpTo - next;
-    if (glm::dot(left, left) < 0.25f) {
+    if (engine::dot(left, left) < 0.25f) {
         next = _lerpTo;
         _lerp = false;
         if (engine::ScrollRect* scroll = _scrollRectComponent.get()) scroll->setVelocity(Vec2(0));

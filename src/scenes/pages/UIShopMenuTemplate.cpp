@@ -22,7 +22,6 @@
 #include "engine/ui/UiTextureLibrary.h"
 #include "game/TowerSkins.h"
 #include "input/RadiusTouchUI.h"
-#include "scenes/AppIcon.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
@@ -81,16 +80,19 @@ constexpr Rgba kDot{0.13f, 0.16f, 0.32f, 0.75f};
 
 /// Painted once per process and skin, when the shop first needs it: every later page build (a new
 /// world, a test) copies the pixels instead of painting again.
-const engine::Image& previewImage(const TowerSkin& skin) {
+const engine::Image& previewImage(const TowerSkin& skin, UIShopMenuTemplate::PreviewPainter paint) {
     static std::map<int, engine::Image> painted;
     auto it = painted.find(skin.id);
     if (it == painted.end())
         it = painted
-                 .emplace(skin.id, AppIcon::Paint(UIShopMenuTemplate::PREVIEW_SIZE, skin.palette,
-                                                  UIShopMenuTemplate::PREVIEW_SAMPLES))
+                 .emplace(skin.id, paint(UIShopMenuTemplate::PREVIEW_SIZE, skin.palette,
+                                         UIShopMenuTemplate::PREVIEW_SAMPLES))
                  .first;
     return it->second;
 }
+
+/// The painter of the page being built (Build's argument), for the pictures it leaves to paint later.
+UIShopMenuTemplate::PreviewPainter g_painter = nullptr;
 
 /// The skin's picture in the UI's library: blank until the page paints it (see m_pendingPictures).
 std::shared_ptr<engine::UiSprite> previewSprite(engine::UiTextureLibrary* textures, const TowerSkin& skin,
@@ -98,15 +100,16 @@ std::shared_ptr<engine::UiSprite> previewSprite(engine::UiTextureLibrary* textur
     if (!textures) return nullptr;
     const std::string name = "Shop/skin_" + std::to_string(skin.id);
     engine::UiTexture* texture = textures->find(name);
-    if (!texture) {
+    if (!texture && g_painter) {
         const int size = UIShopMenuTemplate::PREVIEW_SIZE;
         texture = textures->add(name, engine::UiTexture::solid(size, size, {0, 0, 0, 0}));
-        page.m_pendingPictures.emplace_back([texture, palette = skin.palette, id = skin.id] {
-            const engine::Image& image = previewImage({id, "", palette});
-            if (image.width != texture->width() || image.height != texture->height()) return;
-            std::memcpy(texture->pixels(), image.pixels.data(), image.pixels.size());
-            texture->markChanged();
-        });
+        page.m_pendingPictures.emplace_back(
+            [texture, palette = skin.palette, id = skin.id, paint = g_painter] {
+                const engine::Image& image = previewImage({id, "", palette}, paint);
+                if (image.width != texture->width() || image.height != texture->height()) return;
+                std::memcpy(texture->pixels(), image.pixels.data(), image.pixels.size());
+                texture->markChanged();
+            });
     }
     return engine::UiSprite::create(texture);
 }
@@ -314,7 +317,8 @@ void addBottom(UiBuilder& b, UIShopMenu& page) {
 
 } // namespace
 
-void UIShopMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
+void UIShopMenuTemplate::Build(engine::World& world, engine::SceneNode& folder, PreviewPainter paint) {
+    g_painter = paint;
     auto* page = PageTemplate::Create<UIShopMenu>(world, folder, "UIShopMenu", kBackdrop.a);
     if (SceneNode* dark = page->node()->findChild("DarkPanel"))
         if (auto* veil = dark->getComponent<engine::UiImage>()) veil->color = kBackdrop;

@@ -2,6 +2,11 @@
 // pager with its page icons and the carousel in the middle, the buy button at the bottom.
 #pragma once
 
+#include <array>
+
+#include "engine/math/Types.h"
+#include "engine/render/Image.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -14,5 +19,10 @@ public:
     /// Samples per pixel side: smooth enough for a picture shown at about its own size.
     static constexpr int PREVIEW_SAMPLES = 2;
 
-    static void Build(engine::World& world, engine::SceneNode& folder);
+    /// Paints a skin's preview: `size` pixels square, the tower in `palette`, `samples` per pixel side.
+    /// The game scene's painter (the app icon's) is handed in, so the pages stay below the scenes.
+    using PreviewPainter = engine::Image (*)(int size, const std::array<engine::Rgba8, 4>& palette,
+                                             int samples);
+
+    static void Build(engine::World& world, engine::SceneNode& folder, PreviewPainter paint);
 };
