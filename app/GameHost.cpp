@@ -18,6 +18,7 @@
 #include "engine/host/EngineLoop.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/ListedInstalledApps.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
@@ -37,6 +38,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
+#include "promo/CrossPromotionPlatform.h"
 #include "scenes/BrickloftGame.h"
 #include "scenes/UiScenes.h"
 #include "services/ads/PWAdsHandler.h"
@@ -67,6 +69,22 @@ struct LocalAdNetworks {
 
     explicit LocalAdNetworks(const CommandLine& options)
         : mobile(screen, adNetwork(options, 0x4d0b11e5u)), cached(screen, adNetwork(options, 0xcac4ed01u)) {}
+};
+
+/// The cross-promotion's platform: the list's host from the options, pictures cached in the cache
+/// folder, the installed apps the options name.
+struct CrossPromotionBackends {
+    engine::ListedInstalledApps installed;
+    PW::CrossPromotionPlatform platform;
+
+    CrossPromotionBackends(const CommandLine& options, const engine::DataPaths& paths,
+                           engine::WebRequests& web)
+        : installed(options.installedApps) {
+        platform.host = options.promoUrl;
+        platform.web = &web;
+        platform.cacheDir = paths.cacheDir();
+        platform.installedApps = &installed;
+    }
 };
 
 /// The window and renderer the host made itself: a GL window when one is wanted and can be had,
@@ -128,6 +146,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     given.clipboard = backends.clipboard;
     given.gamesService = backends.games;
     m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given);
+    m_promotion = std::make_unique<CrossPromotionBackends>(options, DataPathsFor(m_options), m_online->web());
 
     m_loop =
         std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
@@ -142,6 +161,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     services.cachedAds = &m_ads->cached;
     services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
+    services.promotion = &m_promotion->platform;
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
 }
@@ -156,6 +176,7 @@ GameHost::~GameHost() {
     m_skeletons.reset();
     m_loop.reset();
     m_game.reset();
+    m_promotion.reset();
     m_online.reset();
     m_ads.reset();
     m_backend.reset();

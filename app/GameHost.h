@@ -34,6 +34,7 @@ class GamesServiceLink;
 class BrickloftGame;
 class OnlineServices;
 struct LocalAdNetworks;
+struct CrossPromotionBackends;
 
 /// What `brickloft` runs, and what every whole-game test and benchmark runs: they may swap the
 /// platform backends below, never a part of the game. Construction sets the process's engine
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<engine::Backend> m_backend;
     std::unique_ptr<LocalAdNetworks> m_ads;
     std::unique_ptr<OnlineServices> m_online;
+    std::unique_ptr<CrossPromotionBackends> m_promotion;
     std::unique_ptr<engine::EngineLoop> m_loop;
     std::unique_ptr<engine::SkeletonSystem> m_skeletons;
     std::unique_ptr<engine::ParticleSystem> m_particles; ///< draws through the loop's render system

@@ -3,6 +3,8 @@
 
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/World.h"
+#include "promo/CrossPromotionPlatform.h"
+#include "promo/PWCrossPromotionHandler.h"
 #include "scenes/GamePages.h"
 #include "scenes/IngameScene.h"
 #include "scenes/LogoScene.h"
@@ -20,10 +22,11 @@
 namespace {
 
 /// What boot does for the services: the ad policy, which starts both networks once per process
-/// and loads the stored ad settings. The app-services manager of the game scene registers the
-/// remote defaults.
+/// and loads the stored ad settings, and the cross-promotion, whose list and pictures come in
+/// while the logo plays. The app-services manager of the game scene registers the remote defaults.
 void createServices() {
     PWAdsHandler::Initialize();
+    PW::PWCrossPromotionHandler::Initialize();
 }
 
 } // namespace
@@ -34,6 +37,7 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
     UIAdBanner::InstallSource(services.adBanners);
     PW::GamesServiceLink::Install(services.gamesService);
     PW::ServicesPlatform::Install(services.online);
+    PW::CrossPromotionPlatform::Install(services.promotion);
     if (services.online && services.online->urls) {
         m_adLinks = std::make_unique<AdLinkToUrlOpener>(*services.online->urls);
         AdLinkOpener::Install(m_adLinks.get());
@@ -50,6 +54,7 @@ BrickloftGame::~BrickloftGame() {
     AdLinkOpener::Install(nullptr);
     PW::GamesServiceLink::Install(nullptr);
     PW::ServicesPlatform::Install(nullptr);
+    PW::CrossPromotionPlatform::Install(nullptr);
     UIAdBanner::InstallSource(nullptr);
     PWGoogleAdsHandler::InstallNetwork(nullptr);
     PWChartboostHandler::InstallNetwork(nullptr);

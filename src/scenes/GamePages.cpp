@@ -8,6 +8,8 @@
 #include "scenes/pages/UILeaderboardMenuTemplate.h"
 #include "scenes/pages/UILoseMenuTemplate.h"
 #include "scenes/pages/UIMessageBoxTemplate.h"
+#include "scenes/pages/UIPWCrossPromotionBannerTemplate.h"
+#include "scenes/pages/UIPWCrossPromotionTemplate.h"
 #include "scenes/pages/UIPWMessageBoxTemplate.h"
 #include "scenes/pages/UIPWRateMenuTemplate.h"
 #include "scenes/pages/UIRateMenuTemplate.h"
@@ -28,6 +30,9 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         UIPWMessageBoxTemplate::Build,
         UIMessageBoxTemplate::Build,
         UILeaderboardMenuTemplate::Build,
+        // The maker's other apps: the corner banner over the home and lose pages, the full page.
+        UIPWCrossPromotionBannerTemplate::Build,
+        UIPWCrossPromotionTemplate::Build,
         // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
         UIAdBannerTemplate::Build,
         UIAdPageTemplate::Build,

@@ -68,6 +68,10 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         {{"--remote-config"}, "needs a value"},
         {{"--remote-config", "ftp://h/c.json"}, "http, https or file"},
         {{"--remote-config", "config.json"}, "http, https or file"},
+        {{"--promo-url"}, "needs a value"},
+        {{"--promo-url", "file:///srv/promo"}, "http or https"},
+        {{"--promo-url", "http://127.0.0.1:8000/?x=1"}, "without query"},
+        {{"--installed-apps"}, "needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -86,6 +90,19 @@ TEST(CommandLineTest, RemoteConfigurationComesFromAWebAddressOrALocalFile) {
         ASSERT_TRUE(cl) << url << ": " << error;
         EXPECT_EQ(cl->remoteConfig, url);
     }
+}
+
+TEST(CommandLineTest, ThePromotionHostAndTheInstalledAppsAreSettings) {
+    std::string error;
+    const auto none = parse({}, error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(none->promoUrl.empty()) << "no promotion host by default";
+    EXPECT_TRUE(none->installedApps.empty());
+    const auto cl =
+        parse({"--promo-url", "http://127.0.0.1:8000", "--installed-apps", " com.a.b, ,com.c.d "}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->promoUrl, "http://127.0.0.1:8000");
+    EXPECT_EQ(cl->installedApps, (std::vector<std::string>{"com.a.b", "com.c.d"}));
 }
 
 // The same text gets the same answer from every numeric flag.
@@ -120,9 +137,9 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag :
-         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
-          "--screenshot", "--data-dir", "--remote-config", "--version", "--help"})
+    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
+                             "--ad-load-seconds", "--screenshot", "--data-dir", "--remote-config",
+                             "--promo-url", "--installed-apps", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
