@@ -23,6 +23,11 @@ using engine::Vec2;
 using P = PagePalette;
 
 namespace {
+/// Nothing of the page below shows through the picture's card.
+constexpr engine::Rgba kOpaqueCard{P::kCard.r, P::kCard.g, P::kCard.b, 1};
+} // namespace
+
+namespace {
 
 constexpr float kInset = UIPWCrossPromotionBannerTemplate::CORNER_INSET;
 constexpr float kPlus = UIPWCrossPromotionBannerTemplate::PLUS_SIZE;
@@ -59,7 +64,7 @@ void addPlus(UiBuilder& b, SceneNode* corner) {
 /// The picture is the big button; below it "GET IT" and the next app, a close cross at the corner.
 void addCard(UiBuilder& b, SceneNode* area) {
     SceneNode* holder = b.Rect(area, "CrossPromotionHolder", {0, 40}, kCard);
-    b.Panel(holder, "Card", {0, 0}, kCard, P::kCard, 40); // taps on the card stay on it
+    b.Panel(holder, "Card", {0, 0}, kCard, kOpaqueCard, 40); // taps on the card stay on it
     b.Label(holder, "Title", "MORE GAMES", 44, {0, 226}, {420, 70}, P::kWhite, true);
 
     SceneNode* picture = b.Rect(holder, "CrossPomotionButton", {0, 30}, {560, 280});

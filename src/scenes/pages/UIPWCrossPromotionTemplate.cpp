@@ -16,13 +16,18 @@ using engine::SceneNode;
 using engine::Vec2;
 using P = PagePalette;
 
+namespace {
+/// Nothing of the page below shows through the picture's card.
+constexpr engine::Rgba kOpaqueCard{P::kCard.r, P::kCard.g, P::kCard.b, 1};
+} // namespace
+
 void UIPWCrossPromotionTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UIPWCrossPromotion>(world, folder, "CrossPromotionPage", 0.75f);
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     SceneNode* root = page->node();
     constexpr Vec2 kCard{660, 760};
-    b.Panel(root, "Card", {0, 20}, kCard, P::kCard, 44); // taps on the card stay on it
+    b.Panel(root, "Card", {0, 20}, kCard, kOpaqueCard, 44); // taps on the card stay on it
     b.Label(root, "Title", "MORE GAMES", 52, {0, 320}, {440, 80}, P::kWhite, true);
     b.Label(root, "Message", "Another game from the makers of Brickloft", 28, {0, 250}, {560, 50}, P::kMist);
 
