@@ -81,6 +81,41 @@ bool readNumber(const std::string& flag, const std::string& text, T min, T max, 
 
 constexpr std::uint64_t kAnyCount = std::numeric_limits<std::uint64_t>::max();
 
+/// "540x1170": two whole numbers from 1 to the largest side, split by 'x'.
+bool parseWindowSize(std::string_view text, WindowSize& out) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    WindowSize size;
+    constexpr int kMax = CommandLine::kMaxWindowSide;
+    if (parseNumber(text.substr(0, x), 1, kMax, size.width) != NumberProblem::None ||
+        parseNumber(text.substr(x + 1), 1, kMax, size.height) != NumberProblem::None)
+        return false;
+    out = size;
+    return true;
+}
+
+/// "N" (every edge) or "L,T,R,B", whole pixels from 0 to the largest side.
+bool parseSafeArea(std::string_view text, SafeAreaInsets& out) {
+    int values[4] = {0, 0, 0, 0};
+    int count = 0;
+    for (std::size_t begin = 0;;) {
+        if (count == 4) return false; // a fifth value
+        const std::size_t comma = std::min(text.find(',', begin), text.size());
+        if (parseNumber(text.substr(begin, comma - begin), 0, CommandLine::kMaxWindowSide, values[count]) !=
+            NumberProblem::None)
+            return false;
+        ++count;
+        if (comma >= text.size()) break;
+        begin = comma + 1;
+    }
+    if (count == 1)
+        values[1] = values[2] = values[3] = values[0];
+    else if (count != 4)
+        return false;
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
 } // namespace
 
 std::string CommandLine::usage() {
@@ -99,6 +134,10 @@ std::string CommandLine::usage() {
            "                        a fast headless run wants 0, or most ads are still loading)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
+           "  --window WxH          the window's size (default 540x960); headless, the screen's size\n"
+           "                        (default 720x1280), e.g. 540x1170, 768x1024, 1280x720\n"
+           "  --safe-area N|L,T,R,B pixels at the screen's edges kept clear of controls, as a phone's\n"
+           "                        notch and rounded corners ask (default 0)\n"
            "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
            "                        (http, https or file); default: none, the built-in values stay\n"
            "  --promo-url BASE      fetch the maker's app list and its pictures from below BASE (http or\n"
@@ -161,6 +200,21 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             // An empty folder would quietly mean the player's own one.
             if (cl.dataDir.empty()) {
                 error = "--data-dir needs a folder, got an empty value";
+                return std::nullopt;
+            }
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            WindowSize size;
+            if (!parseWindowSize(v, size)) {
+                error = "--window needs WIDTHxHEIGHT in pixels (1 to " + std::to_string(kMaxWindowSide) +
+                        "), got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.window = size;
+        } else if (a == "--safe-area") {
+            if (!value(v)) return std::nullopt;
+            if (!parseSafeArea(v, cl.safeArea)) {
+                error = "--safe-area needs N or L,T,R,B in whole pixels, got '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--remote-config") {

@@ -6,7 +6,22 @@
 #include <string>
 #include <vector>
 
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct SafeAreaInsets {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 struct CommandLine {
+    /// The largest window side the flag accepts, in pixels.
+    static constexpr int kMaxWindowSide = 8192;
+
     bool headless = false;
     bool realTime = false;    ///< headless frames paced to wall-clock time (60 per second)
     std::uint64_t frames = 0; ///< 0: run until the window closes (headless default: 600)
@@ -17,6 +32,11 @@ struct CommandLine {
     std::optional<float> adLoadSeconds;
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
+    /// --window WxH: the window's size; headless, the screen's (and the screenshot's) size.
+    std::optional<WindowSize> window;
+    /// --safe-area: pixels kept clear of controls at the left, top, right and bottom edges (a
+    /// phone's notch and rounded corners); none on a desktop.
+    SafeAreaInsets safeArea;
     /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
     /// built-in defaults stay.
     std::string remoteConfig;

@@ -46,9 +46,12 @@
 
 namespace {
 
-/// The screen a headless run without a window pretends to have: the portrait reference.
-constexpr int kHeadlessWidth = 720;
-constexpr int kHeadlessHeight = 1280;
+/// The screen a headless run pretends to have unless --window says otherwise: the portrait reference.
+constexpr WindowSize kHeadlessSize{720, 1280};
+
+WindowSize headlessSize(const CommandLine& options) {
+    return options.window ? *options.window : kHeadlessSize;
+}
 
 /// The local ad networks with their default timings; each draws its fills from the run's seed.
 engine::DesktopAdNetworkSettings adNetwork(const CommandLine& options, std::uint32_t salt) {
@@ -99,10 +102,14 @@ struct GameHost::Display {
         if (wantGl) {
             engine::WindowConfig config;
             config.hidden = options.headless;
+            if (options.window) {
+                config.width = options.window->width;
+                config.height = options.window->height;
+            }
             if (options.headless) {
                 // A hidden window for screenshots draws at the headless screen size, pixel for pixel.
-                config.width = kHeadlessWidth;
-                config.height = kHeadlessHeight;
+                config.width = headlessSize(options).width;
+                config.height = headlessSize(options).height;
                 config.highDpi = false;
             }
             d->window = engine::Window::create(config);
@@ -125,7 +132,9 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     engine::Time::reset();
     engine::Random::seed(options.seed);
     engine::Input::reset();
-    engine::Screen::setSize(kHeadlessWidth, kHeadlessHeight);
+    engine::Screen::setSize(headlessSize(options).width, headlessSize(options).height);
+    const SafeAreaInsets& inset = options.safeArea;
+    engine::Screen::setSafeAreaInsets({inset.left, inset.top, inset.right, inset.bottom});
     openPrefs(backends.prefs);
 
     // Headless runs are silent unless a driver is named (SDL_AUDIODRIVER=disk captures the mix).

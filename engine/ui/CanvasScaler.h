@@ -13,8 +13,9 @@ public:
     enum class ScaleMode : std::uint8_t { ConstantPixelSize, ScaleWithScreenSize };
     enum class ScreenMatchMode : std::uint8_t {
         MatchWidthOrHeight, ///< blend, in log space, between fitting the width (0) and the height (1)
-        Expand,             ///< the whole reference area stays visible (the smaller ratio)
-        Shrink,             ///< the reference area fills the screen (the larger ratio)
+        Expand, ///< the whole reference area stays visible (the smaller ratio): a screen of another
+                ///< shape matches its width when taller, its height when wider, and gains the rest
+        Shrink, ///< the reference area fills the screen (the larger ratio)
     };
 
     ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;

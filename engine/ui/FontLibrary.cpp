@@ -113,6 +113,70 @@ int FontLibrary::lineHeight(int pixelSize, bool bold) {
     return f ? TTF_FontLineSkip(f) : 0;
 }
 
+int FontLibrary::lineWidth(TTF_Font* f, std::string_view line) {
+    if (line.empty()) return 0;
+    m_scratch.assign(line.data(), line.size());
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(f, m_scratch.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+bool FontLibrary::measure(std::string_view text, int pixelSize, bool bold, float lineSpacing, int& width,
+                          int& height) {
+    width = height = 0;
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) return false;
+    int lines = 0;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        width = std::max(width, lineWidth(f, text.substr(begin, end - begin)));
+        ++lines;
+        if (end >= text.size()) break;
+        begin = end + 1;
+    }
+    // As rasterize lays the lines out: an all-empty text has no height.
+    if (width == 0) return true;
+    const int skip =
+        std::max(1, static_cast<int>(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing + 0.5f));
+    height = skip * (lines - 1) + TTF_FontHeight(f);
+    return true;
+}
+
+void FontLibrary::wrap(std::string_view text, int pixelSize, bool bold, float maxWidth, std::string& out) {
+    out.clear();
+    TTF_Font* f = font(pixelSize, bold);
+    if (!f) {
+        out.assign(text.data(), text.size());
+        return;
+    }
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        const std::string_view line = text.substr(begin, end - begin);
+        // Greedy: each word goes on the current line if the line still fits with it.
+        std::size_t lineStart = out.size();
+        for (std::size_t w = 0; w <= line.size();) {
+            std::size_t next = line.find(' ', w);
+            if (next == std::string_view::npos) next = line.size();
+            const std::string_view word = line.substr(w, next - w);
+            if (out.size() > lineStart) {
+                const std::size_t before = out.size();
+                out += ' ';
+                out.append(word.data(), word.size());
+                const std::string_view candidate(out.data() + lineStart, out.size() - lineStart);
+                if (static_cast<float>(lineWidth(f, candidate)) > maxWidth) {
+                    out[before] = '\n';
+                    lineStart = before + 1;
+                }
+            } else {
+                out.append(word.data(), word.size());
+            }
+            w = next + 1;
+        }
+        if (end >= text.size()) break;
+        out += '\n';
+        begin = end + 1;
+    }
+}
+
 bool FontLibrary::rasterize(std::string_view text, int pixelSize, bool bold, float hAlign, float lineSpacing,
                             UiTexture& out) {
     TTF_Font* f = font(pixelSize, bold);

@@ -32,9 +32,17 @@ public:
                    UiTexture& out);
     /// Line height in pixels for that size (0 without a font).
     int lineHeight(int pixelSize, bool bold);
+    /// The size rasterize would give `text` (its '\n' lines), in pixels; 0 x 0 without a font.
+    bool measure(std::string_view text, int pixelSize, bool bold, float lineSpacing, int& width, int& height);
+    /// `text` with '\n' put in at spaces so that no line is wider than `maxWidth` pixels where a
+    /// break can help (a single word wider than that keeps its own line). Existing line breaks stay.
+    void wrap(std::string_view text, int pixelSize, bool bold, float maxWidth, std::string& out);
 
 private:
     _TTF_Font* font(int pixelSize, bool bold);
+    int lineWidth(_TTF_Font* f, std::string_view line);
+
+    std::string m_scratch; ///< one line as a C string for SDL_ttf; keeps its capacity
 
     bool m_initTried = false;
     bool m_ttfReady = false;

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class FontLibrary;
+
 enum class TextAnchor : std::uint8_t {
     UpperLeft,
     UpperCenter,
@@ -24,8 +26,11 @@ enum class TextAnchor : std::uint8_t {
 };
 
 /// The glyphs are rasterised white at the font size times the canvas's scale factor (crisp on any
-/// screen) and drawn tinted by the colour, so a colour change costs nothing. Text that does not fit
-/// its rectangle overflows it, placed by the alignment.
+/// screen) and drawn tinted by the colour, so a colour change costs nothing. By default text that
+/// does not fit its rectangle overflows it, placed by the alignment. With wrapping on, lines break
+/// at spaces to stay within the rectangle's width; with best fit on, the size is the largest in
+/// [bestFitMin, fontSize] at which the (wrapped) text fits the rectangle, the smallest if none does.
+/// Both follow the rectangle: a resize that changes it lays the text out again.
 class UiText : public Behaviour<UiText, Graphic> {
 public:
     UiText() = default;
@@ -41,6 +46,16 @@ public:
     void setAlignment(TextAnchor a);
     float lineSpacing() const { return m_lineSpacing; }
     void setLineSpacing(float spacing);
+    bool wrap() const { return m_wrap; }
+    void setWrap(bool wrap);
+    /// Best fit shrinks the text down to `minSize` (at most the font size) where it must; 0 turns it off.
+    int bestFitMin() const { return m_bestFitMin; }
+    void setBestFit(int minSize);
+    bool bestFit() const { return m_bestFitMin > 0; }
+    /// The size the text was last laid out at (the font size unless best fit shrank it).
+    int appliedFontSize() const { return m_appliedSize; }
+    /// The text as last rasterised, with the line breaks wrapping put in.
+    const std::string& layoutText() const { return m_layoutText; }
 
     /// The rasterised glyphs of the last drawn frame (nullptr before the first).
     const UiTexture* rasterTexture() const { return m_raster.get(); }
@@ -52,12 +67,21 @@ public:
 
 private:
     void ensureRaster(UiQuadEmitter& out);
+    /// Lays the text out at `size` into m_layoutText; whether it fits `box` (canvas units).
+    bool layoutAt(FontLibrary& fonts, int size, float scale, Vec2 box);
+    int pixelSizeFor(int size, float scale) const;
+    int fitSize(FontLibrary& fonts, float scale, Vec2 box);
 
     std::string m_text;
+    std::string m_layoutText;
     int m_fontSize = 32;
+    int m_appliedSize = 32;
+    int m_bestFitMin = 0;
     bool m_bold = false;
+    bool m_wrap = false;
     TextAnchor m_alignment = TextAnchor::MiddleCenter;
     float m_lineSpacing = 1;
+    Vec2 m_layoutBox{-1}; ///< the rectangle (canvas units) the text was laid out for
     std::unique_ptr<UiTexture> m_raster;
     bool m_dirty = true;
     int m_rasterPixelSize = 0;

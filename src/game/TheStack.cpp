@@ -85,6 +85,8 @@ void TheStack::start() {
     if (MusicHandler* music = MusicHandler::instance) music->Play(MusicHandler::INGAME, true);
     m_coins = PlayerPrefs::GetCount(PrefKeys::COINS);
     ShowCoins(m_coins);
+    if (const UserStorage* storage = UserStorage::Instance())
+        m_nBestAtStart = storage->GetLeaderboard(UserStorage::TOP_SCORE);
 
     requestAds();
 }

@@ -81,6 +81,7 @@ public:
     bool m_bStarted = false;             ///< the run has started (taps drop tiles)
     bool m_bDead = false;                ///< the run has ended
     float m_fTimer = 0;                  ///< seconds since the first frame
+    int m_nBestAtStart = 0;              ///< the stored best score when the run began
 
     // --- coins and the size gain ----------------------------------------------------------------
     engine::Vec3 m_coinOrgScaler{1}; ///< the coin icon's scale when the controller was created
@@ -94,6 +95,8 @@ public:
     TheStack(const TheStack&) = default;
 
     int Score() const { return m_nScoreCount; }
+    /// The run has beaten the best score stored when it began.
+    bool NewBest() const { return m_nScoreCount > m_nBestAtStart; }
     bool Dead() const { return m_bDead; }
     void Dead(bool dead) { m_bDead = dead; }
 

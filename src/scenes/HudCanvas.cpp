@@ -4,6 +4,7 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
@@ -12,6 +13,7 @@
 #include "game/CoinReward.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
+#include "presentation/HudCoinCounter.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
@@ -23,14 +25,26 @@ using engine::Vec2;
 
 namespace {
 
-/// The counter: a glass pill with the coin icon and "x" and the balance. The icon's parent is the
-/// group, whose parent (the canvas) receives the flying coins.
-void addCounter(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
-    SceneNode* group = PageKit::Anchored(b, canvas, "CoinGroup", {0, 1}, {0, 1}, {24, -24}, {240, 72});
-    b.Panel(group, "Back", {0, 0}, {240, 72}, PageKit::kNavyGlass, 36)->raycastTarget = false;
-    stack.m_coin = PageKit::Coin(b, group, "CoinIcon", {-84, 0}, 52);
-    stack.m_coinText = b.Label(group, "CoinText", "x0", 38, {30, 0}, {160, 60}, PageKit::kWhite, true,
+/// The counter: a glass pill with the coin icon and "x" and the balance, in the top-left corner of
+/// a group that covers the safe area. The icon's parent is the group, whose parent (the canvas)
+/// receives the flying coins; the group fades out while a page without coins is open.
+void addCounter(engine::World& world, UiBuilder& b, SceneNode* canvas, TheStack& stack) {
+    SceneNode* group = PageTemplate::AddSafeArea(world, *canvas);
+    group->setName("CoinGroup");
+    group->addComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    group->addComponent<HudCoinCounter>();
+    constexpr Vec2 kTopLeft{0, 1};
+    constexpr float kMargin = HudCanvas::COUNTER_MARGIN;
+    const Vec2 size = HudCanvas::COUNTER_SIZE;
+    SceneNode* back = PageKit::Anchored(b, group, "Back", kTopLeft, kTopLeft, {kMargin, -kMargin}, size);
+    b.Panel(back, "BackFace", {0, 0}, size, PageKit::kNavyGlass, 36)->raycastTarget = false;
+    // Centred elements placed from the corner: the icon at the pill's left end, the balance after it.
+    const float midY = -kMargin - size.y * 0.5f;
+    stack.m_coin =
+        PageKit::Pin(PageKit::Coin(b, group, "CoinIcon", {0, 0}, 52), kTopLeft, {kMargin + 36, midY});
+    stack.m_coinText = b.Label(group, "CoinText", "x0", 38, {0, 0}, {160, 60}, PageKit::kWhite, true,
                                engine::TextAnchor::MiddleLeft);
+    PageKit::Pin(stack.m_coinText->node(), kTopLeft, {kMargin + 150, midY});
 }
 
 void addCoinTemplate(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
@@ -42,10 +56,10 @@ void addCoinTemplate(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
 }
 
 /// The rescue button, pivot at its top-right corner, in a fixed holder pinned to the bottom-right
-/// corner (its slide helper then captures a position that holds on any screen).
-void addRescueButton(UiBuilder& b, SceneNode* canvas, Hud& hud) {
+/// corner of the safe area (its slide helper then captures a position that holds on any screen).
+void addRescueButton(UiBuilder& b, SceneNode* safeArea, Hud& hud) {
     const Vec2 size{232, 124};
-    SceneNode* holder = PageKit::Anchored(b, canvas, "RecuseHolder", {1, 0}, {1, 1}, {-24, 196}, size);
+    SceneNode* holder = PageKit::Anchored(b, safeArea, "RecuseHolder", {1, 0}, {1, 1}, {-24, 196}, size);
     // Lifted over the banner's strip where that is taller than the room left under the button.
     auto* keep = holder->addComponent<UIKeepAboveBanner>();
     keep->m_vBoxMin = {-size.x, -size.y - 10};
@@ -60,8 +74,10 @@ void addRescueButton(UiBuilder& b, SceneNode* canvas, Hud& hud) {
                               engine::TextAnchor::MiddleLeft);
     hud.m_recuseButton = button->getComponent<engine::RectTransform>();
     hud.m_recuseMover = button->addComponent<UIMovHelper>();
-    // The slide is the marker's local offset: straight to the right, off the screen.
-    b.Rect(button, "markerOut", {0, 0}, {1, 1})->setLocalPosition({size.x + 60, 0, 0});
+    // The slide is the marker's local offset: straight to the right, off the screen even past the
+    // widest safe-area inset a phone has.
+    b.Rect(button, "markerOut", {0, 0}, {1, 1})
+        ->setLocalPosition({size.x + HudCanvas::HIDDEN_CLEARANCE, 0, 0});
 }
 
 } // namespace
@@ -71,15 +87,13 @@ Hud* HudCanvas::Build(engine::World& world, engine::Scene& scene, TheStack& stac
     canvasNode->addComponent<engine::RectTransform>();
     auto* canvas = canvasNode->addComponent<engine::Canvas>();
     canvas->sortingLayerId = SORTING_LAYER;
-    auto* scaler = canvasNode->addComponent<engine::CanvasScaler>();
-    scaler->referenceResolution = PageTemplate::kReference;
-    scaler->matchWidthOrHeight = 0.5f;
+    PageTemplate::FitToScreen(*canvasNode->addComponent<engine::CanvasScaler>());
     auto* hud = canvasNode->addComponent<Hud>();
 
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    addRescueButton(b, canvasNode, *hud);
-    addCounter(b, canvasNode, stack);
+    addRescueButton(b, PageTemplate::AddSafeArea(world, *canvasNode), *hud);
+    addCounter(world, b, canvasNode, stack);
     addCoinTemplate(b, canvasNode, stack);
     return hud;
 }

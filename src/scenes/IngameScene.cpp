@@ -14,12 +14,15 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
+#include "presentation/TowerFraming.h"
 #include "scenes/EffectContent.h"
 #include "scenes/HudCanvas.h"
 #include "scenes/MascotContent.h"
 #include "scenes/SceneBackdrop.h"
 #include "scenes/SceneDressing.h"
 #include "scenes/TitleLogo.h"
+#include "scenes/kit/PageTemplate.h"
+#include "scenes/pages/UIHomeMenuTemplate.h"
 #include "scenes/sounds/AudioContent.h"
 #include "services/GFiBManager.h"
 
@@ -40,8 +43,6 @@ namespace {
 constexpr Vec3 kCameraEuler{32.0f, 45.0f, 0.0f};
 constexpr float kCameraDistance = 30.0f;
 constexpr float kCameraHalfHeight = 2.7f;
-/// How far above the screen centre the top of the tower appears, as a share of the screen height.
-constexpr float kTopAboveCentre = 0.12f;
 
 engine::Material tileMaterial() {
     engine::Material m;
@@ -64,10 +65,6 @@ engine::Camera* addCamera(engine::World& world, engine::Scene& scene) {
     SceneNode* node = world.createNode("Main Camera", nullptr, &scene);
     node->setTag("MainCamera");
     node->setEulerAngles(kCameraEuler);
-    // Looking at a point below the tower's top puts the top in the upper middle of the screen.
-    const Vec3 focus =
-        Vec3(0, IngameScene::ABOVE_LIMIT_Y, 0) - node->up() * (kTopAboveCentre * 2.0f * kCameraHalfHeight);
-    node->setPosition(focus - node->forward() * kCameraDistance);
     auto* camera = node->addComponent<engine::Camera>();
     camera->orthographic = true;
     camera->orthographicSize = kCameraHalfHeight;
@@ -76,6 +73,17 @@ engine::Camera* addCamera(engine::World& world, engine::Scene& scene) {
     camera->gradientBackground = true;
     camera->backgroundTop = IngameScene::SKY_TOP;
     camera->backgroundBottom = IngameScene::SKY_BOTTOM;
+    // The top of the tower in the upper middle of the screen, under the home page's title band and
+    // with the swinging tile's whole reach (its swing plus half a tile's diagonal) across the width.
+    auto* framing = node->addComponent<TowerFraming>();
+    framing->m_vTop = Vec3(0, IngameScene::ABOVE_LIMIT_Y, 0);
+    framing->m_fReach = IngameScene::TILE_WIDTH * 1.65f;
+    framing->m_fTileHeight = IngameScene::TILE_HEIGHT;
+    framing->m_fMinHalfHeight = kCameraHalfHeight;
+    framing->m_fDistance = kCameraDistance;
+    framing->m_vReference = PageTemplate::kReference;
+    framing->m_fTitleBand = UIHomeMenuTemplate::TITLE_BAND;
+    framing->Frame();
     return camera;
 }
 

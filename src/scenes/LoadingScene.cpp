@@ -8,6 +8,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/kit/PageKit.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/LoadingGame.h"
 
@@ -20,17 +21,7 @@ void LoadingScene::Build(engine::World& world, engine::Scene& scene) {
     b.Label(canvas, "Title", "BRICKLOFT", 76, {0, 160}, {700, 110}, {1, 1, 1, 1}, true);
     b.Label(canvas, "Loading", "Loading...", 34, {0, -130}, {500, 50}, {0.72f, 0.80f, 0.95f, 1});
 
-    engine::SceneNode* meter = b.Rect(canvas, "Meter", {0, -200}, {440, 30});
-    b.Image(meter, "Track", {0, 0}, {440, 30}, {1, 1, 1, 0.14f}, b.RoundedSprite(15))->raycastTarget = false;
-    engine::SceneNode* area = b.Stretch(meter, "Fill Area");
-    engine::UiImage* fill = b.Image(b.Stretch(area, "Fill"), "FillFace", {0, 0}, {0, 0},
-                                    {1.0f, 0.72f, 0.28f, 1}, b.RoundedSprite(15));
-    auto* fillRt = fill->node()->getComponent<engine::RectTransform>();
-    fillRt->setAnchors({0, 0}, {1, 1});
-    fillRt->setSizeDelta({0, 0});
-    auto* slider = meter->addComponent<engine::Slider>();
-    slider->interactable = false;
-    slider->fillRect = area->child(0)->getComponent<engine::RectTransform>();
+    engine::Slider* slider = PageKit::Meter(b, canvas, "Meter", {0, -200}, {440, 30});
 
     world.createNode("Loader", nullptr, &scene)->addComponent<LoadingGame>()->m_meter = slider;
 }

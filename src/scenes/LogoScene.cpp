@@ -3,9 +3,11 @@
 
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/SceneBackdrop.h"
+#include "scenes/kit/PageKit.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/PWLogoHandler.h"
 
@@ -33,6 +35,10 @@ void LogoScene::Build(engine::World& world, engine::Scene& scene) {
     b.Label(canvas, "Title", "BRICKLOFT", 92, {0, 330}, {700, 120}, {1, 1, 1, 1}, true);
     b.Label(canvas, "Tagline", "stack it high", 32, {0, 255}, {600, 50}, {0.72f, 0.80f, 0.95f, 1});
     b.Label(canvas, "Maker", "PEXWOOD GAMES", 28, {0, -520}, {600, 50}, {0.55f, 0.63f, 0.80f, 1}, true);
+    // Shown only if the game takes longer to load than the logo is up.
+    engine::Slider* meter = PageKit::Meter(b, canvas, "Meter", {0, -300}, {360, 20});
+    meter->node()->setActive(false);
 
-    world.createNode("LogoHandler", nullptr, &scene)->addComponent<PWLogoHandler>();
+    auto* handler = world.createNode("LogoHandler", nullptr, &scene)->addComponent<PWLogoHandler>();
+    handler->m_meter = meter;
 }

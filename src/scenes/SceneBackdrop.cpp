@@ -25,9 +25,7 @@ engine::SceneNode* SceneBackdrop::AddCanvas(engine::World& world, engine::Scene&
     engine::SceneNode* canvas = world.createNode(name, nullptr, &scene);
     canvas->addComponent<engine::RectTransform>();
     canvas->addComponent<engine::Canvas>()->sortingOrder = -100;
-    auto* scaler = canvas->addComponent<engine::CanvasScaler>();
-    scaler->referenceResolution = PageTemplate::kReference;
-    scaler->matchWidthOrHeight = 0.5f;
+    PageTemplate::FitToScreen(*canvas->addComponent<engine::CanvasScaler>());
     engine::SceneNode* sky = world.createNode("Background", canvas);
     auto* rt = sky->addComponent<engine::RectTransform>();
     rt->setAnchors({0, 0}, {1, 1});

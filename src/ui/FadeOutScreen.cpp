@@ -52,7 +52,8 @@ float FadeOutScreen::BeginFade(int direction, float fSpeedFactor) {
 }
 
 void FadeOutScreen::update() {
-    if (!m_async || m_async->progress() < 0.9f || m_async->allowSceneActivation()) return;
+    if (m_fHoldTime > 0) m_fHoldTime = std::max(0.0f, m_fHoldTime - engine::Time::deltaTime());
+    if (!m_async || m_async->progress() < 0.9f || m_async->allowSceneActivation() || m_fHoldTime > 0) return;
     if (m_nFadeDir != 1) {
         m_nFadeDir = 1;
         m_fSpeedFactor = 1;
@@ -79,6 +80,7 @@ void FadeOutScreen::onGui() {
 }
 
 void FadeOutScreen::OnSceneLoaded() {
+    m_fHoldTime = 0;
     m_fAlpha = 1;
     m_nFadeDir = -1;
     m_fSpeedFactor = 1;

@@ -29,6 +29,10 @@ public:
 
     /// Starts the background load of `sScene`; returns the nominal fade time, 0 for no scene.
     float LoadScene(const std::string& sScene);
+    /// The pending switch waits at least `seconds` more (game time) before fading to black, so a
+    /// scene that loads at once is still seen; 0 lets it go as soon as the load allows.
+    void HoldSwitch(float seconds) { m_fHoldTime = seconds > 0 ? seconds : 0; }
+    float HoldTime() const { return m_fHoldTime; }
     /// Returns the nominal duration of a full fade at that speed.
     float BeginFade(int direction, float fSpeedFactor);
     void Reset(float fAlpla) { m_fAlpha = fAlpla; }
@@ -43,5 +47,6 @@ public:
 
 private:
     void OnSceneLoaded();
+    float m_fHoldTime = 0;
     int m_sceneLoadedListener = 0;
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeAreaFitter.h"
 
 void UIKeepAboveBanner::awake() {
     if (engine::RectTransform* rt = getComponent<engine::RectTransform>()) {
@@ -29,18 +30,31 @@ void UIKeepAboveBanner::Fit() {
                               static_cast<float>(engine::Screen::height()));
     if (screen.x <= 0 || screen.y <= 0) return;
     // The canvas's scale for this screen, evaluated here so a resize is followed the same frame.
+    // The parent may be the canvas or a safe area inside it: the canvas's own scaler decides.
     float scale = 1;
-    if (const auto* scaler = parent->getComponent<engine::CanvasScaler>();
+    engine::Canvas* canvas = engine::Canvas::findFor(parent);
+    const engine::SceneNode* canvasNode = canvas ? canvas->rootCanvas()->node() : parent;
+    if (const auto* scaler = canvasNode->getComponent<engine::CanvasScaler>();
         scaler && scaler->isActiveAndEnabled())
         scale = scaler->evaluate(screen);
-    else if (const auto* canvas = parent->getComponent<engine::Canvas>())
-        scale = canvas->scaleFactor();
-    const float height = screen.y / scale;
-    const float banner =
-        engine::MobileAdSizing::pixelSize(engine::MobileAdSize::SmartBanner, screen).y / scale;
+    else if (canvas)
+        scale = canvas->rootCanvas()->scaleFactor();
+    // The parent's extent in screen pixels: the screen, or the safe area when the parent follows it.
+    const engine::ScreenInsets& insets = engine::Screen::safeAreaInsets();
+    const bool inSafeArea = parent->getComponent<engine::SafeAreaFitter>() != nullptr;
+    const engine::ScreenArea safe = engine::Screen::safeArea();
+    const float parentBottom = inSafeArea ? safe.y : 0.0f;
+    const float height = (inSafeArea ? safe.height : screen.y) / scale;
+    // The banner sits on the safe area's bottom edge, as a phone's network places it.
+    const float bannerTop =
+        static_cast<float>(insets.bottom) +
+        engine::MobileAdSizing::pixelSize(engine::MobileAdSize::SmartBanner,
+                                          engine::MobileAdSizing::safeSize(screen, insets))
+            .y;
+    const float topInset = inSafeArea ? 0.0f : static_cast<float>(insets.top) / scale;
     // Parent units, from the parent's bottom edge up.
-    const float floor = banner + m_fMargin;
-    const float ceiling = height - m_fTopMargin;
+    const float floor = (bannerTop - parentBottom) / scale + m_fMargin;
+    const float ceiling = height - m_fTopMargin - topInset;
     const float boxHeight = m_vBoxMax.y - m_vBoxMin.y;
     float k = 1;
     if (m_bMayShrink && boxHeight > 0) k = std::clamp((ceiling - floor) / boxHeight, 0.05f, 1.0f);

@@ -4,7 +4,8 @@
 #include "engine/math/Types.h"
 #include "engine/scene/Component.h"
 
-/// On an element whose parent fills the screen (a page's or the HUD's root canvas). Its authored
+/// On an element whose parent fills the screen (a page's or the HUD's root canvas) or its safe area
+/// (a SafeAreaFitter's element). Its authored
 /// box (m_vBoxMin..m_vBoxMax: what it draws, in its own units around its pivot) must stay between
 /// the strip a smart banner takes at the bottom (whether or not a banner is up, so nothing moves
 /// when one comes), m_fMargin above it, and the top of the screen, m_fTopMargin below it (room for

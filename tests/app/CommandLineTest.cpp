@@ -72,6 +72,17 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         {{"--promo-url", "file:///srv/promo"}, "http or https"},
         {{"--promo-url", "http://127.0.0.1:8000/?x=1"}, "without query"},
         {{"--installed-apps"}, "needs a value"},
+        {{"--window"}, "needs a value"},
+        {{"--window", "540"}, "WIDTHxHEIGHT"},
+        {{"--window", "540x"}, "WIDTHxHEIGHT"},
+        {{"--window", "0x960"}, "WIDTHxHEIGHT"},
+        {{"--window", "540x-960"}, "WIDTHxHEIGHT"},
+        {{"--window", "99999x960"}, "WIDTHxHEIGHT"},
+        {{"--window", "540x960x2"}, "WIDTHxHEIGHT"},
+        {{"--safe-area", "1,2"}, "L,T,R,B"},
+        {{"--safe-area", "-4"}, "L,T,R,B"},
+        {{"--safe-area", "1,2,3,4,5"}, "L,T,R,B"},
+        {{"--safe-area", "a,b,c,d"}, "L,T,R,B"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -79,6 +90,27 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         EXPECT_NE(error.find(c.errorMentions), std::string::npos)
             << c.args[0] << " " << (c.args.size() > 1 ? c.args[1] : "") << ": " << error;
     }
+}
+
+TEST(CommandLineTest, WindowSizeAndSafeArea) {
+    std::string error;
+    const auto none = parse({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->window) << "the platform's default size";
+    EXPECT_EQ(none->safeArea.top, 0) << "nothing kept clear on a desktop";
+    const auto cl = parse({"--window", "540x1170", "--safe-area", "0,66,0,30"}, error);
+    ASSERT_TRUE(cl) << error;
+    ASSERT_TRUE(cl->window);
+    EXPECT_EQ(cl->window->width, 540);
+    EXPECT_EQ(cl->window->height, 1170);
+    EXPECT_EQ(cl->safeArea.left, 0);
+    EXPECT_EQ(cl->safeArea.top, 66);
+    EXPECT_EQ(cl->safeArea.right, 0);
+    EXPECT_EQ(cl->safeArea.bottom, 30);
+    const auto even = parse({"--safe-area", "24"}, error);
+    ASSERT_TRUE(even) << error;
+    EXPECT_EQ(even->safeArea.left + even->safeArea.top + even->safeArea.right + even->safeArea.bottom, 96)
+        << "one value for every edge";
 }
 
 TEST(CommandLineTest, RemoteConfigurationComesFromAWebAddressOrALocalFile) {
@@ -138,8 +170,8 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--remote-config",
-                             "--promo-url", "--installed-apps", "--version", "--help"})
+                             "--ad-load-seconds", "--screenshot", "--data-dir", "--window", "--safe-area",
+                             "--remote-config", "--promo-url", "--installed-apps", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -2,6 +2,8 @@
 // its backdrop, drops that pay coins flying to the counter, the miss that ends the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/MovingTile.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
+#include "support/CaseName.h"
 #include "support/GameHostFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/UIMovHelper.h"
@@ -107,5 +110,44 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     g.tick();
     EXPECT_EQ(Hud::instance->m_priceText->text(), "-100");
 }
+
+struct BestCase {
+    const char* name;
+    int storedBest;
+    int score;
+    bool marked;
+};
+
+class NewBestMark : public ::testing::TestWithParam<BestCase> {};
+
+/// The lose page marks a run that beat the best stored when it began, and only such a run.
+TEST_P(NewBestMark, ShowsWhenTheRunBeatTheStoredBest) {
+    const BestCase& c = GetParam();
+    test_support::GameHostFixture g;
+    g.prefs.setInt(Info::GamesServices::LEADERBOARD_TOP_SCORE,
+                   c.storedBest); // read when the game scene starts
+    ASSERT_TRUE(g.playUntilHome());
+    g.tapAt({360, 400});
+    for (int i = 0; i < c.score; ++i) {
+        game_test::offsetMovingTile(g.stack(), 0);
+        g.tapAt({360, 400});
+    }
+    ASSERT_EQ(g.stack().Score(), c.score);
+    game_test::offsetMovingTile(g.stack(), 1.0f);
+    g.tapAt({360, 400}); // a miss
+    g.run(30);
+    ASSERT_TRUE(g.handler().IsCurrMenu(typeid(UILoseMenu)));
+    const UILoseMenu* lose = g.handler().GetMenu<UILoseMenu>();
+    EXPECT_EQ(lose->m_newBestMark->activeInHierarchy(), c.marked);
+    EXPECT_EQ(lose->m_highScoreText->text(), std::to_string(std::max(c.storedBest, c.score)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewBestMark,
+                         ::testing::Values(BestCase{"FirstRunThatScores", 0, 2, true},
+                                           BestCase{"BeatsTheBest", 3, 4, true},
+                                           BestCase{"EqualsTheBest", 3, 3, false},
+                                           BestCase{"BelowTheBest", 5, 2, false},
+                                           BestCase{"NothingScored", 0, 0, false}),
+                         test::CaseName());
 
 } // namespace

@@ -32,6 +32,7 @@
 #include "game/TheStack.h"
 #include "presentation/ObjExplosion.h"
 #include "presentation/StackLogo.h"
+#include "presentation/TowerFraming.h"
 #include "scenes/IngameScene.h"
 #include "scenes/MascotContent.h"
 #include "scenes/TitleLogo.h"
@@ -289,12 +290,12 @@ TEST(SceneEffects, WhenTheScreenChangesTheLogoIsPlacedAgainFromTheCamerasView) {
         StackLogo* logo = w.world.findObjectOfType<StackLogo>();
         const Vec3 before = logo->m_orgPos;
         const float scale = logo->node()->localScale().x;
-        // A framing for another shape: the scene camera shows more, so the tower's top sits lower.
-        engine::Camera::main()->orthographicSize *= 1.5f;
+        // A framing for another shape that leaves the title less room: the tower's top sits higher.
+        engine::Camera::main()->getComponent<TowerFraming>()->m_fTitleBand *= 0.75f;
         engine::Screen::setSize(720, 1400);
         w.frames(120);
-        EXPECT_GT(logo->node()->localScale().x, scale * 1.1f) << "a taller band";
-        EXPECT_LT(logo->m_orgPos.y, before.y) << "its middle is lower";
+        EXPECT_LT(logo->node()->localScale().x, scale * 0.95f) << "a lower band";
+        EXPECT_GT(logo->m_orgPos.y, before.y) << "its middle is higher";
         EXPECT_NEAR(glm::distance(logo->m_pos, logo->m_orgPos), 0.0f, 1e-2f) << "settled at the new place";
     }
     engine::Screen::setSize(savedW, savedH);

@@ -32,6 +32,14 @@ inline CommandLine headlessOptions() {
     return options;
 }
 
+/// The same on a screen of `width` x `height` pixels (--window), with `safeArea` kept clear.
+inline CommandLine headlessOptions(int width, int height, SafeAreaInsets safeArea = {}) {
+    CommandLine options = headlessOptions();
+    options.window = WindowSize{width, height};
+    options.safeArea = safeArea;
+    return options;
+}
+
 /// A data folder of the test's own, removed with it: nothing a test does lands in the player's
 /// real folder (the leaderboard and analytics files live there).
 class ScratchDataDir {

@@ -218,22 +218,52 @@ TEST_F(SceneFlowTest, BootCreatesOneUiRootAsksForSixtyFramesAndSwitchesLoggingOf
     PWGameLoader::onCreateServices = nullptr;
 }
 
-TEST_F(SceneFlowTest, LogoSceneFadesIntoTheGameScene) {
+TEST_F(SceneFlowTest, LogoSceneFadesInHoldsAndFadesIntoTheGameScene) {
     ASSERT_TRUE(h.world.loadSceneNow(LogoScene::kName));
     h.frames();
     EXPECT_EQ(scene(), "LogoScene");
     EXPECT_GT(h.ui.drawList().size(), 10u) << "the title card is drawn";
-    int frame = 1;
+    // The game scene is loaded at once (10 frames); the logo still fades in, holds and fades out.
+    int frame = 1, firstClear = -1, lastClear = -1;
     while (scene() != "IngameScene" && frame < 300) {
         h.frames();
         ++frame;
+        if (scene() == "LogoScene" && FadeOutScreen::Instance()->IsFinished(-1)) {
+            if (firstClear < 0) firstClear = frame;
+            lastClear = frame;
+        }
     }
     EXPECT_EQ(scene(), "IngameScene");
-    EXPECT_LT(frame, 60);
+    EXPECT_NEAR(frame, 90, 3) << "about 1.5 s in all";
+    EXPECT_NEAR(firstClear, 24, 2) << "at full brightness after the 0.4 s fade";
+    EXPECT_GE(lastClear - firstClear, 35) << "held at full brightness for well over half a second";
     ASSERT_NE(UIHandler::InstanceT(), nullptr) << "booted by the logo scene, kept across the load";
     EXPECT_EQ(UiScenes::CurrentPageName(), "") << "no page navigated to yet";
     EXPECT_FLOAT_EQ(FadeOutScreen::Instance()->m_fAlpha, 1 - 2.5f / 60)
         << "the game scene fades in from black";
+}
+
+TEST_F(SceneFlowTest, ASlowLoadKeepsTheLogoUpAndShowsItsProgress) {
+    h.world.setBackgroundLoadFrames(240); // four seconds
+    ASSERT_TRUE(h.world.loadSceneNow(LogoScene::kName));
+    SceneNode* meterNode = nullptr;
+    for (const auto& root : h.world.activeScene().roots())
+        if (SceneNode* m = root->findChild("Meter")) meterNode = m;
+    ASSERT_NE(meterNode, nullptr);
+    Slider* meter = meterNode->getComponent<Slider>();
+    h.frames(60);
+    EXPECT_FALSE(meterNode->activeSelf()) << "no meter while the logo holds anyway";
+    h.frames(60);
+    EXPECT_EQ(scene(), "LogoScene");
+    EXPECT_TRUE(meterNode->activeSelf()) << "the load outlasts the hold";
+    EXPECT_NEAR(meter->value(), 121.0f / 240, 0.02f);
+    EXPECT_TRUE(FadeOutScreen::Instance()->IsFinished(-1)) << "the logo stays at full brightness";
+    int frame = 120;
+    while (scene() != "IngameScene" && frame < 600) {
+        h.frames();
+        ++frame;
+    }
+    EXPECT_NEAR(frame, 240 + 24, 4) << "the load, then the 0.4 s fade to black";
 }
 
 TEST_F(SceneFlowTest, LogoSceneWithoutAGameSceneStaysPut) {

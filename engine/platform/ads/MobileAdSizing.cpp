@@ -50,4 +50,17 @@ UiRect MobileAdSizing::place(MobileAdSize size, MobileAdPosition position, Vec2 
     return {at.x, at.y, s.x, s.y};
 }
 
+Vec2 MobileAdSizing::safeSize(Vec2 screen, const ScreenInsets& insets) {
+    return {std::max(1.0f, screen.x - static_cast<float>(insets.left + insets.right)),
+            std::max(1.0f, screen.y - static_cast<float>(insets.top + insets.bottom))};
+}
+
+UiRect MobileAdSizing::place(MobileAdSize size, MobileAdPosition position, Vec2 screen,
+                             const ScreenInsets& insets) {
+    UiRect r = place(size, position, safeSize(screen, insets));
+    r.x += static_cast<float>(insets.left);
+    r.y += static_cast<float>(insets.top);
+    return r;
+}
+
 } // namespace engine

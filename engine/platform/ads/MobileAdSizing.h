@@ -3,6 +3,7 @@
 
 #include "engine/math/Types.h"
 #include "engine/platform/ads/MobileAdTypes.h"
+#include "engine/runtime/Screen.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ public:
     static Vec2 pixelSize(MobileAdSize size, Vec2 screen);
     /// The banner's rectangle in screen pixels (top-left origin) at `position`.
     static UiRect place(MobileAdSize size, MobileAdPosition position, Vec2 screen);
+    /// The same inside the screen's safe area, as phones' networks place banners: sized for and
+    /// placed within the screen minus `insets`.
+    static UiRect place(MobileAdSize size, MobileAdPosition position, Vec2 screen,
+                        const ScreenInsets& insets);
+    /// The screen minus `insets`, at least 1 x 1 pixel.
+    static Vec2 safeSize(Vec2 screen, const ScreenInsets& insets);
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "scenes/kit/UiBuilder.h"
@@ -18,6 +19,32 @@ engine::SceneNode* PageKit::Anchored(UiBuilder& b, engine::SceneNode* parent, co
     rt->setSizeDelta(size);
     rt->setAnchoredPosition(pos);
     return n;
+}
+
+engine::SceneNode* PageKit::Pin(engine::SceneNode* element, Vec2 anchor, Vec2 pos) {
+    if (auto* rt = element ? element->getComponent<engine::RectTransform>() : nullptr) {
+        rt->setAnchors(anchor, anchor);
+        rt->setAnchoredPosition(pos);
+    }
+    return element;
+}
+
+engine::Slider* PageKit::Meter(UiBuilder& b, engine::SceneNode* parent, const std::string& name, Vec2 pos,
+                               Vec2 size) {
+    const int radius = static_cast<int>(size.y * 0.5f);
+    engine::SceneNode* meter = b.Rect(parent, name, pos, size);
+    b.Image(meter, "Track", {0, 0}, size, {1, 1, 1, 0.14f}, b.RoundedSprite(radius))->raycastTarget = false;
+    engine::SceneNode* area = b.Stretch(meter, "Fill Area");
+    engine::UiImage* fill = b.Image(b.Stretch(area, "Fill"), "FillFace", {0, 0}, {0, 0},
+                                    {1.0f, 0.72f, 0.28f, 1}, b.RoundedSprite(radius));
+    fill->raycastTarget = false;
+    auto* fillRt = fill->node()->getComponent<engine::RectTransform>();
+    fillRt->setAnchors({0, 0}, {1, 1});
+    fillRt->setSizeDelta({0, 0});
+    auto* slider = meter->addComponent<engine::Slider>();
+    slider->interactable = false;
+    slider->fillRect = area->child(0)->getComponent<engine::RectTransform>();
+    return slider;
 }
 
 engine::SceneNode* PageKit::Coin(UiBuilder& b, engine::SceneNode* parent, const std::string& name, Vec2 pos,

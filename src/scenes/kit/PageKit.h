@@ -7,6 +7,7 @@
 
 namespace engine {
 class SceneNode;
+class Slider;
 class UiText;
 } // namespace engine
 class UiBuilder;
@@ -34,6 +35,12 @@ public:
     static engine::SceneNode* Anchored(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
                                        engine::Vec2 anchor, engine::Vec2 pivot, engine::Vec2 pos,
                                        engine::Vec2 size);
+    /// Moves an element's anchors to `anchor` of its parent (both the same point) and places it `pos`
+    /// from there; its pivot and size stay. Returns the element.
+    static engine::SceneNode* Pin(engine::SceneNode* element, engine::Vec2 anchor, engine::Vec2 pos);
+    /// A progress meter: a faint rounded track with an amber fill, a slider nobody can drag.
+    static engine::Slider* Meter(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
+                                 engine::Vec2 pos, engine::Vec2 size);
     /// A coin: a gold disc on a darker rim with a soft highlight, `diameter` across.
     static engine::SceneNode* Coin(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
                                    engine::Vec2 pos, float diameter);

@@ -65,6 +65,15 @@ engine::UiText* UiBuilder::Label(engine::SceneNode* parent, const std::string& n
     label->setAlignment(alignment);
     label->color = colour;
     label->raycastTarget = false;
+    label->setBestFit(MinFitSize(fontSize));
+    return label;
+}
+
+engine::UiText* UiBuilder::Paragraph(engine::SceneNode* parent, const std::string& name,
+                                     const std::string& text, int fontSize, Vec2 pos, Vec2 size, Rgba colour,
+                                     bool bold) {
+    engine::UiText* label = Label(parent, name, text, fontSize, pos, size, colour, bold);
+    label->setWrap(true);
     return label;
 }
 

@@ -1,6 +1,7 @@
 // Authoring helpers for UI templates: rectangles, images, labels and buttons in one call each.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -34,9 +35,17 @@ public:
     /// A rounded panel with a soft drop shadow behind it (the shadow is a sibling drawn first).
     engine::UiImage* Panel(engine::SceneNode* parent, const std::string& name, engine::Vec2 pos,
                            engine::Vec2 size, engine::Rgba colour, int radius);
+    /// One line that shrinks (down to half its size) rather than spill out of its box.
     engine::UiText* Label(engine::SceneNode* parent, const std::string& name, const std::string& text,
                           int fontSize, engine::Vec2 pos, engine::Vec2 size, engine::Rgba colour,
                           bool bold = false, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    /// A label whose lines wrap at spaces to stay inside its box, shrinking too if they still do not fit.
+    engine::UiText* Paragraph(engine::SceneNode* parent, const std::string& name, const std::string& text,
+                              int fontSize, engine::Vec2 pos, engine::Vec2 size, engine::Rgba colour,
+                              bool bold = false);
+
+    /// The smallest size a label of `fontSize` shrinks to.
+    static int MinFitSize(int fontSize) { return std::max(10, fontSize / 2); }
     /// A button named `name` (the name pages tell buttons apart by): shadow, darker lip, rounded
     /// face (the hit graphic, with touch radii) and a bold label.
     engine::Button* Button(engine::SceneNode* parent, const std::string& name, const std::string& label,

@@ -13,6 +13,7 @@
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
+#include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UIAdBanner.h"
 
 using engine::SceneNode;
@@ -22,6 +23,7 @@ using P = PagePalette;
 void UIAdBannerTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UIAdBanner>(world, folder, "AdBanner", 0);
     page->m_dontUseRaycaster = true; // a view of the network's, not a page of the game's: no touches
+    page->node()->addComponent<UIShowsCoinCounter>(); // a strip at the bottom: the corner stays free
     SceneNode* root = page->node();
     // The ad layer (the full-screen ad page's): over the HUD's coin counter and rescue button. The
     // ad page comes to the front within the layer when it shows, so it covers the strip.

@@ -10,6 +10,7 @@
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/HudCanvas.h"
+#include "scenes/kit/PageKit.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
@@ -77,14 +78,21 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     addSky(world, *root, ui);
 
+    // The corners of the safe area hold the marks; the reference screen puts them at these places.
+    SceneNode* safe = PageTemplate::SafeArea(*page);
+    const Vec2 half = PageTemplate::kReference * 0.5f;
+    const Vec2 topLeft{0, 1}, topRight{1, 1};
+    const Vec2 fromLeft{-206 + half.x, kCloseY - half.y};
+    const Vec2 fromRight{kCloseX - half.x, kCloseY - half.y};
+
     // The mark every ad wears, top left.
-    b.Image(root, "Badge", {-206, kCloseY}, {250, 60}, P::kYellow, b.RoundedSprite(30))->raycastTarget =
-        false;
+    SceneNode* mark = PageKit::Anchored(b, safe, "BadgeHolder", topLeft, {0.5f, 0.5f}, fromLeft, {250, 60});
+    b.Image(mark, "Badge", {0, 0}, {250, 60}, P::kYellow, b.RoundedSprite(30))->raycastTarget = false;
     page->m_headlineText =
-        b.Label(root, "HeadlineText", "Advertisement", 28, {-206, kCloseY}, {240, 56}, P::kInk, true);
+        b.Label(mark, "HeadlineText", "Advertisement", 28, {0, 0}, {240, 56}, P::kInk, true);
 
     // Top right: the seconds left until the close button takes their place.
-    SceneNode* badge = b.Rect(root, "CountdownBadge", {kCloseX, kCloseY}, {92, 92});
+    SceneNode* badge = PageKit::Pin(b.Rect(safe, "CountdownBadge", {0, 0}, {92, 92}), topRight, fromRight);
     if (ui) {
         auto* ring =
             b.Image(badge, "Ring", {0, 0}, {92, 92}, {1, 1, 1, 0.22f}, UiArt(ui->textures()).Disc(92));
@@ -96,8 +104,8 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     page->m_countdownText = b.Label(badge, "CountdownText", "", 38, {0, 0}, {92, 92}, P::kWhite, true);
     page->m_countdownBadge = badge->getComponent<engine::RectTransform>();
 
-    engine::Button* close =
-        b.Button(root, "CloseButton", "X", {kCloseX, kCloseY}, {92, 92}, P::kWhite, P::kInk, 40);
+    engine::Button* close = b.Button(safe, "CloseButton", "X", {0, 0}, {92, 92}, P::kWhite, P::kInk, 40);
+    PageKit::Pin(close->node(), topRight, fromRight);
     // A round key: the faces sliced with a border of half their size.
     if (ui) {
         for (const char* part : {"Lip", "Face"})
@@ -111,8 +119,9 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
 
     addCreative(b, root, page);
 
-    // How far the ad has run.
-    SceneNode* bar = b.Rect(root, "Progress", {0, -430}, {560, 16});
+    // How far the ad has run, and the small print, over the bottom of the safe area.
+    const Vec2 bottom{0.5f, 0};
+    SceneNode* bar = PageKit::Pin(b.Rect(safe, "Progress", {0, 0}, {560, 16}), bottom, {0, -430 + half.y});
     b.Image(bar, "Track", {0, 0}, {560, 16}, {1, 1, 1, 0.16f}, b.RoundedSprite(8))->raycastTarget = false;
     SceneNode* fill = b.Stretch(bar, "Fill");
     auto* fillFace = b.Image(fill, "FillFace", {0, 0}, {0, 0}, P::kAmber, b.RoundedSprite(8));
@@ -121,7 +130,10 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     faceRt->setAnchors({0, 0}, {1, 1});
     faceRt->setSizeDelta({0, 0});
     page->m_progressFill = fill->getComponent<engine::RectTransform>();
-    page->m_statusText = b.Label(root, "StatusText", "", 28, {0, -480}, {560, 44}, P::kMist, true);
-    page->m_placementText = b.Label(root, "PlacementText", "", 20, {0, -590}, {660, 32}, P::kDusk, false,
-                                    TextAnchor::MiddleCenter);
+    page->m_statusText = b.Label(safe, "StatusText", "", 28, {0, 0}, {560, 44}, P::kMist, true);
+    PageKit::Pin(page->m_statusText->node(), bottom, {0, -480 + half.y});
+    page->m_placementText =
+        b.Label(safe, "PlacementText", "", 20, {0, 0}, {660, 32}, P::kDusk, false, TextAnchor::MiddleCenter);
+    PageKit::Pin(page->m_placementText->node(), bottom, {0, -590 + half.y});
+    safe->setAsLastSibling(); // over the sky and the creative
 }

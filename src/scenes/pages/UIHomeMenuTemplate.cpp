@@ -1,18 +1,22 @@
 // UIHomeMenuTemplate: a light backdrop (the tower and the 3D title logo above it stay in view), the
-// prompt with the best score below it, and the button row pinned to the bottom.
+// title band left to the logo, the prompt with the best score under it and the corner buttons pinned
+// to the bottom.
 #include "scenes/pages/UIHomeMenuTemplate.h"
 
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
+#include "scenes/HudCanvas.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIBreathe.h"
 #include "ui/UIKeepAboveBanner.h"
 #include "ui/UIMovHelper.h"
+#include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UISettingsBar.h"
 
@@ -22,24 +26,35 @@ using engine::Vec2;
 
 namespace {
 
-/// The title is the 3D logo of the game scene, in the band above the tower; the page keeps that
-/// band clear and shows the best score under the prompt.
-void addPrompt(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* prompt = b.Rect(page.node(), "Prompt", {0, -300}, {440, 96});
+constexpr float kMargin = 24;
+constexpr Vec2 kSettingsSize{104, 104};
+constexpr Vec2 kSoundSize{150, 104};
+/// The corner buttons' centres sit this high over the bottom of the safe area.
+constexpr float kCornerButtonY = kMargin + 58;
+
+/// Above the corner buttons, over the foot of the tower: the prompt, the stored best under it. The
+/// title is the 3D logo of the game scene, in the band above the tower that the page keeps clear.
+void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
+    SceneNode* prompt = PageKit::Anchored(b, bottom, "Prompt", {0.5f, 0}, {0.5f, 0.5f},
+                                          {0, UIHomeMenuTemplate::PROMPT_Y}, {440, 96});
     b.Panel(prompt, "PromptPill", {0, 0}, {440, 96}, PageKit::kNavyGlass, 48)->raycastTarget = false;
-    b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {440, 96}, PageKit::kWhite, true);
+    b.Label(prompt, "PromptText", "TAP TO START", 46, {0, 0}, {400, 96}, PageKit::kWhite, true);
     prompt->addComponent<UIBreathe>();
-    SceneNode* best = b.Rect(page.node(), "BestScore", {0, -400}, {260, 68});
+    SceneNode* best = PageKit::Anchored(b, bottom, "BestScore", {0.5f, 0}, {0.5f, 0.5f},
+                                        {0, UIHomeMenuTemplate::BEST_Y}, {260, 68});
     b.Panel(best, "BestPill", {0, 0}, {260, 68}, PageKit::kNavyGlass, 34)->raycastTarget = false;
-    page.m_bestText = b.Label(best, "Best", "BEST 0", 32, {0, 0}, {260, 68}, PageKit::kWhite, true);
+    page.m_bestText = b.Label(best, "Best", "BEST 0", 32, {0, 0}, {240, 68}, PageKit::kWhite, true);
 }
 
-/// The bar with the ways out; it slides out to the right of the settings button.
-UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* row) {
-    constexpr float kBarX = -45, kBarWidth = 450;
+/// The bar with the ways out: it slides out to the right of the settings button, from behind it,
+/// and hides past the left edge of the screen.
+UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
+    constexpr float kPad = 16, kWay = 80, kGap = 5;
+    constexpr float kFirst = kSettingsSize.x * 0.5f + kPad + kWay * 0.5f;
+    constexpr float kBarWidth = kFirst + 3 * (kWay + kGap) + kWay * 0.5f + kPad;
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
     // move with it.
-    SceneNode* barNode = b.Rect(row, "SettingsBarHolder", {kBarX, 0}, {kBarWidth, 96});
+    SceneNode* barNode = b.Rect(holder, "SettingsBarHolder", {kBarWidth * 0.5f, 0}, {kBarWidth, 96});
     b.Panel(barNode, "SettingsBarPanel", {0, 0}, {kBarWidth, 96}, PageKit::kNavyGlass, 48)->raycastTarget =
         false;
     struct Way {
@@ -51,36 +66,25 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* row) {
                         {"MoreGamesButton", "\u271A", PageKit::kGreen},
                         {"FBButton", "f", PageKit::kBlue},
                         {"InviteButton", "\u2709", PageKit::kCoral}};
-    float x = -175;
+    float x = kFirst - kBarWidth * 0.5f;
     for (const Way& w : ways) {
-        b.Button(barNode, w.name, w.glyph, {x - kBarX, 0}, {80, 80}, w.face, PageKit::kWhite, 40);
-        x += 85;
+        b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 40);
+        x += kWay + kGap;
     }
     auto* mover = barNode->addComponent<UIMovHelper>();
-    // Hidden, it sits left of the settings button, off the screen.
-    b.Rect(barNode, "markerOut", {0, 0}, {1, 1})->setLocalPosition({-620, 0, 0});
+    // Hidden, its right end is past the screen's left edge by more than any safe-area inset.
+    const float out = kBarWidth + kMargin + kSettingsSize.x * 0.5f + HudCanvas::HIDDEN_CLEARANCE;
+    b.Rect(barNode, "markerOut", {0, 0}, {1, 1})->setLocalPosition({-out, 0, 0});
     return mover;
 }
 
-void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* row) {
-    engine::Button* button = b.Button(row, "SoundButton", "", {270, 0}, {150, 104}, PageKit::kPurple);
-    SceneNode* n = button->node();
-    const Rgba dim{1, 1, 1, 0.3f};
-    b.Label(n, "SoundOff", "SFX", 28, {-34, 0}, {70, 60}, dim, true);
-    b.Label(n, "MusicOff", "\u266B", 44, {34, 0}, {60, 60}, dim, true);
-    page.m_soundOn = b.Label(n, "SoundOn", "SFX", 28, {-34, 0}, {70, 60}, PageKit::kWhite, true)->node();
-    page.m_musicOn = b.Label(n, "MusicOn", "\u266B", 44, {34, 0}, {60, 60}, PageKit::kWhite, true)->node();
-}
-
-void addButtonRow(UiBuilder& b, UIHomeMenu& page) {
-    SceneNode* row = PageKit::Anchored(b, page.node(), "Bottom", {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 200});
-    // The row's buttons (with their shadows), lifted over the banner's strip.
-    auto* keep = row->addComponent<UIKeepAboveBanner>();
-    keep->m_vBoxMin = {-360, 26};
-    keep->m_vBoxMax = {360, 150};
-    SceneNode* settings = b.Rect(row, "Settings", {0, -10}, {720, 120});
+/// Bottom left: the settings button with its bar.
+void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
+    SceneNode* settings =
+        PageKit::Anchored(b, bottom, "Settings", {0, 0}, {0.5f, 0.5f},
+                          {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
     UIMovHelper* mover = addSettingsBar(b, settings);
-    engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {-290, 0}, {104, 104},
+    engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {0, 0}, kSettingsSize,
                                       PageKit::kBlue, PageKit::kWhite, 44);
     SceneNode* arrow = button->node()->findChild("Label");
     arrow->setLocalEulerAngles({0, 0, UISettingsBar::ARROW_CLOSED});
@@ -88,7 +92,33 @@ void addButtonRow(UiBuilder& b, UIHomeMenu& page) {
     bar->m_arrow = arrow;
     bar->m_settingsBar = mover;
     page.m_settingsBar = bar;
-    addSoundButton(b, page, b.Rect(row, "Sound", {0, -10}, {720, 120}));
+}
+
+/// Bottom right: the sound and music switch.
+void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
+    engine::Button* button = b.Button(bottom, "SoundButton", "", {0, 0}, kSoundSize, PageKit::kPurple);
+    SceneNode* n = PageKit::Pin(button->node(), {1, 0}, {-kMargin - kSoundSize.x * 0.5f, kCornerButtonY});
+    const Rgba dim{1, 1, 1, 0.3f};
+    b.Label(n, "SoundOff", "SFX", 28, {-34, 0}, {70, 60}, dim, true);
+    b.Label(n, "MusicOff", "\u266B", 44, {34, 0}, {60, 60}, dim, true);
+    page.m_soundOn = b.Label(n, "SoundOn", "SFX", 28, {-34, 0}, {70, 60}, PageKit::kWhite, true)->node();
+    page.m_musicOn = b.Label(n, "MusicOn", "\u266B", 44, {34, 0}, {60, 60}, PageKit::kWhite, true)->node();
+}
+
+/// The bottom band across the safe area, lifted over the banner's strip where that is taller than
+/// the room left under the buttons.
+SceneNode* addBottom(UiBuilder& b, SceneNode* safe) {
+    SceneNode* bottom = b.Rect(safe, "Bottom", {0, 0}, {0, UIHomeMenuTemplate::PROMPT_Y + 60});
+    auto* rt = bottom->getComponent<engine::RectTransform>();
+    rt->setAnchors({0, 0}, {1, 0});
+    rt->setPivot({0.5f, 0});
+    rt->setSizeDelta({0, UIHomeMenuTemplate::PROMPT_Y + 60});
+    rt->setAnchoredPosition({0, 0});
+    auto* keep = bottom->addComponent<UIKeepAboveBanner>();
+    // The corner buttons' shadows up to the prompt's.
+    keep->m_vBoxMin = {-360, kCornerButtonY - kSettingsSize.y * 0.5f - 14};
+    keep->m_vBoxMax = {360, UIHomeMenuTemplate::PROMPT_Y + 48 + 12};
+    return bottom;
 }
 
 } // namespace
@@ -96,8 +126,11 @@ void addButtonRow(UiBuilder& b, UIHomeMenu& page) {
 void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     // A light veil: the tower keeps its colours, the white title still reads.
     auto* page = PageTemplate::Create<UIHomeMenu>(world, folder, "UIHomeMenu", 0.22f);
+    page->node()->addComponent<UIShowsCoinCounter>();
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    addPrompt(b, *page);
-    addButtonRow(b, *page);
+    SceneNode* bottom = addBottom(b, PageTemplate::SafeArea(*page));
+    addPrompt(b, *page, bottom);
+    addSettings(b, *page, bottom);
+    addSoundButton(b, *page, bottom);
 }

@@ -6,6 +6,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIScalePop.h"
+#include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UIHudMenu.h"
 
 void UIHudMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
@@ -14,12 +15,13 @@ void UIHudMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
 
-    // Pinned to the top edge, so taller or shorter screens keep it just under the coin counter.
-    engine::SceneNode* top =
-        PageKit::Anchored(b, page->node(), "Top", {0.5f, 1}, {0.5f, 1}, {0, 0}, {720, 360});
+    page->node()->addComponent<UIShowsCoinCounter>();
+    // Pinned to the top edge of the safe area, just under the coin counter on any screen.
+    engine::SceneNode* top = PageKit::Anchored(b, PageTemplate::SafeArea(*page), "Top", {0.5f, 1}, {0.5f, 1},
+                                               {0, -SCORE_TOP}, {720, SCORE_HEIGHT});
     engine::UiText* label = nullptr;
     engine::UiText* shadow = nullptr;
-    engine::SceneNode* score = PageKit::ShadowedLabel(b, top, "Score", "0", 150, {0, -80}, {600, 180},
+    engine::SceneNode* score = PageKit::ShadowedLabel(b, top, "Score", "0", 150, {0, 0}, {600, SCORE_HEIGHT},
                                                       PageKit::kWhite, &label, &shadow);
     page->m_scoreText = label;
     page->m_scoreShadow = shadow;

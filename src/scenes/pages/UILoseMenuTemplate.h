@@ -8,12 +8,9 @@ class World;
 
 class UILoseMenuTemplate {
 public:
-    /// What the page draws, in reference units from the screen's centre: the title's top down to
-    /// the small buttons' shadows.
-    static constexpr float kContentTop = 530;
-    static constexpr float kContentBottom = -490;
-    /// The HUD's coin counter, drawn over the page in the top-left corner, ends this far down.
-    static constexpr float kHudCounterBottom = 110;
-
     static void Build(engine::World& world, engine::SceneNode& folder);
+
+    /// The bottom of the safe area this many page units high is left free for a banner ad (more
+    /// where the banner is taller: the buttons are lifted over it).
+    static constexpr float BANNER_STRIP = 168;
 };

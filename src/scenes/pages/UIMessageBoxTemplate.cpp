@@ -21,7 +21,7 @@ void UIMessageBoxTemplate::Build(engine::World& world, SceneNode& folder) {
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     b.Panel(root, "Card", {0, 40}, {580, 480}, P::kCard, 40);
     page->m_titleText = b.Label(root, "TitleText", "", 44, {0, 210}, {520, 70}, P::kWhite, true);
-    page->m_messageText = b.Label(root, "MessageText", "", 28, {0, 100}, {520, 150}, P::kMist);
+    page->m_messageText = b.Paragraph(root, "MessageText", "", 28, {0, 100}, {500, 150}, P::kMist);
     page->m_yesButton = b.Button(root, "YesButton", "YES", {-130, -110}, {220, 96}, P::kGreen, P::kWhite, 34);
     page->m_noButton = b.Button(root, "NoButton", "NO", {130, -110}, {220, 96}, P::kCoral, P::kWhite, 34);
 }

@@ -31,7 +31,7 @@ void UIPWMessageBoxTemplate::Build(engine::World& world, SceneNode& folder) {
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     b.Panel(root, "Card", {0, 40}, {580, 560}, P::kCard, 40);
     page->m_titleText = b.Label(root, "TitleText", "", 44, {0, 250}, {520, 70}, P::kWhite, true);
-    page->m_messageText = b.Label(root, "MessageText", "", 28, {0, 130}, {520, 150}, P::kMist);
+    page->m_messageText = b.Paragraph(root, "MessageText", "", 28, {0, 130}, {500, 150}, P::kMist);
     engine::Button* first =
         b.Button(root, "PrimaryButton", "OK", {0, kPrimaryY}, {300, 100}, P::kGreen, P::kWhite, 36);
     engine::Button* second =
@@ -41,6 +41,7 @@ void UIPWMessageBoxTemplate::Build(engine::World& world, SceneNode& folder) {
     page->m_primaryButton = first->node()->getComponent<engine::RectTransform>();
     page->m_secondaryButton = second->node()->getComponent<engine::RectTransform>();
     page->m_tertiaryButton = third->node()->getComponent<engine::RectTransform>();
+    page->m_primaryText = buttonLabel(first);
     page->m_secondaryText = buttonLabel(second);
     page->m_tertiaryText = buttonLabel(third);
 }

@@ -3,8 +3,10 @@
 
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
+#include "scenes/kit/PageKit.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
@@ -19,8 +21,8 @@ void UIRateMenuTemplate::Layout(engine::World& world, SceneNode& root) {
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     b.Panel(&root, "Card", {0, 40}, {580, 640}, P::kCard, 40);
     b.Label(&root, "Title", "ENJOYING BRICKLOFT?", 44, {0, 290}, {540, 70}, P::kWhite, true);
-    b.Label(&root, "Message", "A rating helps us build more towers.\nIt only takes a moment!", 28, {0, 190},
-            {520, 100}, P::kMist);
+    b.Paragraph(&root, "Message", "A rating helps us build more towers. It only takes a moment!", 28,
+                {0, 190}, {500, 100}, P::kMist);
     // Five tiles as stars, in the colours of the tower.
     const engine::Rgba colours[] = {P::kCoral, P::kOrange, P::kYellow, P::kGreen, P::kBlue};
     for (int i = 0; i < 5; ++i) {
@@ -31,7 +33,11 @@ void UIRateMenuTemplate::Layout(engine::World& world, SceneNode& root) {
     }
     b.Button(&root, "RateButton", "RATE NOW", {0, -80}, {440, 116}, P::kGreen, P::kWhite, 44);
     b.Button(&root, "MainMenuButton", "LATER", {0, -215}, {300, 88}, P::kCardEdge, P::kMist, 32);
-    b.Button(&root, "BackButton", "<", {-250, 520}, {96, 96}, P::kCardEdge, P::kWhite, 44);
+    // A corner button: the top-left corner of the safe area (the coin counter hides on this page).
+    SceneNode* safe = root.findChild(PageTemplate::kSafeArea);
+    engine::Button* back =
+        b.Button(safe ? safe : &root, "BackButton", "<", {0, 0}, {96, 96}, P::kCardEdge, P::kWhite, 44);
+    PageKit::Pin(back->node(), {0, 1}, {24 + 48, -24 - 48});
 }
 
 void UIRateMenuTemplate::Build(engine::World& world, SceneNode& folder) {

@@ -22,7 +22,8 @@ void UIShareMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     b.Panel(root, "Card", {0, 40}, {560, 420}, P::kCard, 40);
     b.Label(root, "Title", "SHARE", 56, {0, 180}, {500, 80}, P::kWhite, true);
-    b.Label(root, "Message", "Challenge your friends to beat your tower!", 28, {0, 90}, {500, 90}, P::kMist);
+    b.Paragraph(root, "Message", "Challenge your friends to beat your tower!", 28, {0, 90}, {480, 90},
+                P::kMist);
     engine::Button* close =
         b.Button(root, "CloseButton", "CLOSE", {0, -80}, {300, 100}, P::kBlue, P::kWhite, 36);
     // The page's own hooks wire nothing: its template binds the button to the UI root.

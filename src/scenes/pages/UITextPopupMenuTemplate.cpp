@@ -6,6 +6,7 @@
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
+#include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UITextPopupMenu.h"
 
 void UITextPopupMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
@@ -18,7 +19,11 @@ void UITextPopupMenuTemplate::Build(engine::World& world, engine::SceneNode& fol
     }
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    // The line starts just above where the swinging tile is on screen and rises from there.
-    engine::SceneNode* holder = b.Rect(page->node(), "Line", {0, 240}, {700, 100});
-    page->m_popupText = b.Label(holder, "PopupText", "", 64, {0, -1}, {700, 100}, PageKit::kNavy, true);
+    // Its own room, not the counter's: it draws over the game, never over a page's corner.
+    page->node()->addComponent<UIShowsCoinCounter>();
+    // The line starts under the HUD's score and rises from there; a long text shrinks to fit.
+    engine::SceneNode* holder = PageKit::Anchored(b, PageTemplate::SafeArea(*page), "Line", {0.5f, 1},
+                                                  {0.5f, 0.5f}, {0, -LINE_START}, {LINE_WIDTH, LINE_HEIGHT});
+    page->m_popupText =
+        b.Label(holder, "PopupText", "", 64, {0, -1}, {LINE_WIDTH, LINE_HEIGHT}, PageKit::kNavy, true);
 }

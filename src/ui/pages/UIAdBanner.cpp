@@ -71,7 +71,10 @@ void UIAdBanner::Layout(const engine::UiRect& r) {
     strip->setAnchoredPosition({r.x, -r.y});
     strip->setSizeDelta({r.width, r.height});
 
-    const float h = r.height, w = r.width;
+    // The pieces scale with the strip's height, up to what its width holds: a tall strip on a narrow
+    // screen lays them out as a lower one would, centred in it.
+    const float w = r.width;
+    const float h = std::min(r.height, w * 0.16f);
     const float pad = std::round(h * 0.1f);
     const float picture = h - 2 * pad;
     Put(RectOf(m_picture.get()), 0, {pad + picture * 0.5f, 0}, {picture, picture});

@@ -49,10 +49,9 @@ void UILoseMenu::onEnable() {
         const UserStorage* storage = UserStorage::Instance();
         best->setText(std::to_string(storage ? storage->GetLeaderboard(UserStorage::TOP_SCORE) : 0));
     }
-    if (engine::UiText* score = m_scoreText.get()) {
-        const TheStack* stack = TheStack::instance.get();
-        score->setText(std::to_string(stack ? stack->Score() : 0));
-    }
+    const TheStack* stack = TheStack::instance.get();
+    if (engine::UiText* score = m_scoreText.get()) score->setText(std::to_string(stack ? stack->Score() : 0));
+    if (engine::SceneNode* mark = m_newBestMark.get()) mark->setActive(stack && stack->NewBest());
     m_bRewaredVideoShown = false;
     if (UIPWCrossPromotionBanner* promo = UIPWCrossPromotionBanner::instance.get())
         promo->ShowCrossPromotion(UIPWCrossPromotionBanner::TR, engine::Vec3(0, -120, 0));

@@ -8,6 +8,7 @@
 
 namespace engine {
 class RectTransform;
+class SceneNode;
 class UiText;
 } // namespace engine
 
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::UiText> m_highScoreText;
     bool m_waittingForVideo = false;
     std::int32_t m_rewardedCoins = DEFAULT_REWAWRDED;
+    /// Shown when the run just ended beat the best score stored when it began.
+    engine::Ref<engine::SceneNode> m_newBestMark;
 
     void awake() override;
     void onEnable() override;

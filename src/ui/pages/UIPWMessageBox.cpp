@@ -10,6 +10,17 @@ const std::array<std::string, 10> UIPWMessageBox::l_szMBText = {
     "MB_YES",      "MB_NO",    "MB_OK",    "MB_CANCEL", "MB_QUIT",
     "MB_CONTINUE", "MB_RETRY", "MB_LATER", "MB_RATE",   "MB_WATCH"};
 
+const std::array<std::string, 10> UIPWMessageBox::l_szMBCaption = {
+    "YES", "NO", "OK", "CANCEL", "QUIT", "CONTINUE", "RETRY", "LATER", "RATE", "WATCH"};
+
+const std::string& UIPWMessageBox::ButtonText(MB button) {
+    static const std::string none;
+    const auto i = static_cast<std::int32_t>(button);
+    return i >= 0 && i < static_cast<std::int32_t>(l_szMBCaption.size())
+               ? l_szMBCaption[static_cast<std::size_t>(i)]
+               : none;
+}
+
 namespace {
 
 engine::SceneNode* slotNode(const engine::Ref<engine::RectTransform>& slot) {
@@ -47,8 +58,12 @@ void UIPWMessageBox::ShowMessage(const std::string& sHeader, const std::string& 
 void UIPWMessageBox::UpdateBox() {
     setText(m_titleText, m_sHeader);
     setText(m_messageText, m_sMessage);
-    setText(m_secondaryText, "");
-    setText(m_tertiaryText, "");
+    setText(m_primaryText, ButtonText(m_primary));
+    setText(m_secondaryText, ButtonText(m_secondary));
+    setText(m_tertiaryText, ButtonText(m_terriary));
+    const bool firstAsked = !ButtonText(m_primary).empty();
+    const bool secondAsked = !ButtonText(m_secondary).empty();
+    const bool thirdAsked = !ButtonText(m_terriary).empty();
 
     engine::SceneNode* first = slotNode(m_primaryButton);
     engine::SceneNode* second = slotNode(m_secondaryButton);
@@ -59,14 +74,14 @@ void UIPWMessageBox::UpdateBox() {
     if (third) third->setLocalPosition(m_vTertiaryOrgPos);
     const engine::Vec3 middle = (m_vSecondaryOrgPos + m_vTertiaryOrgPos) * 0.5f;
 
-    if (m_primary != MB::INVALID && first) first->setActive(true);
-    if (m_secondary != MB::INVALID && second) {
+    if (firstAsked && first) first->setActive(true);
+    if (secondAsked && second) {
         second->setActive(true);
-        if (m_terriary == MB::INVALID) second->setLocalPosition(middle);
+        if (!thirdAsked) second->setLocalPosition(middle);
     }
-    if (m_terriary != MB::INVALID && third) {
+    if (thirdAsked && third) {
         third->setActive(true);
-        if (m_secondary == MB::INVALID) third->setLocalPosition(middle);
+        if (!secondAsked) third->setLocalPosition(middle);
     }
 }
 

@@ -15,12 +15,16 @@ class UiText;
 } // namespace engine
 
 /// The first slot never moves; a lone second or third button is centred between the authored
-/// places of the second and third slots; two or three buttons keep their authored places. Every
-/// dialog button closes it, and so does the backdrop while the first slot is shown.
+/// places of the second and third slots; two or three buttons keep their authored places. Each
+/// shown button says what was asked for (ButtonText); a request without a text (INVALID, or a
+/// value outside the table) leaves its slot hidden rather than a blank button. Every dialog button
+/// closes it, and so does the backdrop while the first slot is shown.
 class UIPWMessageBox : public engine::Behaviour<UIPWMessageBox, UIPage> {
 public:
     /// Label keys by MB value.
     static const std::array<std::string, 10> l_szMBText;
+    /// What a button of each MB value says, by the same index.
+    static const std::array<std::string, 10> l_szMBCaption;
     static inline engine::Ref<UIPWMessageBox> instance;
 
     engine::Ref<engine::RectTransform> m_primaryButton;
@@ -28,6 +32,7 @@ public:
     engine::Ref<engine::RectTransform> m_tertiaryButton;
     engine::Ref<engine::UiText> m_titleText;
     engine::Ref<engine::UiText> m_messageText;
+    engine::Ref<engine::UiText> m_primaryText;
     engine::Ref<engine::UiText> m_secondaryText;
     engine::Ref<engine::UiText> m_tertiaryText;
     engine::Ref<UIPage> m_receiver;
@@ -47,4 +52,7 @@ public:
     void ShowMessage(const std::string& sHeader, const std::string& sMessage, MB primary, MB secondary,
                      MB tertirary, UIPage* receiver, const std::string& sID);
     void UpdateBox();
+
+    /// The caption of a button: empty for INVALID and anything outside the table.
+    static const std::string& ButtonText(MB button);
 };

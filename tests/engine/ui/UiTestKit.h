@@ -23,12 +23,14 @@ struct UiHarness {
         engine::Time::reset();
         engine::Input::reset();
         engine::Screen::setSize(720, 1280);
+        engine::Screen::setSafeAreaInsets({});
         engine::Log::setEnabled(true);
         app.addSystem(&ui);
     }
     ~UiHarness() {
         engine::Input::reset();
         engine::Screen::setSize(720, 1280);
+        engine::Screen::setSafeAreaInsets({});
     }
     void frames(int n = 1) {
         for (int i = 0; i < n; ++i)

@@ -12,6 +12,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/ui/UiSoftwareRaster.h"
 #include "engine/ui/UiText.h"
+#include "scenes/HudCanvas.h"
 #include "scenes/pages/UILoseMenuTemplate.h"
 #include "services/PWGPGSHandler.h"
 #include "ui/pages/UIHomeMenu.h"
@@ -326,11 +327,13 @@ TEST_P(ClearOfTheBanner, ThePagesButtonsStayAboveTheStripAndOnScreen) {
     for (const char* name :
          {"RepplayButton", "HomeButton", "ShareButton", "LeaderboardButton", "ReviveButton"})
         check(lose(), name);
-    engine::SceneNode* title = lose()->node()->findChild("Content")->findChild("Title");
+    engine::SceneNode* title =
+        lose()->node()->findChild("SafeArea")->findChild("TitleBox")->findChild("Title");
     ASSERT_NE(title, nullptr);
     const float scale = lose()->m_canvas->scaleFactor();
+    const float counterBottom = HudCanvas::COUNTER_MARGIN + HudCanvas::COUNTER_SIZE.y;
     EXPECT_LE(title->getComponent<engine::RectTransform>()->worldCorners()[2].y,
-              static_cast<float>(c.height) - UILoseMenuTemplate::kHudCounterBottom * scale + 0.5f)
+              static_cast<float>(c.height) - counterBottom * scale + 0.5f)
         << "under the HUD's coin counter";
     open<UIHomeMenu>();
     check(h.page<UIHomeMenu>(), "SettingsButton");

@@ -23,6 +23,9 @@ struct LayoutCase {
     bool firstShown, secondShown, thirdShown;
     Vec3 secondAt, thirdAt;
     bool backdropCloses;
+    const char* firstText = "";
+    const char* secondText = "";
+    const char* thirdText = "";
 };
 
 void PrintTo(const LayoutCase& c, std::ostream* os) {
@@ -45,8 +48,10 @@ TEST_P(DialogLayout, SlotsFollowTheRequestedButtons) {
     EXPECT_TRUE(box()->IsEnabled());
     EXPECT_EQ(text(box()->m_titleText), "Title");
     EXPECT_EQ(text(box()->m_messageText), "Message");
-    EXPECT_EQ(text(box()->m_secondaryText), "");
-    EXPECT_EQ(text(box()->m_tertiaryText), "");
+    // Each shown button says what was asked for; a slot is never a blank button.
+    EXPECT_EQ(text(box()->m_primaryText), c.firstText);
+    EXPECT_EQ(text(box()->m_secondaryText), c.secondText);
+    EXPECT_EQ(text(box()->m_tertiaryText), c.thirdText);
     EXPECT_EQ(box()->m_sReceiverID, "id");
     EXPECT_EQ(shown(box()->m_primaryButton), c.firstShown);
     EXPECT_EQ(shown(box()->m_secondaryButton), c.secondShown);
@@ -61,17 +66,22 @@ TEST_P(DialogLayout, SlotsFollowTheRequestedButtons) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DialogLayout,
     ::testing::Values(LayoutCase{"OneButtonFirstSlot", MB::OK, MB::INVALID, MB::INVALID, true, false, false,
-                                 kSecond, kThird, true},
+                                 kSecond, kThird, true, "OK"},
                       LayoutCase{"LoneSecondIsCentred", MB::INVALID, MB::YES, MB::INVALID, false, true, false,
-                                 kMiddle, kThird, false},
+                                 kMiddle, kThird, false, "", "YES"},
                       LayoutCase{"LoneThirdIsCentred", MB::INVALID, MB::INVALID, MB::NO, false, false, true,
-                                 kSecond, kMiddle, false},
+                                 kSecond, kMiddle, false, "", "", "NO"},
                       LayoutCase{"TwoButtonsKeepTheirPlaces", MB::INVALID, MB::YES, MB::NO, false, true, true,
-                                 kSecond, kThird, false},
+                                 kSecond, kThird, false, "", "YES", "NO"},
                       LayoutCase{"FirstAndLoneSecond", MB::OK, MB::LATER, MB::INVALID, true, true, false,
-                                 kMiddle, kThird, true},
+                                 kMiddle, kThird, true, "OK", "LATER"},
                       LayoutCase{"ThreeButtons", MB::YES, MB::NO, MB::CANCEL, true, true, true, kSecond,
-                                 kThird, true},
+                                 kThird, true, "YES", "NO", "CANCEL"},
+                      LayoutCase{"TheWatchAndRetryTexts", MB::WATCH, MB::RETRY, MB::QUIT, true, true, true,
+                                 kSecond, kThird, true, "WATCH", "RETRY", "QUIT"},
+                      // A value with no text behaves as no button: hidden, and the other one centred.
+                      LayoutCase{"AButtonWithoutTextIsHidden", MB::COUNT, MB::CONTINUE, MB::COUNT, false,
+                                 true, false, kMiddle, kThird, false, "", "CONTINUE"},
                       LayoutCase{"NoButtonsNothingCloses", MB::INVALID, MB::INVALID, MB::INVALID, false,
                                  false, false, kSecond, kThird, false}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });

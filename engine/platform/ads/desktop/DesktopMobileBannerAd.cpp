@@ -38,7 +38,7 @@ AdBannerView DesktopMobileBannerAd::view(Vec2 screen) const {
     AdBannerView v;
     v.position = position();
     v.size = m_size;
-    v.rect = MobileAdSizing::place(m_size, v.position, screen);
+    v.rect = MobileAdSizing::place(m_size, v.position, screen, Screen::safeAreaInsets());
     v.creative = creative();
     return v;
 }

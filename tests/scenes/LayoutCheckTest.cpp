@@ -1,0 +1,91 @@
+// The layout check itself: a page with every fault it looks for gets one line per fault, a sound one none.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../ui/GameUiKit.h"
+#include "engine/runtime/Screen.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "support/LayoutCheck.h"
+
+namespace {
+
+using engine::Vec2;
+
+struct FaultyPage : engine::Behaviour<FaultyPage, UIPage> {};
+struct SoundPage : engine::Behaviour<SoundPage, UIPage> {};
+
+void buildFaulty(engine::World& w, engine::SceneNode& folder) {
+    auto* page = PageTemplate::Create<FaultyPage>(w, folder, "FaultyPage", 0.5f);
+    UiBuilder b(w, nullptr);
+    engine::SceneNode* root = page->node();
+    b.Button(root, "PlayButton", "PLAY", {0, -200}, {300, 110}, {0.3f, 0.8f, 0.4f, 1});
+    b.Button(root, "CrowdingButton", "NO", {120, -240}, {200, 90}, {0.9f, 0.3f, 0.3f, 1});
+    b.Label(root, "Spill", "A sentence far too long for its box", 40, {0, 200}, {200, 60}, {1, 1, 1, 1})
+        ->setBestFit(0);
+    b.Label(root, "Edge", "EDGE", 40, {390, 0}, {200, 60}, {1, 1, 1, 1});
+    b.Button(root, "UnderTheNotch", "UP", {0, 600}, {200, 80}, {0.3f, 0.5f, 0.9f, 1});
+    // Slid out, but only 100 units: half of it still shows.
+    engine::SceneNode* bar = b.Rect(root, "Bar", {-300, 400}, {200, 60});
+    b.Image(bar, "BarFace", {0, 0}, {200, 60}, {1, 1, 1, 1});
+    bar->addComponent<UIMovHelper>();
+    b.Rect(bar, "markerOut", {-100, 0}, {1, 1});
+}
+
+void buildSound(engine::World& w, engine::SceneNode& folder) {
+    auto* page = PageTemplate::Create<SoundPage>(w, folder, "SoundPage", 0.5f);
+    UiBuilder b(w, nullptr);
+    engine::SceneNode* root = page->node();
+    b.Label(root, "Title", "A TITLE THAT SHRINKS", 60, {0, 300}, {500, 80}, {1, 1, 1, 1}, true);
+    b.Paragraph(root, "Message", "A message long enough to need two lines or three in its box.", 30, {0, 150},
+                {400, 140}, {1, 1, 1, 1});
+    b.Button(root, "OkButton", "OK", {0, -200}, {300, 110}, {0.3f, 0.8f, 0.4f, 1});
+    engine::SceneNode* bar = b.Rect(root, "Bar", {-300, 400}, {200, 60});
+    b.Image(bar, "BarFace", {0, 0}, {200, 60}, {1, 1, 1, 1});
+    bar->addComponent<UIMovHelper>();
+    b.Rect(bar, "markerOut", {-400, 0}, {1, 1});
+}
+
+bool mentions(const std::vector<std::string>& problems, const std::string& a, const std::string& b) {
+    return std::any_of(problems.begin(), problems.end(), [&](const std::string& p) {
+        return p.find(a) != std::string::npos && p.find(b) != std::string::npos;
+    });
+}
+
+TEST(LayoutCheck, FindsEveryKindOfFault) {
+    gametest::GameUiHarness h({buildFaulty, buildSound});
+    engine::Screen::setSafeAreaInsets({0, 60, 0, 0});
+    UIHandler* ui = h.boot();
+    ui->GotoMenu<FaultyPage>();
+    for (UIMovHelper* bar : ui->GetMenu<FaultyPage>()->getComponentsInChildren<UIMovHelper>())
+        bar->Show(false);
+    h.frames(90);
+    const auto problems = test_support::LayoutProblems(test_support::ReadLayout(h.world));
+    EXPECT_TRUE(mentions(problems, "PlayButton", "overlaps")) << test_support::Describe(problems);
+    EXPECT_TRUE(mentions(problems, "CrowdingButton", "covers")) << "a control over another's label";
+    EXPECT_TRUE(mentions(problems, "Spill", "box")) << "a text larger than its box";
+    EXPECT_TRUE(mentions(problems, "Edge", "not inside the safe area")) << "off the screen's edge";
+    EXPECT_TRUE(mentions(problems, "UnderTheNotch", "not inside the safe area")) << "under the inset";
+    EXPECT_TRUE(mentions(problems, "BarFace", "still on the screen")) << "slid out, half showing";
+    EXPECT_FALSE(mentions(problems, "DarkPanel", "")) << "the backdrop covers everything by design";
+}
+
+TEST(LayoutCheck, ASoundPageHasNoFaultAndItsTitleCounts) {
+    gametest::GameUiHarness h({buildFaulty, buildSound});
+    UIHandler* ui = h.boot();
+    ui->GotoMenu<SoundPage>();
+    for (UIMovHelper* bar : ui->GetMenu<SoundPage>()->getComponentsInChildren<UIMovHelper>())
+        bar->Show(false);
+    h.frames(90);
+    const test_support::LayoutScene layout = test_support::ReadLayout(h.world);
+    const auto problems = test_support::LayoutProblems(layout);
+    EXPECT_TRUE(problems.empty()) << test_support::Describe(problems);
+    ASSERT_EQ(layout.titles.size(), 1u);
+    EXPECT_NE(layout.titles[0].what.find("Title"), std::string::npos);
+    EXPECT_EQ(layout.controls.size(), 1u) << "the OK button; the faulty page is hidden";
+}
+
+} // namespace
