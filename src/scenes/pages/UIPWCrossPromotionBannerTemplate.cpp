@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "input/RadiusTouchUI.h"
 #include "promo/UIPWCrossPromotionBanner.h"
+#include "scenes/HudCanvas.h"
 #include "scenes/PlusButtonContent.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PagePalette.h"
@@ -24,7 +25,7 @@ using P = PagePalette;
 
 namespace {
 /// Nothing of the page below shows through the picture's card.
-constexpr engine::Rgba kOpaqueCard{P::kCard.r, P::kCard.g, P::kCard.b, 1};
+constexpr engine::Rgba kOpaqueCard{P::kCard.x, P::kCard.y, P::kCard.z, 1};
 } // namespace
 
 namespace {
@@ -39,11 +40,14 @@ SceneNode* marker(UiBuilder& b, SceneNode* parent, const char* name, Vec2 anchor
 }
 
 void addMarkers(UiBuilder& b, SceneNode* area) {
-    // In POS order (TL, BL, BR, TR); the page looks them up by name.
-    marker(b, area, "TLMarker", {0, 1}, {kInset, -kInset});
+    // In POS order (TL, BL, BR, TR); the page looks them up by name. The pages ask for a top corner
+    // 120 units down: the top markers sit that much higher, so the button lands in the corner
+    // itself, clear of the pages' titles (the safe area already keeps it off a notch).
+    const float top = -kInset + UIPWCrossPromotionBannerTemplate::TOP_OFFSET;
+    marker(b, area, "TLMarker", {0, 1}, {kInset, top});
     marker(b, area, "BLMarker", {0, 0}, {kInset, kInset});
     marker(b, area, "BRMarker", {1, 0}, {-kInset, kInset});
-    marker(b, area, "TRMarker", {1, 1}, {-kInset, -kInset});
+    marker(b, area, "TRMarker", {1, 1}, {-kInset, top});
     marker(b, area, "TCMarker", {0.5f, 1}, {0, -kInset});
     marker(b, area, "BCMarker", {0.5f, 0}, {0, kInset});
 }
@@ -57,8 +61,9 @@ void addPlus(UiBuilder& b, SceneNode* corner) {
         b.Button(mover, "PlusButton", "+", {0, 0}, Vec2(kPlus), PageKit::kGreen, PageKit::kWhite, 64);
     plus->node()->addComponent<engine::SkeletonAnimation>(PlusButtonContent::Skeleton());
     mover->addComponent<UIMovHelper>();
-    // Far enough that a side inset of the screen still leaves it out of sight.
-    b.Rect(mover, "markerOut", {0, 0}, {1, 1})->setLocalPosition({-(kInset + kPlus + 180), 0, 0});
+    // Past the side edge by more than any safe-area inset, so nothing of it shows.
+    b.Rect(mover, "markerOut", {0, 0}, {1, 1})
+        ->setLocalPosition({-(kInset + kPlus * 0.5f + HudCanvas::HIDDEN_CLEARANCE), 0, 0});
 }
 
 /// The picture is the big button; below it "GET IT" and the next app, a close cross at the corner.
@@ -79,8 +84,8 @@ void addCard(UiBuilder& b, SceneNode* area) {
     b.Button(holder, "CancelButton", "\u2715", {kCard.x * 0.5f - 56, kCard.y * 0.5f - 56}, {80, 80},
              P::kCardEdge, P::kWhite, 36);
     holder->addComponent<UIMovHelper>();
-    // Folded, it waits above the top of any screen shape.
-    b.Rect(holder, "markerOut", {0, 0}, {1, 1})->setLocalPosition({0, 1200, 0});
+    // Folded, it waits above the top of the tallest screen shape.
+    b.Rect(holder, "markerOut", {0, 0}, {1, 1})->setLocalPosition({0, 1500, 0});
 }
 
 } // namespace
@@ -90,8 +95,9 @@ void UIPWCrossPromotionBannerTemplate::Build(engine::World& world, SceneNode& fo
                                                                 UIPWCrossPromotionBanner::DARK_ALPHA);
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
-    SceneNode* area = page->node();
-    addMarkers(b, area);
-    addPlus(b, area->findChild("TRMarker"));
-    addCard(b, area);
+    // The corners are the safe area's; the card sits in the middle of the page.
+    SceneNode* safe = PageTemplate::SafeArea(*page);
+    addMarkers(b, safe);
+    addPlus(b, safe->findChild("TRMarker"));
+    addCard(b, page->node());
 }

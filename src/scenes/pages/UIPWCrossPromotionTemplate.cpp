@@ -18,7 +18,7 @@ using P = PagePalette;
 
 namespace {
 /// Nothing of the page below shows through the picture's card.
-constexpr engine::Rgba kOpaqueCard{P::kCard.r, P::kCard.g, P::kCard.b, 1};
+constexpr engine::Rgba kOpaqueCard{P::kCard.x, P::kCard.y, P::kCard.z, 1};
 } // namespace
 
 void UIPWCrossPromotionTemplate::Build(engine::World& world, SceneNode& folder) {
