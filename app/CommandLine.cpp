@@ -130,14 +130,19 @@ std::string CommandLine::usage() {
            "  --autoplay            a bot plays: starts runs, taps at good moments, replays\n"
            "  --autoplay-error E    the bot taps within a random fraction of the width in [0, E] (default "
            "0.1)\n"
-           "  --ad-load-seconds S   the local ad networks load an ad in S real seconds (default 0.5 to 1.5;\n"
-           "                        a fast headless run wants 0, or most ads are still loading)\n"
+           "  --autoplay-patient    the bot waits for perfect drops while the tower is safe (long runs)\n"
+           "  --ad-load-seconds S   the local ad networks load an ad in S seconds (default 0.5 to 1.5);\n"
+           "                        headless, these are the game's seconds (frames / 60)\n"
            "  --screenshot FILE     write a PNG of the last frame (needs a GL context)\n"
            "  --data-dir DIR        preferences and cache (default: the XDG data and cache directories)\n"
            "  --window WxH          the window's size (default 540x960); headless, the screen's size\n"
            "                        (default 720x1280), e.g. 540x1170, 768x1024, 1280x720\n"
            "  --safe-area N|L,T,R,B pixels at the screen's edges kept clear of controls, as a phone's\n"
            "                        notch and rounded corners ask (default 0)\n"
+           "  --record FILE         write a replay of the session to FILE\n"
+           "  --replay FILE         play the session FILE holds again (headless or in a window), check\n"
+           "                        that it goes as recorded, and end with its summary; its seed, options,\n"
+           "                        frames and stored values come from the file\n"
            "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
            "                        (http, https or file); default: none, the built-in values stay\n"
            "  --promo-url BASE      fetch the maker's app list and its pictures from below BASE (http or\n"
@@ -155,6 +160,7 @@ std::string CommandLine::versionLine() {
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     bool framesGiven = false;
+    std::string playFlag; ///< a flag that changes play, which a replay brings itself
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -172,6 +178,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             cl.realTime = true;
         } else if (a == "--autoplay") {
             cl.autoplay = true;
+            playFlag = a;
+        } else if (a == "--autoplay-patient") {
+            cl.autoplayPatient = true;
+            playFlag = a;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {
@@ -180,12 +190,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             if (!value(v) || !readNumber(a, v, std::uint64_t{0}, kAnyCount, cl.frames, error))
                 return std::nullopt;
             framesGiven = true;
+            playFlag = a;
         } else if (a == "--seed") {
+            playFlag = a;
             if (!value(v) || !readNumber(a, v, std::uint64_t{0}, kAnyCount, cl.seed, error))
                 return std::nullopt;
         } else if (a == "--autoplay-error") {
+            playFlag = a;
             if (!value(v) || !readNumber(a, v, 0.0f, 10.0f, cl.autoplayError, error)) return std::nullopt;
         } else if (a == "--ad-load-seconds") {
+            playFlag = a;
             float seconds = 0;
             if (!value(v) || !readNumber(a, v, 0.0f, 60.0f, seconds, error)) return std::nullopt;
             cl.adLoadSeconds = seconds;
@@ -211,7 +225,9 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.window = size;
+            playFlag = a;
         } else if (a == "--safe-area") {
+            playFlag = a;
             if (!value(v)) return std::nullopt;
             if (!parseSafeArea(v, cl.safeArea)) {
                 error = "--safe-area needs N or L,T,R,B in whole pixels, got '" + v + "'";
@@ -225,6 +241,7 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.remoteConfig = v;
+            playFlag = a;
         } else if (a == "--promo-url") {
             if (!value(v)) return std::nullopt;
             // The game appends the list's path and query: the base may have neither of its own.
@@ -233,13 +250,30 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.promoUrl = v;
+            playFlag = a;
         } else if (a == "--installed-apps") {
             if (!value(v)) return std::nullopt;
             cl.installedApps = engine::ListedInstalledApps::splitList(v);
+            playFlag = a;
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? cl.record : cl.replay;
+            if (!value(file)) return std::nullopt;
+            if (file.empty()) {
+                error = a + " needs a file name, got an empty value";
+                return std::nullopt;
+            }
         } else {
             error = "unknown flag '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!cl.replay.empty() && !cl.record.empty()) {
+        error = "--record and --replay do not go together";
+        return std::nullopt;
+    }
+    if (!cl.replay.empty() && !playFlag.empty()) {
+        error = playFlag + " cannot be given with --replay: the replay holds its own";
+        return std::nullopt;
     }
     if (cl.headless && !framesGiven) cl.frames = 600;
     return cl;

@@ -28,7 +28,9 @@ struct CommandLine {
     std::uint64_t seed = 1;
     bool autoplay = false;
     float autoplayError = 0.1f;
-    /// Real seconds the local ad networks take to load an ad; none: their own timing (0.5 to 1.5 s).
+    bool autoplayPatient = false; ///< the bot lets imperfect passes go by while the tower is safe
+    /// Seconds the local ad networks take to load an ad (game seconds headless, wall-clock seconds in
+    /// a window); none: their own timing (0.5 to 1.5 s).
     std::optional<float> adLoadSeconds;
     std::string screenshot; ///< PNG of the last frame
     std::string dataDir;    ///< preferences and cache; empty: the XDG directories
@@ -37,6 +39,8 @@ struct CommandLine {
     /// --safe-area: pixels kept clear of controls at the left, top, right and bottom edges (a
     /// phone's notch and rounded corners); none on a desktop.
     SafeAreaInsets safeArea;
+    std::string record; ///< write the session's replay to this file
+    std::string replay; ///< play the session this replay file holds
     /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
     /// built-in defaults stay.
     std::string remoteConfig;

@@ -6,7 +6,9 @@
 #include <optional>
 #include <ostream>
 
+#include "GameStateDigest.h"
 #include "OnlineServices.h"
+#include "ReplayOptions.h"
 #include "SummaryLine.h"
 #include "autoplay/AdAutoCloser.h"
 #include "autoplay/AutoPlayer.h"
@@ -16,25 +18,34 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/platform/FullscreenToggle.h"
 #include "engine/platform/ListedInstalledApps.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
 #include "engine/platform/ads/desktop/DesktopCachedAds.h"
 #include "engine/platform/ads/desktop/DesktopMobileAds.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/replay/ReplayPlayer.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "engine/replay/ReplayWriter.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Random.h"
+#include "engine/runtime/RealClock.h"
 #include "engine/runtime/Screen.h"
+#include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
@@ -51,6 +62,32 @@ constexpr WindowSize kHeadlessSize{720, 1280};
 
 WindowSize headlessSize(const CommandLine& options) {
     return options.window ? *options.window : kHeadlessSize;
+}
+
+/// A frame of a headless run, and the frame time a replay writes no line for.
+constexpr float kFrameStep = 1.0f / 60.0f;
+
+/// A fresh folder under the system's temporary one, or an empty path (with a warning).
+std::filesystem::path makeScratchDir() {
+    std::error_code ec;
+    const std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "brickloft-replay-XXXXXX").string();
+    std::string name = pattern;
+    if (ec || !mkdtemp(name.data())) {
+        engine::Log::warning("No scratch folder for the replay in " + pattern);
+        return {};
+    }
+    return name;
+}
+
+/// The screen a replay was recorded on (its first frame's), or none.
+std::optional<std::pair<int, int>> recordedScreen(const engine::ReplayFile* replay) {
+    if (!replay) return std::nullopt;
+    for (const engine::ReplayRecord& r : replay->records) {
+        if (r.frame > 1) break;
+        if (r.kind == engine::ReplayRecord::Kind::Screen) return std::pair(r.width, r.height);
+    }
+    return std::nullopt;
 }
 
 /// The local ad networks with their default timings; each draws its fills from the run's seed.
@@ -70,8 +107,9 @@ struct LocalAdNetworks {
     engine::DesktopMobileAds mobile;
     engine::DesktopCachedAds cached;
 
-    explicit LocalAdNetworks(const CommandLine& options)
-        : mobile(screen, adNetwork(options, 0x4d0b11e5u)), cached(screen, adNetwork(options, 0xcac4ed01u)) {}
+    LocalAdNetworks(const CommandLine& options, engine::Clock& clock)
+        : mobile(screen, adNetwork(options, 0x4d0b11e5u), clock),
+          cached(screen, adNetwork(options, 0xcac4ed01u), clock) {}
 };
 
 /// The cross-promotion's platform: the list's host from the options, pictures cached in the cache
@@ -96,13 +134,19 @@ struct GameHost::Display {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::Renderer> renderer;
 
-    static std::unique_ptr<Display> open(const CommandLine& options) {
+    static std::unique_ptr<Display> open(const CommandLine& options,
+                                         std::optional<std::pair<int, int>> size) {
         auto d = std::make_unique<Display>();
         const bool wantGl = !options.headless || !options.screenshot.empty();
         if (wantGl) {
             engine::WindowConfig config;
             config.hidden = options.headless;
-            if (options.window) {
+            if (size && !options.headless) {
+                // A replay is watched on the screen it was played on, pixel for pixel.
+                config.width = size->first;
+                config.height = size->second;
+                config.highDpi = false;
+            } else if (options.window) {
                 config.width = options.window->width;
                 config.height = options.window->height;
             }
@@ -126,21 +170,39 @@ struct GameHost::Display {
 
 GameHost::GameHost(const CommandLine& options) : GameHost(options, Backends{}) {}
 
-GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_options(options) {
+GameHost::GameHost(const CommandLine& options, const Backends& backends)
+    : GameHost(options, backends, Session{}) {}
+
+GameHost::GameHost(const CommandLine& options, const Backends& backends, const Session& session)
+    : m_options(options) {
+    if (session.replay && m_options.dataDir.empty()) {
+        // The services' files (the leaderboard, the analytics log) of a replay go to a folder of
+        // its own, gone with the host: the player's data folder is not the replay's business.
+        m_scratchDir = makeScratchDir();
+        if (!m_scratchDir.empty()) m_options.dataDir = m_scratchDir.string();
+    }
     m_dataDir = DataPathsFor(m_options).dataDir();
     engine::Application::setPersistentDataPath(m_dataDir.string());
     engine::Time::reset();
     engine::Random::seed(options.seed);
+    engine::ParticleEmitter::restartSeeds(options.seed);
     engine::Input::reset();
     engine::Screen::setSize(headlessSize(options).width, headlessSize(options).height);
     const SafeAreaInsets& inset = options.safeArea;
     engine::Screen::setSafeAreaInsets({inset.left, inset.top, inset.right, inset.bottom});
-    openPrefs(backends.prefs);
+    if (session.replay) {
+        // A replay never touches the player's own stored values.
+        if (!backends.prefs) m_ownedPrefs = std::make_unique<engine::MemoryPreferenceStore>();
+        openPrefs(backends.prefs ? backends.prefs : m_ownedPrefs.get());
+        startFromRecordedPrefs(*session.replay);
+    } else {
+        openPrefs(backends.prefs);
+    }
 
     // Headless runs are silent unless a driver is named (SDL_AUDIODRIVER=disk captures the mix).
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     m_audio = std::make_unique<engine::AudioDevice>();
-    openDisplay(backends);
+    openDisplay(backends, recordedScreen(session.replay));
     if (options.headless || !m_window) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
         headless->setRealTimePacing(options.realTime);
@@ -148,22 +210,34 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
     } else {
         m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
-    m_ads = std::make_unique<LocalAdNetworks>(options);
+    engine::Backend& loopBackend = sessionBackend(session);
+
+    // Headless, the networks and services count the game's seconds: their delays end and their
+    // events reach the game in the same frames on every run. So do they in a window whose session
+    // is recorded or replayed (the game's seconds are then the recorded frame times). Other
+    // windowed runs keep them on the wall clock.
+    m_clock = std::make_unique<engine::SimulatedClock>();
+    const bool simulated = m_backend->headless() || m_recorder || m_player;
+    engine::Clock& clock = simulated ? static_cast<engine::Clock&>(*m_clock) : engine::RealClock::shared();
+    m_ads = std::make_unique<LocalAdNetworks>(options, clock);
     OnlineServices::Given given;
     given.webRequests = backends.webRequests;
     given.urlOpener = backends.urlOpener;
     given.clipboard = backends.clipboard;
     given.gamesService = backends.games;
-    m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given);
+    m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given, clock);
     m_promotion = std::make_unique<CrossPromotionBackends>(options, DataPathsFor(m_options), m_online->web());
 
     m_loop =
-        std::make_unique<engine::EngineLoop>(*m_backend, *m_renderer, options.headless ? nullptr : m_window);
+        std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
+    m_loop->app().setSimulatedClock(m_clock.get());
     m_online->addTo(*m_loop);
     m_skeletons = std::make_unique<engine::SkeletonSystem>(m_loop->world());
     m_loop->addSystem(*m_skeletons);
     m_particles = std::make_unique<engine::ParticleSystem>(m_loop->world(), m_loop->render());
     m_loop->addSystem(*m_particles);
+    if (m_recorder) m_loop->addSystem(*m_recorder);
+    if (m_player) m_loop->addSystem(*m_player);
     GameServices services;
     services.online = &m_online->platform();
     services.mobileAds = &m_ads->mobile;
@@ -176,6 +250,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends) : m_opt
 }
 
 GameHost::~GameHost() {
+    endSession();
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
     // The added systems go before the loop whose render system the particles draw through.
@@ -188,10 +263,17 @@ GameHost::~GameHost() {
     m_promotion.reset();
     m_online.reset();
     m_ads.reset();
+    m_player.reset();
+    m_recorder.reset();
     m_backend.reset();
     m_display.reset();
     m_audio.reset();
     PlayerPrefs::Install(nullptr);
+    m_ownedPrefs.reset();
+    if (!m_scratchDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(m_scratchDir, ec);
+    }
 }
 
 engine::DataPaths GameHost::DataPathsFor(const CommandLine& options) {
@@ -210,12 +292,98 @@ void GameHost::openPrefs(engine::PreferenceStore* given) {
     PlayerPrefs::Install(prefs);
 }
 
-void GameHost::openDisplay(const Backends& backends) {
+void GameHost::startFromRecordedPrefs(const engine::ReplayFile& replay) {
+    m_prefs->deleteAll();
+    for (const auto& [key, value] : replay.prefs) {
+        if (const int* i = std::get_if<int>(&value))
+            m_prefs->setInt(key, *i);
+        else
+            m_prefs->setFloat(key, std::get<float>(value));
+    }
+}
+
+engine::Backend& GameHost::sessionBackend(const Session& session) {
+    auto digest = [this] { return GameStateDigest::of(world()); };
+    if (session.replay) {
+        m_player = std::make_unique<engine::ReplayPlayer>(*m_backend, *session.replay, digest);
+        return *m_player;
+    }
+    if (session.record) {
+        engine::ReplayFile header;
+        header.build = BRICKLOFT_VERSION;
+        header.seed = m_options.seed;
+        header.options = ReplayOptions::of(m_options);
+        header.step = kFrameStep;
+        header.prefs = storedValuesOfPlay();
+        session.record->begin(header);
+        m_writer = session.record;
+        m_recorder =
+            std::make_unique<engine::ReplayRecorder>(*m_backend, *session.record, digest, kFrameStep);
+        return *m_recorder;
+    }
+    return *m_backend;
+}
+
+engine::PreferenceEntries GameHost::storedValuesOfPlay() const {
+    engine::PreferenceEntries entries = m_prefs->entries();
+    // The window's fullscreen choice is the desktop's, not the game's: a replay neither starts
+    // from it nor checks it.
+    std::erase_if(entries, [](const auto& e) { return e.first == engine::FullscreenToggle::kPrefKey; });
+    return entries;
+}
+
+std::string GameHost::recordingPath() const {
+    return m_writer ? m_writer->path().string() : std::string();
+}
+
+const char* GameHost::replayVerdictName() const {
+    using Verdict = engine::ReplayPlayer::Verdict;
+    switch (m_player ? m_player->verdict() : Verdict::Playing) {
+    case Verdict::Matched:
+        return "match";
+    case Verdict::Diverged:
+        return "diverged";
+    case Verdict::Stopped:
+        return "stopped";
+    case Verdict::Playing:
+        break;
+    }
+    return "playing";
+}
+
+int GameHost::endSession() {
+    if (m_sessionEnded) return 0;
+    m_sessionEnded = true;
+    if (m_recorder && !m_recorder->finish(storedValuesOfPlay())) {
+        engine::Log::playerError("brickloft: the replay " + recordingPath() +
+                                 " could not be written in full");
+        return 1;
+    }
+    if (!m_player) return 0;
+    using Verdict = engine::ReplayPlayer::Verdict;
+    switch (m_player->finish(storedValuesOfPlay())) {
+    case Verdict::Diverged:
+        engine::Log::playerError("brickloft: the replay " + m_options.replay +
+                                 " does not match this build: " + m_player->problem());
+        return 1;
+    case Verdict::Stopped:
+        engine::Log::playerInfo("brickloft: the replay " + m_options.replay + " stopped at frame " +
+                                std::to_string(m_player->frame()) + " of " +
+                                std::to_string(m_player->frames()));
+        return 0;
+    case Verdict::Matched:
+    case Verdict::Playing:
+        return 0;
+    }
+    return 0;
+}
+
+void GameHost::openDisplay(const Backends& backends, std::optional<std::pair<int, int>> size) {
     if (backends.renderer) {
         m_window = backends.window;
         m_renderer = backends.renderer;
     } else {
-        m_display = Display::open(m_options);
+        m_display = Display::open(m_options, size);
         m_window = m_display->window.get();
         m_renderer = m_display->renderer.get();
     }
@@ -227,16 +395,25 @@ void GameHost::addBotsIfAsked() {
     if (!m_options.autoplay) return;
     engine::World& w = world();
     engine::SceneNode* bot = w.createNode("AutoPlayer");
-    bot->addComponent<AutoPlayer>(m_options.autoplayError, m_options.seed);
+    bot->addComponent<AutoPlayer>(m_options.autoplayError, m_options.seed)->m_bWaitForPerfect =
+        m_options.autoplayPatient;
     bot->addComponent<AdAutoCloser>(m_options.seed);
     w.dontDestroyOnLoad(bot);
 }
 
 int GameHost::runAsAsked(std::ostream& out) {
+    const int code = runFrames(out);
+    if (code != 0 && m_writer)
+        engine::Log::playerError("brickloft: the replay of this session is in " + recordingPath());
+    return code;
+}
+
+int GameHost::runFrames(std::ostream& out) {
     const bool screenshot = !m_options.screenshot.empty();
     if (screenshot && !m_window) {
         // The null renderer would hand back a flat picture of the clear colour: none is better.
         engine::Log::playerError("brickloft: --screenshot needs a GL display and none could be opened");
+        endSession();
         return 1;
     }
     addBotsIfAsked();
@@ -249,11 +426,12 @@ int GameHost::runAsAsked(std::ostream& out) {
         m_loop->render().requestScreenshot(m_options.screenshot);
         tick();
     }
+    const int sessionCode = endSession();
     out << summary() << std::endl;
     if (engine::QuitSignals::requested())
         engine::Log::playerInfo(std::string("brickloft: ") + engine::QuitSignals::signalName() +
                                 ": stopped after " + std::to_string(app().framesRun()) + " frames");
-    return screenshot && !m_loop->render().screenshotOk() ? 1 : 0;
+    return screenshot && !m_loop->render().screenshotOk() ? 1 : sessionCode;
 }
 
 std::string GameHost::summary() {
@@ -277,6 +455,7 @@ std::string GameHost::summary() {
     line.add("runs", static_cast<long long>(TheStack::RunsEnded()));
     line.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
     line.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));
+    if (m_player) line.add("replay", std::string_view(replayVerdictName()));
     return line.str();
 }
 

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "CommandLine.h"
 #include "engine/platform/DataPaths.h"
+#include "engine/prefs/PreferenceValue.h"
 
 namespace engine {
 class App;
@@ -20,6 +23,11 @@ class GamesService;
 class ParticleSystem;
 class PreferenceStore;
 class Renderer;
+class ReplayFile;
+class ReplayPlayer;
+class ReplayRecorder;
+class ReplayWriter;
+class SimulatedClock;
 class SkeletonSystem;
 class UrlOpener;
 class WebRequests;
@@ -65,8 +73,18 @@ public:
     /// Where the options put the game's data and cache (the shipped game locks that data folder).
     static engine::DataPaths DataPathsFor(const CommandLine& options);
 
+    /// A session to record or to play again (at most one of them). Not owned; each outlives the host.
+    struct Session {
+        /// Opened, not yet begun: the host writes the start, the frames and, at endSession, the end.
+        engine::ReplayWriter* record = nullptr;
+        /// Read and checked (ReplayOptions::apply has set the options from it). The stored values
+        /// start as recorded, in a store in memory unless Backends brings one (which is cleared).
+        const engine::ReplayFile* replay = nullptr;
+    };
+
     explicit GameHost(const CommandLine& options);
     GameHost(const CommandLine& options, const Backends& backends);
+    GameHost(const CommandLine& options, const Backends& backends, const Session& session);
     ~GameHost();
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
@@ -74,10 +92,21 @@ public:
     /// Adds the --autoplay bots (the tower player and the advert closer) if the options ask.
     void addBotsIfAsked();
 
-    /// The frames the options ask for (a screenshot of the last one if asked), then the summary
-    /// line on `out`. The exit code of the run: 0, also when a quit signal ended it; 1 when the
-    /// screenshot asked for could not be taken (the reason goes to stderr).
+    /// The frames the options ask for (a screenshot of the last one if asked), the end of the
+    /// session, then the summary line on `out`. The exit code of the run: 0, also when a quit
+    /// signal ended it; 1 when the screenshot asked for could not be taken, a replay did not go as
+    /// recorded or a recording could not be written (the reason goes to stderr, and a recording
+    /// says where it is).
     int runAsAsked(std::ostream& out);
+
+    /// Ends the session: a recording writes its end, a replay compares its end and says on stderr
+    /// how it went. Once (later calls return 0); the destructor ends a session nobody ended. 0, or
+    /// 1 for a replay that did not go as recorded or a recording that could not be written.
+    int endSession();
+    /// The replay being played, or null.
+    const engine::ReplayPlayer* replayPlayer() const { return m_player.get(); }
+    /// Where the session's replay is being written, or "" when none is.
+    std::string recordingPath() const;
 
     /// One JSON line with the run's figures; scripts read its keys, so they stay stable.
     std::string summary();
@@ -93,10 +122,18 @@ public:
 private:
     struct Display;
 
+    int runFrames(std::ostream& out);
     void openPrefs(engine::PreferenceStore* given);
-    void openDisplay(const Backends& backends);
+    void startFromRecordedPrefs(const engine::ReplayFile& replay);
+    void openDisplay(const Backends& backends, std::optional<std::pair<int, int>> size);
+    /// The backend the loop runs on: the platform's, or a recorder or player in front of it.
+    engine::Backend& sessionBackend(const Session& session);
+    const char* replayVerdictName() const;
+    /// The stored values a replay starts from and checks at its end.
+    engine::PreferenceEntries storedValuesOfPlay() const;
 
     CommandLine m_options;
+    std::filesystem::path m_scratchDir; ///< a replay's data folder of its own, removed at the end
     std::filesystem::path m_dataDir;
     std::unique_ptr<engine::PreferenceStore> m_ownedPrefs;
     engine::PreferenceStore* m_prefs = nullptr; ///< the store in use, owned or given
@@ -105,6 +142,13 @@ private:
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<engine::Backend> m_backend;
+    engine::ReplayWriter* m_writer = nullptr;
+    std::unique_ptr<engine::ReplayRecorder> m_recorder;
+    std::unique_ptr<engine::ReplayPlayer> m_player;
+    bool m_sessionEnded = false;
+    /// The game's clock for timers off the frame loop: headless runs, recordings and replays give
+    /// it to the ad networks and the online services.
+    std::unique_ptr<engine::SimulatedClock> m_clock;
     std::unique_ptr<LocalAdNetworks> m_ads;
     std::unique_ptr<OnlineServices> m_online;
     std::unique_ptr<CrossPromotionBackends> m_promotion;

@@ -2,11 +2,15 @@
 #include "GameMain.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "GameHost.h"
 #include "InstanceLock.h"
+#include "ReplayOptions.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/replay/ReplayWriter.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/QuitSignals.h"
 
@@ -33,18 +37,42 @@ struct QuitSignalsForTheRun {
 
 } // namespace
 
-int runGame(const CommandLine& options, std::ostream& out) {
+int runGame(const CommandLine& given, std::ostream& out) {
+    CommandLine options = given;
+    GameHost::Session session;
+    std::optional<engine::ReplayFile> replay;
+    std::string error;
+    if (!options.replay.empty()) {
+        replay = engine::ReplayFile::load(options.replay, error);
+        if (!replay || !ReplayOptions::apply(*replay, options, error)) {
+            engine::Log::playerError("brickloft: cannot replay " + options.replay + ": " + error);
+            return 2;
+        }
+        session.replay = &*replay;
+    }
     const QuitSignalsForTheRun signals;
-    // Held until the host has saved and closed everything.
-    const std::optional<engine::DataDirLock> dataFolder =
-        InstanceLock::claim(GameHost::DataPathsFor(options).dataDir());
-    if (!dataFolder) return InstanceLock::kAlreadyRunningExitCode;
+    // Held until the host has saved and closed everything. A replay without --data-dir plays in a
+    // scratch folder of its own and leaves the player's folder alone.
+    std::optional<engine::DataDirLock> dataFolder;
+    if (!replay || !options.dataDir.empty()) {
+        dataFolder = InstanceLock::claim(GameHost::DataPathsFor(options).dataDir());
+        if (!dataFolder) return InstanceLock::kAlreadyRunningExitCode;
+    }
+    std::unique_ptr<engine::ReplayWriter> writer;
+    if (!options.record.empty()) {
+        writer = engine::ReplayWriter::open(options.record, error);
+        if (!writer) {
+            engine::Log::playerError("brickloft: cannot record to " + options.record + ": " + error);
+            return 2;
+        }
+        session.record = writer.get();
+    }
     if (!options.screenshot.empty()) {
         if (const std::string problem = screenshotPathProblem(options.screenshot); !problem.empty()) {
             engine::Log::playerError("brickloft: --screenshot: cannot write there: " + problem);
             return 1;
         }
     }
-    GameHost host(options);
+    GameHost host(options, {}, session);
     return host.runAsAsked(out);
 }

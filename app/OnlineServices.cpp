@@ -61,26 +61,28 @@ struct OnlineServices::Parts {
     engine::UrlOpener* urls;
     engine::DesktopReachability reachability;
 
-    Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given)
+    Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given,
+          engine::Clock& clock)
         : ownWeb(given.webRequests ? nullptr : std::make_unique<engine::CurlWebRequests>()),
           web(given.webRequests ? given.webRequests : ownWeb.get()), webSystem(*web),
           ownGames(given.gamesService ? nullptr
                                       : std::make_unique<engine::DesktopGamesService>(
-                                            gamesSettings(dataDir), leaderboardScreen, pump.inbox())),
-          games(given.gamesService ? given.gamesService : ownGames.get()), core(dataDir),
+                                            gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
+          games(given.gamesService ? given.gamesService : ownGames.get()), core(dataDir, clock),
           remote(web, remoteSettings(options)), analytics(dataDir / "analytics.jsonl"),
           ownClipboard(given.clipboard ? nullptr
                        : windowed      ? std::unique_ptr<engine::Clipboard>(new engine::SdlClipboard())
                                        : std::unique_ptr<engine::Clipboard>(new engine::MemoryClipboard())),
           clipboard(given.clipboard ? given.clipboard : ownClipboard.get()),
-          sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }), invites(sheet),
+          sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }),
+          invites(sheet, {}, clock), messaging(clock),
           ownUrls(given.urlOpener ? nullptr : std::make_unique<engine::XdgUrlOpener>()),
           urls(given.urlOpener ? given.urlOpener : ownUrls.get()) {}
 };
 
 OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir,
-                               bool windowed, const Given& given)
-    : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given)) {
+                               bool windowed, const Given& given, engine::Clock& clock)
+    : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given, clock)) {
     Parts& p = *m_parts;
     m_platform.games = p.games;
     m_platform.appCore = &p.core;

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Clipboard;
+class Clock;
 class EngineLoop;
 class GamesService;
 class UrlOpener;
@@ -28,9 +29,10 @@ public:
         engine::GamesService* gamesService = nullptr;
     };
 
-    /// `windowed`: a window exists, so the system clipboard can be had.
+    /// `windowed`: a window exists, so the system clipboard can be had. `clock` times the
+    /// services' own threads and must outlive them.
     OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed,
-                   const Given& given);
+                   const Given& given, engine::Clock& clock);
     ~OnlineServices();
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;

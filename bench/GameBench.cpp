@@ -1,21 +1,27 @@
-// Whole-game headless frames through the game host (UI, ads, Bullet, rendering, skeletons, particles),
-// a bot playing 200 tiles.
+// Whole-game headless frames through the game host (UI, ads, Bullet, rendering, skeletons, particles):
+// a bot playing 200 tiles, and the recorded 200-tile reference session replayed, so every build is
+// measured on the same work.
 #include <benchmark/benchmark.h>
 
 #include <LinearMath/btAlignedAllocator.h>
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "AllocCounter.h"
 #include "BenchDataDir.h"
 #include "GameHost.h"
+#include "ReplayOptions.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/host/App.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/replay/ReplayPlayer.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
@@ -136,6 +142,55 @@ void BM_GameRun200Tiles(benchmark::State& state) {
     runGame(state, 0.0f, true, 200);
 }
 BENCHMARK(BM_GameRun200Tiles)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+/// The reference session (bench/reference-200.replay: the patient, precise bot's 200 tiles, seed 1,
+/// the ad networks' own timing), replayed frame by frame. The replay checks the game's state every
+/// 300 frames against the recording: a build that plays differently is reported, not measured.
+void BM_GameReplayReference200(benchmark::State& state) {
+    btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
+    engine::Log::setEnabled(false);
+    std::string error;
+    const std::string path = std::string(BRICKLOFT_SOURCE_DIR) + "/bench/reference-200.replay";
+    const std::optional<engine::ReplayFile> reference = engine::ReplayFile::load(path, error);
+    CommandLine options;
+    options.headless = true;
+    options.replay = path;
+    if (!reference || !ReplayOptions::apply(*reference, options, error)) {
+        state.SkipWithError(("cannot replay " + path + ": " + error).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        engine::MemoryPreferenceStore prefs;
+        GameHost host(options, {.prefs = &prefs}, {.replay = &*reference});
+        host.addBotsIfAsked();
+        engine::App& app = host.app();
+        std::vector<float> frames;
+        frames.reserve(reference->frames);
+        std::uint64_t allocs = 0;
+        for (std::uint64_t f = 0; f < reference->frames; ++f) {
+            const std::uint64_t before = bench::allocCount();
+            if (!app.tick()) break;
+            allocs += bench::allocCount() - before;
+            frames.push_back(app.frameMicros().back());
+        }
+        if (host.endSession() != 0 ||
+            host.replayPlayer()->verdict() != engine::ReplayPlayer::Verdict::Matched) {
+            state.SkipWithError(
+                ("the reference session no longer matches this build: " + host.replayPlayer()->problem())
+                    .c_str());
+            break;
+        }
+        const TheStack* stack = TheStack::instance.get();
+        state.counters["tiles"] = stack ? stack->Score() : 0;
+        state.counters["frames"] = static_cast<double>(frames.size());
+        state.counters["median_us"] = median(frames);
+        state.counters["p99_us"] = percentile(frames, 0.99f);
+        state.counters["allocs_per_frame"] =
+            frames.empty() ? 0 : static_cast<double>(allocs) / static_cast<double>(frames.size());
+    }
+    engine::Log::setEnabled(true);
+}
+BENCHMARK(BM_GameReplayReference200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// The --autoplay default (sloppiness up to 0.1 of the width): many cuts and rubble, until the miss.
 void BM_GameRunDefaultBot(benchmark::State& state) {

@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
+#include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 
@@ -36,6 +37,8 @@ bool App::tick() {
     Application::setPaused(held);
     Time::beginFrame(held ? 0.0f : realDelta);
     Input::beginFrame();
+    // Work timed on the simulated clock is released first, so this frame's hand-over sees it.
+    if (m_clock && !held) m_clock->advance(Time::deltaTime());
     for (FrameSystem* s : m_systems)
         s->beginFrame();
 

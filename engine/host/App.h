@@ -9,6 +9,7 @@
 
 namespace engine {
 
+class SimulatedClock;
 class World;
 
 class App {
@@ -30,6 +31,11 @@ public:
     /// Ends `run` after the current frame.
     void quit() { m_quit = true; }
 
+    /// A clock to advance by each frame's game time at the start of the frame, after input and
+    /// before the systems' beginFrame, so work it releases is handed over in this frame. Held
+    /// frames leave it where it is. Not owned; null (the default): none.
+    void setSimulatedClock(SimulatedClock* clock) { m_clock = clock; }
+
     /// Wall time of the frames run so far, in microseconds (kept for the last 100k frames).
     const std::vector<float>& frameMicros() const { return m_frameMicros; }
     float medianFrameMicros() const;
@@ -39,6 +45,7 @@ private:
     World& m_world;
     Backend& m_backend;
     std::vector<FrameSystem*> m_systems;
+    SimulatedClock* m_clock = nullptr;
     std::vector<float> m_frameMicros;
     std::uint64_t m_framesRun = 0;
     bool m_quit = false;

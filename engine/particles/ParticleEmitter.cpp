@@ -11,10 +11,12 @@
 namespace engine {
 namespace {
 
+constexpr std::uint32_t kFirstSeed = 0x9e3779b9u;
+std::uint32_t g_seedCounter = kFirstSeed;
+
 std::uint32_t nextSeed() {
-    static std::uint32_t counter = 0x9e3779b9u;
-    counter = counter * 1664525u + 1013904223u;
-    return counter | 1u;
+    g_seedCounter = g_seedCounter * 1664525u + 1013904223u;
+    return g_seedCounter | 1u;
 }
 
 constexpr float kPi = 3.14159265f;
@@ -80,6 +82,10 @@ void ParticleEmitter::stop() {
 void ParticleEmitter::clear() {
     m_particles.clear();
     settle();
+}
+
+void ParticleEmitter::restartSeeds(std::uint64_t runSeed) {
+    g_seedCounter = kFirstSeed ^ static_cast<std::uint32_t>(runSeed * 0x9e3779b97f4a7c15ull >> 32);
 }
 
 float ParticleEmitter::random01() {

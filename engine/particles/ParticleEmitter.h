@@ -77,6 +77,10 @@ public:
 
     /// Enabled emitters of the live scenes.
     static const std::vector<ParticleEmitter*>& enabledEmitters() { return registry(); }
+    /// Starts the process-wide counter that seeds emitters without a seed of their own again, so
+    /// a new run in the same process draws the same particles as the last one did (a run's host
+    /// calls it with the run's seed).
+    static void restartSeeds(std::uint64_t runSeed);
 
 private:
     static std::vector<ParticleEmitter*>& registry();

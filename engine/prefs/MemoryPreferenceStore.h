@@ -16,6 +16,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    PreferenceEntries entries() const override { return m_values.entries(); }
     void flush() override {}
 
 private:

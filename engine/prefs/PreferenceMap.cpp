@@ -1,6 +1,8 @@
 // The in-memory key/value table behind every preference store.
 #include "engine/prefs/PreferenceMap.h"
 
+#include <algorithm>
+
 namespace engine {
 
 const PreferenceValue* PreferenceMap::find(std::string_view key) const {
@@ -37,6 +39,12 @@ bool PreferenceMap::erase(std::string_view key) {
     if (it == m_values.end()) return false;
     m_values.erase(it);
     return true;
+}
+
+PreferenceEntries PreferenceMap::entries() const {
+    PreferenceEntries out(m_values.begin(), m_values.end());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 } // namespace engine

@@ -6,12 +6,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <variant>
+
+#include "engine/prefs/PreferenceValue.h"
 
 namespace engine {
-
-/// A stored preference: which alternative is held is its type.
-using PreferenceValue = std::variant<int, float>;
 
 /// Keys are looked up by string_view without building a std::string, so a read never allocates.
 /// Writing an existing key does not allocate either; only a new key does.
@@ -34,6 +32,8 @@ public:
     void clear() { m_values.clear(); }
 
     std::size_t size() const { return m_values.size(); }
+    /// Every key with its value, sorted by key.
+    PreferenceEntries entries() const;
 
 private:
     struct KeyHash {

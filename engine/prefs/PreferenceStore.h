@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "engine/prefs/PreferenceValue.h"
+
 namespace engine {
 
 /// Every key holds at most one value, an int or a float, and remembers which: a read of the other
@@ -28,6 +30,8 @@ public:
     virtual bool hasKey(std::string_view key) const = 0;
     virtual void deleteKey(std::string_view key) = 0;
     virtual void deleteAll() = 0;
+    /// Every key with its value, sorted by key (a snapshot of the store, e.g. for a replay).
+    virtual PreferenceEntries entries() const = 0;
 
     /// Writes are already on their way to storage when a setter returns; flush makes them durable
     /// against a power loss as well. Cheap, but not meant for every frame.

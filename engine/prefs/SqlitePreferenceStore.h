@@ -52,6 +52,7 @@ public:
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
+    PreferenceEntries entries() const override { return m_values.entries(); }
     /// Also saves the changes that are waiting for the file, when it can be written now.
     void flush() override;
 

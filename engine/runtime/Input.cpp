@@ -61,6 +61,16 @@ void Input::injectTouch(int fingerId, Vec2 p, TouchPhase phase) {
     s_queue.push_back({Event::Type::Touch, fingerId, p, phase});
 }
 
+void Input::inject(const InputEvent& e) {
+    const bool key = e.type == Event::Type::KeyDown || e.type == Event::Type::KeyUp;
+    if (key && (e.code < 0 || e.code >= static_cast<int>(Key::Count))) return;
+    s_queue.push_back(e);
+}
+
+void Input::discardQueuedFrom(std::size_t index) {
+    if (index < s_queue.size()) s_queue.resize(index);
+}
+
 void Input::beginFrame() {
     s_down.fill(false);
     s_up.fill(false);

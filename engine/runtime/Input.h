@@ -3,15 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/math/Types.h"
+#include "engine/runtime/InputEvent.h"
 
 namespace engine {
-
-/// F3 is the desktop's debug key (the ads test overlay).
-enum class Key : std::uint8_t { Space, Back, Return, F3, Count };
-enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
     int fingerId = 0;
@@ -42,18 +40,21 @@ public:
     static void injectKeyDown(Key key);
     static void injectKeyUp(Key key);
     static void injectTouch(int fingerId, Vec2 position, TouchPhase phase);
+    /// Any of the above as one event (a replay's). An event naming no valid key is dropped.
+    static void inject(const InputEvent& event);
+
+    // --- the queue, for recording and replaying sessions ----------------------------------
+    /// Events injected since the last beginFrame, oldest first (valid until the next injection).
+    static std::span<const InputEvent> queued() { return s_queue; }
+    /// Drops the queued events from `index` on (those injected after the first `index`).
+    static void discardQueuedFrom(std::size_t index);
 
     /// Applies the queued events and clears last frame's down/up flags (once per frame).
     static void beginFrame();
     static void reset();
 
 private:
-    struct Event {
-        enum class Type : std::uint8_t { Move, Down, Up, KeyDown, KeyUp, Touch } type;
-        int code = 0;
-        Vec2 position{0};
-        TouchPhase phase = TouchPhase::Began;
-    };
+    using Event = InputEvent;
     static constexpr int kButtons = 3;
     static inline std::vector<Event> s_queue;
     static inline std::vector<Touch> s_touches;

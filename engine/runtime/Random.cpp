@@ -41,6 +41,12 @@ std::uint32_t Random::next() {
     return result;
 }
 
+std::uint64_t Random::stateDigest() {
+    std::uint64_t a = (static_cast<std::uint64_t>(g_state[1]) << 32) | g_state[0];
+    std::uint64_t b = (static_cast<std::uint64_t>(g_state[3]) << 32) | g_state[2];
+    return splitmix(a) ^ (splitmix(b) * 31u);
+}
+
 float Random::value() {
     // 24 random bits over 2^24 - 1 steps, so both 0 and 1 can come out.
     return static_cast<float>(next() >> 8) / 16777215.0f;

@@ -15,6 +15,9 @@ public:
     /// Uniform in [min, max); returns min when max <= min.
     static int range(int min, int max);
     static std::uint32_t next();
+    /// The generator's whole state in one number: equal states give equal sequences (replays
+    /// compare it to tell whether a run still follows its recording).
+    static std::uint64_t stateDigest();
 };
 
 } // namespace engine

@@ -29,7 +29,7 @@ TEST(CommandLineTest, TheDefaultsAndAHeadlessRunOfSixHundredFrames) {
 TEST(CommandLineTest, EveryFlagWithItsValue) {
     std::string error;
     const auto cl = parse({"--autoplay", "--autoplay-error", "0.25", "--seed", "42", "--ad-load-seconds", "0",
-                           "--screenshot", "shot.png", "--data-dir", "/tmp/d"},
+                           "--screenshot", "shot.png", "--data-dir", "/tmp/d", "--record", "s.replay"},
                           error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->autoplay);
@@ -39,6 +39,10 @@ TEST(CommandLineTest, EveryFlagWithItsValue) {
     EXPECT_FLOAT_EQ(*cl->adLoadSeconds, 0.0f);
     EXPECT_EQ(cl->screenshot, "shot.png");
     EXPECT_EQ(cl->dataDir, "/tmp/d");
+    EXPECT_EQ(cl->record, "s.replay");
+    const auto replay = parse({"--headless", "--replay", "s.replay", "--screenshot", "x.png"}, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->replay, "s.replay");
 }
 
 TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
@@ -83,6 +87,17 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         {{"--safe-area", "-4"}, "L,T,R,B"},
         {{"--safe-area", "1,2,3,4,5"}, "L,T,R,B"},
         {{"--safe-area", "a,b,c,d"}, "L,T,R,B"},
+        {{"--record"}, "--record needs a value"},
+        {{"--replay", ""}, "--replay needs a file name"},
+        {{"--record", "a.replay", "--replay", "b.replay"}, "do not go together"},
+        // A replay brings the flags that change play itself.
+        {{"--replay", "a.replay", "--seed", "3"}, "--seed cannot be given with --replay"},
+        {{"--autoplay", "--replay", "a.replay"}, "--autoplay cannot be given with --replay"},
+        {{"--replay", "a.replay", "--frames", "9"}, "--frames cannot be given with --replay"},
+        {{"--replay", "a.replay", "--remote-config", "file:///c.json"}, "--remote-config cannot be given"},
+        {{"--replay", "a.replay", "--window", "540x960"}, "--window cannot be given with --replay"},
+        {{"--safe-area", "4", "--replay", "a.replay"}, "--safe-area cannot be given with --replay"},
+        {{"--replay", "a.replay", "--promo-url", "http://h"}, "--promo-url cannot be given with --replay"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -169,9 +184,10 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--window", "--safe-area",
-                             "--remote-config", "--promo-url", "--installed-apps", "--version", "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
+          "--screenshot", "--data-dir", "--window", "--safe-area", "--remote-config", "--record", "--replay",
+          "--promo-url", "--installed-apps", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

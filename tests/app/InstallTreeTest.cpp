@@ -53,8 +53,12 @@ protected:
     void TearDown() override { fs::remove_all(prefix); }
 
     fs::path share() const { return prefix / "share"; }
-    fs::path desktopEntry() const { return share() / "applications" / (std::string(BRICKLOFT_APP_ID) + ".desktop"); }
-    fs::path metainfo() const { return share() / "metainfo" / (std::string(BRICKLOFT_APP_ID) + ".metainfo.xml"); }
+    fs::path desktopEntry() const {
+        return share() / "applications" / (std::string(BRICKLOFT_APP_ID) + ".desktop");
+    }
+    fs::path metainfo() const {
+        return share() / "metainfo" / (std::string(BRICKLOFT_APP_ID) + ".metainfo.xml");
+    }
     fs::path icon(int size) const {
         const std::string square = std::to_string(size) + "x" + std::to_string(size);
         return share() / "icons" / "hicolor" / square / "apps" / (std::string(BRICKLOFT_APP_ID) + ".png");
@@ -76,7 +80,8 @@ TEST_F(InstallTree, PutsTheGameItsLauncherEntryMetainfoAndEveryIconSize) {
         EXPECT_EQ(picture.width, size);
         EXPECT_EQ(picture.height, size);
     }
-    EXPECT_FALSE(fs::exists(icon(16).parent_path().parent_path().parent_path() / "8x8")) << "only theme sizes";
+    EXPECT_FALSE(fs::exists(icon(16).parent_path().parent_path().parent_path() / "8x8"))
+        << "only theme sizes";
 }
 
 TEST_F(InstallTree, TheLauncherEntryAndMetainfoPassTheDesktopsValidators) {
@@ -104,8 +109,9 @@ TEST_F(InstallTree, TheInstalledGameTellsItsVersionFromAnyDirectory) {
 
 TEST_F(InstallTree, TheInstalledGamePlaysAHeadlessRunFromAnyDirectory) {
     const fs::path data = prefix / "data";
-    const Ran game = run("cd / && SDL_AUDIODRIVER=dummy " + quoted(prefix / "bin" / "brickloft") +
-                         " --headless --autoplay --frames 400 --ad-load-seconds 0 --data-dir " + quoted(data));
+    const Ran game =
+        run("cd / && SDL_AUDIODRIVER=dummy " + quoted(prefix / "bin" / "brickloft") +
+            " --headless --autoplay --frames 400 --ad-load-seconds 0 --data-dir " + quoted(data));
     EXPECT_EQ(game.status, 0) << game.output;
     EXPECT_NE(game.output.find("\"scene\":\"IngameScene\""), std::string::npos) << game.output;
 }

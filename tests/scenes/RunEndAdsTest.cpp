@@ -2,9 +2,7 @@
 // with the ad page on screen and the autoplay bot's hands closing it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "autoplay/AdAutoCloser.h"
@@ -22,15 +20,14 @@
 #include "ui/pages/UILoseMenu.h"
 #include "ui/pages/UIRateMenu.h"
 
-using namespace std::chrono_literals;
-
 namespace {
 
-/// The shipped game through its host on the local networks, loading an ad in 10 ms of real time,
-/// and the bot's ad hands (not its tower player) on a node that survives reloads.
-CommandLine quickLoads() {
+/// The shipped game through its host on the local networks with their own timing (loads of 0.5 to
+/// 1.5 s of game time, on the headless game's simulated clock), and the bot's ad hands (not its
+/// tower player) on a node that survives reloads.
+CommandLine defaultAdTiming() {
     CommandLine options = test_support::headlessOptions();
-    options.adLoadSeconds = 0.01f;
+    options.adLoadSeconds.reset();
     options.seed = 11;
     return options;
 }
@@ -44,15 +41,8 @@ protected:
         host.world().dontDestroyOnLoad(hands);
     }
 
-    /// Frames until `done`, giving the networks' thread a moment between frames.
     bool runUntil(const std::function<bool()>& done, int maxFrames = 4000) {
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
-            if (done()) return true;
-            host.tick();
-            std::this_thread::sleep_for(50us);
-        }
-        return done();
+        return host.runUntil(done, maxFrames);
     }
     static bool interstitialsReady() {
         return PWGoogleAdsHandler::Instance()->IsInterstitialLoaded() &&
@@ -83,7 +73,7 @@ protected:
     }
 
     adstest::MemoryPrefs prefs;
-    test_support::GameHostFixture host{quickLoads(), {.prefs = &prefs}};
+    test_support::GameHostFixture host{defaultAdTiming(), {.prefs = &prefs}};
     AdAutoCloser* closer = nullptr;
 };
 

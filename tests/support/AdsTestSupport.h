@@ -27,6 +27,7 @@ public:
     bool hasKey(std::string_view key) const override { return m_store.hasKey(key); }
     void deleteKey(std::string_view key) override { m_store.deleteKey(key); }
     void deleteAll() override { m_store.deleteAll(); }
+    engine::PreferenceEntries entries() const override { return m_store.entries(); }
     void flush() override { ++flushes; }
     int flushes = 0;
 

@@ -12,12 +12,14 @@ namespace engine {
 /// service's own thread).
 class DesktopAppServicesCore : public AppServicesCore {
 public:
-    explicit DesktopAppServicesCore(std::filesystem::path dataDir) : m_dataDir(std::move(dataDir)) {}
+    /// `clock` times the service's thread (the wall clock unless given) and must outlive it.
+    explicit DesktopAppServicesCore(std::filesystem::path dataDir, Clock& clock = RealClock::shared())
+        : m_dataDir(std::move(dataDir)), m_thread(clock) {}
     ~DesktopAppServicesCore() override { m_thread.stop(); }
 
     DependencyStatus checkDependencies() override;
     void fixDependencies(std::function<void()> done) override;
-    bool waitIdle(TaskThread::Clock::duration timeout) const { return m_thread.waitIdle(timeout); }
+    bool waitIdle(TaskThread::Seconds timeout) const { return m_thread.waitIdle(timeout); }
 
 private:
     std::filesystem::path m_dataDir;

@@ -19,8 +19,8 @@ std::string freshId(int n) {
 
 } // namespace
 
-LocalInvites::LocalInvites(ShareSheet& sheet, std::string launchDeepLink)
-    : m_sheet(sheet), m_launchDeepLink(std::move(launchDeepLink)) {
+LocalInvites::LocalInvites(ShareSheet& sheet, std::string launchDeepLink, Clock& clock)
+    : m_sheet(sheet), m_launchDeepLink(std::move(launchDeepLink)), m_thread(clock) {
     if (!m_launchDeepLink.empty() && UrlScheme::isHttp(m_launchDeepLink)) m_launchInvitationId = freshId(0);
 }
 

@@ -18,8 +18,9 @@ namespace engine {
 /// on the service's own thread. The deep link must be an http(s) address.
 class LocalInvites : public InvitesService {
 public:
-    /// `sheet` must outlive the service.
-    explicit LocalInvites(ShareSheet& sheet, std::string launchDeepLink = {});
+    /// `sheet` and `clock` (which times the service's thread) must outlive the service.
+    explicit LocalInvites(ShareSheet& sheet, std::string launchDeepLink = {},
+                          Clock& clock = RealClock::shared());
     ~LocalInvites() override;
 
     void setEvents(std::shared_ptr<const InviteEvents> events) override;
@@ -29,7 +30,7 @@ public:
 
     /// What the share sheet is given for an invitation.
     static std::string shareText(const Invitation& invitation);
-    bool waitIdle(TaskThread::Clock::duration timeout) const { return m_thread.waitIdle(timeout); }
+    bool waitIdle(TaskThread::Seconds timeout) const { return m_thread.waitIdle(timeout); }
 
 private:
     ShareSheet& m_sheet;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-LocalMessaging::LocalMessaging() {
+LocalMessaging::LocalMessaging(Clock& clock) : m_thread(clock) {
     std::random_device device;
     std::uniform_int_distribution<unsigned> hex(0, 15);
     for (int i = 0; i < 32; ++i)

@@ -17,7 +17,8 @@ namespace engine {
 /// raised on the service's own thread.
 class LocalMessaging : public MessagingService {
 public:
-    LocalMessaging();
+    /// `clock` times the service's thread (the wall clock unless given) and must outlive it.
+    explicit LocalMessaging(Clock& clock = RealClock::shared());
     ~LocalMessaging() override;
 
     void setEvents(std::shared_ptr<const MessagingEvents> events) override;
@@ -29,7 +30,7 @@ public:
     void deliver(const PushMessage& message);
     bool subscribed(const std::string& topic) const;
     static bool validTopic(const std::string& topic);
-    bool waitIdle(TaskThread::Clock::duration timeout) const { return m_thread.waitIdle(timeout); }
+    bool waitIdle(TaskThread::Seconds timeout) const { return m_thread.waitIdle(timeout); }
 
 private:
     mutable std::mutex m_mutex;

@@ -8,8 +8,9 @@
 namespace engine {
 
 DesktopGamesService::DesktopGamesService(DesktopGamesSettings settings, GamesScreenPresenter& presenter,
-                                         std::shared_ptr<MainThreadInbox> uiThread)
-    : m_settings(std::move(settings)), m_presenter(presenter), m_uiThread(std::move(uiThread)) {}
+                                         std::shared_ptr<MainThreadInbox> uiThread, Clock& clock)
+    : m_settings(std::move(settings)), m_presenter(presenter), m_uiThread(std::move(uiThread)),
+      m_thread(clock) {}
 
 DesktopGamesService::~DesktopGamesService() {
     m_thread.stop();
@@ -42,8 +43,7 @@ void DesktopGamesService::silentSignIn(Done done) {
 }
 
 void DesktopGamesService::signIn(bool interactive, Done done) {
-    const auto delay = std::chrono::duration_cast<TaskThread::Clock::duration>(
-        std::chrono::duration<float>(m_settings.signInSeconds > 0 ? m_settings.signInSeconds : 0.0f));
+    const TaskThread::Seconds delay(m_settings.signInSeconds > 0 ? m_settings.signInSeconds : 0.0f);
     m_thread.postAfter(delay, [this, interactive, done = std::move(done)] {
         bool ok = false;
         if (LocalLeaderboard* b = board()) {

@@ -21,8 +21,10 @@ namespace engine {
 /// completions still waiting are dropped.
 class DesktopGamesService : public GamesService {
 public:
+    /// `clock` times sign-ins and the service's thread (the wall clock unless given) and must
+    /// outlive the service.
     DesktopGamesService(DesktopGamesSettings settings, GamesScreenPresenter& presenter,
-                        std::shared_ptr<MainThreadInbox> uiThread);
+                        std::shared_ptr<MainThreadInbox> uiThread, Clock& clock = RealClock::shared());
     ~DesktopGamesService() override;
 
     void initialize(const GamesClientConfig& config) override;
@@ -42,7 +44,7 @@ public:
     void showAchievementsUI() override;
 
     /// Blocks until the service's thread has nothing left to do (tests, shutdown).
-    bool waitIdle(TaskThread::Clock::duration timeout) const { return m_thread.waitIdle(timeout); }
+    bool waitIdle(TaskThread::Seconds timeout) const { return m_thread.waitIdle(timeout); }
     bool active() const { return m_active; }
 
 private:

@@ -1,9 +1,8 @@
-// The ad policy on the local networks, driven through real frames of the headless loop.
+// The ad policy on the local networks, driven through real frames of the headless loop on the
+// loop's simulated clock, as the headless game runs them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "core/UserStorage.h"
@@ -12,12 +11,10 @@
 #include "engine/platform/ads/desktop/DesktopMobileAds.h"
 #include "engine/platform/ads/desktop/HeadlessAdPresenter.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Time.h"
 #include "services/ads/PWAdsHandler.h"
-#include "support/AdTestWait.h"
 #include "support/AdsTestSupport.h"
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -38,6 +35,7 @@ protected:
         PlayerPrefs::Install(&prefs);
         PWGoogleAdsHandler::InstallNetwork(&mobile);
         PWChartboostHandler::InstallNetwork(&cached);
+        app.setSimulatedClock(&clock);
         app.addSystem(&presenter);
         // What the boot and the game scene do: count the launch, create the ad policy.
         world.createNode("Storage")->addComponent<UserStorage>();
@@ -51,22 +49,21 @@ protected:
         engine::Log::setEnabled(m_logWasOn);
     }
 
-    /// Runs frames until `done`, giving the networks' thread a moment between frames.
+    /// Runs frames until `done`.
     bool runUntil(const std::function<bool()>& done, int maxFrames = 5000) {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
-        for (int i = 0; i < maxFrames && std::chrono::steady_clock::now() < deadline; ++i) {
+        for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
             app.tick();
-            std::this_thread::sleep_for(100us);
         }
         return done();
     }
     PWAdsHandler* ads() { return PWAdsHandler::Instance(); }
 
     adstest::MemoryPrefs prefs;
+    engine::SimulatedClock clock;
     engine::HeadlessAdPresenter presenter;
-    engine::DesktopMobileAds mobile{presenter, localNetwork(1)};
-    engine::DesktopCachedAds cached{presenter, localNetwork(2)};
+    engine::DesktopMobileAds mobile{presenter, localNetwork(1), clock};
+    engine::DesktopCachedAds cached{presenter, localNetwork(2), clock};
     engine::World world;
     engine::HeadlessBackend backend;
     engine::App app{world, backend};
@@ -104,9 +101,13 @@ TEST_F(AdsFramesTest, NetworkEventsTakeEffectOnlyInAFrame) {
     google->DestroyInterstitial();
     google->RequestInterstitial();
     ASSERT_EQ(google->m_interstitialStatus, AdStatus::Requesting);
-    ASSERT_TRUE(adstest::waitFor([&] { return google->IsInterstitialLoaded(); }));
-    ASSERT_TRUE(mobile.server().waitIdle(5s)); // the loaded event has been raised on the network's thread
-    EXPECT_EQ(google->m_interstitialStatus, AdStatus::Requesting) << "not applied off the main thread";
+    EXPECT_FALSE(google->IsInterstitialLoaded()) << "nothing is due before the clock moves";
+    // The clock steps past the load's delay: the network finishes the load and raises its event on
+    // its own thread before the step returns.
+    clock.advance(1.0);
+    EXPECT_TRUE(google->IsInterstitialLoaded());
+    EXPECT_EQ(mobile.server().waitIdle(std::chrono::seconds(0)), true) << "nothing left in flight";
+    EXPECT_EQ(google->m_interstitialStatus, AdStatus::Requesting) << "not applied off the frame";
     app.tick();
     EXPECT_EQ(google->m_interstitialStatus, AdStatus::Loaded);
 }

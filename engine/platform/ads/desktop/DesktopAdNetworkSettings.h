@@ -7,7 +7,8 @@
 namespace engine {
 
 struct DesktopAdNetworkSettings {
-    float minLoadSeconds = 0.5f; ///< a load completes after a delay drawn from this range (real time)
+    float minLoadSeconds =
+        0.5f; ///< a load completes after a delay drawn from this range (seconds on the network's clock)
     float maxLoadSeconds = 1.5f;
     float fillRate = 1.0f;  ///< chance that a load finds an ad (0: every load fails with no fill)
     bool online = true;     ///< false: every load fails as if the network were unreachable

@@ -2,16 +2,15 @@
 #include "engine/platform/ads/desktop/DesktopAdServer.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/platform/ads/desktop/DesktopAdCreatives.h"
 
 namespace engine {
 
 DesktopAdServer::DesktopAdServer(std::string networkName, AdPresenter& presenter,
-                                 DesktopAdNetworkSettings settings)
+                                 DesktopAdNetworkSettings settings, Clock& clock)
     : m_name(std::move(networkName)), m_presenter(presenter), m_settings(std::move(settings)),
-      m_random(m_settings.seed) {}
+      m_random(m_settings.seed), m_events(clock) {}
 
 DesktopAdServer::LoadPlan DesktopAdServer::planLoad() {
     std::lock_guard lock(m_mutex);
@@ -26,9 +25,7 @@ DesktopAdServer::LoadPlan DesktopAdServer::planLoad() {
         result = LoadResult::Offline;
     else if (draw >= std::clamp(m_settings.fillRate, 0.0f, 1.0f))
         result = LoadResult::NoFill;
-    const auto delay =
-        std::chrono::duration_cast<AdEventThread::Clock::duration>(std::chrono::duration<float>(seconds));
-    return LoadPlan{delay, result};
+    return LoadPlan{AdEventThread::Seconds(seconds), result};
 }
 
 DesktopAdServer::ShowRefusal DesktopAdServer::present(AdFormat format, const std::string& placement,

@@ -23,11 +23,13 @@ public:
     /// Why a full-screen ad did not go on screen (None: it did).
     enum class ShowRefusal { None, AnotherAdOnScreen, NoScreen, Offline };
     struct LoadPlan {
-        AdEventThread::Clock::duration delay;
+        AdEventThread::Seconds delay;
         LoadResult result;
     };
 
-    DesktopAdServer(std::string networkName, AdPresenter& presenter, DesktopAdNetworkSettings settings);
+    /// `clock` times the loads and events and must outlive the server.
+    DesktopAdServer(std::string networkName, AdPresenter& presenter, DesktopAdNetworkSettings settings,
+                    Clock& clock = RealClock::shared());
     ~DesktopAdServer() { stop(); }
     DesktopAdServer(const DesktopAdServer&) = delete;
     DesktopAdServer& operator=(const DesktopAdServer&) = delete;
@@ -35,12 +37,12 @@ public:
     /// Draws the outcome and the delay of one load (any thread).
     LoadPlan planLoad();
     void post(std::function<void()> task) { m_events.post(std::move(task)); }
-    void postAfter(AdEventThread::Clock::duration delay, std::function<void()> task) {
+    void postAfter(AdEventThread::Seconds delay, std::function<void()> task) {
         m_events.postAfter(delay, std::move(task));
     }
     /// Joins the event thread; pending events are dropped.
     void stop() { m_events.stop(); }
-    bool waitIdle(AdEventThread::Clock::duration timeout) const { return m_events.waitIdle(timeout); }
+    bool waitIdle(AdEventThread::Seconds timeout) const { return m_events.waitIdle(timeout); }
     bool onEventThread() const { return m_events.onThisThread(); }
 
     /// Main thread. Hands a full-screen ad to the presenter. An ad is refused while another is on

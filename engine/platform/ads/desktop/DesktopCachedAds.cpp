@@ -24,8 +24,8 @@ struct DesktopCachedAds::Core {
     };
     using Raise = std::function<void(const CachedAdsEvents&)>;
 
-    Core(AdPresenter& presenter, DesktopAdNetworkSettings settings)
-        : server(kNetworkName, presenter, std::move(settings)) {}
+    Core(AdPresenter& presenter, DesktopAdNetworkSettings settings, Clock& clock)
+        : server(kNetworkName, presenter, std::move(settings), clock) {}
     ~Core() { server.stop(); }
 
     mutable std::mutex mutex;
@@ -170,8 +170,8 @@ struct DesktopCachedAds::Core {
     }
 };
 
-DesktopCachedAds::DesktopCachedAds(AdPresenter& presenter, DesktopAdNetworkSettings settings)
-    : m_core(std::make_shared<Core>(presenter, std::move(settings))) {
+DesktopCachedAds::DesktopCachedAds(AdPresenter& presenter, DesktopAdNetworkSettings settings, Clock& clock)
+    : m_core(std::make_shared<Core>(presenter, std::move(settings), clock)) {
     Core* core = m_core.get();
     const DesktopAdServer::LoadPlan plan = core->server.planLoad();
     const bool started = plan.result != DesktopAdServer::LoadResult::Offline;

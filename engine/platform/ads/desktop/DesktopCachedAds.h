@@ -6,6 +6,7 @@
 
 #include "engine/platform/ads/CachedAdsSdk.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
+#include "engine/runtime/RealClock.h"
 
 namespace engine {
 
@@ -20,7 +21,9 @@ class DesktopCachedAds : public CachedAdsSdk {
 public:
     static constexpr const char* kNetworkName = "Local cached ads";
 
-    explicit DesktopCachedAds(AdPresenter& presenter, DesktopAdNetworkSettings settings = {});
+    /// `clock` times loads and events (the wall clock unless given) and must outlive the network.
+    explicit DesktopCachedAds(AdPresenter& presenter, DesktopAdNetworkSettings settings = {},
+                              Clock& clock = RealClock::shared());
     ~DesktopCachedAds() override;
     DesktopCachedAds(const DesktopCachedAds&) = delete;
     DesktopCachedAds& operator=(const DesktopCachedAds&) = delete;

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-DesktopMobileAds::DesktopMobileAds(AdPresenter& presenter, DesktopAdNetworkSettings settings)
-    : m_server(std::make_shared<DesktopAdServer>(kNetworkName, presenter, std::move(settings))),
+DesktopMobileAds::DesktopMobileAds(AdPresenter& presenter, DesktopAdNetworkSettings settings, Clock& clock)
+    : m_server(std::make_shared<DesktopAdServer>(kNetworkName, presenter, std::move(settings), clock)),
       m_rewardedVideo(std::make_shared<DesktopMobileRewardedVideoAd>(m_server)) {}
 
 DesktopMobileAds::~DesktopMobileAds() {

@@ -23,7 +23,9 @@ class DesktopMobileAds : public MobileAdsSdk, public AdBannerSource {
 public:
     static constexpr const char* kNetworkName = "Local mobile ads";
 
-    explicit DesktopMobileAds(AdPresenter& presenter, DesktopAdNetworkSettings settings = {});
+    /// `clock` times loads and events (the wall clock unless given) and must outlive the network.
+    explicit DesktopMobileAds(AdPresenter& presenter, DesktopAdNetworkSettings settings = {},
+                              Clock& clock = RealClock::shared());
     ~DesktopMobileAds() override;
 
     void initialize(std::string_view appId) override;

@@ -1,4 +1,5 @@
-// The ad networks' event thread: due order, post order for ties, its own thread, clean stop.
+// The ad networks' event thread: due order, post order for ties, its own thread, clean stop, and
+// steps of a simulated clock.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/ads/desktop/AdEventThread.h"
+#include "engine/runtime/SimulatedClock.h"
 
 using namespace std::chrono_literals;
 
@@ -39,12 +41,12 @@ TEST(AdEventThread, RunsTasksByDueTimeAndTiesInPostOrderOnItsOwnThread) {
 
 TEST(AdEventThread, DoesNotRunATaskBeforeItIsDue) {
     engine::AdEventThread thread;
-    const auto posted = engine::AdEventThread::Clock::now();
+    const auto posted = std::chrono::steady_clock::now();
     std::atomic<long long> ranAfterMs{-1};
     thread.postAfter(30ms, [&] {
-        ranAfterMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         engine::AdEventThread::Clock::now() - posted)
-                         .count();
+        ranAfterMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - posted)
+                .count();
     });
     ASSERT_TRUE(thread.waitIdle(5s));
     EXPECT_GE(ranAfterMs.load(), 30);
@@ -71,4 +73,42 @@ TEST(AdEventThread, StoppingJoinsAndDropsWaitingTasks) {
     EXPECT_LT(std::chrono::steady_clock::now() - begin, 5s);
     EXPECT_EQ(ran.load(), 1);
     EXPECT_TRUE(released.load()) << "a dropped task's captures are released";
+}
+
+TEST(AdEventThread, OnASimulatedClockTasksRunOnlyInTheStepThatReachesThemAndTheStepWaitsForThem) {
+    engine::SimulatedClock clock;
+    engine::AdEventThread thread(clock);
+    std::vector<int> order; // written by the thread only while the main thread waits in a step
+    thread.postAfter(0.5s, [&] { order.push_back(2); });
+    thread.post([&] {
+        order.push_back(1);
+        // Posted from a task for the time of the step it runs in: it runs in that step too.
+        thread.post([&] { order.push_back(10); });
+    });
+    thread.postAfter(2s, [&] { order.push_back(3); });
+    std::this_thread::sleep_for(20ms);
+    EXPECT_TRUE(order.empty()) << "nothing runs between steps, however long the wait";
+
+    clock.advance(0.25);
+    EXPECT_EQ(order, (std::vector<int>{1, 10})) << "the step returned after its tasks ran";
+    clock.advance(0.25);
+    EXPECT_EQ(order, (std::vector<int>{1, 10, 2})) << "due exactly at the step's time";
+    clock.advance(1.0);
+    EXPECT_EQ(order.size(), 3u);
+    clock.advance(0.5);
+    EXPECT_EQ(order, (std::vector<int>{1, 10, 2, 3}));
+    EXPECT_EQ(thread.pending(), 0u);
+}
+
+TEST(AdEventThread, StoppedThreadsAreNoLongerToldOfTheClock) {
+    engine::SimulatedClock clock;
+    int ran = 0;
+    {
+        engine::AdEventThread thread(clock);
+        thread.postAfter(1s, [&] { ++ran; });
+        thread.stop();
+        clock.advance(2.0); // would hang or touch a stopped thread if it were still watching
+    }
+    clock.advance(2.0); // nor once it is gone
+    EXPECT_EQ(ran, 0);
 }

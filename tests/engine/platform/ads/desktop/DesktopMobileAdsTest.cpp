@@ -10,6 +10,7 @@
 #include "engine/platform/ads/desktop/DesktopMobileAds.h"
 #include "engine/platform/ads/desktop/HeadlessAdPresenter.h"
 #include "engine/runtime/Screen.h"
+#include "engine/runtime/SimulatedClock.h"
 #include "support/AdTestWait.h"
 #include "support/ScreenSwitch.h"
 
@@ -80,6 +81,25 @@ TEST_F(DesktopMobileAdsTest, ALoadCompletesAfterItsDelayOnTheNetworksThread) {
     EXPECT_EQ(log->names(), std::vector<std::string>{"loaded"});
     EXPECT_NE(log->threads()[0], std::this_thread::get_id());
     EXPECT_TRUE(ad->isLoaded());
+}
+
+TEST(DesktopMobileAdsOnASimulatedClock, ALoadFinishesInTheStepThatReachesItsDelay) {
+    engine::SimulatedClock clock;
+    engine::HeadlessAdPresenter presenter;
+    engine::DesktopMobileAds network(presenter, quick(0.5f), clock);
+    const auto log = std::make_shared<EventLog>();
+    auto ad = network.createInterstitial("unit/i");
+    ad->setEvents(recordInto(log));
+    ad->load(engine::MobileAdRequest::Builder().build());
+    std::this_thread::sleep_for(600ms); // real time counts for nothing
+    for (int frame = 1; frame < 30; ++frame)
+        clock.advance(1.0 / 60.0);
+    EXPECT_FALSE(ad->isLoaded()) << "29 frames are short of half a second";
+    EXPECT_EQ(log->size(), 0u);
+    clock.advance(1.0 / 60.0 + 1e-9);
+    EXPECT_TRUE(ad->isLoaded());
+    EXPECT_EQ(log->names(), std::vector<std::string>{"loaded"}) << "raised before the step returned";
+    EXPECT_NE(log->threads()[0], std::this_thread::get_id()) << "still on the network's thread";
 }
 
 TEST_F(DesktopMobileAdsTest, FillRateAndReachabilityDecideTheOutcome) {
