@@ -203,13 +203,16 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
     m_audio = std::make_unique<engine::AudioDevice>();
     openDisplay(backends, recordedScreen(session.replay));
-    if (options.headless || !m_window) {
+    if (backends.backend) {
+        m_backend = backends.backend;
+    } else if (options.headless || !m_window) {
         auto headless = std::make_unique<engine::HeadlessBackend>();
         headless->setRealTimePacing(options.realTime);
-        m_backend = std::move(headless);
+        m_ownedBackend = std::move(headless);
     } else {
-        m_backend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
+        m_ownedBackend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
     }
+    if (!m_backend) m_backend = m_ownedBackend.get();
     engine::Backend& loopBackend = sessionBackend(session);
 
     // Headless, the networks and services count the game's seconds: their delays end and their
@@ -265,7 +268,7 @@ GameHost::~GameHost() {
     m_ads.reset();
     m_player.reset();
     m_recorder.reset();
-    m_backend.reset();
+    m_ownedBackend.reset();
     m_display.reset();
     m_audio.reset();
     PlayerPrefs::Install(nullptr);
@@ -387,8 +390,8 @@ void GameHost::openDisplay(const Backends& backends, std::optional<std::pair<int
         m_window = m_display->window.get();
         m_renderer = m_display->renderer.get();
     }
-    if (m_window && m_options.headless)
-        engine::Screen::setSize(m_window->drawableWidth(), m_window->drawableHeight());
+    // The screen is the window's drawable (a backend made later keeps it so on resizes).
+    if (m_window) engine::Screen::setSize(m_window->drawableWidth(), m_window->drawableHeight());
 }
 
 void GameHost::addBotsIfAsked() {

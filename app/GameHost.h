@@ -68,6 +68,8 @@ public:
         /// A window with its GL renderer (e.g. a screenshot test's); null: as the options say.
         engine::Window* window = nullptr;
         engine::Renderer* renderer = nullptr;
+        /// The loop's platform backend for `window` (e.g. the browser's); null: the desktop's.
+        engine::Backend* backend = nullptr;
     };
 
     /// Where the options put the game's data and cache (the shipped game locks that data folder).
@@ -141,7 +143,8 @@ private:
     std::unique_ptr<Display> m_display;
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
-    std::unique_ptr<engine::Backend> m_backend;
+    std::unique_ptr<engine::Backend> m_ownedBackend;
+    engine::Backend* m_backend = nullptr; ///< the backend in use, owned or given
     engine::ReplayWriter* m_writer = nullptr;
     std::unique_ptr<engine::ReplayRecorder> m_recorder;
     std::unique_ptr<engine::ReplayPlayer> m_player;

@@ -1,15 +1,13 @@
-// OnlineServices: which desktop backend stands for which platform service, and their settings.
+// OnlineServices: which backend stands for which platform service (desktop or browser), and their
+// settings.
 #include "OnlineServices.h"
 
 #include "engine/host/EngineLoop.h"
-#include "engine/net/CurlWebRequests.h"
 #include "engine/net/UrlScheme.h"
 #include "engine/net/WebRequestSystem.h"
 #include "engine/platform/ClipboardShareSheet.h"
-#include "engine/platform/DesktopReachability.h"
 #include "engine/platform/MemoryClipboard.h"
 #include "engine/platform/SdlClipboard.h"
-#include "engine/platform/XdgUrlOpener.h"
 #include "engine/platform/appservices/DesktopAppServicesCore.h"
 #include "engine/platform/appservices/DesktopRemoteConfig.h"
 #include "engine/platform/appservices/JsonLinesAnalytics.h"
@@ -19,6 +17,28 @@
 #include "engine/runtime/InboxPump.h"
 #include "ui/LeaderboardPageRelay.h"
 #include "ui/ShareConfirmation.h"
+
+// Where the platform differs: a browser page fetches, opens tabs and asks the browser whether it
+// is online; the desktop has curl, xdg-open and its network interfaces.
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/FetchWebRequests.h"
+#include "engine/platform/web/WebReachability.h"
+#include "engine/platform/web/WebUrlOpener.h"
+namespace platform {
+using WebRequests = engine::FetchWebRequests;
+using UrlOpener = engine::WebUrlOpener;
+using Reachability = engine::WebReachability;
+} // namespace platform
+#else
+#include "engine/net/CurlWebRequests.h"
+#include "engine/platform/DesktopReachability.h"
+#include "engine/platform/XdgUrlOpener.h"
+namespace platform {
+using WebRequests = engine::CurlWebRequests;
+using UrlOpener = engine::XdgUrlOpener;
+using Reachability = engine::DesktopReachability;
+} // namespace platform
+#endif
 
 namespace {
 
@@ -43,7 +63,7 @@ engine::DesktopRemoteConfigSettings remoteSettings(const CommandLine& options) {
 
 struct OnlineServices::Parts {
     engine::InboxPump pump;
-    std::unique_ptr<engine::CurlWebRequests> ownWeb;
+    std::unique_ptr<platform::WebRequests> ownWeb;
     engine::WebRequests* web;
     engine::WebRequestSystem webSystem;
     LeaderboardPageRelay leaderboardScreen;
@@ -57,13 +77,13 @@ struct OnlineServices::Parts {
     engine::ClipboardShareSheet sheet;
     engine::LocalInvites invites;
     engine::LocalMessaging messaging;
-    std::unique_ptr<engine::XdgUrlOpener> ownUrls;
+    std::unique_ptr<platform::UrlOpener> ownUrls;
     engine::UrlOpener* urls;
-    engine::DesktopReachability reachability;
+    platform::Reachability reachability;
 
     Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given,
           engine::Clock& clock)
-        : ownWeb(given.webRequests ? nullptr : std::make_unique<engine::CurlWebRequests>()),
+        : ownWeb(given.webRequests ? nullptr : std::make_unique<platform::WebRequests>()),
           web(given.webRequests ? given.webRequests : ownWeb.get()), webSystem(*web),
           ownGames(given.gamesService ? nullptr
                                       : std::make_unique<engine::DesktopGamesService>(
@@ -76,7 +96,7 @@ struct OnlineServices::Parts {
           clipboard(given.clipboard ? given.clipboard : ownClipboard.get()),
           sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }),
           invites(sheet, {}, clock), messaging(clock),
-          ownUrls(given.urlOpener ? nullptr : std::make_unique<engine::XdgUrlOpener>()),
+          ownUrls(given.urlOpener ? nullptr : std::make_unique<platform::UrlOpener>()),
           urls(given.urlOpener ? given.urlOpener : ownUrls.get()) {}
 };
 

@@ -1,5 +1,5 @@
 // The online-service backends of the shipped game: web requests, the games service and the app
-// services as this desktop provides them, and the two engine systems that drive them.
+// services as the desktop (or the browser) provides them, and the two engine systems that drive them.
 #pragma once
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 // fuzz-sources: src/anim/State.cpp src/anim/StateCmd.cpp src/anim/StateCmdAnim.cpp
 // fuzz-sources: src/anim/StateCmdRandom.cpp src/anim/StateCmdEnd.cpp src/anim/StateCmdNextTo.cpp
-// fuzz-sources: src/services/PWHelper.cpp engine/runtime/Random.cpp engine/runtime/Time.cpp
-// fuzz-sources: engine/runtime/Log.cpp
+// fuzz-sources: src/services/PWHelper_Scene.cpp src/services/AppInfo.cpp engine/runtime/Random.cpp
+// fuzz-sources: engine/runtime/Time.cpp engine/runtime/Log.cpp
 // fuzz-links: brickloft_tagfile glm::glm
 // Fuzzes skeleton-animation scripts (tag text): any script loads into states whose commands are
 // numbered in order, and starting and running every state, hand-overs included, always comes back.

@@ -1,7 +1,7 @@
 // The OpenGL functions the renderer uses, loaded at run time (GL 3.3 core ∩ GLES 3.0).
 #pragma once
 
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 #define GL_GLES_PROTOTYPES 0 // only the types and constants: every function comes from the table
 #include <GLES3/gl3.h>
 #else

@@ -8,7 +8,7 @@
 namespace engine {
 namespace {
 
-#if defined(__ANDROID__)
+#if defined(__ANDROID__) || defined(__EMSCRIPTEN__)
 constexpr const char* versionHeader =
     "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
 #else

@@ -128,7 +128,11 @@ void GlRenderer::endFrame() {
     gl::UseProgram(0);
     gl::Disable(GL_SCISSOR_TEST);
     gl::DepthMask(GL_TRUE);
+#if !defined(__EMSCRIPTEN__)
+    // In a browser, asking for errors waits until the GPU process has run the whole frame (a stall
+    // every frame); WebGL reports errors in the page's console by itself.
     checkErrors("endFrame");
+#endif
 }
 
 void GlRenderer::drawBackground() {

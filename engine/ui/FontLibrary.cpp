@@ -6,7 +6,9 @@
 #include <vector>
 
 #include <SDL2/SDL_ttf.h>
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "engine/runtime/Log.h"
 
@@ -21,6 +23,12 @@ bool fileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+#if defined(__EMSCRIPTEN__)
+// A page has no fontconfig: the web build packages the font files at the Debian paths below.
+std::string fontconfigMatch(bool) {
+    return {};
+}
+#else
 std::string fontconfigMatch(bool bold) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
@@ -48,6 +56,7 @@ std::string fontconfigMatch(bool bold) {
     FcConfigDestroy(config);
     return file;
 }
+#endif
 
 } // namespace
 

@@ -1,23 +1,12 @@
-// PWHelper: the installed URL opener and reachability, the invitation, the running-animation test.
+// PWHelper: the installed URL opener and reachability, and the invitation (the scene queries are in
+// PWHelper_Scene.cpp).
 #include "services/PWHelper.h"
 
-#include "engine/anim/SkeletalAnimator.h"
 #include "engine/platform/Reachability.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/runtime/Log.h"
 #include "services/HInvites.h"
 #include "services/ServicesPlatform.h"
-
-namespace Info {
-
-std::string AppInfo::Fill(const std::string& pattern, const std::string& value) {
-    std::string out = pattern;
-    for (std::size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
-        out.replace(at, 3, value);
-    return out;
-}
-
-} // namespace Info
 
 namespace PW {
 
@@ -52,12 +41,6 @@ void PWHelper::Invite(const std::string& title, const std::string& message, cons
 bool PWHelper::IsOnline() {
     const engine::Reachability* r = ServicesPlatform::Current().reachability;
     return r && r->reachability() != engine::NetworkReachability::NotReachable;
-}
-
-bool PWHelper::IsSkelAnimationRunning(const engine::SkeletalAnimator* skel) {
-    if (!skel) return false;
-    const engine::TrackEntry* entry = skel->current(0);
-    return entry && (entry->loop || !entry->isComplete());
 }
 
 } // namespace PW

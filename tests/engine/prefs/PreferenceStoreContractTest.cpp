@@ -2,6 +2,7 @@
 #include "PrefsTestFiles.h"
 
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/NotifyingPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include <gtest/gtest.h>
@@ -60,11 +61,23 @@ protected:
     std::unique_ptr<PreferenceStore> m_store;
 };
 
-using StoreKinds = testing::Types<MemoryStoreKind, SqliteStoreKind>;
+/// The browser's store: the SQLite store behind a write notification.
+struct NotifyingStoreKind {
+    static std::unique_ptr<PreferenceStore> open(const fs::path& file) {
+        std::unique_ptr<PreferenceStore> inner = SqlitePreferenceStore::open(file);
+        if (!inner) return nullptr;
+        return std::make_unique<NotifyingPreferenceStore>(std::move(inner), [] {});
+    }
+    static constexpr bool persists = true;
+};
+
+using StoreKinds = testing::Types<MemoryStoreKind, SqliteStoreKind, NotifyingStoreKind>;
 class StoreKindNames {
 public:
     template <typename T> static std::string GetName(int) {
-        return std::is_same_v<T, MemoryStoreKind> ? "Memory" : "Sqlite";
+        if constexpr (std::is_same_v<T, MemoryStoreKind>) return "Memory";
+        if constexpr (std::is_same_v<T, NotifyingStoreKind>) return "Notifying";
+        return "Sqlite";
     }
 };
 TYPED_TEST_SUITE(PreferenceStoreContractTest, StoreKinds, StoreKindNames);

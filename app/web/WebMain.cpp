@@ -1,0 +1,48 @@
+// brickloft in a browser page: reads the address's query as the command line and runs the game
+// on the page's animation frames.
+#include <emscripten/emscripten.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "QueryArguments.h"
+#include "WebGame.h"
+#include "engine/runtime/Log.h"
+
+namespace {
+
+// clang-format off
+EM_JS(void, brickloft_page_query, (char* out, int size), {
+    stringToUTF8(location.search || "", out, size);
+});
+// clang-format on
+
+WebGame* s_game = nullptr;
+
+void frame() {
+    s_game->frame();
+}
+
+} // namespace
+
+int main() {
+    // Longer addresses are cut: the page's flags fit many times over.
+    std::vector<char> raw(4096, '\0');
+    brickloft_page_query(raw.data(), static_cast<int>(raw.size()));
+    const QueryArguments query = QueryArguments::parse(raw.data());
+    for (const std::string& part : query.ignored)
+        engine::Log::warning("web: ignoring '" + part + "' in the page's address");
+    std::string error;
+    std::optional<CommandLine> options = CommandLine::parse(query.args, error);
+    if (!options) {
+        engine::Log::warning("web: " + error + "; playing with the defaults");
+        options = CommandLine{};
+    }
+    // The page lives until it is closed, and the game with it.
+    s_game = new WebGame(*options);
+    // 0: the browser's own frame rate (requestAnimationFrame); the loop never returns here.
+    emscripten_set_main_loop(frame, 0, 1);
+    return 0;
+}

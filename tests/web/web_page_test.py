@@ -1,0 +1,241 @@
+#!/usr/bin/env python3
+"""The web build in a real browser: serve build/web/site on 127.0.0.1, play an autoplayed run in
+headless chromium, read its summary line from the page's DOM, look for the tower's palette in a
+screenshot, and open the page again with the same browser profile to find the run's coins kept
+in IndexedDB.
+
+    tests/web/web_page_test.py [--site DIR] [--screenshot FILE] [--keep-profile DIR]
+
+Exit code 0 when every check holds; each check prints one line.
+"""
+import argparse
+import json
+import os
+import re
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+
+from headless_browser import BrowserError, HeadlessBrowser  # noqa: E402
+
+RUN_QUERY = "?autoplay&frames=3000&seed=3"
+# The browser window: a phone's portrait shape, small enough for a software renderer.
+WIDTH, HEIGHT = 360, 640
+
+
+def read_png(path):
+    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, as browsers write them."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError("not a PNG")
+    pos, idat, header = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    width, height, depth, colour, _, _, interlace = header
+    if depth != 8 or colour not in (2, 6) or interlace:
+        raise ValueError("unsupported PNG layout")
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, pos = [], bytearray(stride), 0
+    for _ in range(height):
+        kind = raw[pos]
+        line = bytearray(raw[pos + 1:pos + 1 + stride])
+        pos += 1 + stride
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                predictor = left if pa <= pb and pa <= pc else (up if pb <= pc else corner)
+                line[i] = (line[i] + predictor) & 255
+        rows.append([tuple(line[x * channels:x * channels + 3]) for x in range(width)])
+        previous = line
+    return width, height, rows
+
+
+def tower_palette():
+    """The four tile colours, as the game scene defines them."""
+    with open(os.path.join(ROOT, "src", "scenes", "IngameScene.cpp")) as f:
+        text = f.read()
+    block = text[text.index("IngameScene::PALETTE"):]
+    block = block[:block.index("}};")]
+    colours = [tuple(int(v) for v in m) for m in re.findall(r"\{(\d+), (\d+), (\d+), 255\}", block)]
+    if len(colours) != 4:
+        raise ValueError("cannot read the palette from IngameScene.cpp")
+    return colours
+
+
+def chroma(c):
+    s = max(1, c[0] + c[1] + c[2])
+    return (c[0] / s, c[1] / s, c[2] / s)
+
+
+def palette_pixels(rows, palette):
+    """Pixels whose hue (channel proportions: lit faces keep them) is one of the palette's, for
+    each palette colour. Grey and near-grey pixels (the sky, texts, veils) count for none."""
+    targets = [chroma(p) for p in palette]
+    counts = [0] * len(palette)
+    for row in rows:
+        for c in row:
+            if max(c) - min(c) < 40:
+                continue
+            h = chroma(c)
+            distances = [sum((a - b) ** 2 for a, b in zip(h, t)) for t in targets]
+            best = min(range(len(targets)), key=distances.__getitem__)
+            if distances[best] < 0.0009:
+                counts[best] += 1
+    return counts
+
+
+class Server:
+    def __init__(self, site):
+        self._port_file = tempfile.mktemp(prefix="brickloft-web-port-")
+        self._process = subprocess.Popen(
+            [sys.executable, os.path.join(ROOT, "web", "serve.py"), "--port", "0", "--port-file",
+             self._port_file, site],
+            stdout=subprocess.DEVNULL,
+        )
+        deadline = time.monotonic() + 20
+        while not os.path.exists(self._port_file):
+            if self._process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError("the page server did not start")
+            time.sleep(0.05)
+        with open(self._port_file) as f:
+            self.url = "http://127.0.0.1:%d/" % int(f.read())
+
+    def close(self):
+        self._process.terminate()
+        self._process.wait()
+        os.unlink(self._port_file)
+
+
+def summary_of(browser, timeout):
+    text = browser.wait_for(
+        "document.body.getAttribute('data-state') === 'failed' ? 'failed: ' + "
+        "document.getElementById('message').textContent : document.getElementById('summary').textContent",
+        timeout,
+    )
+    if text.startswith("failed: "):
+        raise BrowserError("the page reports: " + text[8:])
+    # The same line is in the DOM as the browser would dump it.
+    dom = browser.dom()
+    match = re.search(r'<pre id="summary">([^<]*)</pre>', dom)
+    if not match or match.group(1) != text:
+        raise BrowserError("the summary is not in the page's DOM")
+    return json.loads(match.group(1))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--site", default=os.path.join(ROOT, "build", "web", "site"))
+    parser.add_argument("--screenshot", default=os.path.join(ROOT, "build", "web", "autoplay-3000.png"))
+    parser.add_argument("--keep-profile")
+    options = parser.parse_args()
+
+    failures = []
+
+    def check(ok, text):
+        print(("ok    " if ok else "FAIL  ") + text, flush=True)
+        if not ok:
+            failures.append(text)
+
+    server = Server(options.site)
+    profile = options.keep_profile or tempfile.mkdtemp(prefix="brickloft-web-profile-")
+    try:
+        with HeadlessBrowser(profile, WIDTH, HEIGHT) as browser:
+            started = time.monotonic()
+            browser.open(server.url + RUN_QUERY)
+            first_frame = float(browser.wait_for("document.body.getAttribute('data-first-frame-ms')", 60))
+            bar = browser.evaluate("parseFloat(document.getElementById('fill').style.width)")
+            check(bar >= 99.9, "the loading bar was full when the game came up (%s%%)" % bar)
+            run = summary_of(browser, 600)
+            seconds = time.monotonic() - started
+            print("      first frame after %.0f ms (cold); 3000 frames in %.0f s" % (first_frame, seconds))
+            print("      " + json.dumps(run))
+            check(run.get("frames") == 3000, "the run played its 3000 frames")
+            check(run.get("score", 0) > 0, "the run scored (score %s)" % run.get("score"))
+            check(run.get("coins", 0) > 0, "the run paid coins (%s)" % run.get("coins"))
+
+            browser.screenshot(options.screenshot)
+            width, height, rows = read_png(options.screenshot)
+            counts = palette_pixels(rows, tower_palette())
+            check((width, height) == (WIDTH, HEIGHT), "the screenshot is the window (%dx%d)" % (width, height))
+            check(sum(counts) >= 2000 and sum(1 for n in counts if n >= 50) >= 2,
+                  "the tower's palette is on screen (pixels per colour %s, %s)" % (counts, options.screenshot))
+
+            browser.wait_for("document.body.getAttribute('data-saved')", 30)
+
+        # The next visit: the same browser profile, so the same IndexedDB.
+        with HeadlessBrowser(profile, WIDTH, HEIGHT) as browser:
+            browser.open(server.url + "?frames=2")
+            warm = float(browser.wait_for("document.body.getAttribute('data-first-frame-ms')", 60))
+            again = summary_of(browser, 60)
+            print("      first frame after %.0f ms (warm cache)" % warm)
+            check(again.get("coins") == run.get("coins"),
+                  "the coins were kept in IndexedDB (%s, then %s)" % (run.get("coins"), again.get("coins")))
+            check(again.get("best") == run.get("best"),
+                  "the best score was kept (%s, then %s)" % (run.get("best"), again.get("best")))
+        # A visit where the player plays: a click starts the sound and gives the page its back
+        # entry, and the browser's back gesture reaches the game as its back key.
+        with HeadlessBrowser(profile, WIDTH, HEIGHT) as browser:
+            browser.open(server.url + "?seed=2")
+            browser.wait_for("document.body.getAttribute('data-first-frame-ms')", 60)
+            before = browser.evaluate("history.length")
+            browser.click(WIDTH // 2, HEIGHT // 2)
+            armed = browser.wait_for("Module.brickloftPage.armed && history.length", 10)
+            check(armed == before + 1, "the first click gives the page a back entry (history %s -> %s)"
+                  % (before, armed))
+            sound = browser.wait_for("Module.SDL2 && Module.SDL2.audioContext.state === 'running' && 'running'", 10)
+            check(sound == "running", "the sound runs after the first click")
+            browser.evaluate("history.back(), 1")
+            taken = browser.wait_for(
+                "!Module.brickloftPage.armed && Module.brickloftPage.backPresses === 0 && location.href", 10)
+            check(taken == server.url + "?seed=2", "the back gesture is the game's back key, the page stays")
+
+        # A browser without WebGL 2 says so instead of showing nothing.
+        with HeadlessBrowser(profile + "-nogl", WIDTH, HEIGHT, extra_args=["--disable-webgl2"]) as browser:
+            browser.open(server.url)
+            state = browser.wait_for("document.body.getAttribute('data-state')", 30)
+            text = browser.evaluate("document.getElementById('message').textContent")
+            check(state == "failed" and "WebGL 2" in text, "without WebGL 2 the page says so: " + text)
+    except BrowserError as error:
+        check(False, str(error))
+    finally:
+        server.close()
+        if not options.keep_profile:
+            subprocess.run(["rm", "-rf", profile, profile + "-nogl"])
+
+    if failures:
+        print("web page test: %d check(s) failed" % len(failures))
+        return 1
+    print("web page test: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
