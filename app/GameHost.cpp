@@ -53,7 +53,7 @@
 #include "scenes/BrickloftGame.h"
 #include "scenes/UiScenes.h"
 #include "services/ads/PWAdsHandler.h"
-#include "ui/AdPageRelay.h"
+#include "ui/pages/AdPageRelay.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "engine/platform/appservices/LocalMessaging.h"
 #include "engine/platform/games/DesktopGamesService.h"
 #include "engine/runtime/InboxPump.h"
-#include "ui/LeaderboardPageRelay.h"
-#include "ui/ShareConfirmation.h"
+#include "ui/pages/LeaderboardPageRelay.h"
+#include "ui/pages/ShareConfirmation.h"
 
 // Where the platform differs: a browser page fetches, opens tabs and asks the browser whether it
 // is online; the desktop has curl, xdg-open and its network interfaces.

@@ -1,4 +1,4 @@
-// What a new rigid body is made of: its kind, box, starting pose, mass, surface and owner.
+// What a new rigid body is made of: its kind, box, starting pose, mass and surface.
 #pragma once
 
 #include "engine/math/Types.h"
@@ -36,7 +36,6 @@ struct BodyDesc {
     float angularDamping = 0.05f;          ///< fraction of angular velocity lost per second
     bool isTrigger = false;                ///< reports contacts but neither pushes nor is pushed
     std::optional<CollisionFilter> filter; ///< layers; none means the defaults above
-    void* userData = nullptr;              ///< the owner, handed back in contacts and ray hits
 };
 
 } // namespace engine

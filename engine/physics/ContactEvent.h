@@ -8,12 +8,11 @@ namespace engine {
 
 /// Two bodies that started (or stopped) touching during one internal step. `a` is always the
 /// smaller id of the two, so a pair reads the same way every time it is reported. The contact
-/// details are filled for begins only; an end carries the ids and owners.
+/// details are filled for begins only; an end carries the ids. Owners map the ids to themselves
+/// (PhysicsSystem::colliderOf).
 struct ContactEvent {
     BodyId a;
     BodyId b;
-    void* userDataA = nullptr;
-    void* userDataB = nullptr;
     /// World point of the deepest contact, midway between the two surfaces.
     Vec3 point{0.0f};
     /// Unit world normal at that point, pointing from b towards a.

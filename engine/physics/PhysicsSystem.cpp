@@ -31,7 +31,9 @@ BodyKind wantedKind(Rigidbody* rb) {
 } // namespace
 
 PhysicsSystem::PhysicsSystem(World& world, const PhysicsSettings& settings)
-    : m_world(world), m_physics(settings) {}
+    : m_world(world), m_physics(settings) {
+    m_owners.reserve(m_physics.settings().expectedBodies);
+}
 
 PhysicsSystem::~PhysicsSystem() {
     // Bodies belong to this world; let the colliders forget them before it goes.
@@ -55,8 +57,11 @@ void PhysicsSystem::sync(BoxCollider& c) {
         desc.rotation = pose.rotation;
         desc.mass = rb ? rb->mass : 1.0f;
         desc.isTrigger = c.isTrigger;
-        desc.userData = &c;
         c.body = m_physics.createBody(desc);
+        if (c.body.valid()) {
+            if (m_owners.size() <= c.body.index) m_owners.resize(c.body.index + 1);
+            m_owners[c.body.index] = {c.body, &c};
+        }
         c.bodyWorld = &m_physics;
         c.syncedTransformVersion = c.node()->transformVersion();
     } else if (m_physics.kind(c.body) != kind) {
@@ -104,18 +109,25 @@ void PhysicsSystem::physics(float dt) {
 
 void PhysicsSystem::dispatchContacts() {
     m_physics.forEachContactBegin([this](const ContactEvent& e) {
-        if (!m_physics.isAlive(e.a) || !m_physics.isAlive(e.b)) return;
-        auto* a = static_cast<BoxCollider*>(e.userDataA);
-        auto* b = static_cast<BoxCollider*>(e.userDataB);
+        BoxCollider* a = colliderOf(e.a);
+        BoxCollider* b = colliderOf(e.b);
+        if (!a || !b) return;
         m_world.dispatchCollision(a->node(), Collision{b->node(), e.point, e.relativeVelocity});
-        if (m_physics.isAlive(e.b) && m_physics.isAlive(e.a))
+        // The first side's hooks may have destroyed either collider.
+        if (colliderOf(e.a) == a && colliderOf(e.b) == b)
             m_world.dispatchCollision(b->node(), Collision{a->node(), e.point, -e.relativeVelocity});
     });
 }
 
 BoxCollider* PhysicsSystem::rayCast(const Vec3& origin, const Vec3& direction, float maxDistance) const {
     const auto hit = m_physics.rayCast(origin, direction, maxDistance);
-    return hit ? static_cast<BoxCollider*>(hit->userData) : nullptr;
+    return hit ? colliderOf(hit->body) : nullptr;
+}
+
+BoxCollider* PhysicsSystem::colliderOf(BodyId body) const {
+    if (body.index >= m_owners.size() || !m_physics.isAlive(body)) return nullptr;
+    const BodyOwner& owner = m_owners[body.index];
+    return owner.body == body ? owner.collider : nullptr;
 }
 
 } // namespace engine

@@ -1,10 +1,11 @@
 // PhysicsWorld: the Bullet objects, fixed-step stepping, kinematic moves, gravity and ray casts.
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/BodySlot.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/ContactGatheringWorld.h"
-#include "engine/physics/PresizedImpulseSolver.h"
+#include "engine/physics/detail/BodySlot.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ContactGatheringWorld.h"
+#include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PresizedImpulseSolver.h"
 #include "engine/runtime/Log.h"
 
 #include <algorithm>
@@ -48,14 +49,15 @@ bool isFinite(const Vec3& v) {
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
     : m_settings(checkedSettings(settings)),
-      m_contacts(m_settings.contactDistance, m_settings.expectedContactPairs),
+      m_contacts(
+          std::make_unique<ContactTracker>(m_settings.contactDistance, m_settings.expectedContactPairs)),
       m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<PresizedImpulseSolver>(m_settings.expectedBodies,
                                                        m_settings.expectedContactPairs)),
       m_world(std::make_unique<ContactGatheringWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                      m_configuration.get(), m_contacts)) {
+                                                      m_configuration.get(), *m_contacts)) {
     m_world->setGravity(toBullet(m_settings.gravity));
     // Bullet refreshes the bounds of sleeping and static bodies every step unless told not to; every
     // call here that moves such a body refreshes its bounds itself.
@@ -70,6 +72,18 @@ PhysicsWorld::~PhysicsWorld() {
         if (slot.live()) m_world->removeRigidBody(slot.body.get());
     // Bodies and shapes go with m_slots, after the world that referred to them is gone.
     m_world.reset();
+}
+
+std::span<const ContactEvent> PhysicsWorld::contactBegins() const {
+    return m_contacts->begins();
+}
+
+std::span<const ContactEvent> PhysicsWorld::contactEnds() const {
+    return m_contacts->ends();
+}
+
+std::size_t PhysicsWorld::touchingPairCount() const {
+    return m_contacts->touchingPairCount();
 }
 
 void PhysicsWorld::setGravity(const Vec3& gravity) {
@@ -92,7 +106,7 @@ void PhysicsWorld::step(float frameDt) {
         Log::error("PhysicsWorld::step called from a contact callback; ignored");
         return;
     }
-    m_contacts.clearEvents();
+    m_contacts->clearEvents();
     if (!(frameDt > 0.0f) || !std::isfinite(frameDt)) return;
     m_accumulator += frameDt;
     const int steps = takeDueSteps();
@@ -181,7 +195,6 @@ std::optional<RayHit> PhysicsWorld::rayCast(const Vec3& origin, const Vec3& dire
     hit.point = fromBullet(closest.m_hitPointWorld);
     hit.normal = fromBullet(closest.m_hitNormalWorld.normalized());
     hit.distance = static_cast<float>(closest.m_closestHitFraction) * reach;
-    hit.userData = object.getUserPointer();
     return hit;
 }
 

@@ -7,7 +7,6 @@
 #include "engine/physics/BodyId.h"
 #include "engine/physics/BodyPose.h"
 #include "engine/physics/ContactEvent.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RayHit.h"
 
@@ -25,6 +24,7 @@ class btBroadphaseInterface;
 namespace engine {
 
 class ContactGatheringWorld;
+class ContactTracker;
 class PresizedImpulseSolver;
 struct BodySlot;
 
@@ -105,10 +105,6 @@ public:
     /// True while a dynamic body rests asleep; false for other kinds and stale ids.
     bool isSleeping(BodyId id) const;
 
-    bool setUserData(BodyId id, void* userData);
-    /// nullptr for a stale id.
-    void* userData(BodyId id) const;
-
     /// The nearest body whose box the ray enters within maxDistance, among bodies whose collision group
     /// shares a bit with groupMask. Triggers are hit too; a box the ray starts inside is not. None for a
     /// zero direction or a non-positive distance; an unlimited distance is cut to 10 km.
@@ -116,21 +112,21 @@ public:
                                   std::int32_t groupMask = -1) const;
 
     /// Pairs that began or stopped touching during the last step (all its internal steps, in order).
-    std::span<const ContactEvent> contactBegins() const { return m_contacts.begins(); }
-    std::span<const ContactEvent> contactEnds() const { return m_contacts.ends(); }
+    std::span<const ContactEvent> contactBegins() const;
+    std::span<const ContactEvent> contactEnds() const;
     /// Pairs touching now.
-    std::size_t touchingPairCount() const { return m_contacts.touchingPairCount(); }
+    std::size_t touchingPairCount() const;
 
     /// Calls callback(const ContactEvent&) for each begin of the last step. The callback may create and
     /// destroy bodies (later events may then carry stale ids, which every call ignores) but must not step.
     template <class Callback> void forEachContactBegin(Callback&& callback) {
         DispatchScope scope(*this);
-        for (const ContactEvent& event : m_contacts.begins())
+        for (const ContactEvent& event : contactBegins())
             callback(event);
     }
     template <class Callback> void forEachContactEnd(Callback&& callback) {
         DispatchScope scope(*this);
-        for (const ContactEvent& event : m_contacts.ends())
+        for (const ContactEvent& event : contactEnds())
             callback(event);
     }
 
@@ -165,7 +161,7 @@ private:
     void rememberPreviousPoses();
 
     PhysicsSettings m_settings;
-    ContactTracker m_contacts;
+    std::unique_ptr<ContactTracker> m_contacts;
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btBroadphaseInterface> m_broadphase;

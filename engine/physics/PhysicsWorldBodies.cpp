@@ -1,9 +1,10 @@
 // PhysicsWorld: creating, changing, reading and destroying bodies.
 #include "engine/physics/PhysicsWorld.h"
 
-#include "engine/physics/BodySlot.h"
-#include "engine/physics/BulletConvert.h"
-#include "engine/physics/ContactGatheringWorld.h"
+#include "engine/physics/detail/BodySlot.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/ContactGatheringWorld.h"
+#include "engine/physics/detail/ContactTracker.h"
 #include "engine/runtime/Log.h"
 
 #include <algorithm>
@@ -112,7 +113,6 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     slot.body = std::make_unique<btRigidBody>(info);
     slot.body->setUserIndex(static_cast<int>(index));
     slot.body->setUserIndex2(static_cast<int>(slot.generation));
-    slot.body->setUserPointer(desc.userData);
     if (desc.isTrigger)
         slot.body->setCollisionFlags(slot.body->getCollisionFlags() |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -132,7 +132,7 @@ bool PhysicsWorld::destroyBody(BodyId id) {
     slot->shape.reset();
     slot->hasTarget = false;
     slot->generation = nextGeneration(slot->generation);
-    m_contacts.forget(id);
+    m_contacts->forget(id);
     m_freeSlots.push_back(id.index);
     --m_bodyCount;
     return true;
@@ -320,18 +320,6 @@ bool PhysicsWorld::wake(BodyId id) {
 bool PhysicsWorld::isSleeping(BodyId id) const {
     const BodySlot* slot = liveSlot(id);
     return slot && slot->kind == BodyKind::Dynamic && !slot->body->isActive();
-}
-
-bool PhysicsWorld::setUserData(BodyId id, void* userData) {
-    BodySlot* slot = liveSlot(id);
-    if (!slot) return false;
-    slot->body->setUserPointer(userData);
-    return true;
-}
-
-void* PhysicsWorld::userData(BodyId id) const {
-    const BodySlot* slot = liveSlot(id);
-    return slot ? slot->body->getUserPointer() : nullptr;
 }
 
 } // namespace engine

@@ -11,7 +11,6 @@ struct RayHit {
     Vec3 point{0.0f};      ///< world point where the ray enters the box
     Vec3 normal{0.0f};     ///< unit world normal of the face hit, pointing back along the ray
     float distance = 0.0f; ///< from the ray's origin to point
-    void* userData = nullptr;
 };
 
 } // namespace engine

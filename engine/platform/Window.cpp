@@ -1,7 +1,7 @@
 // SDL2 window and GL context creation, event polling and frame presentation.
 #include "engine/platform/Window.h"
 
-#include "engine/platform/SdlEventTranslation.h"
+#include "engine/platform/detail/SdlEventTranslation.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/QuitSignals.h"
 

@@ -1,7 +1,7 @@
 // GL renderer: creation, shaders, and the mesh and texture resources.
 #include "engine/render/GlRenderer.h"
 
-#include "engine/render/GlShaders.h"
+#include "engine/render/detail/GlShaders.h"
 #include "engine/runtime/Log.h"
 
 #include <SDL2/SDL.h>

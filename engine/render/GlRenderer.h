@@ -1,11 +1,11 @@
 // The OpenGL 3.3 core renderer (only what GLES 3.0 also has).
 #pragma once
 
-#include "engine/render/GlFunctions.h"
-#include "engine/render/GlProgram.h"
-#include "engine/render/HandlePool.h"
 #include "engine/render/QuadBatch.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/detail/GlFunctions.h"
+#include "engine/render/detail/GlProgram.h"
+#include "engine/render/detail/HandlePool.h"
 
 #include <memory>
 #include <vector>

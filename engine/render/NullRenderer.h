@@ -1,8 +1,8 @@
 // The headless renderer: keeps resource bookkeeping and counters, draws nothing.
 #pragma once
 
-#include "engine/render/HandlePool.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/detail/HandlePool.h"
 
 namespace engine {
 

@@ -6,8 +6,25 @@
 
 namespace engine {
 
+Component::Component() = default;
+
 Component::Component(const Component& other)
     : Object(other), m_kindTag(other.m_kindTag), m_enabled(other.m_enabled) {}
+
+Component::~Component() = default;
+
+// The default hooks mark themselves the first time they run, so the world stops calling them.
+void Component::update() {
+    m_skipUpdate = true;
+}
+
+void Component::lateUpdate() {
+    m_skipLateUpdate = true;
+}
+
+void Component::onGui() {
+    m_skipGui = true;
+}
 
 World* Component::world() const {
     return m_node ? m_node->world() : nullptr;

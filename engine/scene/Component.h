@@ -36,10 +36,10 @@ struct Collision {
 /// their start, and the per-frame lists are walked by index over a stable snapshot.
 class Component : public Object {
 public:
-    Component() = default;
+    Component();
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
-    ~Component() override = default;
+    ~Component() override;
 
     SceneNode* node() const { return m_node; }
     World* world() const;
@@ -62,9 +62,9 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() { m_skipUpdate = true; }
-    virtual void lateUpdate() { m_skipLateUpdate = true; }
-    virtual void onGui() { m_skipGui = true; }
+    virtual void update();
+    virtual void lateUpdate();
+    virtual void onGui();
     virtual void onCollisionEnter(const Collision&) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}

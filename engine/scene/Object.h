@@ -13,12 +13,14 @@ struct ObjectCell {
 };
 
 /// An engine object with identity. Copying an Object never copies its identity (the cell).
+/// Constructors and destructor are out of line: every component class runs through them, and
+/// inline they were compiled again in each file that makes or copies a component.
 class Object {
 public:
-    Object() : m_cell(std::make_shared<ObjectCell>(ObjectCell{this})) {}
-    Object(const Object&) : Object() {}
+    Object();
+    Object(const Object&);
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { m_cell->object = nullptr; }
+    virtual ~Object();
 
     const std::shared_ptr<ObjectCell>& cell() const { return m_cell; }
 

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
-#include "engine/scene/Cloner.h"
+#include "engine/scene/detail/Cloner.h"
 
 namespace engine {
 namespace {

@@ -7,6 +7,10 @@
 
 namespace engine {
 
+Selectable::Selectable() = default;
+
+Selectable::~Selectable() = default;
+
 Selectable::Selectable(const Selectable& other)
     : Component(other), interactable(other.interactable), targetGraphic(other.targetGraphic),
       colors(other.colors) {}

@@ -24,8 +24,9 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
 public:
     enum class State { Normal, Pressed, Disabled };
 
-    Selectable() = default;
+    Selectable();
     Selectable(const Selectable& other);
+    ~Selectable() override;
 
     bool interactable = true;
     /// The graphic that shows the state; the graphic on the same node when not set.

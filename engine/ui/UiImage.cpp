@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiQuadEmitter.h"
+#include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
 namespace {

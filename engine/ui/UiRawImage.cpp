@@ -2,7 +2,7 @@
 #include "engine/ui/UiRawImage.h"
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiQuadEmitter.h"
+#include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
 

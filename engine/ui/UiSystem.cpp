@@ -14,7 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
-#include "engine/ui/UiQuadEmitter.h"
+#include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiQuadEmitter.h"
+#include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
 

@@ -1,10 +1,14 @@
 // UserStorage: counts the launch and forwards the stored best to the games service.
 #include "core/UserStorage.h"
 
+#include "core/GamesServiceLink.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
 #include "engine/math/Saturating.h"
-#include "services/GamesServiceLink.h"
+
+UserStorage::UserStorage() = default;
+UserStorage::UserStorage(const UserStorage&) = default;
+UserStorage::~UserStorage() = default;
 
 void UserStorage::awake() {
     m_nRateRemainning = 10;

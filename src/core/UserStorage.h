@@ -19,6 +19,10 @@ public:
     int m_nRateRemainning = 10;
     bool m_bRated = false;
 
+    UserStorage();
+    UserStorage(const UserStorage&);
+    ~UserStorage() override;
+
     void awake() override;
     void start() override;
 

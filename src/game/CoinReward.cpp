@@ -1,8 +1,7 @@
 // CoinReward: placing a fresh coin and drawing its burst direction.
 #include "game/CoinReward.h"
 
-#include <glm/geometric.hpp>
-
+#include "engine/math/VectorMath.h"
 #include "engine/runtime/Random.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/RectTransform.h"
@@ -22,7 +21,7 @@ void CoinReward::SpawnCoin(const engine::Vec3& position, int number) {
     const float y = engine::Random::range(-1.0f, 2.0f);
     const float s = engine::Random::range(50.0f, 100.0f);
     const engine::Vec3 d(x, y, 0);
-    const float length = glm::length(d);
+    const float length = engine::length(d);
     // Both draws at 0 have no direction; straight up keeps the coin visible.
     m_vVel = (length > 1e-6f ? d / length : engine::Vec3(0, 1, 0)) * s;
 

@@ -3,9 +3,9 @@
 
 #include "effects/EffectHelper.h"
 #include "effects/MovEffect.h"
+#include "effects/ObjExplosion.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/World.h"
-#include "presentation/ObjExplosion.h"
 
 using engine::Rgba;
 using engine::Vec3;

@@ -11,14 +11,14 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneNode.h"
+#include "game/HudLink.h"
 #include "game/Stack.h"
 #include "game/TapInput.h"
-#include "presentation/Hud.h"
-#include "presentation/Math.h"
 #include "services/ads/PWAdsHandler.h"
 #include "ui/FadeOutScreen.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHomeMenu.h"
+#include "util/Math.h"
 
 using engine::SceneNode;
 using engine::Vec3;
@@ -34,6 +34,10 @@ void requestAds() {
 }
 
 } // namespace
+
+TheStack::TheStack() = default;
+TheStack::TheStack(const TheStack&) = default;
+TheStack::~TheStack() = default;
 
 void TheStack::awake() {
     instance = this;
@@ -108,7 +112,7 @@ void TheStack::update() {
     const TapInput::Tap tap = TapInput::ThisFrame();
     if (tap.happened && m_bStarted) {
         const bool narrower = m_vStackBounds.x < BOUNDS_SIZE || m_vStackBounds.y < BOUNDS_SIZE;
-        const Hud* hud = Hud::instance.get();
+        const HudLink* hud = HudLink::instance.get();
         if (narrower && tap.hasPosition && hud && hud->IsInClickZone(Vec3(tap.position, 0.0f))) {
             BuyRecuse();
         } else if (PlaceTile()) {

@@ -91,8 +91,11 @@ public:
     int m_nCoinsInFlight = 0;                        ///< their total value, not yet in "Coins"
     std::vector<engine::Ref<CoinReward>> m_coinPool; ///< landed coins, hidden, kept for the next payment
 
-    TheStack() = default;
-    TheStack(const TheStack&) = default;
+    // Out of line: the run's many fields made these long, and every file that builds a tower
+    // compiled them again.
+    TheStack();
+    TheStack(const TheStack&);
+    ~TheStack() override;
 
     int Score() const { return m_nScoreCount; }
     /// The run has beaten the best score stored when it began.

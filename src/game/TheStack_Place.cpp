@@ -14,8 +14,8 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/World.h"
 #include "game/ComboEffect.h"
+#include "game/HudLink.h"
 #include "game/PerfectSparkle.h"
-#include "presentation/Hud.h"
 #include "ui/pages/UITextPopupMenu.h"
 
 using engine::SceneNode;
@@ -124,7 +124,7 @@ void TheStack::PayReward(SceneNode* tile) {
         from = camera->worldToScreenPoint(tile->position());
         from.x -= static_cast<float>(engine::Screen::width()) * 0.5f;
         from.y -= static_cast<float>(engine::Screen::height()) * 0.5f;
-        if (const Hud* hud = Hud::instance.get()) from = hud->GetPosFromScreenPos(from);
+        if (const HudLink* hud = HudLink::instance.get()) from = hud->GetPosFromScreenPos(from);
     }
     GiveCoins(from, m_nCombo + 1);
 }

@@ -17,12 +17,12 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
-#include "presentation/Math.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILoseMenu.h"
 #include "ui/pages/UIRateMenu.h"
 #include "ui/pages/UITextPopupMenu.h"
+#include "util/Math.h"
 
 using engine::SceneNode;
 using engine::Vec3;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <limits>
 
+#include "engine/math/VectorMath.h"
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Canvas.h"
@@ -77,6 +78,10 @@ int clampedPriority(long long v) {
 
 } // namespace
 
+RadiusRaycaster::RadiusRaycaster() = default;
+RadiusRaycaster::RadiusRaycaster(const RadiusRaycaster&) = default;
+RadiusRaycaster::~RadiusRaycaster() = default;
+
 Canvas* RadiusRaycaster::canvas() {
     if (!m_Canvas && node()) m_Canvas = node()->getComponent<Canvas>();
     return m_Canvas.get();
@@ -148,11 +153,11 @@ void RadiusRaycaster::RaycastManual(const engine::PointerEventData& eventData,
         if (ignoreReversedGraphics) {
             const engine::Vec3 forward = g->node()->rotation() * engine::axis::forward;
             const engine::Vec3 view = cam ? cam->forward : engine::axis::forward;
-            if (glm::dot(forward, view) <= 0) continue;
+            if (engine::dot(forward, view) <= 0) continue;
         }
         const float distance = !cam || c->renderMode == RenderMode::ScreenSpaceOverlay
                                    ? 0.0f
-                                   : glm::length(cam->position - c->node()->position());
+                                   : engine::length(cam->position - c->node()->position());
         if (distance >= hitDistance) continue;
         engine::RaycastResult r;
         r.node = g->node();

@@ -21,6 +21,10 @@ enum class BlockingObjects : std::int32_t { None = 0, TwoD = 1, ThreeD = 2, All 
 /// changes any element.
 class RadiusRaycaster : public engine::Behaviour<RadiusRaycaster, engine::BaseRaycaster> {
 public:
+    RadiusRaycaster();
+    RadiusRaycaster(const RadiusRaycaster&);
+    ~RadiusRaycaster() override;
+
     bool m_globalRadiusOverload = false;
     float m_globalRadiusOverloadX = 10;
     float m_globalRadiusOverloadY = 10;

@@ -14,6 +14,7 @@
 
 void Hud::awake() {
     instance = this;
+    HudLink::instance = this;
     m_hudTramsform = getComponent<engine::RectTransform>();
     ShowPrice();
 }

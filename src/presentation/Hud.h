@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/math/Types.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/HudLink.h"
 
 namespace engine {
 class RectTransform;
@@ -14,8 +14,8 @@ class UIMovHelper;
 
 /// Lives on the HUD canvas's root (an overlay canvas), so its local scale is the canvas scale and
 /// its rectangle is the screen in HUD units. The rescue button's pivot is its top-right corner.
-/// Virtual hit test and mapping so tests can place a button without a canvas.
-class Hud : public engine::Behaviour<Hud> {
+/// The run reaches it through HudLink; tests derive from it to place a button without a canvas.
+class Hud : public engine::Behaviour<Hud, HudLink> {
 public:
     static inline engine::Ref<Hud> instance;
 
@@ -28,11 +28,9 @@ public:
     void awake() override;
     void update() override;
 
-    /// `s` in pixels, origin at the lower left: does it lie on the rescue button? The zone reaches
-    /// w to the left of and h below the button's pivot, all four edges included.
-    virtual bool IsInClickZone(const engine::Vec3& s) const;
-    /// `s` in pixels from the screen centre, to a HUD position (HUD units from its centre).
-    virtual engine::Vec3 GetPosFromScreenPos(const engine::Vec3& s) const;
+    /// The zone reaches w to the left of and h below the button's pivot, all four edges included.
+    bool IsInClickZone(const engine::Vec3& s) const override;
+    engine::Vec3 GetPosFromScreenPos(const engine::Vec3& s) const override;
 
 private:
     void ShowPrice();

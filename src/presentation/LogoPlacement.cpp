@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/math/Euler.h"
+#include "engine/math/VectorMath.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/Screen.h"
@@ -30,8 +31,8 @@ void LogoPlacement::MeasureLetters() {
         const engine::Mat4 m = toRoot * mesh->node()->localToWorld();
         for (const Vec3& p : mesh->mesh().positions) {
             const Vec3 q(m * engine::Vec4(p, 1));
-            lo = glm::min(lo, q);
-            hi = glm::max(hi, q);
+            lo = engine::min(lo, q);
+            hi = engine::max(hi, q);
         }
     }
     if (lo.x > hi.x) return;
@@ -51,15 +52,16 @@ void LogoPlacement::MeasureMotion(const engine::Camera& camera) {
     for (int i = 0; i < kSamples; ++i) {
         const float t = static_cast<float>(i) * 0.1f;
         const Vec3 offset = StackLogo::FloatOffset(t);
-        const Vec2 o(glm::dot(offset, right), glm::dot(offset, up));
-        m_floatLow = glm::min(m_floatLow, o);
-        m_floatHigh = glm::max(m_floatHigh, o);
+        const Vec2 o(engine::dot(offset, right), engine::dot(offset, up));
+        m_floatLow = engine::min(m_floatLow, o);
+        m_floatHigh = engine::max(m_floatHigh, o);
         const engine::Quat sway = frame * engine::quatFromEuler(StackLogo::SwayAngles(t));
         for (int c = 0; c < 8; ++c) {
             const Vec3 corner =
                 m_centre + m_extent * Vec3((c & 1) ? 1 : -1, (c & 2) ? 1 : -1, (c & 4) ? 1 : -1);
             const Vec3 p = sway * corner;
-            m_swayHalf = glm::max(m_swayHalf, Vec2(std::abs(glm::dot(p, right)), std::abs(glm::dot(p, up))));
+            m_swayHalf =
+                engine::max(m_swayHalf, Vec2(std::abs(engine::dot(p, right)), std::abs(engine::dot(p, up))));
         }
     }
 }

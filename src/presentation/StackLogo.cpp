@@ -3,10 +3,11 @@
 
 #include <cmath>
 
+#include "engine/math/VectorMath.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/runtime/Time.h"
 #include "game/TheStack.h"
-#include "presentation/Math.h"
+#include "util/Math.h"
 
 using engine::Vec3;
 
@@ -69,5 +70,5 @@ void StackLogo::update() {
     m_offset = FloatOffset(t);
     node()->setLocalEulerAngles(SwayAngles(t));
 
-    if (started && glm::length(m_pos - target) < 0.01f) node()->setActive(false);
+    if (started && engine::length(m_pos - target) < 0.01f) node()->setActive(false);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/math/VectorMath.h"
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
 
@@ -168,7 +169,7 @@ engine::Image AppIcon::Paint(int size) {
             for (const float dz : {-t.halfWidth, t.halfWidth})
                 for (const float y : {t.base, t.base + t.height}) {
                     const Vec2 p = unitView.project(t.x + dx, y, t.z + dz);
-                    lo = glm::min(lo, p), hi = glm::max(hi, p);
+                    lo = engine::min(lo, p), hi = engine::max(hi, p);
                 }
     const float room = s - 2.0f * margin;
     const float fill = small ? 0.84f : 0.70f;

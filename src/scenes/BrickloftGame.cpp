@@ -1,6 +1,7 @@
 // BrickloftGame: every registration the game makes with the engine, and the services it is given.
 #include "scenes/BrickloftGame.h"
 
+#include "core/GamesServiceLink.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/World.h"
 #include "promo/CrossPromotionPlatform.h"
@@ -9,14 +10,14 @@
 #include "scenes/IngameScene.h"
 #include "scenes/LogoScene.h"
 #include "scenes/UiScenes.h"
-#include "services/GamesServiceLink.h"
 #include "services/HRemoteCfg.h"
+#include "services/PWGPGSHandler.h"
 #include "services/ServicesPlatform.h"
 #include "services/ads/PWAdsHandler.h"
 #include "services/ads/PWChartboostHandler.h"
 #include "services/ads/PWGoogleAdsHandler.h"
-#include "ui/AdLinkToUrlOpener.h"
 #include "ui/PWGameLoader.h"
+#include "ui/pages/AdLinkToUrlOpener.h"
 #include "ui/pages/UIAdBanner.h"
 
 namespace {
@@ -29,12 +30,18 @@ void createServices() {
     PW::PWCrossPromotionHandler::Initialize();
 }
 
+/// Scores go to the games-service handler unless the host installs a link of its own.
+PW::GamesServiceLink& gamesServiceHandler() {
+    return *PW::PWGPGSHandler::Instance();
+}
+
 } // namespace
 
 BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& services) : m_loop(loop) {
     PWGoogleAdsHandler::InstallNetwork(services.mobileAds);
     PWChartboostHandler::InstallNetwork(services.cachedAds);
     UIAdBanner::InstallSource(services.adBanners);
+    PW::GamesServiceLink::SetDefault(gamesServiceHandler);
     PW::GamesServiceLink::Install(services.gamesService);
     PW::ServicesPlatform::Install(services.online);
     PW::CrossPromotionPlatform::Install(services.promotion);
@@ -53,6 +60,7 @@ BrickloftGame::~BrickloftGame() {
     PWGameLoader::onCreateServices = nullptr;
     AdLinkOpener::Install(nullptr);
     PW::GamesServiceLink::Install(nullptr);
+    PW::GamesServiceLink::SetDefault(nullptr);
     PW::ServicesPlatform::Install(nullptr);
     PW::CrossPromotionPlatform::Install(nullptr);
     UIAdBanner::InstallSource(nullptr);

@@ -4,6 +4,7 @@
 #include "effects/CombineEffect.h"
 #include "effects/EffectHelper.h"
 #include "effects/MovEffect.h"
+#include "effects/ObjExplosion.h"
 #include "effects/PEOptimization.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/render/MeshFilter.h"
@@ -11,7 +12,6 @@
 #include "engine/scene/World.h"
 #include "game/DustPuffPool.h"
 #include "game/PerfectSparkle.h"
-#include "presentation/ObjExplosion.h"
 
 using engine::ParticleEmitter;
 using engine::ParticleSettings;

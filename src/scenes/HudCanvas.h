@@ -2,6 +2,8 @@
 #pragma once
 
 #include "engine/math/Types.h"
+#include "scenes/kit/HudMetrics.h"
+#include "scenes/kit/SortingLayers.h"
 
 namespace engine {
 class Scene;
@@ -14,14 +16,11 @@ class TheStack;
 /// over it to the counter. It takes no touches: the controller hit-tests the rescue button itself.
 class HudCanvas {
 public:
-    static constexpr int SORTING_LAYER = 1;
-    /// The coin counter's pill and its distance from the top-left corner of the safe area (HUD
-    /// units): pages that show coins keep this corner free.
-    static constexpr engine::Vec2 COUNTER_SIZE{240, 72};
-    static constexpr float COUNTER_MARGIN = 24;
-    /// How far past its own width a hidden element slides beyond the screen's edge: more than any
-    /// phone's safe-area inset, so nothing of it shows.
-    static constexpr float HIDDEN_CLEARANCE = 240;
+    static constexpr int SORTING_LAYER = SortingLayers::HUD;
+    // The page templates read these from the kit (scenes/kit/HudMetrics.h).
+    static constexpr engine::Vec2 COUNTER_SIZE = HudMetrics::COUNTER_SIZE;
+    static constexpr float COUNTER_MARGIN = HudMetrics::COUNTER_MARGIN;
+    static constexpr float HIDDEN_CLEARANCE = HudMetrics::HIDDEN_CLEARANCE;
 
     /// Builds the canvas in `scene` and gives `stack` its coin icon, counter and coin template.
     static Hud* Build(engine::World& world, engine::Scene& scene, TheStack& stack);

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "services/GamesServiceLink.h"
+#include "core/GamesServiceLink.h"
 
 namespace engine {
 class GamesService;

@@ -5,7 +5,7 @@
 
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneNode.h"
-#include "presentation/Math.h"
+#include "util/Math.h"
 
 void UIBreathe::awake() {
     m_vOrgScale = node()->localScale();

@@ -36,6 +36,10 @@ void UIPage::SetUp(bool editor) {
     if (!m_raycaster || editor) m_raycaster = getComponent<RadiusRaycaster>();
 }
 
+UIPage::UIPage() = default;
+UIPage::UIPage(const UIPage&) = default;
+UIPage::~UIPage() = default;
+
 void UIPage::awake() {
     PreSet::awake();
     m_fTransitionFactor = 0;

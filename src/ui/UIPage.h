@@ -22,6 +22,11 @@ class UIMovHelper;
 /// UIPage::update first. The optional arrays distinguish "never gathered" from "gathered, empty".
 class UIPage : public engine::Behaviour<UIPage, PreSet> {
 public:
+    // Out of line: every page class's file would compile them again.
+    UIPage();
+    UIPage(const UIPage&);
+    ~UIPage() override;
+
     engine::Ref<engine::CanvasGroup> m_canvasGroup;
     engine::Ref<engine::UiImage> m_darkBG;
     std::optional<std::vector<engine::Ref<UIMovHelper>>> m_moveUIs;

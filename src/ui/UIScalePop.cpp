@@ -3,7 +3,7 @@
 
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneNode.h"
-#include "presentation/Math.h"
+#include "util/Math.h"
 
 void UIScalePop::awake() {
     m_vOrgScale = node()->localScale();

@@ -37,7 +37,10 @@ bool toolPresent(const std::string& tool) {
 }
 
 std::string quoted(const fs::path& p) {
-    return "'" + p.string() + "'";
+    std::string q = "'"; // appended: GCC 12 reports a false -Wstringop-overflow for "'" + p.string()
+    q += p.string();
+    q += "'";
+    return q;
 }
 
 class InstallTree : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
 #include "game/GameTestSupport.h"
+#include "support/WithNumber.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_P(CoinBalance, APaymentLandsWithinTheRange) {
     } else {
         t.landAll();
         EXPECT_EQ(t.stored(), c.expected);
-        EXPECT_EQ(t.counter->text(), "x" + std::to_string(c.expected));
+        EXPECT_EQ(t.counter->text(), test::withNumber("x", c.expected));
     }
     EXPECT_EQ(t.log.playerHeard(engine::LogLevel::Warning, "is negative"), c.warned);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
 #include "game/GameTestSupport.h"
+#include "support/WithNumber.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(CoinFlight, APaymentLandsOneCoinAtATimeAndCountsOnlyOnLanding) {
         ASSERT_EQ(t.stored() - coinsBefore, landed) << "each landing adds its one coin, nothing else";
         if (landed > 0) {
             if (firstLanding < 0) firstLanding = frames;
-            EXPECT_EQ(t.counter->text(), "x" + std::to_string(t.stored()));
+            EXPECT_EQ(t.counter->text(), test::withNumber("x", t.stored()));
             popped = popped || t.icon->localScale().x > 1.4f;
         }
     }

@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/UiText.h"
 #include "game/GameTestSupport.h"
+#include "support/WithNumber.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_P(RescueTable, ATapOnTheButton) {
     EXPECT_EQ(t.popup->texts.empty() ? std::string() : t.popup->texts.back(), c.popup);
     const bool bought = c.priceAfter > 50;
     if (bought) {
-        EXPECT_EQ(counter->text(), "x" + std::to_string(c.coinsAfter)) << "the counter at once";
+        EXPECT_EQ(counter->text(), test::withNumber("x", c.coinsAfter)) << "the counter at once";
     }
     EXPECT_EQ(t.sounds->clicks - clicks, std::string(c.popup) == "Not enough coins!!!" ? 1 : 0);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "effects/ObjExplosion.h"
 #include "engine/host/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -16,7 +17,7 @@
 #include "presentation/BackgroundGradient.h"
 #include "presentation/BackgroundHandler.h"
 #include "presentation/LightingManager.h"
-#include "presentation/ObjExplosion.h"
+#include "support/WithNumber.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ struct Rig {
     BackgroundHandler* backgrounds(int variants, int forced = -1) {
         engine::SceneNode* root = world.createNode("Backgrounds");
         for (int i = 0; i < variants; ++i)
-            world.createNode("V" + std::to_string(i), root)->addComponent<Background>();
+            world.createNode(test::withNumber("V", i), root)->addComponent<Background>();
         world.createNode("NotAVariant", root);
         auto* h = root->addComponent<BackgroundHandler>();
         h->m_nTestBackground = forced;
@@ -102,7 +103,7 @@ TEST(BackgroundGradient, TheShownVariantPaintsTheMainCamerasSky) {
     auto* camera = cam->addComponent<engine::Camera>();
     engine::SceneNode* root = r.world.createNode("Backgrounds");
     for (int i = 0; i < 3; ++i) {
-        engine::SceneNode* v = r.world.createNode("V" + std::to_string(i), root);
+        engine::SceneNode* v = r.world.createNode(test::withNumber("V", i), root);
         v->addComponent<Background>();
         auto* g = v->addComponent<BackgroundGradient>();
         g->m_top = engine::Rgba(0.1f * static_cast<float>(i), 0, 0, 1);

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "../game/GameTestSupport.h"
-#include "presentation/Math.h"
 #include "presentation/StackLogo.h"
+#include "util/Math.h"
 
 namespace {
 

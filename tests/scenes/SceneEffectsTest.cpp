@@ -30,7 +30,7 @@
 #include "game/MovingTile.h"
 #include "game/PerfectSparkle.h"
 #include "game/TheStack.h"
-#include "presentation/ObjExplosion.h"
+#include "effects/ObjExplosion.h"
 #include "presentation/StackLogo.h"
 #include "presentation/TowerFraming.h"
 #include "scenes/IngameScene.h"

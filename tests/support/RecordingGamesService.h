@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "services/GamesServiceLink.h"
+#include "core/GamesServiceLink.h"
 
 namespace test {
 

@@ -19,7 +19,7 @@
 #include "engine/platform/games/ManualGamesService.h"
 #include "engine/runtime/InboxPump.h"
 #include "services/ServicesPlatform.h"
-#include "ui/ShareConfirmation.h"
+#include "ui/pages/ShareConfirmation.h"
 
 namespace test {
 

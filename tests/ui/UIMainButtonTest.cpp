@@ -12,7 +12,7 @@
 #include "engine/scene/TypeName.h"
 #include "pages/PagesTestKit.h"
 #include "scenes/pages/UIAdPageTemplate.h"
-#include "ui/AdPageRelay.h"
+#include "ui/pages/AdPageRelay.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIRateMenu.h"

@@ -9,9 +9,9 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiSystem.h"
-#include "scenes/HudCanvas.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/SortingLayers.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UIAdBanner.h"
@@ -27,7 +27,7 @@ void UIAdBannerTemplate::Build(engine::World& world, SceneNode& folder) {
     SceneNode* root = page->node();
     // The ad layer (the full-screen ad page's): over the HUD's coin counter and rescue button. The
     // ad page comes to the front within the layer when it shows, so it covers the strip.
-    root->getComponent<engine::Canvas>()->sortingLayerId = HudCanvas::SORTING_LAYER + 1;
+    root->getComponent<engine::Canvas>()->sortingLayerId = SortingLayers::ABOVE_HUD;
     // Unscaled: the network places its banner in screen pixels.
     root->getComponent<engine::CanvasScaler>()->setEnabled(false);
     engine::UiSystem* ui = engine::UiSystem::current();

@@ -9,10 +9,10 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiSystem.h"
-#include "scenes/HudCanvas.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/SortingLayers.h"
 #include "scenes/kit/UiArt.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/pages/UIAdPage.h"
@@ -73,7 +73,7 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UIAdPage>(world, folder, "AdPage", 1.0f);
     SceneNode* root = page->node();
     // Over everything, the HUD's own layer (coin counter, rescue button) included.
-    root->getComponent<engine::Canvas>()->sortingLayerId = HudCanvas::SORTING_LAYER + 1;
+    root->getComponent<engine::Canvas>()->sortingLayerId = SortingLayers::ABOVE_HUD;
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     addSky(world, *root, ui);

@@ -9,7 +9,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
-#include "scenes/HudCanvas.h"
+#include "scenes/kit/HudMetrics.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
@@ -73,7 +73,7 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
     }
     auto* mover = barNode->addComponent<UIMovHelper>();
     // Hidden, its right end is past the screen's left edge by more than any safe-area inset.
-    const float out = kBarWidth + kMargin + kSettingsSize.x * 0.5f + HudCanvas::HIDDEN_CLEARANCE;
+    const float out = kBarWidth + kMargin + kSettingsSize.x * 0.5f + HudMetrics::HIDDEN_CLEARANCE;
     b.Rect(barNode, "markerOut", {0, 0}, {1, 1})->setLocalPosition({-out, 0, 0});
     return mover;
 }

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
-#include "scenes/HudCanvas.h"
+#include "scenes/kit/HudMetrics.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
@@ -29,7 +29,7 @@ namespace {
 /// Under the coin counter, which stays on this page: coins paid for a video fly to it.
 void addTitle(UiBuilder& b, SceneNode* safe) {
     constexpr float kHeight = 110;
-    const float top = HudCanvas::COUNTER_MARGIN + HudCanvas::COUNTER_SIZE.y + 24;
+    const float top = HudMetrics::COUNTER_MARGIN + HudMetrics::COUNTER_SIZE.y + 24;
     b.Label(PageKit::Anchored(b, safe, "TitleBox", {0.5f, 1}, {0.5f, 1}, {0, -top}, {680, kHeight}), "Title",
             "GAME OVER", 76, {0, 0}, {680, kHeight}, P::kWhite, true);
 }

@@ -11,11 +11,11 @@
 #include "engine/ui/UiSystem.h"
 #include "input/RadiusTouchUI.h"
 #include "promo/UIPWCrossPromotionBanner.h"
-#include "scenes/HudCanvas.h"
-#include "scenes/PlusButtonContent.h"
+#include "scenes/kit/HudMetrics.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/PlusButtonContent.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIMovHelper.h"
 
@@ -63,7 +63,7 @@ void addPlus(UiBuilder& b, SceneNode* corner) {
     mover->addComponent<UIMovHelper>();
     // Past the side edge by more than any safe-area inset, so nothing of it shows.
     b.Rect(mover, "markerOut", {0, 0}, {1, 1})
-        ->setLocalPosition({-(kInset + kPlus * 0.5f + HudCanvas::HIDDEN_CLEARANCE), 0, 0});
+        ->setLocalPosition({-(kInset + kPlus * 0.5f + HudMetrics::HIDDEN_CLEARANCE), 0, 0});
 }
 
 /// The picture is the big button; below it "GET IT" and the next app, a close cross at the corner.

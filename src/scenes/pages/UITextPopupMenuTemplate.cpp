@@ -5,6 +5,7 @@
 #include "engine/ui/UiSystem.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
+#include "scenes/kit/SortingLayers.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UITextPopupMenu.h"
@@ -14,7 +15,7 @@ void UITextPopupMenuTemplate::Build(engine::World& world, engine::SceneNode& fol
     page->m_dontUseRaycaster = true; // it stays enabled after a popup: it must never take a touch
     // Shown outside the menu stack, so it never comes to the front by itself: a layer of its own.
     if (auto* canvas = page->getComponent<engine::Canvas>()) {
-        canvas->sortingLayerId = 2;
+        canvas->sortingLayerId = SortingLayers::ABOVE_HUD;
         canvas->sortingOrder = 0;
     }
     engine::UiSystem* ui = engine::UiSystem::current();

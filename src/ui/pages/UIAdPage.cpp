@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
-#include "ui/AdLinkOpener.h"
+#include "ui/pages/AdLinkOpener.h"
 
 void UIAdPage::awake() {
     instance = this;

@@ -41,7 +41,9 @@ void UILeaderboardMenu::Fill(UILeaderboardRow& row, const engine::LeaderboardEnt
     if (!entry) return;
     const engine::Rgba text = highlighted ? kPlayerText : kText;
     if (engine::UiImage* face = row.m_face.get()) face->color = highlighted ? kPlayerFace : kRowFace;
-    SetText(row.m_rankText, "#" + std::to_string(entry->rank), text);
+    std::string rank = "#"; // appended, not "#" + string: GCC 12 reports a false -Wstringop-overflow there
+    rank += std::to_string(entry->rank);
+    SetText(row.m_rankText, rank, text);
     SetText(row.m_nameText, entry->displayName, text);
     SetText(row.m_scoreText, std::to_string(entry->score), text);
 }

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/scene/SceneNode.h"
-#include "presentation/Math.h"
 #include "ui/UIMovHelper.h"
+#include "util/Math.h"
 
 void UISettingsBar::start() {
     Hide();

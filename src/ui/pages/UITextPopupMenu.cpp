@@ -5,7 +5,7 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
-#include "presentation/Math.h"
+#include "util/Math.h"
 
 void UITextPopupMenu::awake() {
     instance = this;

@@ -35,9 +35,8 @@ struct EventLog {
 
 TEST(ContactEvents, BeginIsReportedOncePerNewContact) {
     PhysicsWorld world;
-    int groundTag = 0, boxTag = 0;
-    const BodyId ground = addGround(world, &groundTag);
-    const BodyId body = world.createBody(box(BodyKind::Dynamic, {0, 2.5f, 0}, Vec3(0.5f), &boxTag));
+    const BodyId ground = addGround(world);
+    const BodyId body = world.createBody(box(BodyKind::Dynamic, {0, 2.5f, 0}, Vec3(0.5f)));
     EventLog log;
     log.run(world, 3.0f); // lands and rests for over two seconds
 
@@ -47,8 +46,6 @@ TEST(ContactEvents, BeginIsReportedOncePerNewContact) {
     const ContactEvent& landing = log.begins.front();
     EXPECT_EQ(landing.a, ground); // the smaller id comes first
     EXPECT_EQ(landing.b, body);
-    EXPECT_EQ(landing.userDataA, &groundTag);
-    EXPECT_EQ(landing.userDataB, &boxTag);
     EXPECT_NEAR(landing.point.y, 0.0f, 0.2f);
     EXPECT_NEAR(landing.normal.y, -1.0f, 1e-3f); // from the box towards the ground
     // The ground minus the box, measured before the impact was resolved: about sqrt(2 g h) upwards.
@@ -119,8 +116,7 @@ TEST(ContactEvents, FilteredPairsNeitherCollideNorReport) {
 
 TEST(ContactEvents, CatcherCanDestroyWhatHitsItWhileEventsAreDelivered) {
     PhysicsWorld world;
-    int catcherTag = 0;
-    const BodyId catcher = world.createBody(box(BodyKind::Static, {0, -10, 0}, {20, 0.5f, 20}, &catcherTag));
+    const BodyId catcher = world.createBody(box(BodyKind::Static, {0, -10, 0}, {20, 0.5f, 20}));
     std::vector<BodyId> rubble;
     for (int i = 0; i < 8; ++i)
         rubble.push_back(world.createBody(box(BodyKind::Dynamic, {i * 1.5f, 0, 0}, {0.5f, 0.2f, 0.3f})));
@@ -134,9 +130,7 @@ TEST(ContactEvents, CatcherCanDestroyWhatHitsItWhileEventsAreDelivered) {
     for (int frame = 0; frame < framesIn(3.0f); ++frame) {
         world.step(kFrame);
         world.forEachContactBegin([&](const ContactEvent& e) {
-            const BodyId other = e.userDataA == &catcherTag   ? e.b
-                                 : e.userDataB == &catcherTag ? e.a
-                                                              : BodyId{};
+            const BodyId other = e.a == catcher ? e.b : e.b == catcher ? e.a : BodyId{};
             if (!other.valid()) return;
             if (world.destroyBody(other)) ++destroyed;
             EXPECT_FALSE(world.pose(other).has_value());

@@ -100,6 +100,28 @@ TEST(PhysicsSystem, RayCastFindsTheNearestCollider) {
     EXPECT_EQ(s.physics.rayCast({0, 0, 0}, {0, 1, 0}, 100), nullptr);
 }
 
+TEST(PhysicsSystem, ABodyIdLeadsToItsColliderOnlyWhileTheColliderHoldsIt) {
+    PhysicsScene s;
+    engine::SceneNode* first = s.box("first", {0, 0, 5}, {1, 1, 1});
+    s.app.tick();
+    auto* collider = first->getComponent<engine::BoxCollider>();
+    const engine::BodyId id = collider->body;
+    ASSERT_TRUE(id.valid());
+    EXPECT_EQ(s.physics.colliderOf(id), collider);
+
+    collider->setEnabled(false); // lets its body go; the next body takes the same slot
+    engine::SceneNode* second = s.box("second", {0, 0, 8}, {1, 1, 1});
+    s.app.tick();
+    const engine::BodyId next = second->getComponent<engine::BoxCollider>()->body;
+    ASSERT_EQ(next.index, id.index);
+    EXPECT_EQ(s.physics.colliderOf(id), nullptr) << "a stale id reaches no collider";
+    EXPECT_EQ(s.physics.colliderOf(next), second->getComponent<engine::BoxCollider>());
+    EXPECT_EQ(s.physics.colliderOf(engine::BodyId{}), nullptr);
+    // A body made on the world directly has no collider.
+    const engine::BodyId bare = s.physics.physicsWorld().createBody(engine::BodyDesc{});
+    EXPECT_EQ(s.physics.colliderOf(bare), nullptr);
+}
+
 namespace {
 class CollisionCounter : public engine::Behaviour<CollisionCounter> {
 public:

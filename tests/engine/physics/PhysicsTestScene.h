@@ -11,18 +11,17 @@ using namespace engine;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-inline BodyDesc box(BodyKind kind, Vec3 position, Vec3 halfExtents = Vec3(0.5f), void* userData = nullptr) {
+inline BodyDesc box(BodyKind kind, Vec3 position, Vec3 halfExtents = Vec3(0.5f)) {
     BodyDesc desc;
     desc.kind = kind;
     desc.position = position;
     desc.halfExtents = halfExtents;
-    desc.userData = userData;
     return desc;
 }
 
 /// A wide static slab whose top face is the plane y = 0.
-inline BodyId addGround(PhysicsWorld& world, void* userData = nullptr) {
-    return world.createBody(box(BodyKind::Static, {0, -0.5f, 0}, {20, 0.5f, 20}, userData));
+inline BodyId addGround(PhysicsWorld& world) {
+    return world.createBody(box(BodyKind::Static, {0, -0.5f, 0}, {20, 0.5f, 20}));
 }
 
 inline int framesIn(float seconds, float frameDt = kFrame) {

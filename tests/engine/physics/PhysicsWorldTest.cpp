@@ -242,8 +242,7 @@ TEST(PhysicsWorld, ImpulseChangesVelocityByImpulseOverMass) {
 
 TEST(PhysicsWorld, StaleAndEmptyIdsAreIgnored) {
     PhysicsWorld world;
-    int owner = 0;
-    const BodyId stale = world.createBody(box(BodyKind::Dynamic, {0, 0, 0}, Vec3(0.5f), &owner));
+    const BodyId stale = world.createBody(box(BodyKind::Dynamic, {0, 0, 0}, Vec3(0.5f)));
     ASSERT_TRUE(world.destroyBody(stale));
     const BodyId reused = world.createBody(box(BodyKind::Dynamic, {3, 0, 0}));
     EXPECT_EQ(reused.index, stale.index); // the slot is reused...
@@ -275,8 +274,6 @@ TEST(PhysicsWorld, StaleAndEmptyIdsAreIgnored) {
          }},
         {"wake", [&](BodyId id) { return world.wake(id); }},
         {"isSleeping", [&](BodyId id) { return world.isSleeping(id); }},
-        {"setUserData", [&](BodyId id) { return world.setUserData(id, &owner); }},
-        {"userData", [&](BodyId id) { return world.userData(id) != nullptr; }},
     };
     for (const auto& [name, call] : calls) {
         EXPECT_FALSE(call(stale)) << name << " with a stale id";

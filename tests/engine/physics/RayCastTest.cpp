@@ -17,16 +17,15 @@ constexpr std::int32_t kMarkedGroup = 4;
 
 struct RayScene {
     PhysicsWorld world;
-    int nearTag = 0, farTag = 0, floorTag = 0, turnedTag = 0;
     BodyId nearBox, farBox, floor, turned;
 
     RayScene() {
-        BodyDesc nearDesc = box(BodyKind::Static, {5, 0, 0}, Vec3(0.5f), &nearTag);
+        BodyDesc nearDesc = box(BodyKind::Static, {5, 0, 0}, Vec3(0.5f));
         nearDesc.filter = CollisionFilter{.group = kMarkedGroup, .mask = -1};
         nearBox = world.createBody(nearDesc);
-        farBox = world.createBody(box(BodyKind::Dynamic, {10, 0, 0}, Vec3(0.5f), &farTag));
-        floor = world.createBody(box(BodyKind::Static, {0, -5, 0}, {2, 0.5f, 2}, &floorTag));
-        BodyDesc turnedDesc = box(BodyKind::Kinematic, {0, 0, -8}, Vec3(0.5f), &turnedTag);
+        farBox = world.createBody(box(BodyKind::Dynamic, {10, 0, 0}, Vec3(0.5f)));
+        floor = world.createBody(box(BodyKind::Static, {0, -5, 0}, {2, 0.5f, 2}));
+        BodyDesc turnedDesc = box(BodyKind::Kinematic, {0, 0, -8}, Vec3(0.5f));
         turnedDesc.rotation = glm::angleAxis(glm::radians(45.0f), axis::up);
         turned = world.createBody(turnedDesc);
     }
@@ -76,7 +75,6 @@ TEST(RayCast, HitsTheNearestBoxWithItsPointAndNormal) {
         }
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->body, scene.*c.expected);
-        EXPECT_EQ(hit->userData, scene.world.userData(scene.*c.expected));
         EXPECT_NEAR(glm::distance(hit->point, c.point), 0.0f, 2e-3f);
         EXPECT_NEAR(glm::distance(hit->normal, c.normal), 0.0f, 2e-3f);
         EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
@@ -92,7 +90,6 @@ TEST(RayCast, FollowsBodiesThatMovedOrWentAway) {
     const std::optional<RayHit> hit = scene.world.rayCast({0, 0, 0}, {1, 0, 0}, 100);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(hit->body, scene.farBox);
-    EXPECT_EQ(hit->userData, &scene.farTag);
 }
 
 TEST(RayCast, FindsBodiesWhereTheyWereMoved) {

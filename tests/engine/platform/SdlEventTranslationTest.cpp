@@ -1,5 +1,5 @@
 // SDL event conversion: y flip, high-DPI scaling, touch coordinates, keys, merging of moves.
-#include "engine/platform/SdlEventTranslation.h"
+#include "engine/platform/detail/SdlEventTranslation.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "scenes/HudCanvas.h"
 #include "scenes/pages/UIAdPageTemplate.h"
 #include "services/PWGPGSHandler.h"
-#include "ui/AdPageRelay.h"
+#include "ui/pages/AdPageRelay.h"
 #include "ui/pages/UIAdPage.h"
 
 using namespace pagestest;

@@ -10,7 +10,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSoftwareRaster.h"
 #include "scenes/SceneBackdrop.h"
-#include "ui/LeaderboardPageRelay.h"
+#include "ui/pages/LeaderboardPageRelay.h"
 #include "ui/pages/UILeaderboardMenu.h"
 
 using namespace pagestest;

@@ -15,7 +15,7 @@
 #include "services/HRemoteCfg.h"
 #include "services/ads/PWAdsHandler.h"
 #include "support/AdsTestSupport.h"
-#include "ui/AdPageRelay.h"
+#include "ui/pages/AdPageRelay.h"
 #include "ui/pages/UIAdBanner.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UILoseMenu.h"

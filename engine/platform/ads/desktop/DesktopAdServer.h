@@ -9,8 +9,8 @@
 
 #include "engine/platform/ads/AdCreative.h"
 #include "engine/platform/ads/AdPresenter.h"
-#include "engine/platform/ads/desktop/AdEventThread.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
+#include "engine/platform/ads/desktop/detail/AdEventThread.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include "engine/platform/ads/AdPresenter.h"
 #include "engine/platform/ads/desktop/DesktopAdServer.h"
-#include "engine/platform/ads/desktop/DesktopAdSlot.h"
+#include "engine/platform/ads/desktop/detail/DesktopAdSlot.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include "engine/platform/ads/AdShowRequest.h"
 #include "engine/platform/ads/MobileAdEvents.h"
 #include "engine/platform/ads/desktop/DesktopAdServer.h"
-#include "engine/platform/ads/desktop/DesktopAdSlot.h"
+#include "engine/platform/ads/desktop/detail/DesktopAdSlot.h"
 
 namespace engine {
 

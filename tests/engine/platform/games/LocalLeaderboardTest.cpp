@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/platform/games/LocalLeaderboard.h"
+#include "support/WithNumber.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ TEST_F(LocalLeaderboardTest, KeepsTheBestScoreOfEachPlayerAndRanksThemBestFirst)
 
 TEST_F(LocalLeaderboardTest, ThePlayerBelowTheTableStillGetsTheirRank) {
     for (int i = 0; i < 12; ++i)
-        play("p" + std::to_string(i), 100 - i);
+        play(test::withNumber("p", i), 100 - i);
     play("me", 1);
     const engine::LeaderboardView v = board->view("top", "me", 10);
     EXPECT_EQ(v.top.size(), 10u);

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/ads/desktop/AdEventThread.h"
+#include "engine/platform/ads/desktop/detail/AdEventThread.h"
 #include "engine/runtime/SimulatedClock.h"
 
 using namespace std::chrono_literals;

@@ -1,8 +1,0 @@
-// AdLinkToUrlOpener: one call through.
-#include "ui/AdLinkToUrlOpener.h"
-
-#include "engine/platform/UrlOpener.h"
-
-void AdLinkToUrlOpener::OpenLink(const std::string& url) {
-    m_urls.open(url);
-}
