@@ -9,6 +9,8 @@
 #include "scenes/pages/UILeaderboardMenuTemplate.h"
 #include "scenes/pages/UILoseMenuTemplate.h"
 #include "scenes/pages/UIMessageBoxTemplate.h"
+#include "scenes/pages/UIPWCrossPromotionBannerTemplate.h"
+#include "scenes/pages/UIPWCrossPromotionTemplate.h"
 #include "scenes/pages/UIPWMessageBoxTemplate.h"
 #include "scenes/pages/UIPWRateMenuTemplate.h"
 #include "scenes/pages/UIRateMenuTemplate.h"
@@ -33,6 +35,9 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         [](engine::World& world, engine::SceneNode& folder) {
             UIShopMenuTemplate::Build(world, folder, &AppIcon::Paint);
         },
+        // The maker's other apps: the corner banner over the home and lose pages, the full page.
+        UIPWCrossPromotionBannerTemplate::Build,
+        UIPWCrossPromotionTemplate::Build,
         // The ad layer: the banner strip, then full-screen ads, which come to the front over it.
         UIAdBannerTemplate::Build,
         UIAdPageTemplate::Build,

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
+#include "promo/UIPWCrossPromotion.h"
 #include "promo/UIPWCrossPromotionBanner.h"
 #include "services/PWHelper.h"
 #include "services/ads/PWAdsHandler.h"
@@ -49,6 +50,8 @@ void UIHomeMenu::onEnable() {
     if (ads) ads->RequestRewaredVideo();
     if (UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get())
         banner->ShowCrossPromotion(UIPWCrossPromotionBanner::TR, {0, -120, 0});
+    // Each opening is an opportunity for the full-screen promotion, which paces itself.
+    if (UIPWCrossPromotion* promotion = UIPWCrossPromotion::instance.get()) promotion->ShowCrossPromotion();
 }
 
 void UIHomeMenu::ShowSwitches() {
