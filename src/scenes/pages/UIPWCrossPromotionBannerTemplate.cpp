@@ -18,6 +18,7 @@
 #include "scenes/kit/PlusButtonContent.h"
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIMovHelper.h"
+#include "ui/UIShowsCoinCounter.h"
 
 using engine::SceneNode;
 using engine::Vec2;
@@ -93,6 +94,8 @@ void addCard(UiBuilder& b, SceneNode* area) {
 void UIPWCrossPromotionBannerTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UIPWCrossPromotionBanner>(world, folder, "CrossPromotionBanner",
                                                                 UIPWCrossPromotionBanner::DARK_ALPHA);
+    // Folded, the page is only the plus in the top-right corner: the coin counter stays in its own.
+    page->node()->addComponent<UIShowsCoinCounter>();
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     // The corners are the safe area's; the card sits in the middle of the page.
