@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/net/UrlScheme.h"
+#include "engine/platform/ListedInstalledApps.h"
 
 namespace {
 
@@ -144,6 +145,9 @@ std::string CommandLine::usage() {
            "                        frames and stored values come from the file\n"
            "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
            "                        (http, https or file); default: none, the built-in values stay\n"
+           "  --promo-url BASE      fetch the maker's app list and its pictures from below BASE (http or\n"
+           "                        https); default: none, no promotion is shown\n"
+           "  --installed-apps IDS  comma-separated bundle ids that count as installed on this desktop\n"
            "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
@@ -237,6 +241,19 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.remoteConfig = v;
+            playFlag = a;
+        } else if (a == "--promo-url") {
+            if (!value(v)) return std::nullopt;
+            // The game appends the list's path and query: the base may have neither of its own.
+            if (!engine::UrlScheme::isHttp(v) || v.find_first_of("?#") != std::string::npos) {
+                error = "--promo-url needs an http or https address without query, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.promoUrl = v;
+            playFlag = a;
+        } else if (a == "--installed-apps") {
+            if (!value(v)) return std::nullopt;
+            cl.installedApps = engine::ListedInstalledApps::splitList(v);
             playFlag = a;
         } else if (a == "--record" || a == "--replay") {
             std::string& file = a == "--record" ? cl.record : cl.replay;

@@ -44,6 +44,11 @@ struct CommandLine {
     /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
     /// built-in defaults stay.
     std::string remoteConfig;
+    /// Where the maker's app list and the promotion pictures are (http or https, the folder above
+    /// "site/"); empty: nowhere, and the promotion never shows.
+    std::string promoUrl;
+    /// Bundle identifiers that count as installed on this desktop (the promotion skips them).
+    std::vector<std::string> installedApps;
     bool help = false;
     bool version = false;
 

@@ -22,6 +22,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/FullscreenToggle.h"
+#include "engine/platform/ListedInstalledApps.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
@@ -48,6 +49,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
+#include "promo/CrossPromotionPlatform.h"
 #include "scenes/BrickloftGame.h"
 #include "scenes/UiScenes.h"
 #include "services/ads/PWAdsHandler.h"
@@ -108,6 +110,22 @@ struct LocalAdNetworks {
     LocalAdNetworks(const CommandLine& options, engine::Clock& clock)
         : mobile(screen, adNetwork(options, 0x4d0b11e5u), clock),
           cached(screen, adNetwork(options, 0xcac4ed01u), clock) {}
+};
+
+/// The cross-promotion's platform: the list's host from the options, pictures cached in the cache
+/// folder, the installed apps the options name.
+struct CrossPromotionBackends {
+    engine::ListedInstalledApps installed;
+    PW::CrossPromotionPlatform platform;
+
+    CrossPromotionBackends(const CommandLine& options, const engine::DataPaths& paths,
+                           engine::WebRequests& web)
+        : installed(options.installedApps) {
+        platform.host = options.promoUrl;
+        platform.web = &web;
+        platform.cacheDir = paths.cacheDir();
+        platform.installedApps = &installed;
+    }
 };
 
 /// The window and renderer the host made itself: a GL window when one is wanted and can be had,
@@ -211,6 +229,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     given.clipboard = backends.clipboard;
     given.gamesService = backends.games;
     m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given, clock);
+    m_promotion = std::make_unique<CrossPromotionBackends>(options, DataPathsFor(m_options), m_online->web());
 
     m_loop =
         std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
@@ -228,6 +247,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     services.cachedAds = &m_ads->cached;
     services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
+    services.promotion = &m_promotion->platform;
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
 }
@@ -243,6 +263,7 @@ GameHost::~GameHost() {
     m_skeletons.reset();
     m_loop.reset();
     m_game.reset();
+    m_promotion.reset();
     m_online.reset();
     m_ads.reset();
     m_player.reset();

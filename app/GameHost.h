@@ -42,6 +42,7 @@ class GamesServiceLink;
 class BrickloftGame;
 class OnlineServices;
 struct LocalAdNetworks;
+struct CrossPromotionBackends;
 
 /// What `brickloft` runs, and what every whole-game test and benchmark runs: they may swap the
 /// platform backends below, never a part of the game. Construction sets the process's engine
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<engine::SimulatedClock> m_clock;
     std::unique_ptr<LocalAdNetworks> m_ads;
     std::unique_ptr<OnlineServices> m_online;
+    std::unique_ptr<CrossPromotionBackends> m_promotion;
     std::unique_ptr<engine::EngineLoop> m_loop;
     std::unique_ptr<engine::SkeletonSystem> m_skeletons;
     std::unique_ptr<engine::ParticleSystem> m_particles; ///< draws through the loop's render system

@@ -118,6 +118,10 @@ OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem
 
 OnlineServices::~OnlineServices() = default;
 
+engine::WebRequests& OnlineServices::web() const {
+    return *m_parts->web;
+}
+
 void OnlineServices::addTo(engine::EngineLoop& loop) {
     loop.addSystem(m_parts->webSystem);
     loop.addSystem(m_parts->pump);

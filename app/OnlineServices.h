@@ -41,6 +41,8 @@ public:
     void removeFrom(engine::EngineLoop& loop);
     /// What the game's service wrappers are installed on.
     const PW::ServicesPlatform& platform() const { return m_platform; }
+    /// The web requests the services use (the curl service, or the one a test brought).
+    engine::WebRequests& web() const;
 
 private:
     struct Parts;

@@ -14,6 +14,8 @@ constexpr const char* kAutoplayPatient = "autoplay-patient";
 constexpr const char* kAdLoadSeconds = "ad-load-seconds";
 constexpr const char* kRemoteConfig = "remote-config";
 constexpr const char* kSafeArea = "safe-area";
+constexpr const char* kPromoUrl = "promo-url";
+constexpr const char* kInstalledApps = "installed-apps";
 constexpr const char* kNone = "none";
 constexpr const char* kDefault = "default";
 
@@ -29,6 +31,14 @@ bool readFloat(const std::string& text, float lo, float hi, float& out) {
            out <= hi;
 }
 
+/// "a,b,c", or "none" for no entry (the header's values are single words).
+std::string joined(const std::vector<std::string>& items) {
+    std::string out;
+    for (const std::string& item : items)
+        out += (out.empty() ? "" : ",") + item;
+    return out.empty() ? kNone : out;
+}
+
 } // namespace
 
 std::vector<std::pair<std::string, std::string>> ReplayOptions::of(const CommandLine& options) {
@@ -41,6 +51,8 @@ std::vector<std::pair<std::string, std::string>> ReplayOptions::of(const Command
         {kSafeArea, std::to_string(options.safeArea.left) + "," + std::to_string(options.safeArea.top) + "," +
                         std::to_string(options.safeArea.right) + "," +
                         std::to_string(options.safeArea.bottom)},
+        {kPromoUrl, options.promoUrl.empty() ? kNone : options.promoUrl},
+        {kInstalledApps, joined(options.installedApps)},
     };
 }
 
@@ -66,6 +78,20 @@ bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, 
         } else if (name == kRemoteConfig) {
             // Fetched again from where the session fetched it: what answers there now decides.
             options.remoteConfig = value == kNone ? std::string() : value;
+        } else if (name == kPromoUrl || name == kInstalledApps) {
+            // Read as the command line reads them. The pictures come again from where the session
+            // had them (the cache first): the banner shows as recorded only if they arrive in time.
+            std::string unused;
+            if (value != kNone) {
+                const auto parsed = CommandLine::parse({"--" + name, value}, unused);
+                ok = parsed.has_value();
+                if (ok && name == kPromoUrl) options.promoUrl = parsed->promoUrl;
+                if (ok && name == kInstalledApps) options.installedApps = parsed->installedApps;
+            } else if (name == kPromoUrl) {
+                options.promoUrl.clear();
+            } else {
+                options.installedApps.clear();
+            }
         } else if (name == kAdLoadSeconds) {
             float seconds = 0;
             if (value == kDefault)

@@ -1,5 +1,5 @@
 // Steady frames of the game's own pages: the lose page with its video offer, with the banner strip and
-// with the ads test overlay, and an ad on the ad page.
+// with the ads test overlay, an ad on the ad page, and the coin shop.
 #include <benchmark/benchmark.h>
 
 #include "SteadyFrames.h"
@@ -32,6 +32,7 @@
 #include "ui/pages/UIAdBanner.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UILoseMenu.h"
+#include "ui/pages/UIShopMenu.h"
 
 namespace {
 
@@ -86,6 +87,15 @@ void BM_LosePageFrame(benchmark::State& state) {
     run(state, b);
 }
 BENCHMARK(BM_LosePageFrame)->Iterations(5000);
+
+// The coin shop open at rest: the pager, its icons, the carousel under its mask, the buy button.
+void BM_ShopPageFrame(benchmark::State& state) {
+    PagesBench b;
+    UIHandler::InstanceT()->GotoMenu<UIShopMenu>();
+    b.settle();
+    run(state, b);
+}
+BENCHMARK(BM_ShopPageFrame)->Iterations(5000);
 
 /// An ad long enough to stay on screen for the whole measurement. Its two countdown labels change
 /// once a second of game time; each new text is rasterised again, which is all it allocates.

@@ -99,6 +99,23 @@ void BM_PrefsSqliteWriteThrough(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSqliteWriteThrough)->UseRealTime();
 
+// A shop purchase: the price paid, the item owned and the item selected, as one transaction.
+void BM_PrefsSqliteGroupWrite(benchmark::State& state) {
+    BenchStoreFile file;
+    auto store = engine::SqlitePreferenceStore::open(file.file());
+    if (!store) return state.SkipWithError("cannot open the store");
+    fill(*store, gameLikeKeys());
+    int coins = 1 << 30;
+    for (auto _ : state) {
+        const engine::PreferenceStore::IntWrite purchase[] = {
+            {"Coins", coins -= 200}, {"Pen002", 1}, {"CurrPen", 2}};
+        store->setInts(purchase);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("3-key purchases/s");
+}
+BENCHMARK(BM_PrefsSqliteGroupWrite)->UseRealTime();
+
 void BM_PrefsSqliteFlush(benchmark::State& state) {
     BenchStoreFile file;
     auto store = engine::SqlitePreferenceStore::open(file.file());

@@ -19,6 +19,11 @@ void MemoryPreferenceStore::setFloat(std::string_view key, float value) {
     m_values.set(key, PreferenceValue(std::in_place_type<float>, value));
 }
 
+void MemoryPreferenceStore::setInts(std::span<const IntWrite> writes) {
+    for (const IntWrite& write : writes)
+        setInt(write.key, write.value);
+}
+
 bool MemoryPreferenceStore::hasKey(std::string_view key) const {
     return m_values.contains(key);
 }

@@ -13,6 +13,7 @@ public:
     float getFloat(std::string_view key, float defaultValue) const override;
     void setInt(std::string_view key, int value) override;
     void setFloat(std::string_view key, float value) override;
+    void setInts(std::span<const IntWrite> writes) override;
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;

@@ -35,6 +35,11 @@ void NotifyingPreferenceStore::setFloat(std::string_view key, float value) {
     landed();
 }
 
+void NotifyingPreferenceStore::setInts(std::span<const IntWrite> writes) {
+    m_inner->setInts(writes);
+    landed();
+}
+
 void NotifyingPreferenceStore::deleteKey(std::string_view key) {
     m_inner->deleteKey(key);
     landed();

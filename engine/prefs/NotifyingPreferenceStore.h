@@ -18,6 +18,8 @@ public:
     float getFloat(std::string_view key, float defaultValue) const override;
     void setInt(std::string_view key, int value) override;
     void setFloat(std::string_view key, float value) override;
+    /// One transaction inside, so one call of `written` after it.
+    void setInts(std::span<const IntWrite> writes) override;
     bool hasKey(std::string_view key) const override;
     PreferenceEntries entries() const override;
     void deleteKey(std::string_view key) override;

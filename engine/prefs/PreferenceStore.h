@@ -1,6 +1,7 @@
 // The preference store: a persistent map from string keys to ints and floats.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "engine/prefs/PreferenceValue.h"
@@ -25,6 +26,16 @@ public:
 
     virtual void setInt(std::string_view key, int value) = 0;
     virtual void setFloat(std::string_view key, float value) = 0;
+
+    /// One int of a write that goes to storage as a whole.
+    struct IntWrite {
+        std::string_view key;
+        int value;
+    };
+    /// Sets every key of `writes` (in order; a key given twice keeps its last value) as one change:
+    /// whenever the process dies, storage holds all of them or none. For values that only make sense
+    /// together, such as a price paid and the thing it bought. Memory holds them all on return.
+    virtual void setInts(std::span<const IntWrite> writes) = 0;
 
     /// True when the key holds a value of either type.
     virtual bool hasKey(std::string_view key) const = 0;

@@ -499,8 +499,39 @@ void SqlitePreferenceStore::write(std::string_view key) {
     const int rc = value ? bindValue(key, *value) : (bindKey(statement, key) ? SQLITE_OK : SQLITE_TOOBIG);
     const int result = rc == SQLITE_OK ? runStatement(statement) : rc;
     if (result == SQLITE_DONE) return;
-    const std::string reason = rc == SQLITE_OK ? lastError() : sqlite3_errstr(rc);
     noteChange(key);
+    pauseAfterFailedWrite(rc == SQLITE_OK ? lastError() : sqlite3_errstr(rc));
+}
+
+void SqlitePreferenceStore::setInts(std::span<const IntWrite> writes) {
+    for (const IntWrite& w : writes)
+        m_values.set(w.key, PreferenceValue(std::in_place_type<int>, w.value));
+    writeTogether(writes);
+}
+
+void SqlitePreferenceStore::writeTogether(std::span<const IntWrite> writes) {
+    if (writes.empty()) return;
+    if (m_paused) {
+        for (const IntWrite& w : writes)
+            noteChange(w.key);
+        retryPending(false, 0);
+        return;
+    }
+    sqlite3* db = m_connection.db.get();
+    int rc = db ? execute(db, "BEGIN IMMEDIATE") : SQLITE_MISUSE;
+    for (std::size_t i = 0; rc == SQLITE_OK && i < writes.size(); ++i)
+        rc = writeCurrentValue(writes[i].key);
+    if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
+    if (rc == SQLITE_OK) return;
+    const std::string reason = db ? lastError() : "no connection";
+    // Nothing of the group may stay behind in the file: the whole transaction goes.
+    if (db) execute(db, "ROLLBACK");
+    for (const IntWrite& w : writes)
+        noteChange(w.key);
+    pauseAfterFailedWrite(reason);
+}
+
+void SqlitePreferenceStore::pauseAfterFailedWrite(const std::string& reason) {
     Log::playerWarning("prefs: could not write to " + pathText(m_file) + " (" + reason +
                        "); changes are kept in memory for now and saved when writing works again");
     m_paused = true;
@@ -516,15 +547,18 @@ void SqlitePreferenceStore::writeClear() {
     m_pending.clear();
     m_pendingClear = true;
     if (!m_paused) {
-        const std::string reason = lastError();
-        Log::playerWarning("prefs: could not write to " + pathText(m_file) + " (" + reason +
-                           "); changes are kept in memory for now and saved when writing works again");
-        m_paused = true;
-        m_pauseReason = reason;
-        m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
+        pauseAfterFailedWrite(lastError());
         return;
     }
     retryPending(false, 0);
+}
+
+int SqlitePreferenceStore::writeCurrentValue(std::string_view key) {
+    const PreferenceValue* value = m_values.find(key);
+    sqlite3_stmt* statement = value ? m_connection.upsert.get() : m_connection.remove.get();
+    int rc = value ? bindValue(key, *value) : (bindKey(statement, key) ? SQLITE_OK : SQLITE_TOOBIG);
+    if (rc == SQLITE_OK) rc = runStatement(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    return rc;
 }
 
 int SqlitePreferenceStore::bindValue(std::string_view key, const PreferenceValue& value) {
@@ -616,14 +650,8 @@ bool SqlitePreferenceStore::writePendingInOneTransaction() {
     int rc = execute(db, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && m_pendingClear)
         rc = runStatement(m_connection.removeAll.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-    for (std::size_t i = 0; rc == SQLITE_OK && i < m_pending.size(); ++i) {
-        const std::string& key = m_pending[i];
-        const PreferenceValue* value = m_values.find(key);
-        sqlite3_stmt* statement = value ? m_connection.upsert.get() : m_connection.remove.get();
-        int bound = value ? bindValue(key, *value) : (bindKey(statement, key) ? SQLITE_OK : SQLITE_TOOBIG);
-        if (bound == SQLITE_OK) bound = runStatement(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-        rc = bound;
-    }
+    for (std::size_t i = 0; rc == SQLITE_OK && i < m_pending.size(); ++i)
+        rc = writeCurrentValue(m_pending[i]);
     if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
     if (rc == SQLITE_OK) return true;
     m_pauseReason = lastError();

@@ -49,6 +49,9 @@ public:
     float getFloat(std::string_view key, float defaultValue) const override;
     void setInt(std::string_view key, int value) override;
     void setFloat(std::string_view key, float value) override;
+    /// One transaction; while saving is paused the keys wait with the other changes, which are
+    /// saved in one transaction too, so they still reach the file together or not at all.
+    void setInts(std::span<const IntWrite> writes) override;
     bool hasKey(std::string_view key) const override;
     void deleteKey(std::string_view key) override;
     void deleteAll() override;
@@ -110,12 +113,18 @@ private:
     /// Writes one change now, or queues it while saving is paused.
     void write(std::string_view key);
     void writeClear();
+    /// Writes the keys' current values in one transaction now, or queues them while paused.
+    void writeTogether(std::span<const IntWrite> writes);
+    /// A write to the file failed: the change waits in memory and the player is told.
+    void pauseAfterFailedWrite(const std::string& reason);
     /// Saves the queued changes if the file can be used again; `force` ignores retryInterval.
     bool retryPending(bool force, int busyTimeoutMs);
     bool reconnect(int busyTimeoutMs);
     /// The file's values come back after a session that never read them: see the class comment.
     void mergeFileValues(const PreferenceMap& fileValues);
     bool writePendingInOneTransaction();
+    /// Upserts or deletes `key` as memory holds it now, inside whatever transaction is open.
+    int writeCurrentValue(std::string_view key);
     int runStatement(sqlite3_stmt* statement);
     int bindValue(std::string_view key, const PreferenceValue& value);
     std::string lastError() const;

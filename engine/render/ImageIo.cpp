@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -82,7 +83,7 @@ bool loadImage(const std::string& path, Image& out) {
     return true;
 }
 
-bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
+bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out, int maxSide) {
     out.resize(0, 0);
     if (!data || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
     const PictureFormat format = formatOf(data, size);
@@ -90,7 +91,8 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out) {
     // The size is read from the header before any pixel is decoded.
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, static_cast<int>(size), &width, &height, &channels)) return false;
-    if (width <= 0 || height <= 0 || width > kMaxDecodedSide || height > kMaxDecodedSide) {
+    const int cap = std::min(maxSide, kMaxDecodedSide);
+    if (width <= 0 || height <= 0 || width > cap || height > cap) {
         Log::warning("decodeImage: refusing a " + std::to_string(width) + "x" + std::to_string(height) +
                      " picture");
         return false;

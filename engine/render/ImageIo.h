@@ -22,7 +22,8 @@ bool loadImage(const std::string& path, Image& out);
 inline constexpr int kMaxDecodedSide = 4096;
 
 /// Decodes PNG or JPEG bytes (e.g. a download) into RGBA8; false on anything else, and on pictures
-/// wider or taller than kMaxDecodedSide (refused from the header, before decoding).
-bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out);
+/// wider or taller than `maxSide` (refused from the header, before decoding; it is never raised past
+/// kMaxDecodedSide).
+bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out, int maxSide = kMaxDecodedSide);
 
 } // namespace engine

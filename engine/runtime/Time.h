@@ -13,6 +13,10 @@ public:
     /// after a day of play and stop altogether after about 145 hours; a double keeps them exact to
     /// well under a microsecond for centuries. Frame deltas stay floats.
     static double time() { return s_time; }
+    /// Real time at the start of this frame, untouched by the time scale (a paused or slowed game
+    /// still measures how long a finger took).
+    static double unscaledTime() { return s_unscaledTime; }
+    static float unscaledDeltaTime() { return s_unscaledDelta; }
     static std::uint64_t frameCount() { return s_frame; }
     static float fixedDeltaTime() { return s_fixedDelta; }
     static float timeScale() { return s_timeScale; }
@@ -26,6 +30,8 @@ public:
 private:
     static inline float s_delta = 1.0f / 60.0f;
     static inline double s_time = 0.0;
+    static inline float s_unscaledDelta = 1.0f / 60.0f;
+    static inline double s_unscaledTime = 0.0;
     static inline float s_fixedDelta = 1.0f / 60.0f;
     static inline float s_timeScale = 1.0f;
     static inline std::uint64_t s_frame = 0;

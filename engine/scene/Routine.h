@@ -88,6 +88,8 @@ inline WaitSeconds seconds(float t) {
 }
 
 /// `co_await until(pred);` resumes on the first frame at which pred() is true (checked each frame).
+/// GCC 12 destroys a temporary of a co_await expression twice: when `pred` captures anything with a
+/// destructor, name the awaiter first (`WaitUntil wait = until(pred); co_await wait;`).
 struct WaitUntil {
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }

@@ -4,6 +4,7 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
 
@@ -47,8 +48,9 @@ void Graphic::rememberLook() {
     m_drawnTint = m_tint;
 }
 
-bool Graphic::raycast(Vec2, const UiCamera*) const {
-    return isActiveAndEnabled() && CanvasGroup::effective(node()).blocksRaycasts;
+bool Graphic::raycast(Vec2 screenPoint, const UiCamera* eventCamera) const {
+    return isActiveAndEnabled() && CanvasGroup::effective(node()).blocksRaycasts &&
+           RectMask2D::admits(*node(), screenPoint, eventCamera);
 }
 
 void Graphic::setNativeSize() {

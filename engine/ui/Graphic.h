@@ -39,8 +39,8 @@ public:
     Rgba tint() const { return m_tint; }
     void setTint(Rgba tint);
 
-    /// The hit filter after the rectangle test: active and enabled, and no canvas group above it
-    /// stops raycasts.
+    /// The hit filter after the rectangle test: active and enabled, no canvas group above it stops
+    /// raycasts, and the point lies inside every RectMask2D from its node up.
     virtual bool raycast(Vec2 screenPoint, const UiCamera* eventCamera) const;
     /// Emits this graphic's quads for the frame.
     virtual void populate(UiQuadEmitter& out) = 0;

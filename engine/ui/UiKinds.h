@@ -13,7 +13,8 @@ enum class UiKind : std::uint16_t {
     Canvas = 0x0102,
     CanvasGroup = 0x0103,
     Graphic = 0x0104,
-    CanvasScaler = 0x0105,
+    RectMask2D = 0x0105,
+    CanvasScaler = 0x0106,
 };
 
 template <class T> T* findUiComponent(const SceneNode& node, UiKind kind) {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiKinds.h"
 #include "engine/ui/detail/UiQuadEmitter.h"
@@ -218,8 +219,9 @@ void UiSystem::buildCanvas(Canvas& canvas, std::uint32_t epoch, Vec2 screen) {
     const UiDrawList& previous = canvas.beginBuild();
     UiQuadEmitter emitter(canvas.drawn(), &m_fonts);
     emitter.setCanvas(canvas, screen);
+    emitter.setClip(nullptr);
     CanvasBuild build{canvas, canvas.drawn(), emitter, previous, previousEpoch, canvas.buildCount()};
-    drawNode(root, build, above, parentRt ? parentRt->rect() : UiRect{}, previousEpoch == 0);
+    drawNode(root, build, above, parentRt ? parentRt->rect() : UiRect{}, previousEpoch == 0, nullptr);
     // Registered graphics the walk did not reach (a node on its way out) have nothing to copy.
     for (Graphic* g : canvas.graphics()) {
         if (g->drawnQuads().build == build.previousBuild + 1 && g->drawnQuads().canvas == &canvas) continue;
@@ -237,7 +239,7 @@ void UiSystem::buildCanvas(Canvas& canvas, std::uint32_t epoch, Vec2 screen) {
 }
 
 void UiSystem::drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State state,
-                        const UiRect& parentRect, bool changedAbove) {
+                        const UiRect& parentRect, bool changedAbove, const UiRect* clip) {
     Canvas& canvas = build.canvas;
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
     if (&node != canvas.node() && findUiComponent<Canvas>(node, UiKind::Canvas))
@@ -247,6 +249,17 @@ void UiSystem::drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State 
     if (rt && &node != canvas.node()) rt->syncToParent(parentRect); // may move the node: stamped then
     const UiRect ownRect = rt ? (&node == canvas.node() ? rt->rect() : rt->rectWithin(parentRect)) : UiRect{};
     const bool changed = changedAbove || node.ownChangeEpoch() >= build.previousEpoch;
+    UiRect masked;
+    if (const auto* mask = findUiComponent<RectMask2D>(node, UiKind::RectMask2D);
+        rt && mask && mask->isActiveAndEnabled()) {
+        masked = build.emitter.screenBounds(node, ownRect);
+        if (clip) {
+            const Vec2 lo = glm::max(masked.min(), clip->min()), hi = glm::min(masked.max(), clip->max());
+            masked = UiRect::fromMinMax(lo, glm::max(lo, hi));
+        }
+        clip = &masked;
+    }
+    build.emitter.setClip(clip);
     for (std::size_t i = 0; i < node.components().size(); ++i) {
         Component* c = node.components()[i].get();
         if (c->kindTag() != static_cast<std::uint16_t>(UiKind::Graphic)) continue;
@@ -256,7 +269,7 @@ void UiSystem::drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State 
         drawGraphic(*g, node, build, state.alpha, changed);
     }
     for (std::size_t i = 0; i < node.children().size(); ++i)
-        drawNode(*node.children()[i], build, state, ownRect, changed);
+        drawNode(*node.children()[i], build, state, ownRect, changed, clip);
 }
 
 void UiSystem::drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed) {
@@ -293,8 +306,9 @@ void UiSystem::checkRetained(Vec2 screen) {
         m_checkList.clear();
         UiQuadEmitter emitter(m_checkList, &m_fonts);
         emitter.setCanvas(*canvas, screen);
+        emitter.setClip(nullptr);
         CanvasBuild build{*canvas, m_checkList, emitter, m_checkList, 0, -1, true};
-        drawNode(root, build, above, parentRt ? parentRt->rect() : UiRect{}, true);
+        drawNode(root, build, above, parentRt ? parentRt->rect() : UiRect{}, true, nullptr);
         const auto& kept = canvas->drawn().quads();
         const auto& fresh = m_checkList.quads();
         if (kept.size() == fresh.size() && std::equal(kept.begin(), kept.end(), fresh.begin())) continue;

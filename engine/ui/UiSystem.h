@@ -102,8 +102,9 @@ private:
     bool canvasWhollyStale(Canvas& canvas, Vec2 screen) const;
     void buildCanvas(Canvas& canvas, std::uint32_t epoch, Vec2 screen);
     struct CanvasBuild;
+    /// `clip`: the screen rectangle of the masks above (top-left origin), or nullptr.
     void drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State state, const UiRect& parentRect,
-                  bool changedAbove);
+                  bool changedAbove, const UiRect* clip);
     void drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed);
     void checkRetained(Vec2 screen);
     void flushGui();

@@ -34,6 +34,10 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 void PlayerPrefs::SetInt(std::string_view key, int value) {
     if (g_store) g_store->setInt(key, value);
 }
+void PlayerPrefs::SetInts(std::initializer_list<engine::PreferenceStore::IntWrite> writes) {
+    if (g_store)
+        g_store->setInts(std::span<const engine::PreferenceStore::IntWrite>(writes.begin(), writes.size()));
+}
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
     if (g_store) g_store->setFloat(key, value);
 }

@@ -1,12 +1,11 @@
 // The game's access to the preference store installed at start-up (defaults when none is).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
-namespace engine {
-class PreferenceStore;
-}
+#include "engine/prefs/PreferenceStore.h"
 
 class PlayerPrefs {
 public:
@@ -18,6 +17,9 @@ public:
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
+    /// Ints that belong together (coins spent and what they bought): stored all or none, whenever
+    /// the game is stopped.
+    static void SetInts(std::initializer_list<engine::PreferenceStore::IntWrite> writes);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void Save();

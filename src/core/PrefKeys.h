@@ -22,10 +22,12 @@ inline constexpr const char* ADS_CB_RV = "ads_cb_rv"; ///< int, default 1: secon
 // The engine keeps one key of its own in the same store: "FULLSCREEN" (int, 1 = desktop fullscreen),
 // engine::FullscreenToggle::kPrefKey. No game key may take that name.
 
-/// "Pen" + the item number as three zero-padded digits (item 1: "Pen001"); int, 1 = owned.
+/// "Pen" + the item number as at least three digits, zero-padded (item 1: "Pen001", 1234:
+/// "Pen1234", -5: "Pen-005"); int, 1 = owned.
 inline std::string PenKey(int item) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "Pen%03d", item);
+    char buf[24];
+    const long long n = item;
+    std::snprintf(buf, sizeof buf, n < 0 ? "Pen-%03lld" : "Pen%03lld", n < 0 ? -n : n);
     return buf;
 }
 

@@ -7,12 +7,16 @@
 
 template <class T> class WorldStatic {
 public:
+    WorldStatic() = default;
+    /// Each new world starts the value at `initial`.
+    explicit WorldStatic(T initial) : m_initial(initial), m_value(initial) {}
+
     T& get() {
         engine::World* world = engine::World::current();
         const std::uint64_t id = world ? world->id() : 0;
         if (id != m_worldId) {
             m_worldId = id;
-            m_value = T{};
+            m_value = m_initial;
         }
         return m_value;
     }
@@ -22,6 +26,7 @@ public:
     }
 
 private:
+    T m_initial{};
     T m_value{};
     std::uint64_t m_worldId = 0;
 };

@@ -124,12 +124,18 @@ public:
     void AddComboEffect(engine::SceneNode* tile, int count);
     /// Paints the mesh with the colour of the current level and remembers it in m_lastColor.
     void ColorMesh(engine::MeshFilter* mesh);
+    /// A new palette (the shop's skin). Before the run has started the waiting tower is painted in it
+    /// at once, every tile in its level's colour as at set-up; a run keeps its colours to its end
+    /// (the next run's scene is built in the selected skin).
+    void SetPalette(const std::array<engine::Rgba8, 4>& colors);
     /// Position t on the closed loop a -> b -> c -> d -> a.
     static engine::Rgba8 Lerp4(engine::Rgba8 a, engine::Rgba8 b, engine::Rgba8 c, engine::Rgba8 d, float t);
     /// Pays `n` coins earned at a HUD position: they burst out there and count as they land.
     void GiveCoins(const engine::Vec3& position, int n);
     /// The coins in flight and the coin icon, every frame.
     void UpdateCoin();
+    /// The counter shows the stored balance again, after something else spent coins (the shop).
+    void ShowStoredCoins();
     /// Ends the run: the tile falls, the best score is kept, the lose or rate page opens.
     void Lose();
     /// A quieter end for scene bindings: best score, fall, lose page; no sound, music or HUD change.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/MeshFilter.h"
+#include "engine/scene/SceneNode.h"
 
 using engine::Rgba;
 using engine::Rgba8;
@@ -35,4 +36,20 @@ void TheStack::ColorMesh(engine::MeshFilter* mesh) {
     const Rgba8 color = Lerp4(m_gameColors[0], m_gameColors[1], m_gameColors[2], m_gameColors[3], t);
     m_lastColor = engine::toRgba(color);
     if (mesh) mesh->setAllColors(color);
+}
+
+void TheStack::SetPalette(const std::array<Rgba8, 4>& colors) {
+    if (m_bStarted || m_bDead) return;
+    m_gameColors = colors;
+    // Set up already: repaint as start() painted, child i at level count - 1 - i (the moving tile,
+    // the last child, at level 0 and painted last, so m_lastColor ends as it did there).
+    const int count = static_cast<int>(theStack.size());
+    const int level = m_nScoreCount;
+    for (int i = 0; i < count; ++i) {
+        engine::SceneNode* tile = theStack[static_cast<std::size_t>(i)].get();
+        if (!tile) continue;
+        m_nScoreCount = count - 1 - i;
+        ColorMesh(tile->getComponent<engine::MeshFilter>());
+    }
+    m_nScoreCount = level;
 }

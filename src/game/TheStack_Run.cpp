@@ -53,6 +53,10 @@ void TheStack::ShowCoins(int coins) {
     text->setText(label);
 }
 
+void TheStack::ShowStoredCoins() {
+    ShowCoins(PlayerPrefs::GetCount(PrefKeys::COINS));
+}
+
 void TheStack::CreditCoins(int value) {
     // A balance at the top of the range stays there: it never wraps round to a debt.
     const int coins = engine::saturatingAdd(PlayerPrefs::GetCount(PrefKeys::COINS), value);

@@ -132,15 +132,22 @@ engine::Image downsample(const Canvas& c, int size, int factor) {
 } // namespace
 
 engine::Rgba8 AppIcon::LevelColor(int level) {
+    return LevelColor(level, IngameScene::PALETTE);
+}
+
+engine::Rgba8 AppIcon::LevelColor(int level, const Palette& p) {
     // As the tower colours its levels: a slow drift along the palette loop.
     const float t = std::sin(static_cast<float>(level) * 0.25f) * 0.5f + 0.5f;
-    const auto& p = IngameScene::PALETTE;
     return TheStack::Lerp4(p[0], p[1], p[2], p[3], t);
 }
 
 engine::Image AppIcon::Paint(int size) {
+    return Paint(size, IngameScene::PALETTE);
+}
+
+engine::Image AppIcon::Paint(int size, const Palette& palette, int samples) {
     if (size < 8 || size > 1024) return {};
-    const int factor = size <= 64 ? 8 : 4;
+    const int factor = samples > 0 ? std::min(samples, 8) : size <= 64 ? 8 : 4;
     const int side = size * factor;
     Canvas canvas(side);
     const float s = static_cast<float>(side);
@@ -154,7 +161,7 @@ engine::Image AppIcon::Paint(int size) {
     std::vector<Tile> tiles;
     for (int i = 0; i < levels; ++i) {
         // Every few levels apart, so the climb through the palette shows in a few tiles.
-        const Rgba colour = engine::toRgba(LevelColor(i * 4));
+        const Rgba colour = engine::toRgba(LevelColor(i * 4, palette));
         const bool swinging = i == levels - 1;
         // The tower narrows a little with each imperfect drop; the tile on top is still swinging.
         const float halfWidth = 0.5f - 0.03f * static_cast<float>(i);

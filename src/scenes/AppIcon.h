@@ -15,9 +15,16 @@ public:
     /// The sizes the desktop's icon theme asks for (square, in pixels).
     static constexpr std::array<int, 9> SIZES = {16, 22, 24, 32, 48, 64, 128, 256, 512};
 
+    using Palette = std::array<engine::Rgba8, 4>;
+
     /// An RGBA picture `size` pixels square (transparent outside the rounded square); empty for
-    /// sizes below 8 or above 1024.
+    /// sizes below 8 or above 1024. The tower is painted in `palette` (the game's own by default:
+    /// the shop paints each skin's preview this way).
+    /// `samples` per pixel side smooth the edges: 0 picks 8 for small icons and 4 for large ones
+    /// (a picture seen only in the game, such as the shop's preview, does with 2).
     static engine::Image Paint(int size);
+    static engine::Image Paint(int size, const Palette& palette, int samples = 0);
     /// The colour of tower level `level`, as the game colours it.
     static engine::Rgba8 LevelColor(int level);
+    static engine::Rgba8 LevelColor(int level, const Palette& palette);
 };

@@ -4,6 +4,8 @@
 #include "core/GamesServiceLink.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/World.h"
+#include "promo/CrossPromotionPlatform.h"
+#include "promo/PWCrossPromotionHandler.h"
 #include "scenes/GamePages.h"
 #include "scenes/IngameScene.h"
 #include "scenes/LogoScene.h"
@@ -21,10 +23,11 @@
 namespace {
 
 /// What boot does for the services: the ad policy, which starts both networks once per process
-/// and loads the stored ad settings. The app-services manager of the game scene registers the
-/// remote defaults.
+/// and loads the stored ad settings, and the cross-promotion, whose list and pictures come in
+/// while the logo plays. The app-services manager of the game scene registers the remote defaults.
 void createServices() {
     PWAdsHandler::Initialize();
+    PW::PWCrossPromotionHandler::Initialize();
 }
 
 /// Scores go to the games-service handler unless the host installs a link of its own.
@@ -41,6 +44,7 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
     PW::GamesServiceLink::SetDefault(gamesServiceHandler);
     PW::GamesServiceLink::Install(services.gamesService);
     PW::ServicesPlatform::Install(services.online);
+    PW::CrossPromotionPlatform::Install(services.promotion);
     if (services.online && services.online->urls) {
         m_adLinks = std::make_unique<AdLinkToUrlOpener>(*services.online->urls);
         AdLinkOpener::Install(m_adLinks.get());
@@ -58,6 +62,7 @@ BrickloftGame::~BrickloftGame() {
     PW::GamesServiceLink::Install(nullptr);
     PW::GamesServiceLink::SetDefault(nullptr);
     PW::ServicesPlatform::Install(nullptr);
+    PW::CrossPromotionPlatform::Install(nullptr);
     UIAdBanner::InstallSource(nullptr);
     PWGoogleAdsHandler::InstallNetwork(nullptr);
     PWChartboostHandler::InstallNetwork(nullptr);

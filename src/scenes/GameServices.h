@@ -8,6 +8,7 @@ class MobileAdsSdk;
 } // namespace engine
 
 namespace PW {
+struct CrossPromotionPlatform;
 class GamesServiceLink;
 struct ServicesPlatform;
 } // namespace PW
@@ -23,4 +24,7 @@ struct GameServices {
     /// The online-service backends (games service, app services, URL opener, share sheet); none:
     /// every online service is offline.
     const PW::ServicesPlatform* online = nullptr;
+    /// Where the maker's app list comes from, the picture cache and the installed-app check; none:
+    /// no promotion.
+    const PW::CrossPromotionPlatform* promotion = nullptr;
 };

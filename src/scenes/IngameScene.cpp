@@ -14,6 +14,7 @@
 #include "game/RemoveRubble.h"
 #include "game/TapToStart.h"
 #include "game/TheStack.h"
+#include "game/TowerSkins.h"
 #include "presentation/TowerFraming.h"
 #include "scenes/EffectContent.h"
 #include "scenes/HudCanvas.h"
@@ -31,12 +32,8 @@ using engine::Rgba8;
 using engine::SceneNode;
 using engine::Vec3;
 
-const std::array<Rgba8, 4> IngameScene::PALETTE = {{
-    {244, 112, 128, 255}, // P0 coral
-    {246, 212, 104, 255}, // P1 warm yellow
-    {88, 196, 186, 255},  // P2 sea green, the first level
-    {132, 150, 236, 255}, // P3 periwinkle
-}};
+// Coral, warm yellow, sea green (the first level) and periwinkle: the first skin of the shop.
+const std::array<Rgba8, 4> IngameScene::PALETTE = TowerSkins::SKINS[0].palette;
 
 namespace {
 
@@ -171,7 +168,10 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneNode* tower = world.createNode("Stack", holder);
     addTiles(world, *tower);
     auto* stack = tower->addComponent<TheStack>();
-    stack->m_gameColors = PALETTE;
+    // The skin the player selected in the shop (the game's own palette until one is); the first
+    // tower of a launch brings back the one selected last time.
+    TowerSkins::RestoreSelection();
+    stack->m_gameColors = TowerSkins::Current().palette;
     stack->m_pStackMat = tileMaterial();
     stack->m_pAboveLimit = above;
     stack->m_pBehideLimit = behide;

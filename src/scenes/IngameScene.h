@@ -31,6 +31,7 @@ public:
     static constexpr float RING_OUTER_HALF = RING_INNER_HALF * 1.14f;
 
     /// P0..P3: the tower climbs from P2 through P3 to P0 and back, then through P1 to P0 and back.
+    /// The game's own palette (the shop's first skin); the tower is painted in the selected skin.
     static const std::array<engine::Rgba8, 4> PALETTE;
     /// The sky behind the tower, top and bottom of the screen.
     static constexpr engine::Rgba SKY_TOP{0.55f, 0.62f, 0.84f, 1};

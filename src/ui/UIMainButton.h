@@ -9,7 +9,8 @@ class SceneNode;
 
 /// The main button of a page is the one that carries the player on in the game, never one that
 /// leaves it for a store, a share sheet or a browser: on the lose page "PLAY AGAIN", on the rate
-/// prompts "LATER", on an advert its close button once it is up. Pages whose whole surface is the
+/// prompts "LATER", on an advert its close button once it is up, in the shop the way back (never a
+/// purchase). Pages whose whole surface is the
 /// action (the home page starts a run, the HUD drops the tile) have none: for them the request
 /// falls back to a tap anywhere. Installed as the engine's MainAction handler with the pages.
 class UIMainButton {
@@ -23,6 +24,7 @@ public:
         {"UIPWRateMenu", "MainMenuButton"}, {"UISettingsMenu", "BackButton"},
         {"UIShareMenu", "CloseButton"},     {"UIPWMessageBox", "PrimaryButton"},
         {"UIMessageBox", "YesButton"},      {"UIAdPage", "CloseButton"},
+        {"UIShopMenu", "BackButton"},
     };
 
     /// The button MAIN_BUTTONS names for a page class, or nullptr.

@@ -72,6 +72,10 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         {{"--remote-config"}, "needs a value"},
         {{"--remote-config", "ftp://h/c.json"}, "http, https or file"},
         {{"--remote-config", "config.json"}, "http, https or file"},
+        {{"--promo-url"}, "needs a value"},
+        {{"--promo-url", "file:///srv/promo"}, "http or https"},
+        {{"--promo-url", "http://127.0.0.1:8000/?x=1"}, "without query"},
+        {{"--installed-apps"}, "needs a value"},
         {{"--window"}, "needs a value"},
         {{"--window", "540"}, "WIDTHxHEIGHT"},
         {{"--window", "540x"}, "WIDTHxHEIGHT"},
@@ -93,6 +97,7 @@ TEST(CommandLineTest, BadInputIsRefusedWithTheReason) {
         {{"--replay", "a.replay", "--remote-config", "file:///c.json"}, "--remote-config cannot be given"},
         {{"--replay", "a.replay", "--window", "540x960"}, "--window cannot be given with --replay"},
         {{"--safe-area", "4", "--replay", "a.replay"}, "--safe-area cannot be given with --replay"},
+        {{"--replay", "a.replay", "--promo-url", "http://h"}, "--promo-url cannot be given with --replay"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -134,6 +139,19 @@ TEST(CommandLineTest, RemoteConfigurationComesFromAWebAddressOrALocalFile) {
     }
 }
 
+TEST(CommandLineTest, ThePromotionHostAndTheInstalledAppsAreSettings) {
+    std::string error;
+    const auto none = parse({}, error);
+    ASSERT_TRUE(none) << error;
+    EXPECT_TRUE(none->promoUrl.empty()) << "no promotion host by default";
+    EXPECT_TRUE(none->installedApps.empty());
+    const auto cl =
+        parse({"--promo-url", "http://127.0.0.1:8000", "--installed-apps", " com.a.b, ,com.c.d "}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->promoUrl, "http://127.0.0.1:8000");
+    EXPECT_EQ(cl->installedApps, (std::vector<std::string>{"com.a.b", "com.c.d"}));
+}
+
 // The same text gets the same answer from every numeric flag.
 TEST(CommandLineTest, EveryNumericFlagReadsItsValueTheSameWay) {
     for (const char* flag : {"--frames", "--seed", "--autoplay-error", "--ad-load-seconds"}) {
@@ -166,9 +184,10 @@ TEST(CommandLineTest, VersionIsTheProjectsVersion) {
 
 TEST(CommandLineTest, UsageListsEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error",
-                             "--ad-load-seconds", "--screenshot", "--data-dir", "--window", "--safe-area",
-                             "--remote-config", "--record", "--replay", "--version", "--help"})
+    for (const char* flag :
+         {"--headless", "--frames", "--seed", "--autoplay", "--autoplay-error", "--ad-load-seconds",
+          "--screenshot", "--data-dir", "--window", "--safe-area", "--remote-config", "--record", "--replay",
+          "--promo-url", "--installed-apps", "--version", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -10,11 +10,11 @@ namespace {
 
 TEST(ReplayOptions, ThePlayFlagsComeBackAsTheyWereGiven) {
     std::string error;
-    const auto given =
-        CommandLine::parse({"--headless", "--autoplay", "--autoplay-error", "0.35", "--autoplay-patient",
-                            "--ad-load-seconds", "0.25", "--remote-config", "file:///tmp/c.json",
-                            "--safe-area", "1,22,3,44", "--seed", "77", "--frames", "900"},
-                           error);
+    const auto given = CommandLine::parse(
+        {"--headless", "--autoplay", "--autoplay-error", "0.35", "--autoplay-patient", "--ad-load-seconds",
+         "0.25", "--remote-config", "file:///tmp/c.json", "--safe-area", "1,22,3,44", "--promo-url",
+         "http://127.0.0.1:8000", "--installed-apps", "com.a.b,com.c.d", "--seed", "77", "--frames", "900"},
+        error);
     ASSERT_TRUE(given) << error;
     engine::ReplayFile file;
     file.seed = given->seed;
@@ -33,15 +33,21 @@ TEST(ReplayOptions, ThePlayFlagsComeBackAsTheyWereGiven) {
     EXPECT_EQ(replayed.remoteConfig, "file:///tmp/c.json");
     EXPECT_EQ(replayed.safeArea.top, 22);
     EXPECT_EQ(replayed.safeArea.bottom, 44);
+    EXPECT_EQ(replayed.promoUrl, "http://127.0.0.1:8000");
+    EXPECT_EQ(replayed.installedApps, (std::vector<std::string>{"com.a.b", "com.c.d"}));
 
     // The defaults come back as defaults.
     file.options = ReplayOptions::of(CommandLine{});
     CommandLine plain;
     plain.adLoadSeconds = 3.0f;
     plain.remoteConfig = "http://x";
+    plain.promoUrl = "http://y";
+    plain.installedApps = {"com.a.b"};
     ASSERT_TRUE(ReplayOptions::apply(file, plain, error)) << error;
     EXPECT_FALSE(plain.adLoadSeconds);
     EXPECT_TRUE(plain.remoteConfig.empty());
+    EXPECT_TRUE(plain.promoUrl.empty());
+    EXPECT_TRUE(plain.installedApps.empty());
     EXPECT_FALSE(plain.autoplay);
 }
 
@@ -56,6 +62,7 @@ TEST(ReplayOptions, AnOptionThisBuildDoesNotKnowOrABadValueIsRefused) {
         {"autoplay-error", "11", "bad value"},
         {"ad-load-seconds", "nan", "bad value"},
         {"safe-area", "1,2", "bad value"},
+        {"promo-url", "ftp://x", "bad value"},
     };
     for (const auto& c : cases) {
         engine::ReplayFile file;

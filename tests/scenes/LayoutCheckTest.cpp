@@ -7,6 +7,7 @@
 
 #include "../ui/GameUiKit.h"
 #include "engine/runtime/Screen.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "support/LayoutCheck.h"
@@ -17,6 +18,7 @@ using engine::Vec2;
 
 struct FaultyPage : engine::Behaviour<FaultyPage, UIPage> {};
 struct SoundPage : engine::Behaviour<SoundPage, UIPage> {};
+struct MaskedPage : engine::Behaviour<MaskedPage, UIPage> {};
 
 void buildFaulty(engine::World& w, engine::SceneNode& folder) {
     auto* page = PageTemplate::Create<FaultyPage>(w, folder, "FaultyPage", 0.5f);
@@ -47,6 +49,18 @@ void buildSound(engine::World& w, engine::SceneNode& folder) {
     b.Image(bar, "BarFace", {0, 0}, {200, 60}, {1, 1, 1, 1});
     bar->addComponent<UIMovHelper>();
     b.Rect(bar, "markerOut", {-400, 0}, {1, 1});
+}
+
+/// A strip of buttons under a mask: one in view, one cut in half at the mask's edge, one cut away
+/// entirely (past the screen's edge, where it would be a fault if it showed).
+void buildMasked(engine::World& w, engine::SceneNode& folder) {
+    auto* page = PageTemplate::Create<MaskedPage>(w, folder, "MaskedPage", 0.5f);
+    UiBuilder b(w, nullptr);
+    engine::SceneNode* view = b.Rect(page->node(), "View", {0, 0}, {300, 120});
+    view->addComponent<engine::RectMask2D>();
+    b.Button(view, "InView", "IN", {-60, 0}, {100, 80}, {0.3f, 0.8f, 0.4f, 1});
+    b.Button(view, "HalfIn", "", {150, 0}, {100, 80}, {0.3f, 0.5f, 0.9f, 1});
+    b.Button(view, "CutAway", "OUT", {420, 0}, {100, 80}, {0.9f, 0.3f, 0.3f, 1});
 }
 
 bool mentions(const std::vector<std::string>& problems, const std::string& a, const std::string& b) {
@@ -86,6 +100,20 @@ TEST(LayoutCheck, ASoundPageHasNoFaultAndItsTitleCounts) {
     ASSERT_EQ(layout.titles.size(), 1u);
     EXPECT_NE(layout.titles[0].what.find("Title"), std::string::npos);
     EXPECT_EQ(layout.controls.size(), 1u) << "the OK button; the faulty page is hidden";
+}
+
+TEST(LayoutCheck, OnlyWhatAMaskLetsShowCounts) {
+    gametest::GameUiHarness h({buildMasked});
+    UIHandler* ui = h.boot();
+    ui->GotoMenu<MaskedPage>();
+    h.frames(90);
+    const test_support::LayoutScene layout = test_support::ReadLayout(h.world);
+    const auto problems = test_support::LayoutProblems(layout);
+    EXPECT_TRUE(problems.empty()) << test_support::Describe(problems);
+    ASSERT_EQ(layout.controls.size(), 2u) << "the cut-away button is not on screen";
+    const test_support::ScreenBox half = layout.controls[1].box;
+    EXPECT_NEAR(half.width(), 50, 0.5f) << "the half in view";
+    EXPECT_EQ(layout.texts.size(), 1u) << "the cut-away button's label neither";
 }
 
 } // namespace

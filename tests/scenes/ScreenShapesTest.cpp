@@ -11,6 +11,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/UserStorage.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/platform/ads/AdShowRequest.h"
 #include "engine/platform/games/LeaderboardView.h"
@@ -24,11 +25,16 @@
 #include "engine/ui/UiSystem.h"
 #include "game/TheStack.h"
 #include "presentation/HudCoinCounter.h"
+#include "promo/AppInfo.h"
+#include "promo/PWCrossPromotionHandler.h"
+#include "promo/UIPWCrossPromotion.h"
+#include "promo/UIPWCrossPromotionBanner.h"
 #include "support/CaseName.h"
 #include "support/GameHostFixture.h"
 #include "support/LayoutCheck.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIAdPage.h"
+#include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILeaderboardMenu.h"
 #include "ui/pages/UILoseMenu.h"
@@ -36,6 +42,7 @@
 #include "ui/pages/UIRateMenu.h"
 #include "ui/pages/UISettingsMenu.h"
 #include "ui/pages/UIShareMenu.h"
+#include "ui/pages/UIShopMenu.h"
 #include "ui/pages/UITextPopupMenu.h"
 
 namespace {
@@ -99,6 +106,14 @@ bool pageCase(GameHostFixture& g, const std::type_info& page) {
     return g.handler().IsCurrMenu(page);
 }
 
+/// The home page's shop button, as a player opens the shop.
+bool shop(GameHostFixture& g) {
+    if (!home(g)) return false;
+    g.tapAt(centreOf(*g.handler().GetCurrMenu(), "ShopButton"));
+    g.run(60);
+    return g.handler().IsCurrMenu(typeid(UIShopMenu));
+}
+
 bool dialog(GameHostFixture& g, MB first, MB second, MB third) {
     if (!home(g)) return false;
     UIPWMessageBox* box = UIPWMessageBox::instance.get();
@@ -109,6 +124,24 @@ bool dialog(GameHostFixture& g, MB first, MB second, MB third) {
                      first, second, third, nullptr, "coins");
     g.run(60);
     return box->IsEnabled();
+}
+
+/// The maker's apps as if their pictures had come (the game runs without a promotion host here).
+void promote() {
+    PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
+    for (const char* name : {"paperkite", "orbitdash", "pondhop"})
+        handler->m_apps.push_back(
+            std::make_shared<PW::AppInfo>(name, std::string("com.pexwood.") + name,
+                                          engine::UiTexture::solid(600, 300, {120, 180, 240, 255})));
+}
+
+/// The home page opened again once the apps are in: the banner's plus comes up in its corner.
+bool promotedHome(GameHostFixture& g) {
+    if (!home(g)) return false;
+    promote();
+    g.handler().GotoMenu(typeid(UIHomeMenu), false, false);
+    g.run(90);
+    return UIPWCrossPromotionBanner::instance->IsEnabled();
 }
 
 struct PageCase {
@@ -147,6 +180,36 @@ const PageCase kPages[] = {
          return g.handler().IsCurrMenu(typeid(UILoseMenu));
      },
      false},
+    {"home with the promotion", promotedHome, true},
+    {"home with the promotion banner out",
+     [](GameHostFixture& g) {
+         if (!promotedHome(g)) return false;
+         g.tapAt(centreOf(*UIPWCrossPromotionBanner::instance, "PlusButton"));
+         g.run(90);
+         return UIPWCrossPromotionBanner::instance->IsShowingBanner();
+     },
+     false},
+    {"lose with the promotion",
+     [](GameHostFixture& g) {
+         if (!hud(g)) return false;
+         promote();
+         g.stack().Lose();
+         g.run(90);
+         return g.handler().IsCurrMenu(typeid(UILoseMenu)) && UIPWCrossPromotionBanner::instance->IsEnabled();
+     },
+     false},
+    {"full promotion",
+     [](GameHostFixture& g) {
+         if (!home(g)) return false;
+         promote();
+         UserStorage::Instance()->m_nRunApp = 3;
+         UIPWCrossPromotion* full = UIPWCrossPromotion::instance.get();
+         full->m_nRemainning = 1;
+         const bool shown = full->ShowCrossPromotion();
+         g.run(60);
+         return shown;
+     },
+     false},
     {"rate", [](GameHostFixture& g) { return pageCase(g, typeid(UIRateMenu)); }, false},
     {"share", [](GameHostFixture& g) { return pageCase(g, typeid(UIShareMenu)); }, false},
     {"settings", [](GameHostFixture& g) { return pageCase(g, typeid(UISettingsMenu)); }, false},
@@ -156,6 +219,25 @@ const PageCase kPages[] = {
      [](GameHostFixture& g) { return dialog(g, MB::INVALID, MB::WATCH, MB::LATER); }, false},
     {"dialog with three buttons",
      [](GameHostFixture& g) { return dialog(g, MB::CONTINUE, MB::RETRY, MB::CANCEL); }, false},
+    {"shop", shop, false},
+    {"shop on a locked skin",
+     [](GameHostFixture& g) {
+         if (!shop(g)) return false;
+         g.tapAt(centreOf(*g.handler().GetCurrMenu(), "NextButton"));
+         g.run(60); // the lock, the price tag and BUY 200 show
+         return g.handler().GetMenu<UIShopMenu>()->CurrentPage() == 1;
+     },
+     false},
+    {"shop saying not enough coins",
+     [](GameHostFixture& g) {
+         if (!shop(g)) return false;
+         g.tapAt(centreOf(*g.handler().GetCurrMenu(), "NextButton"));
+         g.run(60);
+         g.tapAt(centreOf(*g.handler().GetCurrMenu(), "BuyButton"));
+         g.run(55); // the popup full size and risen almost as high as it goes
+         return UITextPopupMenu::instance->IsEnabled();
+     },
+     false},
     {"leaderboard",
      [](GameHostFixture& g) {
          if (!home(g)) return false;

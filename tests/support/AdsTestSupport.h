@@ -24,6 +24,7 @@ public:
     }
     void setInt(std::string_view key, int value) override { m_store.setInt(key, value); }
     void setFloat(std::string_view key, float value) override { m_store.setFloat(key, value); }
+    void setInts(std::span<const IntWrite> writes) override { m_store.setInts(writes); }
     bool hasKey(std::string_view key) const override { return m_store.hasKey(key); }
     void deleteKey(std::string_view key) override { m_store.deleteKey(key); }
     void deleteAll() override { m_store.deleteAll(); }

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
@@ -92,6 +93,21 @@ std::string fmt(const ScreenBox& b) {
     return s;
 }
 
+/// What the masks above `node` let show of `box` (RectMask2D cuts drawing and touches alike);
+/// false when nothing of it shows.
+bool clipToMasks(const SceneNode* node, ScreenBox& box) {
+    for (const SceneNode* n = node; n; n = n->parent()) {
+        const auto* mask = n->getComponent<engine::RectMask2D>();
+        auto* rt = n->getComponent<engine::RectTransform>();
+        if (!mask || !mask->isActiveAndEnabled() || !rt) continue;
+        const ScreenBox m = boxOf(*rt);
+        box = {std::max(box.x0, m.x0), std::max(box.y0, m.y0), std::min(box.x1, m.x1),
+               std::min(box.y1, m.y1)};
+        if (box.x1 <= box.x0 || box.y1 <= box.y0) return false;
+    }
+    return true;
+}
+
 bool within(const SceneNode* node, const SceneNode* owner) {
     for (; node; node = node->parent())
         if (node == owner) return true;
@@ -122,7 +138,9 @@ void Reader::readText(engine::UiText& text) {
     const engine::UiRect r = rt->rect();
     const SceneNode* n = text.node();
     const std::string what = pathOf(n) + " \"" + text.text() + "\"";
-    out.texts.push_back({what, boxOfCorners(*n, drawnRect(text, r)), n});
+    ScreenBox drawn = boxOfCorners(*n, drawnRect(text, r));
+    if (!clipToMasks(n, drawn)) return; // masked away: not on screen
+    out.texts.push_back({what, drawn, n});
     const Vec2 size = text.nativeSize();
     constexpr float kSlack = 1.5f; // units: whole pixels of a small canvas scale
     if (size.x > r.width + kSlack || size.y > r.height + kSlack) {
@@ -137,8 +155,10 @@ void Reader::readButtons(SceneNode& root) {
     for (engine::Button* b : root.getComponentsInChildren<engine::Button>(false)) {
         if (!b->isActiveAndEnabled() || !b->interactable || !seen(*b->node()) || hidden(b->node())) continue;
         if (b->node()->name() == "DarkPanel") continue; // the page's backdrop: all of the screen by design
-        if (engine::RectTransform* rt = b->node()->getComponent<engine::RectTransform>())
-            out.controls.push_back({pathOf(b->node()), boxOf(*rt), b->node()});
+        if (engine::RectTransform* rt = b->node()->getComponent<engine::RectTransform>()) {
+            ScreenBox box = boxOf(*rt);
+            if (clipToMasks(b->node(), box)) out.controls.push_back({pathOf(b->node()), box, b->node()});
+        }
     }
 }
 

@@ -38,7 +38,8 @@ struct LayoutItem {
 /// Read from every drawn screen-space canvas of the world: only what is active, enabled and not
 /// faded out counts. Pages from any template are covered without listing them: every button is a
 /// control, every label a text, and labels named "Title", "TitleText" or "Title…Text" are titles,
-/// as is the 3D title logo (by the box its letters take on screen).
+/// as is the 3D title logo (by the box its letters take on screen). A RectMask2D cuts what it masks:
+/// only the part of a control or text inside its masks counts, nothing when none of it shows.
 struct LayoutScene {
     ScreenBox screen;
     ScreenBox safe;

@@ -1,6 +1,7 @@
 // UiQuadEmitter: local rectangles to rotated screen rectangles (top-left origin).
 #include "engine/ui/detail/UiQuadEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/SceneNode.h"
@@ -33,8 +34,43 @@ void UiQuadEmitter::begin(const SceneNode& node, float groupAlpha) {
     m_rotation = std::fabs(angle) < 1e-6f ? 0.0f : angle;
 }
 
+void UiQuadEmitter::setClip(const UiRect* screenRect) {
+    m_clipped = screenRect != nullptr;
+    if (screenRect) m_clip = *screenRect;
+}
+
+UiRect UiQuadEmitter::screenBounds(const SceneNode& node, const UiRect& local) const {
+    const Mat4 m = node.localToWorld();
+    const Vec2 corners[4] = {
+        toScreen(m, {local.xMin(), local.yMin(), 0}), toScreen(m, {local.xMax(), local.yMin(), 0}),
+        toScreen(m, {local.xMin(), local.yMax(), 0}), toScreen(m, {local.xMax(), local.yMax(), 0})};
+    Vec2 lo = corners[0], hi = corners[0];
+    for (const Vec2& c : corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
+    }
+    return UiRect::fromMinMax(lo, hi);
+}
+
+bool UiQuadEmitter::clip(UiQuad& q) const {
+    const float x0 = std::max(q.rect.x, m_clip.x), x1 = std::min(q.rect.xMax(), m_clip.xMax());
+    const float y0 = std::max(q.rect.y, m_clip.y), y1 = std::min(q.rect.yMax(), m_clip.yMax());
+    if (x1 <= x0 || y1 <= y0) return false;
+    if (q.rotation != 0) return true; // whole: a rotated quad cannot be cut as a rectangle
+    // The texture follows the cut: the same share of uv as of the rectangle (mirrored ones too).
+    const UiRect r = q.rect;
+    q.uv = {q.uv.x + q.uv.width * (x0 - r.x) / r.width, q.uv.y + q.uv.height * (y0 - r.y) / r.height,
+            q.uv.width * (x1 - x0) / r.width, q.uv.height * (y1 - y0) / r.height};
+    q.rect = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 Vec2 UiQuadEmitter::toScreen(const Vec3& local) const {
-    const Vec3 world = Vec3(m_localToWorld * Vec4(local, 1));
+    return toScreen(m_localToWorld, local);
+}
+
+Vec2 UiQuadEmitter::toScreen(const Mat4& localToWorld, const Vec3& local) const {
+    const Vec3 world = Vec3(localToWorld * Vec4(local, 1));
     if (m_camera) {
         const Vec3 s = m_camera->worldToScreenPoint(world, m_screen);
         return {s.x, m_screen.y - s.y};
@@ -66,6 +102,7 @@ void UiQuadEmitter::addRect(const UiRect& local, const UiRect& uvIn, const UiTex
     }
     q.color = colour;
     q.rotation = m_rotation;
+    if (m_clipped && !clip(q)) return;
     m_list.add(q);
     ++m_emitted;
 }
@@ -95,6 +132,7 @@ void UiQuadEmitter::addProjected(const UiRect& local, const UiRect& uvIn, const 
     q.color = colour;
     const float angle = std::atan2(ex.y, ex.x);
     q.rotation = std::fabs(angle) < 1e-6f ? 0.0f : angle;
+    if (m_clipped && !clip(q)) return;
     m_list.add(q);
     ++m_emitted;
 }

@@ -21,6 +21,11 @@ public:
     void setCanvas(const Canvas& canvas, Vec2 screenSize);
     /// The graphic about to be populated: its node's transform and the alpha of its groups.
     void begin(const SceneNode& node, float groupAlpha);
+    /// Quads from now on are cut to `screenRect` (screen pixels, top-left origin); nullptr: uncut.
+    /// A rotated quad is kept whole when it touches the rectangle and dropped when it does not.
+    void setClip(const UiRect* screenRect);
+    /// The screen bounds (top-left origin) of a rectangle in `node`'s own space.
+    UiRect screenBounds(const SceneNode& node, const UiRect& local) const;
 
     /// A rectangle in the graphic's own space (y up); uv as in UiQuad, for the rectangle's
     /// top-left corner. `colour` is the graphic's colour; the group alpha is applied here.
@@ -35,6 +40,9 @@ public:
 private:
     Vec2 toScreen(const Vec3& local) const;
     void addProjected(const UiRect& local, const UiRect& uv, const UiTexture* texture, Rgba colour);
+    Vec2 toScreen(const Mat4& localToWorld, const Vec3& local) const;
+    /// Cuts the quad to the clip; false when nothing of it is left.
+    bool clip(UiQuad& q) const;
 
     UiDrawList& m_list;
     FontLibrary* m_fonts;
@@ -53,6 +61,8 @@ private:
     Vec2 m_screen{1};
     float m_alpha = 1;
     float m_pixelScale = 1;
+    UiRect m_clip;
+    bool m_clipped = false;
     std::size_t m_emitted = 0;
 };
 

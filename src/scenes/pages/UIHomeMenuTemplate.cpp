@@ -105,6 +105,17 @@ void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     page.m_musicOn = b.Label(n, "MusicOn", "\u266B", 44, {34, 0}, {60, 60}, PageKit::kWhite, true)->node();
 }
 
+/// The way to the coin shop, under the HUD's coin counter in the safe area's top-left corner: the
+/// coins and what they buy together, the top-right corner left to the cross-promotion's plus.
+void addShopButton(UiBuilder& b, UIHomeMenu& page) {
+    constexpr float kGap = 16;
+    const Vec2 at{HudMetrics::COUNTER_MARGIN,
+                  -(HudMetrics::COUNTER_MARGIN + HudMetrics::COUNTER_SIZE.y + kGap)};
+    SceneNode* corner =
+        PageKit::Anchored(b, PageTemplate::SafeArea(page), "ShopCorner", {0, 1}, {0, 1}, at, {184, 76});
+    b.Button(corner, "ShopButton", "SHOP", {0, 0}, {176, 72}, PageKit::kOrange, PageKit::kWhite, 34);
+}
+
 /// The bottom band across the safe area, lifted over the banner's strip where that is taller than
 /// the room left under the buttons.
 SceneNode* addBottom(UiBuilder& b, SceneNode* safe) {
@@ -133,4 +144,5 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     addPrompt(b, *page, bottom);
     addSettings(b, *page, bottom);
     addSoundButton(b, *page, bottom);
+    addShopButton(b, *page);
 }

@@ -12,12 +12,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
+#include "promo/UIPWCrossPromotion.h"
 #include "promo/UIPWCrossPromotionBanner.h"
 #include "services/PWHelper.h"
 #include "services/ads/PWAdsHandler.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UISettingsBar.h"
+#include "ui/pages/UIShopMenu.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ void UIHomeMenu::onEnable() {
     if (ads) ads->RequestRewaredVideo();
     if (UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get())
         banner->ShowCrossPromotion(UIPWCrossPromotionBanner::TR, {0, -120, 0});
+    // Each opening is an opportunity for the full-screen promotion, which paces itself.
+    if (UIPWCrossPromotion* promotion = UIPWCrossPromotion::instance.get()) promotion->ShowCrossPromotion();
 }
 
 void UIHomeMenu::ShowSwitches() {
@@ -94,6 +98,11 @@ void UIHomeMenu::StartRun() {
     if (UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get()) banner->Show(false);
 }
 
+void UIHomeMenu::OpenShop() {
+    // The shop goes on the stack over this page: its way back returns here.
+    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIShopMenu), false, false);
+}
+
 void UIHomeMenu::OnButtonClicked(engine::Button* button) {
     if (!button || !button->node()) return;
     const std::string_view name = button->node()->name();
@@ -120,5 +129,8 @@ void UIHomeMenu::OnButtonClicked(engine::Button* button) {
     } else if (name == "SoundButton") {
         click();
         PressSound();
+    } else if (name == "ShopButton") {
+        click();
+        OpenShop();
     }
 }

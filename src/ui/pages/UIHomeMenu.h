@@ -1,5 +1,5 @@
 // The title page over the idle tower: a tap on the backdrop starts the run; sound and music
-// switches, the settings bar, and the ways out to the store, the maker and invitations.
+// switches, the settings bar, the coin shop, and the ways out to the store, the maker and invitations.
 #pragma once
 
 #include "engine/scene/Ref.h"
@@ -34,6 +34,7 @@ public:
 
 private:
     void StartRun();
+    void OpenShop();
     void PressSound();
     void ShowSwitches();
 };

@@ -44,6 +44,11 @@ INSTANTIATE_TEST_SUITE_P(
     Writes, NotifyingPreferenceStoreWriteTest,
     testing::Values(WriteCase{"SetInt", [](PreferenceStore& s) { s.setInt("Coins", 3); }},
                     WriteCase{"SetFloat", [](PreferenceStore& s) { s.setFloat("Volume", 0.5f); }},
+                    WriteCase{"SetIntsAsOne",
+                              [](PreferenceStore& s) {
+                                  const PreferenceStore::IntWrite purchase[] = {{"Coins", 0}, {"Pen002", 1}};
+                                  s.setInts(purchase);
+                              }},
                     WriteCase{"DeleteKey", [](PreferenceStore& s) { s.deleteKey("Coins"); }},
                     WriteCase{"DeleteAll", [](PreferenceStore& s) { s.deleteAll(); }},
                     WriteCase{"Flush", [](PreferenceStore& s) { s.flush(); }}),

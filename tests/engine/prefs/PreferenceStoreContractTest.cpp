@@ -149,6 +149,23 @@ TYPED_TEST(PreferenceStoreContractTest, RepeatedWritesKeepTheLastValue) {
     this->nowAndAfterReopen([&] { EXPECT_EQ(this->store().getInt("Coins", -1), 200); });
 }
 
+// A group write behaves as its single writes would, in order: the last of a repeated key wins
+// and a float under a key of the group becomes an int.
+TYPED_TEST(PreferenceStoreContractTest, AGroupWriteSetsEveryKeyOfIt) {
+    this->store().setInt("Coins", 450);
+    this->store().setFloat("CurrPen", 2.5f);
+    const PreferenceStore::IntWrite purchase[] = {
+        {"Coins", 250}, {"CurrPen", 3}, {"Pen003", 1}, {"Coins", 249}};
+    this->store().setInts(purchase);
+    this->store().setInts({});
+    this->nowAndAfterReopen([&] {
+        EXPECT_EQ(this->store().getInt("Coins", -1), 249);
+        EXPECT_EQ(this->store().getInt("CurrPen", -1), 3);
+        EXPECT_FLOAT_EQ(this->store().getFloat("CurrPen", -1), -1) << "no longer a float";
+        EXPECT_EQ(this->store().getInt("Pen003", -1), 1);
+    });
+}
+
 TYPED_TEST(PreferenceStoreContractTest, DeleteKeyRemovesOnlyThatKey) {
     this->store().setInt("RunApp", 4);
     this->store().setInt("RATE_GAME", 1);

@@ -79,3 +79,25 @@ INSTANTIATE_TEST_SUITE_P(Hours, LongSession,
                          [](const testing::TestParamInfo<Session>& info) { return info.param.name; });
 
 } // namespace
+
+namespace {
+
+// A slowed or stopped game clock still lets the UI measure how long a gesture took.
+TEST(UnscaledClock, KeepsRealTimeWhateverTheTimeScale) {
+    engine::Time::reset();
+    engine::Time::setTimeScale(0.0f);
+    for (int i = 0; i < 31; ++i)
+        engine::Time::beginFrame(kFrame);
+    EXPECT_DOUBLE_EQ(engine::Time::time(), 0.0);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 30.0 * kFrame, 1e-9);
+    EXPECT_FLOAT_EQ(engine::Time::unscaledDeltaTime(), kFrame);
+    engine::Time::setTimeScale(0.5f);
+    engine::Time::beginFrame(kFrame);
+    engine::Time::beginFrame(kFrame);
+    EXPECT_NEAR(engine::Time::unscaledTime(), 32.0 * kFrame, 1e-9);
+    EXPECT_NEAR(engine::Time::time(), 0.5 * kFrame, 1e-9);
+    engine::Time::reset();
+    EXPECT_DOUBLE_EQ(engine::Time::unscaledTime(), 0.0);
+}
+
+} // namespace

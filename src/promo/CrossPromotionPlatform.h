@@ -1,0 +1,40 @@
+// What the cross-promotion is given by the host: where the maker's list lives, the web service, the
+// picture cache folder and the installed-app check.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "engine/net/WebRequestOptions.h"
+
+namespace engine {
+class InstalledApps;
+class WebRequests;
+} // namespace engine
+
+namespace PW {
+
+/// Copied when installed; the services it points to are not owned and must outlive their use
+/// (until the next Install). With no host (or no web service) nothing is requested and the
+/// promotion never shows; with no cache folder pictures are fetched on every launch.
+struct CrossPromotionPlatform {
+    /// "http://host:port" (scheme and authority, perhaps a path prefix); the list and the pictures
+    /// are below it.
+    std::string host;
+    engine::WebRequests* web = nullptr;
+    std::filesystem::path cacheDir;
+    /// None: no app counts as installed.
+    const engine::InstalledApps* installedApps = nullptr;
+    /// Limits of one attempt at the list and at a picture (their url is set per request).
+    engine::WebRequestOptions listRequest = ListDefaults();
+    engine::WebRequestOptions pictureRequest = PictureDefaults();
+
+    static engine::WebRequestOptions ListDefaults();
+    static engine::WebRequestOptions PictureDefaults();
+
+    static const CrossPromotionPlatform& Current();
+    /// Replaces the installed record (nullptr: none).
+    static void Install(const CrossPromotionPlatform* platform);
+};
+
+} // namespace PW

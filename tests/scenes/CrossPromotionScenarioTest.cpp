@@ -1,0 +1,100 @@
+// The shipped game with a promotion host: the banner comes up on the home page, its plus button
+// unfolds it, and a tap on the picture opens the app's store page; the pictures land in the cache.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "../promo/PromoTestKit.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "promo/AppInfo.h"
+#include "promo/PWCrossPromotionHandler.h"
+#include "promo/UIPWCrossPromotionBanner.h"
+#include "support/GameHostFixture.h"
+#include "ui/pages/UIHudMenu.h"
+
+namespace {
+
+using test_support::GameHostFixture;
+
+/// Frames until `done`, in real time too: the pictures come over the loopback.
+bool runUntil(GameHostFixture& game, const std::function<bool()>& done, float seconds = 20) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        game.tick();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return true;
+}
+
+/// The middle of a named button of `page` on the screen (lower-left origin).
+engine::Vec2 centreOf(const UIPage& page, const std::string& name) {
+    for (engine::Button* b : page.getComponentsInChildren<engine::Button>(true))
+        if (b->node()->name() == name) {
+            const auto c = b->node()->getComponent<engine::RectTransform>()->worldCorners();
+            return (engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f;
+        }
+    ADD_FAILURE() << "no button " << name;
+    return {0, 0};
+}
+
+TEST(CrossPromotionScenario, TheBannerComesUpOnHomeAndItsPictureOpensTheStore) {
+    test::LoopbackServer server;
+    promotest::serveSample(server);
+    CommandLine options = test_support::headlessOptions();
+    options.promoUrl = server.url("");
+    options.installedApps = {"com.pexwood.paperkite"};
+    GameHostFixture game(options);
+    ASSERT_TRUE(game.playUntilHome());
+    UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(runUntil(game, [&] { return banner->IsEnabled(); })) << "the banner never came up";
+    game.run(60);
+    ASSERT_TRUE(banner->m_showingApp);
+    EXPECT_EQ(banner->m_showingApp->m_name, "orbitdash") << "the installed app is skipped";
+
+    game.tapAt(centreOf(*banner, "PlusButton"));
+    game.run(60);
+    EXPECT_TRUE(banner->IsShowingBanner());
+    EXPECT_TRUE(game.handler().IsCurrMenu(typeid(UIHomeMenu))) << "the tap did not start a run";
+    game.tapAt(centreOf(*banner, "CrossPomotionButton"));
+    game.run(2);
+    ASSERT_FALSE(game.urls.opened.empty());
+    EXPECT_EQ(game.urls.opened.back(), "https://play.google.com/store/apps/details?id=com.pexwood.orbitdash");
+    EXPECT_FALSE(banner->IsShowingBanner());
+    EXPECT_EQ(banner->m_showingApp->m_name, "pondhop");
+
+    // A tap beside it starts the run, and the banner goes with the home page.
+    game.run(60);
+    game.tapAt({360, 500});
+    game.run(5);
+    EXPECT_TRUE(game.handler().IsCurrMenu(typeid(UIHudMenu)));
+    EXPECT_FALSE(banner->node()->activeSelf());
+
+    // Every picture is in the cache folder of the game's data folder.
+    const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
+    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); }));
+    for (const char* app : promotest::kSampleApps)
+        EXPECT_TRUE(std::filesystem::exists(game.data.path() / "cache" /
+                                            ("crosspromotion_" + std::string(app) + ".png")))
+            << app;
+}
+
+TEST(CrossPromotionScenario, WithNoHostNothingIsFetchedAndNoBannerShows) {
+    CommandLine options = test_support::headlessOptions();
+    GameHostFixture game(options);
+    ASSERT_TRUE(game.playUntilHome());
+    const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_TRUE(handler->m_finished);
+    EXPECT_FALSE(handler->IsAvailable());
+    UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->node()->activeSelf());
+    EXPECT_FALSE(std::filesystem::exists(game.data.path() / "cache"));
+}
+
+} // namespace
