@@ -46,6 +46,10 @@ std::int16_t toPcm(float s) {
     return static_cast<std::int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
 }
 
+float fromPcm(std::int16_t s) {
+    return static_cast<float>(s) / 32767.0f;
+}
+
 /// Which input channel feeds output channel `out`; -1 for the average of a stereo input, -2 for silence.
 int channelSource(int out, int inChannels, int outChannels) {
     if (inChannels == 1) return 0;
@@ -85,10 +89,18 @@ bool clampChunkSizes(std::vector<std::uint8_t>& wav) {
 } // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
-    : m_name(std::move(name)), m_samples(std::move(samples)), m_channels(channels), m_sampleRate(sampleRate) {
+    : m_name(std::move(name)), m_channels(channels), m_sampleRate(sampleRate) {
     assert((channels == 1 || channels == 2) && "an audio clip is mono or stereo");
     assert(sampleRate > 0);
-    m_samples.resize(m_samples.size() - m_samples.size() % static_cast<std::size_t>(m_channels));
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(m_channels));
+    m_pcm.resize(samples.size());
+    std::transform(samples.begin(), samples.end(), m_pcm.begin(), toPcm);
+}
+
+std::vector<float> AudioClip::samples() const {
+    std::vector<float> out(m_pcm.size());
+    std::transform(m_pcm.begin(), m_pcm.end(), out.begin(), fromPcm);
+    return out;
 }
 
 AudioClip::~AudioClip() = default;
@@ -156,7 +168,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWavMemory(std::span<const std::uint8_t
 }
 
 Mix_Chunk* AudioClip::chunk(float pitch, const AudioFormat& format, bool looping) {
-    if (m_samples.empty() || format.sampleRate <= 0 || format.channels <= 0) return nullptr;
+    if (m_pcm.empty() || format.sampleRate <= 0 || format.channels <= 0) return nullptr;
     const int key = pitchKey(pitch);
     for (auto& cached : m_cache) {
         if (cached->pitchKey == key && cached->format == format && cached->looping == looping) {
@@ -183,12 +195,16 @@ std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFor
 
     // One pass resamples for both the playback speed and the device rate.
     const double step = static_cast<double>(m_sampleRate) * key / kPitchKeyScale / format.sampleRate;
-    synth::Buffer resampled;
-    std::span<const float> source = m_samples;
-    if (step != 1.0) {
-        resampled = synth::resample(m_samples, m_channels, step, looping);
-        source = resampled;
+    cached->chunk.allocated = 0; // the clip or the cached copy owns the samples
+    cached->chunk.volume = MIX_MAX_VOLUME;
+    if (step == 1.0 && m_channels == format.channels) {
+        // Already what the device plays: the mixer reads the clip's own samples.
+        cached->chunk.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(m_pcm.data()));
+        cached->chunk.alen = static_cast<Uint32>(m_pcm.size() * sizeof(std::int16_t));
+        return cached;
     }
+    synth::Buffer source = samples();
+    if (step != 1.0) source = synth::resample(source, m_channels, step, looping);
 
     const std::size_t inCh = static_cast<std::size_t>(m_channels);
     const std::size_t outCh = static_cast<std::size_t>(format.channels);
@@ -205,10 +221,8 @@ std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFor
             cached->pcm[f * outCh + c] = toPcm(s);
         }
     }
-    cached->chunk.allocated = 0; // the vector owns the samples
     cached->chunk.abuf = reinterpret_cast<Uint8*>(cached->pcm.data());
     cached->chunk.alen = static_cast<Uint32>(cached->pcm.size() * sizeof(std::int16_t));
-    cached->chunk.volume = MIX_MAX_VOLUME;
     return cached;
 }
 

@@ -1,4 +1,4 @@
-// A sound as float samples, with the device-format copies the mixer plays cached per speed.
+// A sound as 16-bit samples, with the device-format copies the mixer plays cached per speed.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,9 @@ struct AudioFormat {
 
 /// Clips are shared: sources and sound tables hold them by shared_ptr, and a clip outlives every
 /// sound playing it because freeing one of its mixer copies first halts the channels playing it.
-/// Main thread only, like the rest of the audio API.
+/// A clip keeps its samples as the signed 16-bit PCM the mixer plays (half the memory of floats,
+/// and nothing audible is lost); played at its own speed in its own layout, the mixer reads them
+/// in place. Main thread only, like the rest of the audio API.
 class AudioClip {
 public:
     static constexpr int kSampleRate = 44100;
@@ -47,10 +49,12 @@ public:
     const std::string& name() const { return m_name; }
     int channels() const { return m_channels; }
     int sampleRate() const { return m_sampleRate; }
-    std::size_t frames() const { return m_samples.size() / static_cast<std::size_t>(m_channels); }
+    std::size_t frames() const { return m_pcm.size() / static_cast<std::size_t>(m_channels); }
     /// Length in seconds at normal speed.
     float length() const { return static_cast<float>(frames()) / static_cast<float>(m_sampleRate); }
-    std::span<const float> samples() const { return m_samples; }
+    /// The interleaved samples as floats in -1..1: a copy made for the asking.
+    std::vector<float> samples() const;
+    std::span<const std::int16_t> pcm() const { return m_pcm; }
 
     /// The clip converted to `format` and played `pitch` times faster (clamped to kMinPitch..kMaxPitch,
     /// rounded to 0.1 %), built on first use and cached. With `looping` the conversion treats the
@@ -69,7 +73,7 @@ private:
     void evictOne();
 
     std::string m_name;
-    std::vector<float> m_samples;
+    std::vector<std::int16_t> m_pcm;
     int m_channels;
     int m_sampleRate;
     std::vector<std::unique_ptr<CachedChunk>> m_cache;

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <curl/curl.h>
-#include <mutex>
 #include <string>
 
 #include "engine/net/UrlScheme.h"
+#include "engine/net/detail/CurlLibrary.h"
 
 namespace engine {
 
@@ -20,11 +19,6 @@ struct CurlWebRequests::Transfer {
 };
 
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 long millis(float seconds) {
     if (!(seconds > 0.0f)) return 1;
@@ -42,16 +36,18 @@ std::string tooLargeText(std::size_t cap) {
 
 } // namespace
 
-CurlWebRequests::CurlWebRequests() {
-    initCurlOnce();
-    m_multi = curl_multi_init();
+CurlWebRequests::CurlWebRequests() = default;
+
+bool CurlWebRequests::ready() {
+    if (!m_curl && (m_curl = CurlLibrary::get())) m_multi = m_curl->multi_init();
+    return m_curl && m_multi;
 }
 
 CurlWebRequests::~CurlWebRequests() {
     auto* multi = static_cast<CURLM*>(m_multi);
     for (auto& t : m_transfers) {
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        m_curl->multi_remove_handle(multi, t->easy);
+        m_curl->easy_cleanup(t->easy);
         finish(*t->state, WebResult::Cancelled, "the web-request service shut down");
         t->state->onDone = nullptr;
     }
@@ -59,7 +55,7 @@ CurlWebRequests::~CurlWebRequests() {
         finish(*s, WebResult::Cancelled, "the web-request service shut down");
         s->onDone = nullptr;
     }
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) m_curl->multi_cleanup(multi);
 }
 
 WebRequest CurlWebRequests::get(const WebRequestOptions& options, Done onDone) {
@@ -69,7 +65,7 @@ WebRequest CurlWebRequests::get(const WebRequestOptions& options, Done onDone) {
 
     const std::string scheme = UrlScheme::of(options.url);
     const bool allowed = scheme == "http" || scheme == "https" || (scheme == "file" && options.allowFile);
-    CURL* easy = allowed && m_multi ? curl_easy_init() : nullptr;
+    CURL* easy = allowed && ready() ? m_curl->easy_init() : nullptr;
     if (!easy) {
         state->response.error = scheme.empty() ? "not a well-formed address"
                                 : allowed      ? "could not start the transfer"
@@ -82,28 +78,28 @@ WebRequest CurlWebRequests::get(const WebRequestOptions& options, Done onDone) {
     t->easy = easy;
     t->state = state;
     t->isFile = scheme == "file";
-    curl_easy_setopt(easy, CURLOPT_URL, options.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebRequests::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.allowFile ? "http,https,file" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(options.maxRedirects, 0)));
+    m_curl->easy_setopt(easy, CURLOPT_URL, options.url.c_str());
+    m_curl->easy_setopt(easy, CURLOPT_PRIVATE, t.get());
+    m_curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    m_curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebRequests::onBody);
+    m_curl->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+    m_curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    m_curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.allowFile ? "http,https,file" : "http,https");
+    m_curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    m_curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(options.maxRedirects, 0)));
     // A redirect may never lead to a local file or any other scheme.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millis(options.connectTimeoutSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(options.totalTimeoutSeconds));
+    m_curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    m_curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    m_curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    m_curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, millis(options.connectTimeoutSeconds));
+    m_curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, millis(options.totalTimeoutSeconds));
     // A declared length over the cap is refused before any body arrives; the count in onBody
     // catches bodies that do not declare one (or lie), after decompression.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Brickloft/1.0");
-    if (curl_multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    m_curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    m_curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    m_curl->easy_setopt(easy, CURLOPT_USERAGENT, "Brickloft/1.0");
+    if (m_curl->multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
+        m_curl->easy_cleanup(easy);
         state->response.error = "could not start the transfer";
         m_refused.push_back(state);
         return WebRequest(state);
@@ -137,7 +133,7 @@ void CurlWebRequests::poll() {
     if (!m_transfers.empty()) {
         dropCancelled();
         int running = 0;
-        curl_multi_perform(static_cast<CURLM*>(m_multi), &running);
+        m_curl->multi_perform(static_cast<CURLM*>(m_multi), &running);
         collectFinished();
     }
     deliver();
@@ -146,10 +142,11 @@ void CurlWebRequests::poll() {
 
 void CurlWebRequests::dropCancelled() {
     auto* multi = static_cast<CURLM*>(m_multi);
-    std::erase_if(m_transfers, [multi](const std::unique_ptr<Transfer>& t) {
+    const CurlLibrary* curl = m_curl;
+    std::erase_if(m_transfers, [multi, curl](const std::unique_ptr<Transfer>& t) {
         if (!t->state->cancelled) return false;
-        curl_multi_remove_handle(multi, t->easy);
-        curl_easy_cleanup(t->easy);
+        curl->multi_remove_handle(multi, t->easy);
+        curl->easy_cleanup(t->easy);
         finish(*t->state, WebResult::Cancelled, "cancelled");
         return true;
     });
@@ -158,7 +155,7 @@ void CurlWebRequests::dropCancelled() {
 void CurlWebRequests::collectFinished() {
     auto* multi = static_cast<CURLM*>(m_multi);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = m_curl->multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;
@@ -168,20 +165,20 @@ void CurlWebRequests::collectFinished() {
         Transfer& t = **it;
         WebRequestState& s = *t.state;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        m_curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         s.response.status = status;
         if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             s.response.bytes.clear();
             finish(s, WebResult::Failed, tooLargeText(s.options.maxBytes));
         } else if (code != CURLE_OK) {
-            finish(s, WebResult::Failed, t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(code));
+            finish(s, WebResult::Failed, t.errorBuffer[0] ? t.errorBuffer : m_curl->easy_strerror(code));
         } else if (!t.isFile && (status < 200 || status > 299)) {
             finish(s, WebResult::Failed, "HTTP status " + std::to_string(status));
         } else {
             finish(s, WebResult::Success, {});
         }
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
+        m_curl->multi_remove_handle(multi, easy);
+        m_curl->easy_cleanup(easy);
         m_finished.push_back(std::move(t.state));
         m_transfers.erase(it);
     }

@@ -8,9 +8,12 @@
 
 namespace engine {
 
+struct CurlLibrary;
+
 /// No thread per request and no blocking call: poll() lets curl do whatever work is ready on its
 /// sockets and returns. TLS peers and host names are verified. Letting this service go cancels
-/// whatever is still running (handles stay safe to hold and read as Cancelled).
+/// whatever is still running (handles stay safe to hold and read as Cancelled). libcurl itself is
+/// loaded with the first request (CurlLibrary).
 class CurlWebRequests : public WebRequests {
 public:
     CurlWebRequests();
@@ -30,6 +33,10 @@ private:
     void deliver();
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user);
 
+    /// Opens libcurl and the multi handle for the first transfer; false when there is no curl.
+    bool ready();
+
+    const CurlLibrary* m_curl = nullptr;
     void* m_multi = nullptr; ///< CURLM*
     std::vector<std::unique_ptr<Transfer>> m_transfers;
     /// Requests turned away before any transfer began; answered at the next poll.

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <curl/curl.h>
+
+#include "engine/net/detail/CurlLibrary.h"
 
 namespace engine {
 
@@ -15,16 +16,17 @@ std::string UrlScheme::of(std::string_view url) {
         return u <= 0x20 || u == 0x7f;
     });
     if (unsafeByte) return {};
-    CURLU* parsed = curl_url();
+    const CurlLibrary* curl = CurlLibrary::get();
+    CURLU* parsed = curl ? curl->url() : nullptr;
     if (!parsed) return {};
     const std::string text(url);
     std::string scheme;
-    if (curl_url_set(parsed, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
+    if (curl->url_set(parsed, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK) {
         char* part = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) scheme = part;
-        curl_free(part);
+        if (curl->url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) scheme = part;
+        curl->free(part);
     }
-    curl_url_cleanup(parsed);
+    curl->url_cleanup(parsed);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;

@@ -69,14 +69,27 @@ void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count,
     m_retained.resize(count);
     m_retainedEntries.resize(count);
     m_textureRemade = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        const UiQuad& q = list[i];
-        if (i < kept && m_retainedFrom[i] == q) continue;
-        m_retainedFrom[i] = q;
-        m_retained[i] = convert(q);
-        m_retainedEntries[i] = q.texture && !q.texture->empty() ? m_lastEntry : nullptr;
-        ++m_quadsConverted;
+    const auto& parts = list.parts();
+    const auto convertRange = [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            const UiQuad& q = list[i];
+            if (i < kept && m_retainedFrom[i] == q) continue;
+            m_retainedFrom[i] = q;
+            m_retained[i] = convert(q);
+            m_retainedEntries[i] = q.texture && !q.texture->empty() ? m_lastEntry : nullptr;
+            ++m_quadsConverted;
+        }
+    };
+    if (parts.empty() || parts.back().end != count) {
+        convertRange(0, count);
+    } else {
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const UiDrawList::Part& part = parts[p];
+            if (kept >= part.end && p < m_retainedParts.size() && m_retainedParts[p] == part) continue;
+            convertRange(part.begin, part.end);
+        }
     }
+    m_retainedParts.assign(parts.begin(), parts.end());
     // A texture made again has a new id, which the kept conversions do not know.
     if (kept > 0 && m_textureRemade) {
         convertRetained(list, count, false);

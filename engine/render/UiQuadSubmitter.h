@@ -15,8 +15,9 @@ class UiTexture;
 /// The list's retained part (its canvases' quads) is converted once and submitted again as it is
 /// while the list says it is unchanged (UiDrawList::retainedVersion); only the textures it uses
 /// are looked at then, for new pixels. When it did change, only the quads that differ from the
-/// ones at the same place last time are converted again. The immediate-mode part is converted
-/// every frame.
+/// ones at the same place last time are converted again, and a part of the list that kept its
+/// place and version (a canvas that did not change) is not even looked at. The immediate-mode part is
+/// converted every frame.
 class UiQuadSubmitter {
 public:
     explicit UiQuadSubmitter(Renderer& renderer) : m_renderer(renderer) {}
@@ -62,6 +63,7 @@ private:
     std::vector<Quad2D> m_retained;
     std::vector<Entry*> m_retainedEntries; ///< each retained quad's texture entry (nullptr: none)
     std::vector<Used> m_retainedTextures;
+    std::vector<UiDrawList::Part> m_retainedParts; ///< the list's parts when last converted
     int m_conversions = 0;
     std::uint64_t m_quadsConverted = 0;
     bool m_textureRemade = false; ///< a GPU texture was made or remade since this was cleared

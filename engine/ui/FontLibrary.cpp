@@ -64,9 +64,9 @@ FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
     m_atlases.clear(); // before the fonts they read
-    for (auto& [key, f] : m_fonts)
-        if (f) TTF_CloseFont(f);
-    m_fonts.clear();
+    for (auto& style : m_faces)
+        for (Face& face : style)
+            if (face.font) TTF_CloseFont(face.font);
     if (m_ttfReady) TTF_Quit();
 }
 
@@ -105,26 +105,45 @@ bool FontLibrary::available() {
 _TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
     if (!available()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = m_fonts.find(key); it != m_fonts.end()) return it->second;
-    const bool ownBoldFile = bold && !m_boldFile.empty();
-    TTF_Font* f = TTF_OpenFont(ownBoldFile ? m_boldFile.c_str() : m_regularFile.c_str(), pixelSize);
-    if (f && bold && !ownBoldFile) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (!f && !m_warned) {
-        m_warned = true;
-        Log::warning(std::string("UI: font could not be opened: ") + TTF_GetError());
+    Face* faces = m_faces[bold ? 1 : 0];
+    ++m_faceClock;
+    Face* use = nullptr;
+    for (int i = 0; i < kFacesPerStyle && !use; ++i)
+        if (faces[i].font && faces[i].size == pixelSize) use = &faces[i];
+    if (!use) {
+        // An unopened face, else the one used longest ago, turns to this size.
+        use = &faces[0];
+        for (int i = 0; i < kFacesPerStyle; ++i) {
+            if (!faces[i].font) {
+                use = &faces[i];
+                break;
+            }
+            if (faces[i].lastUse < use->lastUse) use = &faces[i];
+        }
+        if (!use->font && !m_openFailed[bold ? 1 : 0]) {
+            const bool ownBoldFile = bold && !m_boldFile.empty();
+            use->font = TTF_OpenFont(ownBoldFile ? m_boldFile.c_str() : m_regularFile.c_str(), pixelSize);
+            if (use->font && bold && !ownBoldFile) TTF_SetFontStyle(use->font, TTF_STYLE_BOLD);
+            if (!use->font) m_openFailed[bold ? 1 : 0] = true;
+            if (!use->font && !m_warned) {
+                m_warned = true;
+                Log::warning(std::string("UI: font could not be opened: ") + TTF_GetError());
+            }
+        } else if (use->font && TTF_SetFontSize(use->font, pixelSize) != 0) {
+            return nullptr;
+        }
+        use->size = pixelSize;
     }
-    m_fonts.emplace(key, f);
-    return f;
+    use->lastUse = m_faceClock;
+    return use->font;
 }
 
 GlyphAtlas* FontLibrary::atlas(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
     const auto key = std::make_pair(pixelSize, bold);
     if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
-    TTF_Font* f = font(pixelSize, bold);
-    if (!f) return nullptr;
-    return m_atlases.emplace(key, std::make_unique<GlyphAtlas>(f)).first->second.get();
+    if (!font(pixelSize, bold)) return nullptr;
+    return m_atlases.emplace(key, std::make_unique<GlyphAtlas>(*this, pixelSize, bold)).first->second.get();
 }
 
 int FontLibrary::lineHeight(int pixelSize, bool bold) {

@@ -1,6 +1,7 @@
 // The UI's fonts (DejaVu Sans through fontconfig) and text rasterising with SDL2_ttf.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,8 +15,11 @@ struct _TTF_Font;
 
 namespace engine {
 
-/// Opened sizes are kept until the library goes away. Without a usable font every rasterise
-/// fails (and says so once in the log); the UI then draws no text but keeps running.
+/// Each style keeps a few faces open and turns the one used longest ago to a new size when asked
+/// for one none of them has (a face per size would hold its own copy of the font's tables:
+/// megabytes for the dozens of sizes best-fit labels try; a single face would throw its glyph
+/// cache away at every change between a score's size and a counter's). Without a usable font
+/// every rasterise fails (and says so once in the log); the UI then draws no text but keeps running.
 class FontLibrary {
 public:
     FontLibrary();
@@ -43,6 +47,8 @@ public:
     GlyphAtlas* atlas(int pixelSize, bool bold);
 
 private:
+    friend class GlyphAtlas;
+    /// The style's face at that size (nullptr without a font).
     _TTF_Font* font(int pixelSize, bool bold);
     int lineWidth(_TTF_Font* f, std::string_view line);
 
@@ -53,7 +59,15 @@ private:
     bool m_warned = false;
     std::string m_regularFile;
     std::string m_boldFile;
-    std::map<std::pair<int, bool>, _TTF_Font*> m_fonts;
+    struct Face {
+        _TTF_Font* font = nullptr;
+        int size = 0;
+        std::uint64_t lastUse = 0;
+    };
+    static constexpr int kFacesPerStyle = 3;
+    Face m_faces[2][kFacesPerStyle]; ///< regular, bold
+    bool m_openFailed[2] = {false, false};
+    std::uint64_t m_faceClock = 0;
     std::map<std::pair<int, bool>, std::unique_ptr<GlyphAtlas>> m_atlases;
 };
 

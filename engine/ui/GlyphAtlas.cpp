@@ -6,22 +6,27 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include "engine/ui/FontLibrary.h"
+
 namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-// Room for about a dozen glyphs a page: the digits and a few signs of a counter fit on the first.
-constexpr float kGlyphsPerPage = 12;
+// Room for about ten glyphs a page: the digits of a counter fit on the first.
+constexpr float kGlyphsPerPage = 10;
 constexpr int kPadding = 1; ///< clear pixels around each glyph, so linear filtering bleeds nothing in
 
 } // namespace
 
-GlyphAtlas::GlyphAtlas(TTF_Font* font) : m_font(font) {
-    if (!m_font) return;
-    m_lineHeight = TTF_FontHeight(m_font);
-    m_lineSkip = TTF_FontLineSkip(m_font);
-    m_kerning = TTF_GetFontKerning(m_font) != 0;
-    const float side = std::sqrt(kGlyphsPerPage) * static_cast<float>(m_lineHeight) * 0.75f;
+GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pixelSize, bool bold)
+    : m_fonts(fonts), m_pixelSize(pixelSize), m_bold(bold) {
+    TTF_Font* font = face();
+    if (!font) return;
+    m_lineHeight = TTF_FontHeight(font);
+    m_lineSkip = TTF_FontLineSkip(font);
+    m_kerning = TTF_GetFontKerning(font) != 0;
+    // A digit's ink is about two thirds of a line high and half as wide.
+    const float side = std::sqrt(kGlyphsPerPage) * static_cast<float>(m_lineHeight) * 0.62f;
     m_pageSize = std::clamp((static_cast<int>(side) + 15) / 16 * 16, 32, 1024);
 }
 
@@ -49,8 +54,14 @@ const UiTexture* GlyphAtlas::page(int index) const {
     return index >= 0 && static_cast<std::size_t>(index) < m_pages.size() ? m_pages[index].get() : nullptr;
 }
 
-int GlyphAtlas::kerning(char32_t previous, char32_t c) const {
-    return m_kerning && m_font ? TTF_GetFontKerningSizeGlyphs32(m_font, previous, c) : 0;
+TTF_Font* GlyphAtlas::face() {
+    return m_fonts.font(m_pixelSize, m_bold);
+}
+
+int GlyphAtlas::kerning(char32_t previous, char32_t c) {
+    if (!m_kerning) return 0;
+    TTF_Font* font = face();
+    return font ? TTF_GetFontKerningSizeGlyphs32(font, previous, c) : 0;
 }
 
 UiRect GlyphAtlas::place(int width, int height) {
@@ -79,12 +90,13 @@ UiRect GlyphAtlas::place(int width, int height) {
 
 void GlyphAtlas::rasterise(char32_t c, Glyph& g) {
     g.known = true;
-    if (!m_font) return;
+    TTF_Font* font = face();
+    if (!font) return;
     int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    if (TTF_GlyphMetrics32(m_font, c, &minX, &maxX, &minY, &maxY, &advance) != 0) return;
+    if (TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0) return;
     g.advance = advance;
     // The glyph as the line renderer draws it: a cell `advance` wide from the pen, a line high.
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(m_font, c, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, c, SDL_Color{255, 255, 255, 255});
     SDL_Surface* cell = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (rendered) SDL_FreeSurface(rendered);
     if (!cell) return;

@@ -14,6 +14,8 @@ struct _TTF_Font;
 
 namespace engine {
 
+class FontLibrary;
+
 /// A score or a counter drawn glyph by glyph from here costs no rasterising when it changes: a
 /// glyph is rasterised the first time it is asked for and kept (white, coverage in alpha, cut to
 /// its ink) on a page, and pages never move or change size, so texture coordinates handed out
@@ -30,15 +32,15 @@ public:
         bool known = false;
     };
 
-    /// `font` stays owned by the caller and must outlive the atlas.
-    explicit GlyphAtlas(_TTF_Font* font);
+    /// Glyphs of `fonts`'s face of that size and style; `fonts` must outlive the atlas.
+    GlyphAtlas(FontLibrary& fonts, int pixelSize, bool bold);
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
     const Glyph& glyph(char32_t c);
     const UiTexture* page(int index) const;
     /// The kerning between two glyphs, in pixels.
-    int kerning(char32_t previous, char32_t c) const;
+    int kerning(char32_t previous, char32_t c);
     /// A line's height (the font's), and the step from one line to the next.
     int lineHeight() const { return m_lineHeight; }
     int lineSkip() const { return m_lineSkip; }
@@ -49,8 +51,12 @@ public:
 private:
     void rasterise(char32_t c, Glyph& g);
     UiRect place(int width, int height);
+    /// The face, set to this atlas's size (the library shares one face among all sizes).
+    _TTF_Font* face();
 
-    _TTF_Font* m_font;
+    FontLibrary& m_fonts;
+    int m_pixelSize;
+    bool m_bold;
     int m_lineHeight = 0;
     int m_lineSkip = 0;
     bool m_kerning = false;

@@ -30,13 +30,24 @@ struct UiQuad {
 /// The quads before the immediate-mode pass (the canvases') are retained: a frame in which no
 /// canvas changed keeps them (keepRetained) and adds only its own immediate-mode quads.
 /// retainedVersion() changes whenever they change, so a consumer may keep what it made of them.
+/// Versions are unique among all lists. A list put together from others (appendPart) says where
+/// each part lies and which version it had, so a consumer can tell the parts that stayed.
 class UiDrawList {
 public:
+    /// A run of retained quads copied from another list, and that list's version then.
+    struct Part {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        std::uint64_t version = 0;
+        bool operator==(const Part&) const = default;
+    };
+
     void clear() {
         m_quads.clear();
+        m_parts.clear();
         m_guiStart = 0;
         m_inGui = false;
-        ++m_retainedVersion;
+        changed();
     }
     /// Drops what followed the retained quads, which stay as they are.
     void keepRetained() {
@@ -46,13 +57,23 @@ public:
     }
     void add(const UiQuad& quad) {
         m_quads.push_back(quad);
-        if (!m_inGui) ++m_retainedVersion;
+        if (!m_inGui) changed();
     }
     void append(const UiDrawList& other) {
         if (other.empty()) return;
         m_quads.insert(m_quads.end(), other.m_quads.begin(), other.m_quads.end());
-        if (!m_inGui) ++m_retainedVersion;
+        if (!m_inGui) changed();
     }
+    /// Appends `other`'s retained quads as a part of this list's retained quads.
+    void appendPart(const UiDrawList& other) {
+        const std::size_t begin = m_quads.size();
+        m_quads.insert(m_quads.end(), other.m_quads.begin(),
+                       other.m_quads.begin() + static_cast<std::ptrdiff_t>(other.retainedSize()));
+        m_parts.push_back({begin, m_quads.size(), other.m_retainedVersion});
+        changed();
+    }
+    /// The parts the retained quads were put together from (empty: not put together so).
+    const std::vector<Part>& parts() const { return m_parts; }
     void reserve(std::size_t n) { m_quads.reserve(n); }
     const std::vector<UiQuad>& quads() const { return m_quads; }
     std::size_t size() const { return m_quads.size(); }
@@ -69,7 +90,14 @@ public:
     std::uint64_t retainedVersion() const { return m_retainedVersion; }
 
 private:
+    void changed() { m_retainedVersion = nextVersion(); }
+    static std::uint64_t nextVersion() {
+        static std::uint64_t counter = 0; // the UI lives on the main thread
+        return ++counter;
+    }
+
     std::vector<UiQuad> m_quads;
+    std::vector<Part> m_parts;
     std::size_t m_guiStart = 0;
     bool m_inGui = false;
     std::uint64_t m_retainedVersion = 0;

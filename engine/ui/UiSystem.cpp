@@ -128,7 +128,7 @@ void UiSystem::renderCanvases() {
     if (assemble) {
         m_drawList.clear();
         for (const Canvas* canvas : m_sorted)
-            m_drawList.append(canvas->drawn());
+            m_drawList.appendPart(canvas->drawn());
         m_assembled.assign(m_sorted.begin(), m_sorted.end());
     } else {
         m_drawList.keepRetained();

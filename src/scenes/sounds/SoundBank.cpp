@@ -95,27 +95,32 @@ Buffer mellowNote(float hz, float hold, float vibratoCents) {
     return note;
 }
 
-/// A sustained pad chord: each note as two slightly detuned soft triangles, one per side. The pad
-/// bus is low-passed as a whole afterwards (padBusFilter), which is cheaper than per voice.
-void addPadChord(Buffer& padBus, std::span<const float> notes, std::size_t atFrame, float hold, float gain) {
+/// One side of a sustained pad chord: each note as a soft triangle detuned by `detune`, the other side
+/// detuned the other way. The side's bus is low-passed as a whole afterwards (padBusFilter), which
+/// is cheaper than per voice.
+void addPadChord(Buffer& padBus, std::span<const float> notes, std::size_t atFrame, float hold, float gain,
+                 float detune) {
     const synth::Adsr env{.attack = 0.7f, .decay = 1.2f, .sustain = 0.65f, .release = 1.3f};
     const float seconds = hold + env.release;
-    for (const float detune : {-0.06f, 0.06f}) {
-        Buffer side;
-        for (const float midi : notes)
-            synth::mixInto(
-                side,
-                synth::tone(
-                    {.wave = Wave::Triangle, .startHz = synth::noteHz(midi + detune), .seconds = seconds}),
-                0);
-        synth::applyEnvelope(side, env, hold);
-        synth::mixPanned(padBus, side, atFrame, gain, detune < 0.0f ? -0.45f : 0.45f, true);
+    Buffer side;
+    for (const float midi : notes)
+        synth::mixInto(
+            side,
+            synth::tone(
+                {.wave = Wave::Triangle, .startHz = synth::noteHz(midi + detune), .seconds = seconds}),
+            0);
+    synth::applyEnvelope(side, env, hold);
+    // The tail past the loop's end rings on at its start.
+    std::size_t at = atFrame % padBus.size();
+    for (const float s : side) {
+        padBus[at] += gain * s;
+        if (++at == padBus.size()) at = 0;
     }
 }
 
 void padBusFilter(Buffer& padBus) {
-    synth::lowPass(padBus, 900.0f, 2, true);
-    synth::lowPass(padBus, 2400.0f, 2, true);
+    synth::lowPass(padBus, 900.0f, 1, true);
+    synth::lowPass(padBus, 2400.0f, 1, true);
 }
 
 // ---- effects ------------------------------------------------------------------------------------
@@ -230,11 +235,19 @@ Buffer musicLoop() {
     static constexpr std::array<float, 8> accents{1.0f, 0.7f, 0.8f, 0.75f, 0.9f, 0.7f, 0.8f, 0.6f};
 
     Buffer stereo(2 * frames(kBarSeconds * static_cast<float>(bars.size())), 0.0f);
-    Buffer padBus(stereo.size(), 0.0f);
+    // Each detuned side of the pad on a mono bus of its own, filtered, then panned into the mix:
+    // the same sound as one stereo bus at a third less memory while the loop is made.
+    for (const float detune : {-0.06f, 0.06f}) {
+        Buffer padBus(stereo.size() / 2, 0.0f);
+        for (std::size_t b = 0; b < bars.size(); ++b)
+            addPadChord(padBus, bars[b].pad, frames(kBarSeconds * static_cast<float>(b)), kBarSeconds, 0.16f,
+                        detune);
+        padBusFilter(padBus);
+        synth::mixPanned(stereo, padBus, 0, 1.0f, detune < 0.0f ? -0.45f : 0.45f, true);
+    }
     for (std::size_t b = 0; b < bars.size(); ++b) {
         const Bar& bar = bars[b];
         const float barStart = kBarSeconds * static_cast<float>(b);
-        addPadChord(padBus, bar.pad, frames(barStart), kBarSeconds, 0.16f);
 
         Buffer bass = sine(synth::noteHz(bar.bass), kBarSeconds + 0.6f);
         synth::mixInto(bass, sine(2.0f * synth::noteHz(bar.bass), kBarSeconds + 0.6f, 0.3f), 0);
@@ -250,8 +263,6 @@ Buffer musicLoop() {
             synth::mixPanned(stereo, pluck, frames(at), 0.3f * accents[step], pan, true);
         }
     }
-    padBusFilter(padBus);
-    synth::mixInto(stereo, padBus, 0);
     synth::normalise(stereo, kMusicPeak);
     return stereo;
 }

@@ -235,9 +235,10 @@ TEST(SynthWav, EncodedWavReadsBackAsTheSameClip) {
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->channels(), channels);
         EXPECT_EQ(clip->sampleRate(), 22050);
-        ASSERT_EQ(clip->samples().size(), b.size());
+        const std::vector<float> read = clip->samples();
+        ASSERT_EQ(read.size(), b.size());
         for (std::size_t i = 0; i < b.size(); ++i)
-            ASSERT_NEAR(clip->samples()[i], b[i], 1.0f / 16000.0f) << i;
+            ASSERT_NEAR(read[i], b[i], 1.0f / 16000.0f) << i;
     }
 }
 

@@ -248,6 +248,17 @@ TEST(UiRetainedDrawTest, OnlyTheCanvasThatChangedIsBuiltAgain) {
     EXPECT_EQ(nested->buildCount(), nestedBuilds) << "a sibling's change is not the nested canvas's";
 }
 
+TEST(UiRetainedDrawTest, OnlyTheQuadsThatChangedAreConvertedForTheRenderer) {
+    Scene s;
+    const UiQuadSubmitter& submitter = s.render.uiSubmitter();
+    const std::uint64_t before = submitter.quadsConverted();
+    s.raw->color = {0, 0, 0, 1};
+    s.h.frames();
+    EXPECT_EQ(submitter.quadsConverted() - before, 1u) << "one quad changed";
+    EXPECT_EQ(s.renderer.stats().quads, s.quads().size());
+    EXPECT_EQ(s.renderer.stats().skippedDraws, 0u);
+}
+
 TEST(UiRetainedDrawTest, TextureEditsAreUploadedWithoutBuildingAgain) {
     Scene s;
     const int builds = s.builds();

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <set>
+#include <span>
+#include <vector>
 
 namespace PW {
 namespace {
@@ -59,7 +61,8 @@ TEST_F(SoundBankTest, EffectsAreMonoCleanAndSoftAtTheEdges) {
     for (const std::string& name : bank().names()) {
         if (name == "music") continue;
         const auto clip = bank().clip(name);
-        const auto s = clip->samples();
+        const std::vector<float> samples = clip->samples();
+        const std::span<const float> s = samples;
         EXPECT_EQ(clip->channels(), 1) << name;
         EXPECT_EQ(clip->sampleRate(), kRate) << name;
         EXPECT_LT(clip->length(), 2.5f) << name;
@@ -125,7 +128,8 @@ TEST_F(SoundBankTest, GameOverPhrasesFall) {
 TEST_F(SoundBankTest, CoinsAreHighDistinctTicksAndTheCutIsALowThud) {
     std::set<int> coinPitches;
     for (int variant = 1; variant <= SoundBank::kCoinVariants; ++variant) {
-        const auto s = bank().clip("coin" + std::to_string(variant))->samples();
+        const std::vector<float> samples = bank().clip("coin" + std::to_string(variant))->samples();
+        const std::span<const float> s = samples;
         EXPECT_LT(s.size(), static_cast<std::size_t>(kRate / 5)) << "a tick is short";
         const float hz = audiotest::dominantHz(s.subspan(kRate / 200, kRate / 50), kRate, 500.0f, 5000.0f);
         EXPECT_GT(hz, 1000.0f);
@@ -133,7 +137,8 @@ TEST_F(SoundBankTest, CoinsAreHighDistinctTicksAndTheCutIsALowThud) {
     }
     EXPECT_EQ(coinPitches.size(), static_cast<std::size_t>(SoundBank::kCoinVariants));
 
-    const auto cut = bank().clip("cut")->samples();
+    const std::vector<float> cutSamples = bank().clip("cut")->samples();
+    const std::span<const float> cut = cutSamples;
     const float thudHz = audiotest::zeroCrossingHz(cut.first(static_cast<std::size_t>(kRate / 10)), kRate);
     EXPECT_GT(thudHz, 40.0f);
     EXPECT_LT(thudHz, 200.0f);
