@@ -1,16 +1,19 @@
 // Picture decoding: the header is checked (stb_image reads only the size), the pixels are decoded by
-// libpng or libjpeg through SDL2_image; PNG writing through stb_image_write.
+// libpng or libjpeg through SDL2_image (opened with the first picture); PNG writing through
+// stb_image_write.
 #include "engine/render/ImageIo.h"
 
 #include "engine/runtime/Log.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_loadso.h>
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <string>
@@ -33,6 +36,38 @@ PictureFormat formatOf(const std::uint8_t* data, std::size_t size) {
     if (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) return PictureFormat::Png;
     if (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0) return PictureFormat::Jpeg;
     return PictureFormat::Unknown;
+}
+
+/// SDL2_image's two decoders. A game that never decodes a picture (nothing downloaded: the offline
+/// default) never maps the library and the picture formats it brings (TIFF, WebP and theirs). A
+/// page links it in; the desktop opens it by name on first use.
+struct Decoders {
+    decltype(&::IMG_LoadPNG_RW) png = nullptr;
+    decltype(&::IMG_LoadJPG_RW) jpeg = nullptr;
+};
+
+const Decoders* decoders() {
+#if defined(__EMSCRIPTEN__)
+    static const Decoders linked{&::IMG_LoadPNG_RW, &::IMG_LoadJPG_RW};
+    return &linked;
+#else
+    static Decoders loaded;
+    static const Decoders* found = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* library = SDL_LoadObject("libSDL2_image-2.0.so.0");
+        if (library) {
+            loaded.png = reinterpret_cast<decltype(loaded.png)>(SDL_LoadFunction(library, "IMG_LoadPNG_RW"));
+            loaded.jpeg =
+                reinterpret_cast<decltype(loaded.jpeg)>(SDL_LoadFunction(library, "IMG_LoadJPG_RW"));
+        }
+        if (loaded.png && loaded.jpeg)
+            found = &loaded;
+        else
+            Log::warning(std::string("pictures: SDL2_image could not be loaded (") + SDL_GetError() + ")");
+    });
+    return found;
+#endif
 }
 
 /// Copies a decoded surface into `out` as RGBA8 (bytes in r, g, b, a order on every machine).
@@ -97,9 +132,11 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out, int max
                      " picture");
         return false;
     }
+    const Decoders* decode = decoders();
+    if (!decode) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return false;
-    SDL_Surface* surface = format == PictureFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* surface = format == PictureFormat::Png ? decode->png(rw) : decode->jpeg(rw);
     SDL_RWclose(rw);
     // The decoder must agree with the header it was allowed on.
     if (surface && (surface->w != width || surface->h != height)) {

@@ -10,8 +10,8 @@ namespace engine {
 
 class MeshRenderer : public Behaviour<MeshRenderer> {
 public:
-    MeshRenderer() = default;
-    explicit MeshRenderer(const Material& m) : material(m) {}
+    MeshRenderer();
+    explicit MeshRenderer(const Material& m);
     MeshRenderer(const MeshRenderer& other) : Behaviour<MeshRenderer>(other), material(other.material) {}
     ~MeshRenderer() override;
 

@@ -24,7 +24,10 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer, Window* window)
       m_uiSubmitter(renderer) {}
 
 bool RenderSystem::upload(MeshFilter& f) {
-    if (f.gpuOwner.lock() != m_link || !f.gpuMesh) {
+    // Owner comparison rather than lock(): no reference count touched per mesh and frame. A mesh
+    // uploaded by this system shares m_link's control block, which this system keeps alive.
+    const bool ours = !f.gpuOwner.owner_before(m_link) && !m_link.owner_before(f.gpuOwner);
+    if (!ours || !f.gpuMesh) {
         f.gpuMesh = m_renderer.createMesh(f.mesh());
         f.gpuOwner = m_link;
         f.uploadedColorVersion = f.colorVersion();

@@ -14,6 +14,7 @@ namespace kind {
 constexpr std::uint16_t kBoxCollider = 0x0301;
 constexpr std::uint16_t kRigidbody = 0x0302;
 constexpr std::uint16_t kMeshFilter = 0x0401;
+constexpr std::uint16_t kMeshRenderer = 0x0402;
 } // namespace kind
 
 /// The first live component with that tag on `node`. T must be the class (or a base of every

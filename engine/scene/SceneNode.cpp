@@ -220,8 +220,11 @@ void SceneNode::markTransformDirty() {
 
 void SceneNode::updateWorld() const {
     if (!m_worldDirty) return;
-    Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                 glm::scale(Mat4(1), m_localScale);
+    // translate * rotate * scale, written out: the rotation's columns scaled, the position last (the
+    // same numbers the three products give, without them).
+    const glm::mat3 r = glm::mat3_cast(m_localRotation);
+    const Mat4 local(Vec4(r[0] * m_localScale.x, 0), Vec4(r[1] * m_localScale.y, 0),
+                     Vec4(r[2] * m_localScale.z, 0), Vec4(m_localPosition, 1));
     if (m_parent) {
         m_world = m_parent->localToWorld() * local;
         m_worldRotation = m_parent->rotation() * m_localRotation;

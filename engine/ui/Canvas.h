@@ -1,6 +1,7 @@
 // The root of a group of UI graphics that draw together: overlay, screen-camera or world space.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -82,6 +83,8 @@ public:
     const UiDrawList& beginBuild() {
         std::swap(m_drawn, m_previous);
         m_drawn.clear();
+        // Both lists grow together, so a canvas that reached a size once never allocates again.
+        m_drawn.reserve(std::max<std::size_t>(m_previous.capacity(), 64));
         return m_previous;
     }
     Built& built() { return m_built; }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
+#include <system_error>
 #include <vector>
 
 #include <SDL2/SDL_ttf.h>
@@ -23,15 +25,18 @@ bool fileExists(const std::string& path) {
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
+struct FontFiles {
+    std::string regular;
+    std::string bold;
+};
+
 #if defined(__EMSCRIPTEN__)
 // A page has no fontconfig: the web build packages the font files at the Debian paths below.
-std::string fontconfigMatch(bool) {
+FontFiles fontconfigMatches() {
     return {};
 }
 #else
-std::string fontconfigMatch(bool bold) {
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
+std::string fontconfigMatch(FcConfig* config, bool bold) {
     std::string file;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("DejaVu Sans"));
@@ -53,14 +58,49 @@ std::string fontconfigMatch(bool bold) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return file;
+}
+
+FontFiles fontconfigMatches() {
+    // Loading fontconfig's configuration and cache is most of the cost: once for both styles.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    FontFiles files{fontconfigMatch(config, false), fontconfigMatch(config, true)};
+    FcConfigDestroy(config);
+    return files;
 }
 #endif
 
+FontFiles lookUpFontFiles() {
+    FontFiles found = fontconfigMatches();
+    if (!fileExists(found.regular)) found.regular = fileExists(kRegularFallback) ? kRegularFallback : "";
+    if (!fileExists(found.bold)) found.bold = fileExists(kBoldFallback) ? kBoldFallback : "";
+    return found;
+}
+
+/// The answer does not change within a run: looked up once per process, on a thread of its own
+/// from the first library on, so that fontconfig loads while the game builds its first scenes.
+std::shared_future<FontFiles> startLookUp() {
+#if !defined(__EMSCRIPTEN__)
+    try {
+        return std::async(std::launch::async, lookUpFontFiles).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: looked up when first needed instead.
+    }
+#endif
+    return std::async(std::launch::deferred, lookUpFontFiles).share();
+}
+
+const std::shared_future<FontFiles>& fontFiles() {
+    static const std::shared_future<FontFiles> files = startLookUp();
+    return files;
+}
+
 } // namespace
 
-FontLibrary::FontLibrary() = default;
+FontLibrary::FontLibrary() {
+    fontFiles(); // starts the look-up
+}
 
 FontLibrary::~FontLibrary() {
     m_atlases.clear(); // before the fonts they read
@@ -71,20 +111,8 @@ FontLibrary::~FontLibrary() {
 }
 
 std::string FontLibrary::findFontFile(bool bold) {
-    // Loading the fontconfig cache costs milliseconds; the answer does not change within a run.
-    static const std::string files[2] = {
-        [] {
-            std::string f = fontconfigMatch(false);
-            return fileExists(f)                  ? f
-                   : fileExists(kRegularFallback) ? std::string(kRegularFallback)
-                                                  : std::string{};
-        }(),
-        [] {
-            std::string f = fontconfigMatch(true);
-            return fileExists(f) ? f : fileExists(kBoldFallback) ? std::string(kBoldFallback) : std::string{};
-        }(),
-    };
-    return files[bold ? 1 : 0];
+    const FontFiles& files = fontFiles().get();
+    return bold ? files.bold : files.regular;
 }
 
 bool FontLibrary::available() {

@@ -28,6 +28,9 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pixelSize, bool bold)
     // A digit's ink is about two thirds of a line high and half as wide.
     const float side = std::sqrt(kGlyphsPerPage) * static_cast<float>(m_lineHeight) * 0.62f;
     m_pageSize = std::clamp((static_cast<int>(side) + 15) / 16 * 16, 32, 1024);
+    // The digits at once: a counter's first new digit then costs no page of its own mid-game.
+    for (char32_t c = '0'; c <= '9'; ++c)
+        glyph(c);
 }
 
 char32_t GlyphAtlas::nextCodepoint(std::string_view text, std::size_t& at) {

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
@@ -41,9 +40,8 @@ void UiImage::rememberLook() {
 }
 
 void UiImage::populate(UiQuadEmitter& out) {
-    const RectTransform* rt = rectTransform();
-    if (!rt) return;
-    const UiRect r = rt->rect();
+    if (!out.rect()) return;
+    const UiRect r = *out.rect();
     const Rgba colour = color * tint();
     const UiSprite* s = activeSprite();
     if (!s || !s->texture) {

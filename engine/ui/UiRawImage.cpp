@@ -1,7 +1,6 @@
 // UiRawImage: one quad.
 #include "engine/ui/UiRawImage.h"
 
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
@@ -25,7 +24,7 @@ void UiRawImage::rememberLook() {
 }
 
 void UiRawImage::populate(UiQuadEmitter& out) {
-    if (const RectTransform* rt = rectTransform()) out.addRect(rt->rect(), uvRect, texture, color * tint());
+    if (const UiRect* r = out.rect()) out.addRect(*r, uvRect, texture, color * tint());
 }
 
 } // namespace engine

@@ -242,16 +242,40 @@ void UiSystem::drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State 
                         const UiRect& parentRect, bool changedAbove, const UiRect* clip) {
     Canvas& canvas = build.canvas;
     if (!node.activeInHierarchy() || node.isDestroyPending()) return;
-    if (&node != canvas.node() && findUiComponent<Canvas>(node, UiKind::Canvas))
-        return; // a nested canvas draws itself
-    state = CanvasGroup::apply(node, state);
-    RectTransform* rt = RectTransform::of(&node);
+    // One look at the node's components for everything the walk wants of them.
+    RectTransform* rt = nullptr;
+    const RectMask2D* mask = nullptr;
+    bool nestedCanvas = false, grouped = false, drawn = false;
+    for (const auto& owned : node.components()) {
+        const Component& c = *owned;
+        if (c.isDestroyPending()) continue;
+        switch (static_cast<UiKind>(c.kindTag())) {
+        case UiKind::RectTransform:
+            if (!rt) rt = static_cast<RectTransform*>(owned.get());
+            break;
+        case UiKind::Canvas:
+            nestedCanvas = nestedCanvas || &node != canvas.node();
+            break;
+        case UiKind::CanvasGroup:
+            grouped = true;
+            break;
+        case UiKind::RectMask2D:
+            if (!mask) mask = static_cast<const RectMask2D*>(&c);
+            break;
+        case UiKind::Graphic:
+            drawn = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (nestedCanvas) return; // a nested canvas draws itself
+    if (grouped) state = CanvasGroup::apply(node, state);
     if (rt && &node != canvas.node()) rt->syncToParent(parentRect); // may move the node: stamped then
     const UiRect ownRect = rt ? (&node == canvas.node() ? rt->rect() : rt->rectWithin(parentRect)) : UiRect{};
     const bool changed = changedAbove || node.ownChangeEpoch() >= build.previousEpoch;
     UiRect masked;
-    if (const auto* mask = findUiComponent<RectMask2D>(node, UiKind::RectMask2D);
-        rt && mask && mask->isActiveAndEnabled()) {
+    if (rt && mask && mask->isActiveAndEnabled()) {
         masked = build.emitter.screenBounds(node, ownRect);
         if (clip) {
             const Vec2 lo = glm::max(masked.min(), clip->min()), hi = glm::min(masked.max(), clip->max());
@@ -260,23 +284,25 @@ void UiSystem::drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State 
         clip = &masked;
     }
     build.emitter.setClip(clip);
-    for (std::size_t i = 0; i < node.components().size(); ++i) {
+    // Index loop: populating never adds components, but the list is the node's own.
+    for (std::size_t i = 0; drawn && i < node.components().size(); ++i) {
         Component* c = node.components()[i].get();
         if (c->kindTag() != static_cast<std::uint16_t>(UiKind::Graphic)) continue;
         auto* g = static_cast<Graphic*>(c);
         if (!g->isRegisteredWith(&canvas) || !g->isActiveAndEnabled()) continue;
         g->setDepth(build.depth++);
-        drawGraphic(*g, node, build, state.alpha, changed);
+        drawGraphic(*g, node, build, state.alpha, changed, rt ? &ownRect : nullptr);
     }
     for (std::size_t i = 0; i < node.children().size(); ++i)
         drawNode(*node.children()[i], build, state, ownRect, changed, clip);
 }
 
-void UiSystem::drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed) {
+void UiSystem::drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed,
+                           const UiRect* rect) {
     UiDrawList& out = build.out;
     if (build.check) {
         if (alpha <= 0) return;
-        build.emitter.begin(node, alpha);
+        build.emitter.begin(node, alpha, rect);
         g.populate(build.emitter);
         return;
     }
@@ -287,7 +313,7 @@ void UiSystem::drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build
         for (std::uint32_t k = 0; k < drawn.count; ++k)
             out.add(build.previous[drawn.start + k]);
     } else if (alpha > 0) {
-        build.emitter.begin(node, alpha);
+        build.emitter.begin(node, alpha, rect);
         g.populate(build.emitter);
     }
     g.rememberLook();

@@ -105,7 +105,8 @@ private:
     /// `clip`: the screen rectangle of the masks above (top-left origin), or nullptr.
     void drawNode(SceneNode& node, CanvasBuild& build, CanvasGroup::State state, const UiRect& parentRect,
                   bool changedAbove, const UiRect* clip);
-    void drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed);
+    void drawGraphic(Graphic& g, const SceneNode& node, CanvasBuild& build, float alpha, bool changed,
+                     const UiRect* rect);
     void checkRetained(Vec2 screen);
     void flushGui();
     void guiQuad(const UiRect& rect, const UiRect& uv, const UiTexture* texture, Rgba colour);

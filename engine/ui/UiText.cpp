@@ -6,7 +6,6 @@
 
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/FontLibrary.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/UiQuadEmitter.h"
 
 namespace engine {
@@ -117,8 +116,7 @@ int UiText::fitSize(FontLibrary& fonts, float scale, Vec2 box) {
 
 void UiText::ensureRaster(UiQuadEmitter& out) {
     const float scale = out.pixelScale() > 0 ? out.pixelScale() : 1.0f;
-    const RectTransform* rt = rectTransform();
-    const Vec2 box = rt ? rt->rect().size() : Vec2(0);
+    const Vec2 box = out.rect() ? out.rect()->size() : Vec2(0);
     const bool followsBox = m_wrap || bestFit();
     const bool boxChanged = followsBox && box != m_layoutBox;
     if (!m_dirty && !boxChanged && (m_raster || m_useAtlas) &&
@@ -208,12 +206,11 @@ void UiText::placeGlyphs(FontLibrary& fonts, int pixelSize) {
 }
 
 void UiText::populate(UiQuadEmitter& out) {
-    const RectTransform* rt = rectTransform();
-    if (!rt || m_text.empty()) return;
+    if (!out.rect() || m_text.empty()) return;
     ensureRaster(out);
     if (m_useAtlas ? m_glyphs.empty() : m_raster->empty()) return;
     const Vec2 size = nativeSize();
-    const UiRect r = rt->rect();
+    const UiRect r = *out.rect();
     const int column = static_cast<int>(m_alignment) % 3;
     const int row = static_cast<int>(m_alignment) / 3;
     float x = r.xMin() + (r.width - size.x) * 0.5f * static_cast<float>(column);

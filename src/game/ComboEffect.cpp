@@ -5,6 +5,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Time.h"
+#include "engine/scene/KindTags.h"
 #include "engine/scene/World.h"
 
 void ComboEffect::SetUp(const engine::Rgba& color, float delay) {
@@ -29,7 +30,7 @@ void ComboEffect::update() {
         m_fStateTimer -= m_fRepeatGap;
     }
     const float alpha = std::clamp(1.0f - m_fStateTimer, 0.0f, 1.0f);
-    if (auto* renderer = getComponent<engine::MeshRenderer>())
+    if (auto* renderer = engine::findTagged<engine::MeshRenderer>(*node(), engine::kind::kMeshRenderer))
         renderer->material.color = engine::Rgba(m_color.r, m_color.g, m_color.b, alpha);
     const float spread = 2.0f - alpha;
     node()->setLocalScale({spread * m_vStartScaler.x, m_vStartScaler.y, spread * m_vStartScaler.z});

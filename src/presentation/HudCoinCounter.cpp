@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Time.h"
+#include "engine/scene/KindTags.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/CanvasGroup.h"
 #include "ui/UIHandler.h"
@@ -20,7 +21,7 @@ bool HudCoinCounter::Wanted() {
     if (!ui) return true;
     for (const auto& page : ui->m_menus)
         if (page && page->node()->activeInHierarchy() && page->IsEnabled() &&
-            !page->getComponent<UIShowsCoinCounter>())
+            !engine::findTagged<UIShowsCoinCounter>(*page->node(), UIShowsCoinCounter::kKindTag))
             return false;
     return true;
 }

@@ -16,9 +16,11 @@ void UiQuadEmitter::setCanvas(const Canvas& canvas, Vec2 screenSize) {
     m_pixelScale = const_cast<Canvas&>(canvas).rootCanvas()->scaleFactor();
 }
 
-void UiQuadEmitter::begin(const SceneNode& node, float groupAlpha) {
+void UiQuadEmitter::begin(const SceneNode& node, float groupAlpha, const UiRect* rect) {
     m_localToWorld = node.localToWorld();
     m_alpha = groupAlpha;
+    m_hasRect = rect != nullptr;
+    if (rect) m_rect = *rect;
     if (m_camera) return;
     // Screen-space canvases live in screen pixels with y up; the screen's y runs down.
     const Mat4& m = m_localToWorld;

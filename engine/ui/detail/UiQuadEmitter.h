@@ -19,8 +19,12 @@ public:
 
     /// The canvas whose graphics come next.
     void setCanvas(const Canvas& canvas, Vec2 screenSize);
-    /// The graphic about to be populated: its node's transform and the alpha of its groups.
-    void begin(const SceneNode& node, float groupAlpha);
+    /// The graphic about to be populated: its node's transform, the alpha of its groups and its
+    /// node's rectangle (the walk knows it: no climb up the parents for it).
+    void begin(const SceneNode& node, float groupAlpha, const UiRect* rect);
+    /// The rectangle of the graphic's node in its own space (RectTransform::rect); nullptr when the
+    /// node has no rect transform.
+    const UiRect* rect() const { return m_hasRect ? &m_rect : nullptr; }
     /// Quads from now on are cut to `screenRect` (screen pixels, top-left origin); nullptr: uncut.
     /// A rotated quad is kept whole when it touches the rectangle and dropped when it does not.
     void setClip(const UiRect* screenRect);
@@ -60,6 +64,8 @@ private:
     const UiCamera* m_camera = nullptr;
     Vec2 m_screen{1};
     float m_alpha = 1;
+    UiRect m_rect;
+    bool m_hasRect = false;
     float m_pixelScale = 1;
     UiRect m_clip;
     bool m_clipped = false;
