@@ -26,7 +26,7 @@ file(GLOB_RECURSE ENGINE_SOURCES CONFIGURE_DEPENDS engine/*.cpp)
 # What the desktop does with threads, curl, xdg-open and its network interfaces, a page does with
 # its timers, fetch(), new tabs and the browser's word (engine/platform/web).
 list(FILTER ENGINE_SOURCES EXCLUDE REGEX
-  "/engine/(runtime/TaskThread|net/CurlWebRequests|net/UrlScheme|platform/XdgUrlOpener|platform/DesktopReachability)\\.cpp$")
+  "/engine/(runtime/TaskThread|net/CurlWebRequests|net/UrlScheme|net/detail/CurlLibrary|platform/XdgUrlOpener|platform/DesktopReachability)\\.cpp$")
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 file(GLOB_RECURSE AUTOPLAY_SOURCES CONFIGURE_DEPENDS app/autoplay/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)

@@ -65,6 +65,8 @@ Quad2D UiQuadSubmitter::convert(const UiQuad& q) {
 
 void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count, bool reuse) {
     const std::size_t kept = reuse ? std::min(count, m_retainedFrom.size()) : 0;
+    // The textures in use are counted again only when a quad took another one.
+    bool texturesMoved = count != m_retainedFrom.size() || kept == 0;
     m_retainedFrom.resize(count);
     m_retained.resize(count);
     m_retainedEntries.resize(count);
@@ -76,7 +78,9 @@ void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count,
             if (i < kept && m_retainedFrom[i] == q) continue;
             m_retainedFrom[i] = q;
             m_retained[i] = convert(q);
-            m_retainedEntries[i] = q.texture && !q.texture->empty() ? m_lastEntry : nullptr;
+            Entry* entry = q.texture && !q.texture->empty() ? m_lastEntry : nullptr;
+            texturesMoved = texturesMoved || entry != m_retainedEntries[i];
+            m_retainedEntries[i] = entry;
             ++m_quadsConverted;
         }
     };
@@ -98,12 +102,14 @@ void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count,
     // Each texture once, for the frames that only look at their pixels.
     ++m_conversions;
     const auto stamp = static_cast<std::uint64_t>(m_conversions);
-    m_retainedTextures.clear();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Entry* e = m_retainedEntries[i]; e && e->listed != stamp) {
-            e->listed = stamp;
-            m_retainedTextures.push_back({m_retainedFrom[i].texture, e});
-        }
+    if (texturesMoved) {
+        m_retainedTextures.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            if (Entry* e = m_retainedEntries[i]; e && e->listed != stamp) {
+                e->listed = stamp;
+                m_retainedTextures.push_back({m_retainedFrom[i].texture, e});
+            }
+    }
     m_retainedList = &list;
     m_retainedVersion = list.retainedVersion();
 }

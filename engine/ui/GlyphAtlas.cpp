@@ -14,7 +14,11 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 // Room for about ten glyphs a page: the digits of a counter fit on the first.
 constexpr float kGlyphsPerPage = 10;
-constexpr int kPadding = 1; ///< clear pixels around each glyph, so linear filtering bleeds nothing in
+// Clear pixels around each glyph on the page. A glyph's rectangle takes in kMargin of them: a
+// scaled label samples half a pixel past the ink's edge, as it would in a label of its own, and
+// the rest keeps the neighbours' ink out.
+constexpr int kPadding = 2;
+constexpr int kMargin = 1;
 
 } // namespace
 
@@ -127,9 +131,9 @@ void GlyphAtlas::rasterise(char32_t c, Glyph& g) {
                                   {255, 255, 255, a});
         page.markChanged();
         g.page = static_cast<int>(m_pages.size()) - 1;
-        g.pixels = at;
-        g.offsetX = x0;
-        g.offsetY = y0;
+        g.pixels = {at.x - kMargin, at.y - kMargin, at.width + 2 * kMargin, at.height + 2 * kMargin};
+        g.offsetX = x0 - kMargin;
+        g.offsetY = y0 - kMargin;
     }
     SDL_UnlockSurface(cell);
     SDL_FreeSurface(cell);

@@ -25,9 +25,9 @@ class GlyphAtlas {
 public:
     struct Glyph {
         int page = -1;   ///< -1: nothing to draw (a space, or a glyph the font lacks)
-        UiRect pixels;   ///< its ink on the page, in texture pixels from the top left
-        int offsetX = 0; ///< the ink's left edge from the pen position
-        int offsetY = 0; ///< the ink's top edge from the line's top
+        UiRect pixels;   ///< its ink and a clear pixel round it on the page, in pixels from the top left
+        int offsetX = 0; ///< the rectangle's left edge from the pen position
+        int offsetY = 0; ///< the rectangle's top edge from the line's top
         int advance = 0;
         bool known = false;
     };
