@@ -150,8 +150,11 @@ void SceneNode::setSiblingIndex(std::size_t index) {
     std::unique_ptr<SceneNode> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
-    if (m_parent) m_parent->markChanged();
-    markChanged();
+    // The order is the parent's (the scene's, for a root).
+    if (m_parent)
+        m_parent->markChanged();
+    else
+        markChanged();
 }
 
 void SceneNode::setAsLastSibling() {

@@ -79,6 +79,22 @@ TEST(AudioClip, UnitSpeedAtTheClipsRateIsAnExactCopy) {
         ASSERT_EQ(pcm(chunk)[2 * i], static_cast<std::int16_t>(std::lround(samples[i] * 32767.0f))) << i;
 }
 
+TEST(AudioClip, KeepsSixteenBitSamplesAndPlaysThemInPlaceWhenTheyFit) {
+    synth::Buffer lr;
+    for (int i = 0; i < 1000; ++i)
+        lr.insert(lr.end(), {0.5f, -0.25f});
+    AudioClip stereo("music", lr, 2);
+    ASSERT_EQ(stereo.pcm().size(), lr.size());
+    EXPECT_EQ(stereo.pcm()[0], 16384);
+    EXPECT_NEAR(stereo.samples()[1], -0.25f, 1.0f / 32767.0f) << "floats read back within a step";
+    const Mix_Chunk* same = stereo.chunk(1.0f, kStereo44, true);
+    EXPECT_EQ(pcm(same), stereo.pcm().data()) << "the device's own layout: no copy";
+    EXPECT_EQ(chunkFrames(same, kStereo44), 1000u);
+    EXPECT_NE(pcm(stereo.chunk(1.5f, kStereo44, true)), stereo.pcm().data()) << "another speed is a copy";
+    AudioClip mono("tick", synth::Buffer(100, 0.5f));
+    EXPECT_NE(pcm(mono.chunk(1.0f, kStereo44, false)), mono.pcm().data()) << "mono on a stereo device";
+}
+
 TEST(AudioClip, CachesOneCopyPerSpeedAndKeepsTheCacheBounded) {
     AudioClip clip("tone", synth::tone({.seconds = 0.05f}));
     const Mix_Chunk* normal = clip.chunk(1.0f, kStereo44, false);
