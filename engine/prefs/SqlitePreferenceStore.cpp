@@ -70,6 +70,12 @@ fs::path withSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
+void renameOnDisk(const fs::path& from, const fs::path& to, std::error_code& error) {
+    fs::rename(from, to, error);
+}
+
+SqlitePreferenceStore::RenameFunction g_rename = renameOnDisk;
+
 constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
 bool anyExists(const fs::path& path) {
@@ -93,7 +99,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
         target = withSuffix(base, std::string("-").append(std::to_string(n)));
     }
     std::error_code ec;
-    fs::rename(file, target, ec);
+    g_rename(file, target, ec);
     if (ec) {
         error = ec.message();
         return std::nullopt;
@@ -101,7 +107,7 @@ std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
     for (std::string_view suffix : kCompanionSuffixes) {
         const fs::path companion = withSuffix(file, suffix);
         if (!fs::exists(companion, ec)) continue;
-        fs::rename(companion, withSuffix(target, suffix), ec);
+        g_rename(companion, withSuffix(target, suffix), ec);
         if (!ec) continue;
         std::error_code removeError;
         fs::remove(companion, removeError);
@@ -236,6 +242,10 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     if (retryPending(true, kBusyTimeoutMs)) return;
     Log::playerWarning("prefs: " + std::to_string(pendingChanges()) + " changes could not be saved to " +
                        pathText(m_file) + " before quitting (" + m_pauseReason + ")");
+}
+
+SqlitePreferenceStore::RenameFunction SqlitePreferenceStore::replaceRename(RenameFunction rename) {
+    return std::exchange(g_rename, rename ? rename : renameOnDisk);
 }
 
 std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::filesystem::path& file) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 struct sqlite3;
@@ -40,6 +41,13 @@ public:
     static std::unique_ptr<SqlitePreferenceStore> open(const std::filesystem::path& file);
 
     static constexpr std::chrono::milliseconds retryInterval{1000};
+
+    /// How a damaged file and its companions are moved aside: std::filesystem::rename. Permission
+    /// bits do not stop root, so a test that needs a folder nobody may rename in swaps in one that
+    /// fails as that folder would. Returns the one it replaces; nullptr puts the real one back.
+    using RenameFunction = void (*)(const std::filesystem::path& from, const std::filesystem::path& to,
+                                    std::error_code& error);
+    static RenameFunction replaceRename(RenameFunction rename);
 
     ~SqlitePreferenceStore() override;
     SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;

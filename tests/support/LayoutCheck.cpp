@@ -229,11 +229,16 @@ void readTitleLogo(engine::World& world, LayoutScene& out) {
         const engine::Camera* camera = placement->m_logoCamera.get();
         if (!placement->node()->activeInHierarchy() || !camera || !camera->isActiveAndEnabled()) continue;
         ScreenBox box{1e9f, 1e9f, -1e9f, -1e9f};
-        for (const engine::MeshFilter* mesh : placement->getComponentsInChildren<engine::MeshFilter>(false))
+        // The camera's matrices once per frame read, not once per vertex: the same projection the
+        // camera gives worldToScreenPoint, without rebuilding (and inverting) it thousands of times.
+        const engine::CameraView view = camera->view();
+        for (const engine::MeshFilter* mesh : placement->getComponentsInChildren<engine::MeshFilter>(false)) {
+            const engine::Mat4& toWorld = mesh->node()->localToWorld();
             for (const Vec3& p : mesh->mesh().positions) {
-                const Vec3 s = camera->worldToScreenPoint(mesh->node()->transformPoint(p));
+                const Vec3 s = view.worldToScreen(Vec3(toWorld * engine::Vec4(p, 1.0f)));
                 box.add({s.x, s.y, s.x, s.y});
             }
+        }
         if (box.x0 <= box.x1) out.titles.push_back({"the title logo", box, placement->node()});
     }
 }

@@ -133,7 +133,7 @@ TEST_F(CarouselTest, ItemsWrapRoundAndNeverRunOut) {
     }
     EXPECT_LT(RectTransform::of(strip)->anchoredPosition().x, -3000) << "the strip went a long way";
     for (int gesture = 0; gesture < 3; ++gesture) {
-        SCOPED_TRACE("rightward drag " + std::to_string(gesture + 1));
+        SCOPED_TRACE(::testing::Message() << "rightward drag " << gesture + 1);
         drag(kCentre.x - 320, 640, 16);
         h.frames(120);
         expectRing();

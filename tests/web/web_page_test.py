@@ -79,14 +79,14 @@ def read_png(path):
 
 
 def tower_palette():
-    """The four tile colours, as the game scene defines them."""
-    with open(os.path.join(ROOT, "src", "scenes", "IngameScene.cpp")) as f:
+    """The four tile colours of the first tower skin, the one a fresh profile plays with."""
+    with open(os.path.join(ROOT, "src", "game", "TowerSkins.h")) as f:
         text = f.read()
-    block = text[text.index("IngameScene::PALETTE"):]
-    block = block[:block.index("}};")]
+    block = text[text.index("SKINS = {{"):]
+    block = block[:block.index("}}}}") + 1]
     colours = [tuple(int(v) for v in m) for m in re.findall(r"\{(\d+), (\d+), (\d+), 255\}", block)]
     if len(colours) != 4:
-        raise ValueError("cannot read the palette from IngameScene.cpp")
+        raise ValueError("cannot read the first skin's palette from TowerSkins.h")
     return colours
 
 

@@ -1,4 +1,5 @@
 // Damaged store files are moved aside and replaced; places where no file can live fall back.
+#include "FaultyVfs.h"
 #include "PrefsTestFiles.h"
 
 #include "engine/prefs/OpenPreferenceStore.h"
@@ -9,8 +10,11 @@
 #include <ostream>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace engine::test {
 namespace {
@@ -185,14 +189,39 @@ TEST(DamagedFileNamingTest, EachRecoveryKeepsItsOwnCopy) {
     EXPECT_EQ(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").size(), 3u);
 }
 
-// Root ignores permission bits; the fault tests cover this case for root through an injected
-// "Permission denied".
+/// The "Permission denied" an ordinary user gets opening a mode 000 file, or creating one in a
+/// folder without write permission.
+FaultyVfs::Faults permissionDeniedAtOpen() {
+    FaultyVfs::Faults f;
+    f.openResult = SQLITE_CANTOPEN;
+    f.openErrno = EACCES;
+    return f;
+}
+
+/// While it lives, moving a file aside fails as it does in a folder this user may not write to.
+class FailingRenames {
+public:
+    FailingRenames() : m_previous(SqlitePreferenceStore::replaceRename(&refuse)) {}
+    ~FailingRenames() { SqlitePreferenceStore::replaceRename(m_previous); }
+    FailingRenames(const FailingRenames&) = delete;
+    FailingRenames& operator=(const FailingRenames&) = delete;
+
+private:
+    static void refuse(const fs::path&, const fs::path&, std::error_code& error) {
+        error = std::make_error_code(std::errc::permission_denied);
+    }
+    SqlitePreferenceStore::RenameFunction m_previous;
+};
+
+// Permission bits do not bind root (CI runs as root): there the open is refused through the file
+// system layer, as the bits refuse it for anyone else.
 TEST(UnreadableFileTest, StaysWhereItIsAndIsWrittenOnceReadable) {
     TempDir dir;
-    if (!permissionsAreEnforced(dir.path())) GTEST_SKIP() << "permission bits do not bind this process";
     const fs::path file = dir / "prefs.sqlite3";
     SqlitePreferenceStore::open(file)->setInt("Coins", 300);
     fs::permissions(file, fs::perms::none);
+    FaultyVfs vfs;
+    if (!permissionsAreEnforced(dir.path())) vfs.inject(permissionDeniedAtOpen());
     LogCapture log;
     auto store = SqlitePreferenceStore::open(file);
     ASSERT_NE(store, nullptr);
@@ -201,15 +230,19 @@ TEST(UnreadableFileTest, StaysWhereItIsAndIsWrittenOnceReadable) {
     store->setInt("Coins", 5);
     EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    vfs.heal();
     store->flush();
     store.reset();
     EXPECT_EQ(SqlitePreferenceStore::open(file)->getInt("Coins", 0), 300) << "a blind session lowers nothing";
 }
 
+/// What a place's permission bits refuse an ordinary user; injected where they do not bind (root).
+enum class Refused { Nothing, CreatingTheFile, RenamingInTheFolder };
+
 /// Places where no store file can be created: the store answers defaults and keeps writes in memory.
 struct UnusablePlace {
     const char* name;
-    bool needsEnforcedPermissions;
+    Refused refused;
     /// The place may become usable later in the session (a folder made writable): the store waits
     /// on it in memory rather than giving it up.
     bool storeWaits;
@@ -221,23 +254,23 @@ void PrintTo(const UnusablePlace& c, std::ostream* out) {
 }
 
 const UnusablePlace kUnusablePlaces[] = {
-    {"ParentIsARegularFile", false, false,
+    {"ParentIsARegularFile", Refused::Nothing, false,
      [](const TempDir& dir) {
          writeBytes(dir / "notADirectory", "x");
          return dir / "notADirectory" / "prefs.sqlite3";
      }},
-    {"PathIsADirectory", false, false,
+    {"PathIsADirectory", Refused::Nothing, false,
      [](const TempDir& dir) {
          fs::create_directory(dir / "prefs.sqlite3");
          return dir / "prefs.sqlite3";
      }},
-    {"ReadOnlyDirectory", true, true,
+    {"ReadOnlyDirectory", Refused::CreatingTheFile, true,
      [](const TempDir& dir) {
          fs::create_directory(dir / "locked");
          fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
          return dir / "locked" / "prefs.sqlite3";
      }},
-    {"ReadOnlyDirectoryHoldingADamagedFile", true, false,
+    {"ReadOnlyDirectoryHoldingADamagedFile", Refused::RenamingInTheFolder, false,
      [](const TempDir& dir) {
          fs::create_directory(dir / "locked");
          writeBytes(dir / "locked" / "prefs.sqlite3", "damaged");
@@ -252,8 +285,12 @@ protected:
 };
 
 TEST_P(UnusablePlaceTest, FallsBackToMemoryWithAWarning) {
-    if (GetParam().needsEnforcedPermissions && !permissionsAreEnforced(m_dir.path()))
-        GTEST_SKIP() << "permission bits do not bind this process";
+    FaultyVfs vfs;
+    std::optional<FailingRenames> renames;
+    if (!permissionsAreEnforced(m_dir.path())) {
+        if (GetParam().refused == Refused::CreatingTheFile) vfs.inject(permissionDeniedAtOpen());
+        if (GetParam().refused == Refused::RenamingInTheFolder) renames.emplace();
+    }
     const fs::path file = GetParam().prepare(m_dir);
     const std::string before = fs::is_regular_file(file) ? readBytes(file) : std::string();
 

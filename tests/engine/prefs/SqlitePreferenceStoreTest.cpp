@@ -1,4 +1,5 @@
 // The SQLite store's file behaviour: write-through, durability, journal mode, failing writes.
+#include "FaultyVfs.h"
 #include "PrefsTestFiles.h"
 
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -150,10 +151,17 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsKeptInMemoryWarnedOnceAndSavedLa
 }
 
 TEST_F(SqlitePreferenceStoreTest, AReadOnlyFileIsReadAndWritesStayInMemory) {
-    if (!permissionsAreEnforced(m_dir.path())) GTEST_SKIP() << "permission bits do not bind this process";
     open()->setInt("Coins", 35);
     const std::string before = readBytes(file());
     fs::permissions(file(), fs::perms::owner_read);
+    // Root writes a mode 400 file all the same: there the file opens read-only as it would for
+    // anyone else.
+    FaultyVfs vfs;
+    if (!permissionsAreEnforced(m_dir.path())) {
+        FaultyVfs::Faults readOnly;
+        readOnly.openReadOnly = true;
+        vfs.inject(readOnly);
+    }
     LogCapture log;
     auto store = open();
     ASSERT_NE(store, nullptr);
@@ -170,6 +178,7 @@ TEST_F(SqlitePreferenceStoreTest, AReadOnlyFileIsReadAndWritesStayInMemory) {
 
     // Made writable again before the next launch: nothing was lost or lowered.
     fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+    vfs.heal();
     EXPECT_EQ(open()->getInt("Coins", 0), 35);
 }
 

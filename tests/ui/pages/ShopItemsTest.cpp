@@ -231,7 +231,7 @@ private:
 // item owned and selected, or none of it.
 TEST(UIPenItem, APurchaseCutShortLeavesNeitherTheCoinsNorTheItem) {
     for (int commits = 0; commits <= 3; ++commits) {
-        SCOPED_TRACE(std::to_string(commits) + " commits before the crash");
+        SCOPED_TRACE(::testing::Message() << commits << " commits before the crash");
         CrashingStore store;
         store.load({{PrefKeys::COINS, 300}});
         store.commitsBeforeCrash = commits;
