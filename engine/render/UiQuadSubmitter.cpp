@@ -64,6 +64,13 @@ Quad2D UiQuadSubmitter::convert(const UiQuad& q) {
 }
 
 void UiQuadSubmitter::convertRetained(const UiDrawList& list, std::size_t count, bool reuse) {
+    if (m_retained.capacity() < count) {
+        // Twice the room: a page's worth more quads later does not allocate again.
+        m_retainedFrom.reserve(2 * count);
+        m_retained.reserve(2 * count);
+        m_retainedEntries.reserve(2 * count);
+        m_retainedTextures.reserve(2 * count);
+    }
     const std::size_t kept = reuse ? std::min(count, m_retainedFrom.size()) : 0;
     // The textures in use are counted again only when a quad took another one.
     bool texturesMoved = count != m_retainedFrom.size() || kept == 0;

@@ -142,6 +142,7 @@ void UiText::ensureRaster(UiQuadEmitter& out) {
     const float hAlign = static_cast<float>(static_cast<int>(m_alignment) % 3) * 0.5f;
     if (m_useAtlas) {
         m_glyphs.clear();
+        m_glyphs.reserve(std::max<std::size_t>(m_layoutText.size(), 16)); // a counter's next digit fits
         m_glyphBlock = Vec2(0);
         if (out.fonts()) placeGlyphs(*out.fonts(), pixelSize);
     } else if (out.fonts()) {

@@ -41,6 +41,9 @@ TheStack::~TheStack() = default;
 
 void TheStack::awake() {
     instance = this;
+    // Room for a long combo's payments in flight and landed: a run's frames then pay without allocating.
+    m_coinList.reserve(kCoinRoom);
+    m_coinPool.reserve(kCoinRoom);
     UserStorage::Instance();
     if (FadeOutScreen* fade = FadeOutScreen::Instance()) {
         fade->Reset(1.0f);

@@ -90,6 +90,7 @@ public:
     std::vector<engine::Ref<CoinReward>> m_coinList; ///< coins in flight, in spawn order
     int m_nCoinsInFlight = 0;                        ///< their total value, not yet in "Coins"
     std::vector<engine::Ref<CoinReward>> m_coinPool; ///< landed coins, hidden, kept for the next payment
+    static constexpr std::size_t kCoinRoom = 64;
 
     // Out of line: the run's many fields made these long, and every file that builds a tower
     // compiled them again.

@@ -24,6 +24,8 @@ public:
             if (m_slots.size() >= indexMask) return Id{};
             index = static_cast<std::uint32_t>(m_slots.size());
             m_slots.push_back({});
+            // Room to free every slot: an erase never allocates.
+            m_free.reserve(m_slots.capacity());
         }
         Slot& slot = m_slots[index];
         slot.item = std::move(item);
