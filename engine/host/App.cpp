@@ -2,7 +2,10 @@
 #include "engine/host/App.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
@@ -87,10 +90,23 @@ std::uint64_t App::run(std::uint64_t frames) {
 
 float App::medianFrameMicros() const {
     if (m_frameMicros.empty()) return 0.0f;
-    std::vector<float> sorted = m_frameMicros;
-    const auto mid = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
-    std::nth_element(sorted.begin(), mid, sorted.end());
-    return *mid;
+    // The middle sample in sorted order, found without a sorted copy (which would be the run's
+    // largest allocation, at its very end): the times are non-negative, so their bit patterns
+    // order as they do, and a binary search over the patterns counts its way to the middle.
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(std::max(v, 0.0f)); };
+    const std::size_t rank = m_frameMicros.size() / 2;
+    std::uint32_t low = 0, high = std::numeric_limits<std::uint32_t>::max();
+    while (low < high) {
+        const std::uint32_t mid = low + (high - low) / 2;
+        std::size_t atOrBelow = 0;
+        for (const float v : m_frameMicros)
+            atOrBelow += bits(v) <= mid ? 1 : 0;
+        if (atOrBelow > rank)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    return std::bit_cast<float>(low);
 }
 
 } // namespace engine
