@@ -9,6 +9,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRawImage.h"
@@ -157,6 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                        s.panel->getComponent<RectTransform>()->setSizeDelta({300, 300});
                    }},
         ChangeCase{"GroupAboveNestedCanvas", [](Scene& s) { s.group->alpha = 0.25f; }},
+        ChangeCase{"MaskAdded", [](Scene& s) { s.scroll->node()->addComponent<RectMask2D>(); }},
+        ChangeCase{"MaskDisabled", [](Scene& s) { s.scroll->getComponent<RectMask2D>()->setEnabled(false); },
+                   [](Scene& s) { s.scroll->node()->addComponent<RectMask2D>(); }},
+        ChangeCase{"MaskedContentScrolled", [](Scene& s) { s.scroll->setNormalizedPosition({0, 1}); },
+                   [](Scene& s) { s.scroll->node()->addComponent<RectMask2D>(); }},
         ChangeCase{"Scrolled",
                    [](Scene& s) {
                        s.scroll->setNormalizedPosition({0, 1});
