@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                        s.raw->node()->setParent(s.other, false);
                    }},
         ChangeCase{"CanvasDisabled", [](Scene& s) { s.nested->getComponent<Canvas>()->setEnabled(false); }},
-        ChangeCase{"ScreenResized", [](Scene& s) { Screen::setSize(1280, 720); }}),
+        ChangeCase{"ScreenResized", [](Scene&) { Screen::setSize(1280, 720); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UiRetainedDrawTest, ASteadyFrameBuildsNothingAndConvertsNothing) {
