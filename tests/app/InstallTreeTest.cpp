@@ -9,27 +9,17 @@
 
 #include "engine/render/ImageIo.h"
 #include "scenes/AppIcon.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string output; ///< stdout and stderr together
-};
+using Ran = test_support::ShellResult;
 
-/// Runs a shell command line and collects what it printed.
+/// Runs a shell command line and collects what it printed on both streams.
 Ran run(const std::string& command) {
-    Ran r;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        r.output += buffer.data();
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return test_support::runShell(command + " 2>&1");
 }
 
 bool toolPresent(const std::string& tool) {

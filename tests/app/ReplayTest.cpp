@@ -20,6 +20,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -254,14 +255,10 @@ Ran brickloft(const std::string& args, const fs::path& scratch, const std::strin
     const fs::path errFile = scratch / "stderr.txt";
     const std::string command = environment + " " + quoted(fs::path(BRICKLOFT_BINARY_DIR) / "brickloft") +
                                 " " + args + " 2>" + quoted(errFile);
+    test_support::ShellResult shell = test_support::runShell(command);
     Ran r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 512> buffer{};
-    while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.status = shell.status;
+    r.out = std::move(shell.output);
     std::ifstream in(errFile);
     r.err.assign(std::istreambuf_iterator<char>(in), {});
     return r;
