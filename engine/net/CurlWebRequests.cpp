@@ -189,12 +189,8 @@ void CurlWebRequests::deliver() {
     // Callbacks may start requests (which land in m_transfers/m_refused) or poll again: deliver
     // from a list of our own.
     m_delivering.swap(m_finished);
-    for (auto& s : m_delivering) {
-        if (s->cancelled) continue;
-        auto done = std::move(s->onDone);
-        s->onDone = nullptr;
-        if (done) done(s->response);
-    }
+    for (auto& s : m_delivering)
+        s->deliver();
     m_delivering.clear();
 }
 

@@ -26,12 +26,8 @@ void ManualWebRequests::poll() {
         due.push_back(std::move(o.state));
         return true;
     });
-    for (auto& s : due) {
-        if (s->cancelled) continue;
-        auto done = std::move(s->onDone);
-        s->onDone = nullptr;
-        if (done) done(s->response);
-    }
+    for (auto& s : due)
+        s->deliver();
 }
 
 std::size_t ManualWebRequests::active() const {

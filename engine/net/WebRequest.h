@@ -18,6 +18,15 @@ struct WebRequestState {
     bool cancelled = false;
 
     bool done() const { return response.result != WebResult::Pending; }
+
+    /// Hands the response to the callback, once, unless the request was cancelled. The callback is
+    /// let go of first: it may start requests or drop the handle that owns this state.
+    void deliver() {
+        if (cancelled) return;
+        auto callback = std::move(onDone);
+        onDone = nullptr;
+        if (callback) callback(response);
+    }
 };
 
 /// Keep it as a member of whatever wants the answer: when the owner is destroyed, the handle goes

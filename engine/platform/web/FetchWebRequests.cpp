@@ -211,12 +211,8 @@ void FetchWebRequests::deliver() {
     if (m_finished.empty()) return;
     // Callbacks may start requests or poll again: deliver from a list of our own.
     m_delivering.swap(m_finished);
-    for (auto& s : m_delivering) {
-        if (s->cancelled) continue;
-        auto done = std::move(s->onDone);
-        s->onDone = nullptr;
-        if (done) done(s->response);
-    }
+    for (auto& s : m_delivering)
+        s->deliver();
     m_delivering.clear();
 }
 
