@@ -2,9 +2,9 @@
 #include "engine/host/App.h"
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/runtime/Application.h"
@@ -93,7 +93,13 @@ float App::medianFrameMicros() const {
     // The middle sample in sorted order, found without a sorted copy (which would be the run's
     // largest allocation, at its very end): the times are non-negative, so their bit patterns
     // order as they do, and a binary search over the patterns counts its way to the middle.
-    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(std::max(v, 0.0f)); };
+    // memcpy rather than std::bit_cast, which the web build's standard library does not have yet.
+    const auto bits = [](float v) {
+        v = std::max(v, 0.0f);
+        std::uint32_t u;
+        std::memcpy(&u, &v, sizeof u);
+        return u;
+    };
     const std::size_t rank = m_frameMicros.size() / 2;
     std::uint32_t low = 0, high = std::numeric_limits<std::uint32_t>::max();
     while (low < high) {
@@ -106,7 +112,9 @@ float App::medianFrameMicros() const {
         else
             low = mid + 1;
     }
-    return std::bit_cast<float>(low);
+    float median;
+    std::memcpy(&median, &low, sizeof median);
+    return median;
 }
 
 } // namespace engine
