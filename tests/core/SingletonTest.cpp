@@ -29,9 +29,10 @@ TEST(Singleton, CreatesAPersistentInstanceWhenNoneExists) {
     Service* made = Service::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->node()->name(), "Service(Singleton)");
-    EXPECT_TRUE(log.contains("[Singleton] An instance of Service is needed in the scene, so 'Service(Singleton)' "
-                             "was created with DontDestroyOnLoad.",
-                             LogLevel::Info));
+    EXPECT_TRUE(
+        log.contains("[Singleton] An instance of Service is needed in the scene, so 'Service(Singleton)' "
+                     "was created with DontDestroyOnLoad.",
+                     LogLevel::Info));
     world.loadScene("Next");
     test::stepFrame(world);
     EXPECT_EQ(Service::Instance(), made);
@@ -44,9 +45,10 @@ TEST(Singleton, TwoInScenesReportAnErrorAndKeepTheFirst) {
     world.createNode("B")->addComponent<Service>();
     engine::LogCapture log;
     EXPECT_EQ(Service::Instance(), first);
-    EXPECT_TRUE(log.contains("[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
-                             "Reopening the scene might fix it.",
-                             LogLevel::Error));
+    EXPECT_TRUE(log.contains(
+        "[Singleton] Something went really wrong  - there should never be more than 1 singleton! "
+        "Reopening the scene might fix it.",
+        LogLevel::Error));
     EXPECT_FALSE(Service::bInstalled);
     log.clear();
     EXPECT_EQ(Service::Instance(), first);
@@ -61,9 +63,10 @@ TEST(Singleton, ReturnsNoneOnceAnInstanceWasDestroyed) {
     world.runDestroys();
     engine::LogCapture log;
     EXPECT_EQ(Service::Instance(), nullptr);
-    EXPECT_TRUE(log.contains("[Singleton] Instance 'Service' already destroyed on application quit. Won't create "
-                             "again - returning null.",
-                             LogLevel::Warning));
+    EXPECT_TRUE(
+        log.contains("[Singleton] Instance 'Service' already destroyed on application quit. Won't create "
+                     "again - returning null.",
+                     LogLevel::Warning));
 }
 
 TEST(Singleton, ANewWorldStartsAfresh) {

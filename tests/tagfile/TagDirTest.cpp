@@ -77,7 +77,8 @@ TEST(TagDirEdit, ClearEmptiesChildrenButKeepsNameAndAttribute) {
 TEST(TagDirEdit, VeryDeepTreesAreFreedWithoutRecursion) {
     auto root = std::make_unique<PW::TagDir>("Root");
     PW::TagDir* dir = root.get();
-    for (int i = 0; i < 100000; ++i) dir = dir->AddDir("D");
+    for (int i = 0; i < 100000; ++i)
+        dir = dir->AddDir("D");
     dir->AddLine("Bottom");
     std::string text;
     EXPECT_TRUE(root->ToText(text)) << "writing is not recursive either";
@@ -110,7 +111,8 @@ TEST(TagDirLookup, GetTagCountsCaseAndGetNextTagDoesNot) {
 
 TEST(TagDirLookup, WalkingEveryLineOfANameVisitsEachOnce) {
     std::string text = "Root\n{\n";
-    for (int i = 0; i < 1000; ++i) text += (i % 3 == 0 ? "KEY " : "other ") + std::to_string(i) + "\n";
+    for (int i = 0; i < 1000; ++i)
+        text += (i % 3 == 0 ? "KEY " : "other ") + std::to_string(i) + "\n";
     text += "}\n";
     const PW::TagFile file = LoadOrDie(text);
     int count = 0;
@@ -136,12 +138,11 @@ struct DirCase {
 };
 
 TEST(TagDirLookup, GetDirByPath) {
-    const PW::TagFile file = LoadOrDie(
-        "Root top\n{\n"
-        "a\n{\nWHO a1\nb x\n{\nWHO b1\n}\nb y\n{\nWHO b2\n}\n}\n"
-        "A\n{\nWHO a2\nc\n{\nWHO c-in-a2\n}\n}\n"
-        "ab\n{\nWHO ab\n}\n"
-        "}\n");
+    const PW::TagFile file = LoadOrDie("Root top\n{\n"
+                                       "a\n{\nWHO a1\nb x\n{\nWHO b1\n}\nb y\n{\nWHO b2\n}\n}\n"
+                                       "A\n{\nWHO a2\nc\n{\nWHO c-in-a2\n}\n}\n"
+                                       "ab\n{\nWHO ab\n}\n"
+                                       "}\n");
     const DirCase cases[] = {
         {"a", std::nullopt, "a1"},
         {"A", std::nullopt, "a1"},
@@ -174,8 +175,8 @@ TEST(TagDirLookup, GetDirByPath) {
 }
 
 TEST(TagDirLookup, GetNextDirWalksSameNamedSiblings) {
-    const PW::TagFile file = LoadOrDie(
-        "Root\n{\nS 1\n{\n}\nT\n{\n}\ns 2\n{\n}\nS 1\n{\nINNER\n{\n}\n}\nS\n{\n}\n}\n");
+    const PW::TagFile file =
+        LoadOrDie("Root\n{\nS 1\n{\n}\nT\n{\n}\ns 2\n{\n}\nS 1\n{\nINNER\n{\n}\n}\nS\n{\n}\n}\n");
     const PW::TagDir& root = file.GetRoot();
     const PW::TagDir* first = file.GetDir("S");
     ASSERT_NE(first, nullptr);
@@ -209,13 +210,14 @@ TEST(TagDirLookup, TagFileGetTagByPath) {
 TEST(TagDirCompare, IsSameTreeSeesEveryDifference) {
     const std::string base = "R a\n{\nL 1 2\nS\n{\nM\n}\n}\n";
     const std::string others[] = {
-        "Q a\n{\nL 1 2\nS\n{\nM\n}\n}\n",  "R\n{\nL 1 2\nS\n{\nM\n}\n}\n", "R a\n{\nL 1 3\nS\n{\nM\n}\n}\n",
-        "R a\n{\nL 1\nS\n{\nM\n}\n}\n",    "R a\n{\nS\n{\nM\n}\nL 1 2\n}\n", "R a\n{\nL 1 2\nS\n{\nN\n}\n}\n",
+        "Q a\n{\nL 1 2\nS\n{\nM\n}\n}\n", "R\n{\nL 1 2\nS\n{\nM\n}\n}\n",   "R a\n{\nL 1 3\nS\n{\nM\n}\n}\n",
+        "R a\n{\nL 1\nS\n{\nM\n}\n}\n",   "R a\n{\nS\n{\nM\n}\nL 1 2\n}\n", "R a\n{\nL 1 2\nS\n{\nN\n}\n}\n",
         "R a\n{\nL 1 2\nS\n{\n}\nM\n}\n",
     };
     const PW::TagFile a = LoadOrDie(base);
     EXPECT_TRUE(a.GetRoot().IsSameTree(LoadOrDie(base).GetRoot()));
-    for (const std::string& other : others) EXPECT_FALSE(a.GetRoot().IsSameTree(LoadOrDie(other).GetRoot())) << other;
+    for (const std::string& other : others)
+        EXPECT_FALSE(a.GetRoot().IsSameTree(LoadOrDie(other).GetRoot())) << other;
 }
 
 } // namespace

@@ -21,7 +21,8 @@ using engine::Vec3;
 
 std::unique_ptr<PW::TagLine> LineWith(std::initializer_list<std::string> args) {
     auto line = std::make_unique<PW::TagLine>("L");
-    for (const std::string& arg : args) line->m_tags.push_back(arg);
+    for (const std::string& arg : args)
+        line->m_tags.push_back(arg);
     return line;
 }
 
@@ -84,7 +85,8 @@ TEST(TagLineRead, Strings) {
         std::string read;
     };
     const Case cases[] = {
-        {"abc", "abc"}, {"", ""}, {"\"quoted\"", "quoted"}, {"\"\"", ""}, {"\"", "\""}, {"\"abc", "\"abc"}, {"a\"", "a\""},
+        {"abc", "abc"}, {"", ""},           {"\"quoted\"", "quoted"}, {"\"\"", ""},
+        {"\"", "\""},   {"\"abc", "\"abc"}, {"a\"", "a\""},
     };
     for (const Case& c : cases) {
         std::string read;
@@ -180,11 +182,11 @@ TEST(TagLineRead, Floats) {
         float value;
     };
     const Case cases[] = {
-        {"1.5", true, 1.5f},  {"-2", true, -2.0f},  {"+3.25", true, 3.25f}, {".5", true, 0.5f},
-        {"5.", true, 5.0f},   {"1e3", true, 1000},  {"2.5E-2", true, 0.025f}, {"1e+2", true, 100},
-        {" 7 ", true, 7},     {"1,5", false, 0},    {"1.5f", false, 0},     {"inf", false, 0},
-        {"nan", false, 0},    {"", false, 0},       {".", false, 0},        {"1e", false, 0},
-        {"1e99", false, 0},   {"0x1p3", false, 0},  {"--1", false, 0},      {"-", false, 0},
+        {"1.5", true, 1.5f}, {"-2", true, -2.0f}, {"+3.25", true, 3.25f},   {".5", true, 0.5f},
+        {"5.", true, 5.0f},  {"1e3", true, 1000}, {"2.5E-2", true, 0.025f}, {"1e+2", true, 100},
+        {" 7 ", true, 7},    {"1,5", false, 0},   {"1.5f", false, 0},       {"inf", false, 0},
+        {"nan", false, 0},   {"", false, 0},      {".", false, 0},          {"1e", false, 0},
+        {"1e99", false, 0},  {"0x1p3", false, 0}, {"--1", false, 0},        {"-", false, 0},
     };
     for (const Case& c : cases) {
         float value = 9;
@@ -250,7 +252,8 @@ TEST(TagLineRead, Colours) {
     for (const Case& c : cases) {
         Rgba value(9);
         EXPECT_EQ(LineWith({c.arg})->GetArgColor(0, value, c.forceFloat), c.ok) << c.arg;
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(value[i], c.value[i], 1e-6f) << c.arg << " component " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(value[i], c.value[i], 1e-6f) << c.arg << " component " << i;
     }
     Rgba raw(9);
     EXPECT_TRUE(LineWith({"[255 0 0 255]"})->GetArgRawFloatColor(0, raw));
@@ -290,9 +293,9 @@ TEST(TagLineWrite, WritersProduceWhatTheReadersRead) {
     line.AddTagInt2(ints);
     line.AddTagInt3(ints);
     line.AddTagInt2(std::span<const std::int32_t>(ints).first(1));
-    EXPECT_EQ(line.m_tags, (std::vector<std::string>{"plain", "\"two words\"", "-17", "4000000000", "1", "0", "0.1",
-                                                       "[0.5 -2]", "[1 2.25 -3]", "[1 0.5 0 1]", "[0 0 0 1]",
-                                                       "[4 -5]", "[4 -5 6]", "[4 0]"}));
+    EXPECT_EQ(line.m_tags, (std::vector<std::string>{"plain", "\"two words\"", "-17", "4000000000", "1", "0",
+                                                     "0.1", "[0.5 -2]", "[1 2.25 -3]", "[1 0.5 0 1]",
+                                                     "[0 0 0 1]", "[4 -5]", "[4 -5 6]", "[4 0]"}));
     std::string s;
     EXPECT_TRUE(line.GetArgString(1, s));
     EXPECT_EQ(s, "two words");
@@ -324,9 +327,20 @@ TEST(TagLineWrite, FloatTextHasSevenDigitsAndAnExponentTheListsCanRead) {
         std::string text;
     };
     const Case cases[] = {
-        {0, "0"},           {1, "1"},          {-2.5f, "-2.5"},        {100, "100"},         {0.1f, "0.1"},
-        {1.0f / 3, "0.3333333"}, {1234567, "1234567"}, {9999999, "9999999"}, {1e7f, "1e7"}, {12345678, "1.234568e7"},
-        {0.0001f, "0.0001"}, {0.00001f, "1e-5"}, {-2.5e-6f, "-2.5e-6"},  {3e38f, "3e38"},
+        {0, "0"},
+        {1, "1"},
+        {-2.5f, "-2.5"},
+        {100, "100"},
+        {0.1f, "0.1"},
+        {1.0f / 3, "0.3333333"},
+        {1234567, "1234567"},
+        {9999999, "9999999"},
+        {1e7f, "1e7"},
+        {12345678, "1.234568e7"},
+        {0.0001f, "0.0001"},
+        {0.00001f, "1e-5"},
+        {-2.5e-6f, "-2.5e-6"},
+        {3e38f, "3e38"},
     };
     for (const Case& c : cases) {
         PW::TagLine line("F");

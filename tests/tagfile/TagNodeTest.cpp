@@ -13,7 +13,8 @@ using PW::TagTextBuffer;
 using namespace std::string_literals;
 
 TEST(TagNodeChars, WhiteSpaceIsEveryCodeUpTo30AndSpace) {
-    for (int c = 0; c <= 30; ++c) EXPECT_TRUE(TagNode::IsWhiteSpace(c)) << c;
+    for (int c = 0; c <= 30; ++c)
+        EXPECT_TRUE(TagNode::IsWhiteSpace(c)) << c;
     EXPECT_TRUE(TagNode::IsWhiteSpace(' '));
     EXPECT_FALSE(TagNode::IsWhiteSpace(31));
     EXPECT_FALSE(TagNode::IsWhiteSpace('a'));
@@ -22,8 +23,10 @@ TEST(TagNodeChars, WhiteSpaceIsEveryCodeUpTo30AndSpace) {
 }
 
 TEST(TagNodeChars, FloatCharacters) {
-    for (char c : "0123456789-.Eef"s.substr(0, 15)) EXPECT_TRUE(TagNode::IsFloatChar(c)) << c;
-    for (char c : "+,x ()[]"s) EXPECT_FALSE(TagNode::IsFloatChar(c)) << c;
+    for (char c : "0123456789-.Eef"s.substr(0, 15))
+        EXPECT_TRUE(TagNode::IsFloatChar(c)) << c;
+    for (char c : "+,x ()[]"s)
+        EXPECT_FALSE(TagNode::IsFloatChar(c)) << c;
     EXPECT_TRUE(TagNode::IsIntChar('x'));
 }
 
@@ -33,11 +36,12 @@ TEST(TagNodeChars, ValidTagNames) {
         bool valid;
     };
     const Case cases[] = {
-        {"APP", true},         {"anim_2-b", true}, {"0", true},      {"", false},
-        {"a b", false},        {"a.b", false},     {"a/b", false},   {"{", false},
-        {"\xC3\xA9", false},   {"ab\0!?"s, true},  {"\0ab"s, false}, {"a\x1f", false},
+        {"APP", true},       {"anim_2-b", true}, {"0", true},      {"", false},
+        {"a b", false},      {"a.b", false},     {"a/b", false},   {"{", false},
+        {"\xC3\xA9", false}, {"ab\0!?"s, true},  {"\0ab"s, false}, {"a\x1f", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(TagNode::IsValidTagName(c.name), c.valid) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(TagNode::IsValidTagName(c.name), c.valid) << c.name;
 }
 
 TEST(TagNodeLines, GetLineTakesOneLineAndItsLineBreaks) {
@@ -71,7 +75,8 @@ TEST(TagNodeLines, GetLineAlwaysMakesProgressToTheEnd) {
     const std::string text = "a\n\0\0b\r\r\n\0"s;
     TagTextBuffer buffer(text);
     std::vector<std::string> lines;
-    while (!buffer.Empty()) lines.emplace_back(TagNode::GetLine(buffer));
+    while (!buffer.Empty())
+        lines.emplace_back(TagNode::GetLine(buffer));
     EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
 }
 
@@ -109,10 +114,11 @@ TEST(TagNodeLines, FindBeginBracketLooksAtTheFirstNonWhiteSpace) {
         bool found;
     };
     const Case cases[] = {
-        {"{", true},      {" \t\r\n {x", true}, {"\0{"s, true},    {"", false},
+        {"{", true},      {" \t\r\n {x", true}, {"\0{"s, true},     {"", false},
         {"  \n ", false}, {"x{", false},        {"// c\n{", false}, {"}", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(TagNode::FindBeginBracket(TagTextBuffer(c.text)), c.found) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(TagNode::FindBeginBracket(TagTextBuffer(c.text)), c.found) << c.text;
 }
 
 TEST(TagNodeClean, CutsCommentsOutsideDoubleQuotesAndTrims) {
@@ -140,7 +146,8 @@ TEST(TagNodeClean, CutsCommentsOutsideDoubleQuotesAndTrims) {
         {"A \"unclosed # kept", "A \"unclosed # kept"},
         {"A \"\" # cut", "A \"\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TagNode::CleanString(c.line), c.cleaned) << c.line;
+    for (const Case& c : cases)
+        EXPECT_EQ(TagNode::CleanString(c.line), c.cleaned) << c.line;
 }
 
 TEST(TagNodeTokens, TokenizeLineTable) {
@@ -196,7 +203,8 @@ TEST(TagNodeTokens, ViewTokensAgreeWithCopiedTokens) {
     ASSERT_TRUE(TagNode::TokenizeLine(line, copied));
     ASSERT_TRUE(TagNode::TokenizeLine(line, viewed));
     ASSERT_EQ(copied.size(), viewed.size());
-    for (std::size_t i = 0; i < copied.size(); ++i) EXPECT_EQ(copied[i], viewed[i]);
+    for (std::size_t i = 0; i < copied.size(); ++i)
+        EXPECT_EQ(copied[i], viewed[i]);
 }
 
 TEST(TagNodeCase, EqualsNoCaseFoldsAsciiLettersOnly) {

@@ -31,12 +31,24 @@ TEST(TagTextDecoder, DecodesAndRepairs) {
         {"above U+10FFFF", "\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},
         {"truncated sequence is one replacement", "a\xE2\x82", "a" + fffd},
         {"truncated then ASCII", "\xF0\x9F\x98z", fffd + "z"},
-        {"UTF-16 LE", "\xFF\xFE" "A\0\xE9\0\xAC\x20"s, "A\xC3\xA9\xE2\x82\xAC"},
+        {"UTF-16 LE",
+         "\xFF\xFE"
+         "A\0\xE9\0\xAC\x20"s,
+         "A\xC3\xA9\xE2\x82\xAC"},
         {"UTF-16 BE", "\xFE\xFF\0A\0\xE9"s, "A\xC3\xA9"},
         {"UTF-16 surrogate pair", "\xFF\xFE\x3D\xD8\x00\xDE"s, "\xF0\x9F\x98\x80"},
-        {"UTF-16 lone surrogates", "\xFF\xFE\x00\xDE\x3D\xD8" "A\0"s, fffd + fffd + "A"},
-        {"UTF-16 odd length", "\xFF\xFE" "A\0B"s, "A" + fffd},
-        {"UTF-32 LE", "\xFF\xFE\0\0" "A\0\0\0\x00\xF6\x01\0"s, "A\xF0\x9F\x98\x80"},
+        {"UTF-16 lone surrogates",
+         "\xFF\xFE\x00\xDE\x3D\xD8"
+         "A\0"s,
+         fffd + fffd + "A"},
+        {"UTF-16 odd length",
+         "\xFF\xFE"
+         "A\0B"s,
+         "A" + fffd},
+        {"UTF-32 LE",
+         "\xFF\xFE\0\0"
+         "A\0\0\0\x00\xF6\x01\0"s,
+         "A\xF0\x9F\x98\x80"},
         {"UTF-32 BE", "\0\0\xFE\xFF\0\0\0A"s, "A"},
         {"UTF-32 out of range", "\0\0\xFE\xFF\0\x11\0\0"s, fffd},
     };

@@ -23,8 +23,8 @@ void ExpectRoundTrip(const std::string& text) {
     PW::TagFile second;
     ASSERT_EQ(second.LoadFromData(written), 0) << written;
     EXPECT_TRUE(second.GetRoot().IsSameTree(first.GetRoot())) << Dump(first.GetRoot()) << "\nvs\n"
-                                                               << Dump(second.GetRoot()) << "\nwritten:\n"
-                                                               << written;
+                                                              << Dump(second.GetRoot()) << "\nwritten:\n"
+                                                              << written;
     std::string again;
     second.ToText(again);
     EXPECT_EQ(again, written);
@@ -52,12 +52,14 @@ TEST(TagTextWriter, ParsedTextsRoundTrip) {
         "R\n{\nA /x/ x/ \"//\" '/'\n}\n",
         "R\n{\n(a b) [c] \"d e\"\n}\n",
     };
-    for (const std::string& text : texts) ExpectRoundTrip(text);
+    for (const std::string& text : texts)
+        ExpectRoundTrip(text);
 }
 
 TEST(TagTextWriter, WrittenTextLooksLikeHandWrittenText) {
     PW::TagFile file;
-    ASSERT_EQ(file.LoadFromData("APPS\n{\nAPP \"brickloft\" 'com.x' YES\nS a\n{\nV [1 2] \"a b\"\n}\n}\n"), 0);
+    ASSERT_EQ(file.LoadFromData("APPS\n{\nAPP \"brickloft\" 'com.x' YES\nS a\n{\nV [1 2] \"a b\"\n}\n}\n"),
+              0);
     std::string text;
     ASSERT_TRUE(file.ToText(text));
     EXPECT_EQ(text, "APPS\n{\n\tAPP brickloft com.x YES\n\tS a\n\t{\n\t\tV [1 2] \"a b\"\n\t}\n}\n");

@@ -21,7 +21,8 @@ inline void DumpDir(const PW::TagDir& dir, std::string& out) {
         }
         const auto* line = static_cast<const PW::TagLine*>(node);
         out += line->m_name + "(";
-        for (std::size_t i = 0; i < line->m_tags.size(); ++i) out += (i > 0 ? "|" : "") + line->m_tags[i];
+        for (std::size_t i = 0; i < line->m_tags.size(); ++i)
+            out += (i > 0 ? "|" : "") + line->m_tags[i];
         out += ")";
     }
     out += "}";

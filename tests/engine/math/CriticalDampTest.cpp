@@ -21,7 +21,8 @@ TEST(CriticalDamp, ConvergesWithoutOvershootInBothDirections) {
     for (float target : {1.0f, -1.0f}) {
         float value = 0, v = 0;
         for (int i = 0; i < 120; ++i) {
-            value = engine::criticalDamp(value, target, v, 0.1f, std::numeric_limits<float>::infinity(), 1.0f / 60);
+            value = engine::criticalDamp(value, target, v, 0.1f, std::numeric_limits<float>::infinity(),
+                                         1.0f / 60);
             EXPECT_LE(std::fabs(value), 1.0f + 1e-6f);
         }
         EXPECT_NEAR(value, target, 1e-3f);

@@ -205,9 +205,11 @@ INSTANTIATE_TEST_SUITE_P(
         PresenceCase{"FocusGained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), WindowPresence::Back, false},
         PresenceCase{"Moved", windowEvent(SDL_WINDOWEVENT_MOVED), WindowPresence::Unchanged, false},
         PresenceCase{"MouseLeft", windowEvent(SDL_WINDOWEVENT_LEAVE), WindowPresence::Unchanged, false},
-        PresenceCase{"WillEnterBackground", appEvent(SDL_APP_WILLENTERBACKGROUND), WindowPresence::Away, true},
+        PresenceCase{"WillEnterBackground", appEvent(SDL_APP_WILLENTERBACKGROUND), WindowPresence::Away,
+                     true},
         PresenceCase{"DidEnterBackground", appEvent(SDL_APP_DIDENTERBACKGROUND), WindowPresence::Away, true},
-        PresenceCase{"DidEnterForeground", appEvent(SDL_APP_DIDENTERFOREGROUND), WindowPresence::Back, false}),
+        PresenceCase{"DidEnterForeground", appEvent(SDL_APP_DIDENTERFOREGROUND), WindowPresence::Back,
+                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlEventTranslation, TheLastPresenceChangeOfAPollCounts) {

@@ -7,9 +7,11 @@
 TEST(Random, SameSeedSameSequenceAndRangeRules) {
     engine::Random::seed(42);
     std::vector<std::uint32_t> first;
-    for (int i = 0; i < 5; ++i) first.push_back(engine::Random::next());
+    for (int i = 0; i < 5; ++i)
+        first.push_back(engine::Random::next());
     engine::Random::seed(42);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(engine::Random::next(), first[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(engine::Random::next(), first[static_cast<std::size_t>(i)]);
 
     bool sawMin = false;
     for (int i = 0; i < 10000; ++i) {

@@ -41,7 +41,8 @@ TEST(Euler, RotationsMatchTheLeftHandedConvention) {
 }
 
 TEST(Euler, RoundTripsThroughQuaternions) {
-    const Vec3 angles[] = {{0, 0, 0}, {10, 20, 30}, {350, 5, 270}, {45, 180, 90}, {89, 10, 0}, {271, 300, 12}};
+    const Vec3 angles[] = {{0, 0, 0},     {10, 20, 30}, {350, 5, 270},
+                           {45, 180, 90}, {89, 10, 0},  {271, 300, 12}};
     for (const Vec3& e : angles) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
         const engine::Quat q = engine::quatFromEuler(e);
