@@ -52,6 +52,11 @@ TEST(CrossPromotionScenario, TheBannerComesUpOnHomeAndItsPictureOpensTheStore) {
     UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get();
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(runUntil(game, [&] { return banner->IsEnabled(); })) << "the banner never came up";
+    // The banner comes up with the first picture; the taps below step through every app, so they
+    // wait until all the pictures are in (each comes over the loopback in its own time).
+    const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
+    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); })) << "the pictures never came";
+    ASSERT_EQ(handler->GetAppCount(), 3);
     game.run(60);
     ASSERT_TRUE(banner->m_showingApp);
     EXPECT_EQ(banner->m_showingApp->m_name, "orbitdash") << "the installed app is skipped";
@@ -75,8 +80,6 @@ TEST(CrossPromotionScenario, TheBannerComesUpOnHomeAndItsPictureOpensTheStore) {
     EXPECT_FALSE(banner->node()->activeSelf());
 
     // Every picture is in the cache folder of the game's data folder.
-    const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
-    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); }));
     for (const char* app : promotest::kSampleApps)
         EXPECT_TRUE(std::filesystem::exists(game.data.path() / "cache" /
                                             ("crosspromotion_" + std::string(app) + ".png")))
