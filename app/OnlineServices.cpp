@@ -73,6 +73,7 @@ std::unique_ptr<engine::UrlOpener> ownOpener(const CommandLine& options, const O
 struct OnlineServices::Parts {
     engine::InboxPump pump;
     std::unique_ptr<platform::WebRequests> ownWeb;
+    std::unique_ptr<engine::WebRequests> sessionWeb;
     engine::WebRequests* web;
     engine::WebRequestSystem webSystem;
     LeaderboardPageRelay leaderboardScreen;
@@ -93,7 +94,12 @@ struct OnlineServices::Parts {
     Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given,
           engine::Clock& clock)
         : ownWeb(given.webRequests ? nullptr : std::make_unique<platform::WebRequests>()),
-          web(given.webRequests ? given.webRequests : ownWeb.get()), webSystem(*web),
+          sessionWeb(given.sessionWeb ? given.sessionWeb(given.webRequests ? *given.webRequests : *ownWeb)
+                                      : nullptr),
+          web(sessionWeb          ? sessionWeb.get()
+              : given.webRequests ? given.webRequests
+                                  : ownWeb.get()),
+          webSystem(*web),
           ownGames(given.gamesService ? nullptr
                                       : std::make_unique<engine::DesktopGamesService>(
                                             gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
