@@ -34,10 +34,12 @@
 #include "engine/render/GlRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/replay/RecordingWebRequests.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayPlayer.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/ReplayWriter.h"
+#include "engine/replay/ReplayedWebRequests.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
@@ -118,12 +120,14 @@ struct CrossPromotionBackends {
     engine::ListedInstalledApps installed;
     PW::CrossPromotionPlatform platform;
 
+    /// `session`: recorded or replayed. Such a session keeps no picture cache: every picture is
+    /// a web request, so the replay holds it and answers it again in the same order.
     CrossPromotionBackends(const CommandLine& options, const engine::DataPaths& paths,
-                           engine::WebRequests& web)
+                           engine::WebRequests& web, bool session)
         : installed(options.installedApps) {
         platform.host = options.promoUrl;
         platform.web = &web;
-        platform.cacheDir = paths.cacheDir();
+        if (!session) platform.cacheDir = paths.cacheDir();
         platform.installedApps = &installed;
     }
 };
@@ -228,8 +232,10 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     given.urlOpener = backends.urlOpener;
     given.clipboard = backends.clipboard;
     given.gamesService = backends.games;
-    m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given, clock);
-    m_promotion = std::make_unique<CrossPromotionBackends>(options, DataPathsFor(m_options), m_online->web());
+    given.sessionWeb = sessionWeb(session);
+    m_online = std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, given, clock);
+    m_promotion = std::make_unique<CrossPromotionBackends>(m_options, DataPathsFor(m_options),
+                                                           m_online->web(), m_recorder || m_player);
 
     m_loop =
         std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
@@ -325,6 +331,23 @@ engine::Backend& GameHost::sessionBackend(const Session& session) {
         return *m_recorder;
     }
     return *m_backend;
+}
+
+std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests&)>
+GameHost::sessionWeb(const Session& session) {
+    // A replay answers every request from the file and reaches nothing outside it; a recording
+    // writes down every answer the platform's service gives.
+    if (m_player)
+        return [this, file = session.replay](engine::WebRequests&) -> std::unique_ptr<engine::WebRequests> {
+            return std::make_unique<engine::ReplayedWebRequests>(*file, [this] { return m_player->frame(); });
+        };
+    if (m_recorder)
+        return [this,
+                writer = session.record](engine::WebRequests& real) -> std::unique_ptr<engine::WebRequests> {
+            return std::make_unique<engine::RecordingWebRequests>(real, *writer,
+                                                                  [this] { return m_recorder->frames(); });
+        };
+    return {};
 }
 
 engine::PreferenceEntries GameHost::storedValuesOfPlay() const {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -130,6 +131,9 @@ private:
     void openDisplay(const Backends& backends, std::optional<std::pair<int, int>> size);
     /// The backend the loop runs on: the platform's, or a recorder or player in front of it.
     engine::Backend& sessionBackend(const Session& session);
+    /// The stand-in web requests of a recorded or replayed session (empty for other sessions).
+    std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests&)>
+    sessionWeb(const Session& session);
     const char* replayVerdictName() const;
     /// The stored values a replay starts from and checks at its end.
     engine::PreferenceEntries storedValuesOfPlay() const;

@@ -7,6 +7,7 @@
 #include "engine/net/WebRequestSystem.h"
 #include "engine/platform/ClipboardShareSheet.h"
 #include "engine/platform/MemoryClipboard.h"
+#include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/SdlClipboard.h"
 #include "engine/platform/appservices/DesktopAppServicesCore.h"
 #include "engine/platform/appservices/DesktopRemoteConfig.h"
@@ -59,11 +60,20 @@ engine::DesktopRemoteConfigSettings remoteSettings(const CommandLine& options) {
     return s;
 }
 
+/// A headless run (a bot, a test, a benchmark) has nobody to show a browser to and starts no
+/// program: what it would open is only written down. A window gets the platform's opener.
+std::unique_ptr<engine::UrlOpener> ownOpener(const CommandLine& options, const OnlineServices::Given& given) {
+    if (given.urlOpener) return nullptr;
+    if (options.headless) return std::make_unique<engine::RecordingUrlOpener>();
+    return std::make_unique<platform::UrlOpener>();
+}
+
 } // namespace
 
 struct OnlineServices::Parts {
     engine::InboxPump pump;
     std::unique_ptr<platform::WebRequests> ownWeb;
+    std::unique_ptr<engine::WebRequests> sessionWeb;
     engine::WebRequests* web;
     engine::WebRequestSystem webSystem;
     LeaderboardPageRelay leaderboardScreen;
@@ -77,14 +87,19 @@ struct OnlineServices::Parts {
     engine::ClipboardShareSheet sheet;
     engine::LocalInvites invites;
     engine::LocalMessaging messaging;
-    std::unique_ptr<platform::UrlOpener> ownUrls;
+    std::unique_ptr<engine::UrlOpener> ownUrls;
     engine::UrlOpener* urls;
     platform::Reachability reachability;
 
     Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given,
           engine::Clock& clock)
         : ownWeb(given.webRequests ? nullptr : std::make_unique<platform::WebRequests>()),
-          web(given.webRequests ? given.webRequests : ownWeb.get()), webSystem(*web),
+          sessionWeb(given.sessionWeb ? given.sessionWeb(given.webRequests ? *given.webRequests : *ownWeb)
+                                      : nullptr),
+          web(sessionWeb          ? sessionWeb.get()
+              : given.webRequests ? given.webRequests
+                                  : ownWeb.get()),
+          webSystem(*web),
           ownGames(given.gamesService ? nullptr
                                       : std::make_unique<engine::DesktopGamesService>(
                                             gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
@@ -95,8 +110,7 @@ struct OnlineServices::Parts {
                                        : std::unique_ptr<engine::Clipboard>(new engine::MemoryClipboard())),
           clipboard(given.clipboard ? given.clipboard : ownClipboard.get()),
           sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }),
-          invites(sheet, {}, clock), messaging(clock),
-          ownUrls(given.urlOpener ? nullptr : std::make_unique<platform::UrlOpener>()),
+          invites(sheet, {}, clock), messaging(clock), ownUrls(ownOpener(options, given)),
           urls(given.urlOpener ? given.urlOpener : ownUrls.get()) {}
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "CommandLine.h"
@@ -27,6 +28,9 @@ public:
         engine::UrlOpener* urlOpener = nullptr;
         engine::Clipboard* clipboard = nullptr;
         engine::GamesService* gamesService = nullptr;
+        /// A recorded or replayed session's stand-in for the web requests, made on the platform's
+        /// (or the given) service: the remote configuration and the promotion then use it.
+        std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests& real)> sessionWeb;
     };
 
     /// `windowed`: a window exists, so the system clipboard can be had. `clock` times the

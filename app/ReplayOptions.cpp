@@ -76,11 +76,12 @@ bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, 
             ok = parsed.has_value();
             if (ok) options.safeArea = parsed->safeArea;
         } else if (name == kRemoteConfig) {
-            // Fetched again from where the session fetched it: what answers there now decides.
+            // Never fetched (nor a file opened): the game makes its request as it did, and the
+            // replay answers it with what the session got.
             options.remoteConfig = value == kNone ? std::string() : value;
         } else if (name == kPromoUrl || name == kInstalledApps) {
-            // Read as the command line reads them. The pictures come again from where the session
-            // had them (the cache first): the banner shows as recorded only if they arrive in time.
+            // Read as the command line reads them. The list and the pictures are not fetched
+            // again: the replay answers the game's requests with what the session got.
             std::string unused;
             if (value != kNone) {
                 const auto parsed = CommandLine::parse({"--" + name, value}, unused);

@@ -1,5 +1,5 @@
 // fuzz-sources: engine/render/ImageIo.cpp engine/runtime/Log.cpp
-// fuzz-links: SDL2::SDL2 SDL2_image::SDL2_image PkgConfig::STB glm::glm
+// fuzz-links: SDL2::SDL2 SDL2_image::SDL2_image PkgConfig::STB glm::glm ZLIB::ZLIB
 // Fuzzes picture decoding (downloaded pictures): any bytes give an RGBA image of the size it claims,
 // or nothing.
 #include "engine/render/ImageIo.h"

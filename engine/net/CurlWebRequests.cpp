@@ -2,9 +2,12 @@
 #include "engine/net/CurlWebRequests.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 
+#include "engine/net/LocalFileRead.h"
 #include "engine/net/UrlScheme.h"
 #include "engine/net/detail/CurlLibrary.h"
 
@@ -13,9 +16,16 @@ namespace engine {
 struct CurlWebRequests::Transfer {
     CURL* easy = nullptr;
     std::shared_ptr<WebRequestState> state;
-    bool isFile = false; ///< a local read (redirects never lead to one)
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
+};
+
+/// A local read on its own thread; its answer is handed to the request's state in poll().
+struct CurlWebRequests::FileRead {
+    std::shared_ptr<WebRequestState> state;
+    WebResponse answer; ///< written by the thread until `done`
+    std::atomic<bool> done{false};
+    std::thread thread;
 };
 
 namespace {
@@ -55,6 +65,12 @@ CurlWebRequests::~CurlWebRequests() {
         finish(*s, WebResult::Cancelled, "the web-request service shut down");
         s->onDone = nullptr;
     }
+    // A regular file's read always ends: waiting for it is short.
+    for (auto& f : m_fileReads) {
+        f->thread.join();
+        finish(*f->state, WebResult::Cancelled, "the web-request service shut down");
+        f->state->onDone = nullptr;
+    }
     if (multi) m_curl->multi_cleanup(multi);
 }
 
@@ -64,7 +80,11 @@ WebRequest CurlWebRequests::get(const WebRequestOptions& options, Done onDone) {
     state->onDone = std::move(onDone);
 
     const std::string scheme = UrlScheme::of(options.url);
-    const bool allowed = scheme == "http" || scheme == "https" || (scheme == "file" && options.allowFile);
+    if (scheme == "file" && options.allowFile) {
+        readFile(std::move(state));
+        return WebRequest(m_fileReads.back()->state);
+    }
+    const bool allowed = scheme == "http" || scheme == "https";
     CURL* easy = allowed && ready() ? m_curl->easy_init() : nullptr;
     if (!easy) {
         state->response.error = scheme.empty() ? "not a well-formed address"
@@ -77,14 +97,13 @@ WebRequest CurlWebRequests::get(const WebRequestOptions& options, Done onDone) {
     auto t = std::make_unique<Transfer>();
     t->easy = easy;
     t->state = state;
-    t->isFile = scheme == "file";
     m_curl->easy_setopt(easy, CURLOPT_URL, options.url.c_str());
     m_curl->easy_setopt(easy, CURLOPT_PRIVATE, t.get());
     m_curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
     m_curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlWebRequests::onBody);
     m_curl->easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
     m_curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    m_curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, options.allowFile ? "http,https,file" : "http,https");
+    m_curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     m_curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
     m_curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(options.maxRedirects, 0)));
     // A redirect may never lead to a local file or any other scheme.
@@ -121,9 +140,39 @@ std::size_t CurlWebRequests::onBody(char* data, std::size_t size, std::size_t co
     return n;
 }
 
+void CurlWebRequests::readFile(std::shared_ptr<WebRequestState> state) {
+    auto read = std::make_unique<FileRead>();
+    read->state = std::move(state);
+    FileRead* r = read.get();
+    const std::optional<std::filesystem::path> path = LocalFileRead::pathOf(r->state->options.url);
+    const std::size_t maxBytes = r->state->options.maxBytes;
+    r->thread = std::thread([r, path, maxBytes] {
+        if (path) {
+            r->answer = LocalFileRead::read(*path, maxBytes);
+        } else {
+            r->answer.result = WebResult::Failed;
+            r->answer.error = "not a local file's address";
+        }
+        r->done.store(true, std::memory_order_release);
+    });
+    m_fileReads.push_back(std::move(read));
+}
+
+void CurlWebRequests::collectFileReads() {
+    std::erase_if(m_fileReads, [this](const std::unique_ptr<FileRead>& f) {
+        if (!f->done.load(std::memory_order_acquire)) return false;
+        f->thread.join();
+        if (f->state->cancelled) return true;
+        f->state->response = std::move(f->answer);
+        m_finished.push_back(f->state);
+        return true;
+    });
+}
+
 void CurlWebRequests::poll() {
     if (m_polling) return; // a callback polling again: the outer poll carries on
     m_polling = true;
+    collectFileReads();
     for (auto& s : m_refused) {
         if (s->cancelled) continue;
         s->response.result = WebResult::Failed;
@@ -172,7 +221,7 @@ void CurlWebRequests::collectFinished() {
             finish(s, WebResult::Failed, tooLargeText(s.options.maxBytes));
         } else if (code != CURLE_OK) {
             finish(s, WebResult::Failed, t.errorBuffer[0] ? t.errorBuffer : m_curl->easy_strerror(code));
-        } else if (!t.isFile && (status < 200 || status > 299)) {
+        } else if (status < 200 || status > 299) {
             finish(s, WebResult::Failed, "HTTP status " + std::to_string(status));
         } else {
             finish(s, WebResult::Success, {});

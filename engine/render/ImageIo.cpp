@@ -19,6 +19,7 @@
 #include <string>
 #include <system_error>
 #include <vector>
+#include <zlib.h>
 
 namespace engine {
 namespace {
@@ -36,6 +37,92 @@ PictureFormat formatOf(const std::uint8_t* data, std::size_t size) {
     if (size >= sizeof kPng && std::memcmp(data, kPng, sizeof kPng) == 0) return PictureFormat::Png;
     if (size >= sizeof kJpeg && std::memcmp(data, kJpeg, sizeof kJpeg) == 0) return PictureFormat::Jpeg;
     return PictureFormat::Unknown;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+/// The bytes a PNG's rows inflate to: per row one filter byte and the row's packed samples (an
+/// interlaced picture's seven passes come to a few rows more, within the budget's slack).
+std::uint64_t pngRawBytes(std::uint32_t width, std::uint32_t height, int bitDepth, int colourType) {
+    const int channels = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::uint64_t rowBits = std::uint64_t{width} * static_cast<std::uint64_t>(channels * bitDepth);
+    return std::uint64_t{height} * (1 + (rowBits + 7) / 8);
+}
+
+/// Whether a PNG's image data inflates to no more than kInflateBudget times its rows' raw size.
+/// A decompression bomb (a small file whose data inflates to gigabytes, which the decoder would
+/// inflate to the end) is refused after inflating just past its budget, not after all of it.
+bool pngWithinInflateBudget(const std::uint8_t* data, std::size_t size) {
+    std::size_t at = 8;
+    std::uint64_t budget = 0;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return false;
+    std::uint8_t sink[16384];
+    std::uint64_t inflated = 0;
+    bool ok = false, ended = false;
+    while (at + 12 <= size) {
+        const std::uint32_t length = bigEndian32(data + at);
+        const std::uint8_t* type = data + at + 4;
+        const std::uint8_t* body = data + at + 8;
+        if (length > size - at - 12) break; // cut off: the decoder says so
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) {
+            budget = kInflateBudget * pngRawBytes(bigEndian32(body), bigEndian32(body + 4), body[8], body[9]);
+        } else if (std::memcmp(type, "IDAT", 4) == 0 && !ended) {
+            z.next_in = const_cast<Bytef*>(body);
+            z.avail_in = length;
+            while (z.avail_in > 0 && !ended) {
+                z.next_out = sink;
+                z.avail_out = sizeof sink;
+                const int rc = inflate(&z, Z_NO_FLUSH);
+                inflated += sizeof sink - z.avail_out;
+                if (inflated > budget) {
+                    Log::warning("decodeImage: refusing a picture whose data inflates past " +
+                                 std::to_string(budget) + " bytes");
+                    inflateEnd(&z);
+                    return false;
+                }
+                if (rc == Z_STREAM_END)
+                    ended = true;
+                else if (rc != Z_OK)
+                    break; // damaged: the decoder says so
+            }
+        } else if (std::memcmp(type, "IEND", 4) == 0) {
+            ok = true;
+            break;
+        }
+        at += 12 + length;
+    }
+    inflateEnd(&z);
+    return ok || ended;
+}
+
+/// Whether a JPEG has at most kMaxJpegScans scans: each scan of a progressive picture goes over
+/// its coefficients again, so thousands of tiny scans are the JPEG form of a bomb (CPU, not memory).
+bool jpegWithinScanBudget(const std::uint8_t* data, std::size_t size) {
+    int scans = 0;
+    std::size_t at = 2;
+    while (at + 4 <= size) {
+        if (data[at] != 0xff) {
+            ++at; // entropy-coded data between markers
+            continue;
+        }
+        const std::uint8_t marker = data[at + 1];
+        if (marker == 0xff || marker == 0x00 || (marker >= 0xd0 && marker <= 0xd7)) {
+            at += marker == 0xff ? 1 : 2; // fill byte, stuffed zero or restart marker
+            continue;
+        }
+        if (marker == 0xd9) break; // end of image
+        const std::size_t length = (std::size_t{data[at + 2]} << 8) | data[at + 3];
+        if (marker == 0xda && ++scans > kMaxJpegScans) {
+            Log::warning("decodeImage: refusing a JPEG of more than " + std::to_string(kMaxJpegScans) +
+                         " scans");
+            return false;
+        }
+        at += 2 + length;
+    }
+    return true;
 }
 
 /// SDL2_image's two decoders. A game that never decodes a picture (nothing downloaded: the offline
@@ -132,6 +219,9 @@ bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out, int max
                      " picture");
         return false;
     }
+    if (format == PictureFormat::Png ? !pngWithinInflateBudget(data, size)
+                                     : !jpegWithinScanBudget(data, size))
+        return false;
     const Decoders* decode = decoders();
     if (!decode) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));

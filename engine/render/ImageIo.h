@@ -21,9 +21,16 @@ bool loadImage(const std::string& path, Image& out);
 /// claim gigabytes of pixels.
 inline constexpr int kMaxDecodedSide = 4096;
 
-/// Decodes PNG or JPEG bytes (e.g. a download) into RGBA8; false on anything else, and on pictures
+/// A PNG's image data may inflate to this many times the raw size of its rows, no more.
+inline constexpr std::uint64_t kInflateBudget = 4;
+/// The scans a JPEG may have (a baseline picture has one, a progressive one about ten).
+inline constexpr int kMaxJpegScans = 100;
+
+/// Decodes PNG or JPEG bytes (e.g. a download) into RGBA8; false on anything else, on pictures
 /// wider or taller than `maxSide` (refused from the header, before decoding; it is never raised past
-/// kMaxDecodedSide).
+/// kMaxDecodedSide), on a PNG whose data inflates past kInflateBudget times its raw size and on a
+/// JPEG of more than kMaxJpegScans scans (both found before the decoder sees the picture). Any
+/// thread: it keeps no state of its own but the decoders it opens once.
 bool decodeImage(const std::uint8_t* data, std::size_t size, Image& out, int maxSide = kMaxDecodedSide);
 
 } // namespace engine

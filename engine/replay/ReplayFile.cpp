@@ -1,6 +1,7 @@
 // Replay files: the line format, read with every limit checked, and written back exactly.
 #include "engine/replay/ReplayFile.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -44,7 +45,7 @@ int hexValue(char c) {
     return -1;
 }
 
-bool decodeWord(std::string_view word, std::string& out) {
+bool decodeWord(std::string_view word, std::string& out, std::size_t maxBytes = ReplayFile::kMaxNameBytes) {
     out.clear();
     for (std::size_t i = 0; i < word.size(); ++i) {
         if (word[i] != '%') {
@@ -59,7 +60,62 @@ bool decodeWord(std::string_view word, std::string& out) {
         out += static_cast<char>(hi * 16 + lo);
         i += 2;
     }
-    return !out.empty() && out.size() <= ReplayFile::kMaxNameBytes;
+    return !out.empty() && out.size() <= maxBytes;
+}
+
+constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+std::string base64(const std::uint8_t* data, std::size_t size) {
+    std::string out;
+    out.reserve((size + 2) / 3 * 4);
+    for (std::size_t i = 0; i < size; i += 3) {
+        const std::uint32_t a = data[i];
+        const std::uint32_t b = i + 1 < size ? data[i + 1] : 0;
+        const std::uint32_t c = i + 2 < size ? data[i + 2] : 0;
+        const std::uint32_t v = (a << 16) | (b << 8) | c;
+        out += kBase64[(v >> 18) & 63];
+        out += kBase64[(v >> 12) & 63];
+        out += i + 1 < size ? kBase64[(v >> 6) & 63] : '=';
+        out += i + 2 < size ? kBase64[v & 63] : '=';
+    }
+    return out;
+}
+
+int base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+/// Appends the bytes of one padded base64 word; false for anything else.
+bool unbase64(std::string_view word, std::vector<std::uint8_t>& out) {
+    if (word.empty() || word.size() % 4 != 0) return false;
+    for (std::size_t i = 0; i < word.size(); i += 4) {
+        const bool last = i + 4 == word.size();
+        int v[4];
+        int pad = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char c = word[i + static_cast<std::size_t>(k)];
+            if (c == '=' && last && k >= 2) {
+                ++pad;
+                v[k] = 0;
+                continue;
+            }
+            if (pad > 0) return false; // data after padding
+            v[k] = base64Value(c);
+            if (v[k] < 0) return false;
+        }
+        const std::uint32_t n = (static_cast<std::uint32_t>(v[0]) << 18) |
+                                (static_cast<std::uint32_t>(v[1]) << 12) |
+                                (static_cast<std::uint32_t>(v[2]) << 6) | static_cast<std::uint32_t>(v[3]);
+        out.push_back(static_cast<std::uint8_t>(n >> 16));
+        if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
+        if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));
+    }
+    return true;
 }
 
 template <class T> bool readInteger(std::string_view word, T& out) {
@@ -226,12 +282,12 @@ private:
         if (m_count != 2 || m_words[0] != ReplayFile::kMagic)
             return fail(std::string("not a brickloft replay (the first line is not '") + ReplayFile::kMagic +
                         " " + std::to_string(ReplayFile::kVersion) + "')");
-        int version = 0;
-        if (!readInteger(m_words[1], version)) return fail("the format version is not a number");
-        if (version != ReplayFile::kVersion)
+        if (!readInteger(m_words[1], m_version)) return fail("the format version is not a number");
+        if (m_version < ReplayFile::kOldestVersion || m_version > ReplayFile::kVersion)
             return fail("format version " + std::string(m_words[1]) +
-                        " is not one this build reads (it reads " + std::to_string(ReplayFile::kVersion) +
-                        ")");
+                        " is not one this build reads (it reads " +
+                        std::to_string(ReplayFile::kOldestVersion) + " to " +
+                        std::to_string(ReplayFile::kVersion) + ")");
         return true;
     }
 
@@ -264,7 +320,8 @@ private:
             } else if (w == "option") {
                 if (!words(3, "option NAME VALUE")) return false;
                 std::string name, value;
-                if (!decodeWord(m_words[1], name) || !decodeWord(m_words[2], value))
+                if (!decodeWord(m_words[1], name) ||
+                    !decodeWord(m_words[2], value, ReplayFile::kMaxOptionValueBytes))
                     return fail("a bad option name or value");
                 if (file.options.size() == ReplayFile::kMaxOptions)
                     return fail("more than " + std::to_string(ReplayFile::kMaxOptions) + " options");
@@ -307,7 +364,7 @@ private:
             const Next n = next();
             if (n == Next::Bad) return false;
             if (n == Next::End) return failAtEnd("truncated: no end line (the recording did not finish)");
-            if (m_words[0] == "end") return readEnd(file, lastFrame);
+            if (m_words[0] == "end") return answerComplete(file) && readEnd(file, lastFrame);
             std::uint64_t frame = 0;
             if (!readInteger(m_words[0], frame) || frame == 0)
                 return fail("expected a frame number (from 1) or the end line");
@@ -317,6 +374,11 @@ private:
             if (frame < lastFrame)
                 return fail("events out of order: frame " + std::to_string(frame) + " comes after frame " +
                             std::to_string(lastFrame));
+            if (m_count >= 2 && m_words[1] == "bytes") {
+                if (!readAnswerBytes(file, frame)) return false;
+                continue;
+            }
+            if (!answerComplete(file)) return false;
             if (frame != lastFrame) {
                 lastFrame = frame;
                 inFrame = 0;
@@ -325,6 +387,10 @@ private:
             if (++inFrame > ReplayFile::kMaxRecordsPerFrame)
                 return fail("more than " + std::to_string(ReplayFile::kMaxRecordsPerFrame) +
                             " entries in one frame");
+            if (m_count >= 2 && m_words[1] == "answer") {
+                if (!readAnswer(file, frame)) return false;
+                continue;
+            }
             ReplayRecord r;
             r.frame = frame;
             if (!readRecord(r)) return false;
@@ -336,6 +402,52 @@ private:
                 return fail("a second '" + std::string(m_words[1]) + "' in one frame");
             file.records.push_back(r);
         }
+    }
+
+    bool readAnswer(ReplayFile& file, std::uint64_t frame) {
+        if (m_version < 2) return fail("an answer line in a version 1 file");
+        if (!words(6, "FRAME answer REQUEST ok|failed STATUS BYTES")) return false;
+        if (file.answers.size() == ReplayFile::kMaxAnswers)
+            return fail("more than " + std::to_string(ReplayFile::kMaxAnswers) + " answers");
+        ReplayAnswer a;
+        a.frame = frame;
+        if (!readInteger(m_words[2], a.request) || a.request >= ReplayFile::kMaxAnswers * 16)
+            return fail("the request is not a whole number within the limits");
+        if (!m_requests.insert(a.request).second) return fail("a second answer to one request");
+        if (m_words[3] == "ok")
+            a.result = WebResult::Success;
+        else if (m_words[3] == "failed")
+            a.result = WebResult::Failed;
+        else
+            return fail("the answer is neither ok nor failed");
+        if (!readInteger(m_words[4], a.status) || a.status < 0 || a.status > 999)
+            return fail("the status is not a whole number from 0 to 999");
+        if (!readInteger(m_words[5], m_answerBytes) || m_answerBytes > ReplayFile::kMaxAnswerBytes)
+            return fail("the answer's size is not a whole number up to " +
+                        std::to_string(ReplayFile::kMaxAnswerBytes));
+        a.bytes.reserve(m_answerBytes);
+        file.answers.push_back(std::move(a));
+        return true;
+    }
+
+    bool readAnswerBytes(ReplayFile& file, std::uint64_t frame) {
+        if (!words(3, "FRAME bytes BASE64")) return false;
+        if (file.answers.empty() || file.answers.back().frame != frame ||
+            file.answers.back().bytes.size() >= m_answerBytes)
+            return fail("a bytes line without an answer that is still missing bytes in its frame");
+        std::vector<std::uint8_t>& bytes = file.answers.back().bytes;
+        if (m_words[2].size() > (ReplayFile::kAnswerBytesPerLine + 2) / 3 * 4 || !unbase64(m_words[2], bytes))
+            return fail("the bytes are not one line of base64");
+        if (bytes.size() > m_answerBytes) return fail("more bytes than the answer line says");
+        return true;
+    }
+
+    /// The last answer has all its bytes.
+    bool answerComplete(const ReplayFile& file) {
+        if (file.answers.empty() || file.answers.back().bytes.size() == m_answerBytes) return true;
+        return fail("the answer to request " + std::to_string(file.answers.back().request) + " has " +
+                    std::to_string(file.answers.back().bytes.size()) + " of its " +
+                    std::to_string(m_answerBytes) + " bytes");
     }
 
     bool readPosition(std::size_t at, Vec2& out) {
@@ -438,6 +550,9 @@ private:
     std::array<std::string_view, kMaxWords> m_words{};
     std::size_t m_count = 0;
     std::size_t m_finals = 0;
+    int m_version = 0;
+    std::size_t m_answerBytes = 0; ///< the size the last answer line announced
+    std::set<std::uint64_t> m_requests;
     std::string m_error;
 };
 
@@ -544,6 +659,19 @@ std::size_t ReplayFile::formatRecord(const ReplayRecord& r, char* out, std::size
     return line.finish();
 }
 
+std::string ReplayFile::answerText(const ReplayAnswer& a) {
+    std::string out = std::to_string(a.frame) + " answer " + std::to_string(a.request) + " " +
+                      (a.result == WebResult::Success ? "ok" : "failed") + " " +
+                      std::to_string(std::clamp(a.status, 0L, 999L)) + " " + std::to_string(a.bytes.size()) +
+                      "\n";
+    const std::string frame = std::to_string(a.frame);
+    for (std::size_t at = 0; at < a.bytes.size(); at += kAnswerBytesPerLine) {
+        const std::size_t n = std::min(kAnswerBytesPerLine, a.bytes.size() - at);
+        out += frame + " bytes " + base64(a.bytes.data() + at, n) + "\n";
+    }
+    return out;
+}
+
 std::string ReplayFile::endText(std::uint64_t frames, std::uint64_t digest,
                                 const PreferenceEntries& finalPrefs) {
     char hex[17];
@@ -558,8 +686,15 @@ std::string ReplayFile::endText(std::uint64_t frames, std::uint64_t digest,
 std::string ReplayFile::text() const {
     std::string out = headerText(*this);
     char line[kMaxLineBytes];
-    for (const ReplayRecord& r : records)
+    // In frame order: each frame's records, then the answers of that frame.
+    std::size_t next = 0;
+    for (const ReplayRecord& r : records) {
+        for (; next < answers.size() && answers[next].frame < r.frame; ++next)
+            out += answerText(answers[next]);
         out.append(line, formatRecord(r, line, sizeof line));
+    }
+    for (; next < answers.size(); ++next)
+        out += answerText(answers[next]);
     return out + endText(frames, finalDigest, finalPrefs);
 }
 

@@ -35,6 +35,11 @@ void ReplayWriter::record(const ReplayRecord& record) {
     write(line, ReplayFile::formatRecord(record, line, sizeof line));
 }
 
+void ReplayWriter::answer(const ReplayAnswer& answer) {
+    const std::string text = ReplayFile::answerText(answer);
+    write(text.data(), text.size());
+}
+
 void ReplayWriter::flush() {
     if (m_file && std::fflush(m_file) != 0) m_failed = true;
 }

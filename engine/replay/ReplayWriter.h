@@ -26,6 +26,8 @@ public:
     /// Once, first: `header`'s build, seed, options, step and stored values (its records are ignored).
     void begin(const ReplayFile& header);
     void record(const ReplayRecord& record);
+    /// An answer's lines, in the frame it is delivered in (after that frame's input).
+    void answer(const ReplayAnswer& answer);
     void flush();
     /// Once, last: the end line and the final stored values, then the file is closed. False when
     /// something could not be written (the disk filled up, ...), now or before.

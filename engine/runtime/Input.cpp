@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/runtime/PointerShield.h"
+
 namespace engine {
 namespace {
 bool validButton(int b) {
@@ -84,6 +86,7 @@ void Input::beginFrame() {
         t.deltaPosition = Vec2(0);
     }
     for (const Event& e : s_queue) {
+        if (shielded(e)) continue;
         switch (e.type) {
         case Event::Type::Move:
             s_mouse = e.position;
@@ -122,7 +125,46 @@ void Input::beginFrame() {
     s_queue.clear();
 }
 
+void Input::setShield(PointerShield* shield) {
+    s_shield = shield;
+}
+
+bool Input::shielded(const Event& e) {
+    switch (e.type) {
+    case Event::Type::Down:
+        if (!validButton(e.code) || !s_shield || !s_shield->covers(e.position)) return false;
+        s_shieldedButtons[e.code] = true;
+        s_shield->take(e.position);
+        return true;
+    case Event::Type::Up:
+        if (!validButton(e.code) || !s_shieldedButtons[e.code]) return false;
+        s_shieldedButtons[e.code] = false;
+        return true;
+    case Event::Type::Touch: {
+        const auto it = std::find(s_shieldedFingers.begin(), s_shieldedFingers.end(), e.code);
+        if (it != s_shieldedFingers.end()) {
+            if (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled) s_shieldedFingers.erase(it);
+            return true;
+        }
+        // Only a touch's first event can land on the shield: one already down stays the game's.
+        const bool known = std::any_of(s_touches.begin(), s_touches.end(),
+                                       [&](const Touch& t) { return t.fingerId == e.code; });
+        if (known || e.phase != TouchPhase::Began || !s_shield || !s_shield->covers(e.position)) return false;
+        s_shieldedFingers.push_back(e.code);
+        s_shield->take(e.position);
+        return true;
+    }
+    case Event::Type::Move:
+    case Event::Type::KeyDown:
+    case Event::Type::KeyUp:
+        break;
+    }
+    return false;
+}
+
 void Input::reset() {
+    s_shieldedButtons.fill(false);
+    s_shieldedFingers.clear();
     s_queue.clear();
     s_touches.clear();
     s_mouse = Vec2(0);

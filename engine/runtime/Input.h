@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class PointerShield;
+
 struct Touch {
     int fingerId = 0;
     Vec2 position{0};      ///< pixels, origin at the lower left
@@ -51,11 +53,22 @@ public:
 
     /// Applies the queued events and clears last frame's down/up flags (once per frame).
     static void beginFrame();
+    /// Clears the state and the queue (the shield stays installed).
     static void reset();
+
+    /// Presses that begin on `shield` are its own from then on (nullptr: none). Not owned; it must
+    /// stay until it is replaced. Main thread.
+    static void setShield(PointerShield* shield);
+    static PointerShield* shield() { return s_shield; }
 
 private:
     using Event = InputEvent;
     static constexpr int kButtons = 3;
+    /// Whether the shield takes `e`: a press beginning on it, or a later event of such a press.
+    static bool shielded(const Event& e);
+    static inline PointerShield* s_shield = nullptr;
+    static inline std::array<bool, kButtons> s_shieldedButtons{};
+    static inline std::vector<int> s_shieldedFingers;
     static inline std::vector<Event> s_queue;
     static inline std::vector<Touch> s_touches;
     static inline Vec2 s_mouse{0};

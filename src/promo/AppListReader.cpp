@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/math/Saturating.h"
 #include "engine/runtime/Log.h"
 #include "promo/PromoName.h"
 #include "tagfile/TagFile.h"
@@ -58,8 +59,11 @@ bool AppListReader::Read(std::string_view text, std::vector<AppURLInfo>& tempLis
             if (shouldShow) shouldShow = readFlag(*line, 0);
         } else if (tag == "REMAINING") {
             if (!shouldShow) continue;
-            std::int32_t count = DEFAULT_REMAINING;
-            remainingCounter = line->GetArgInt(0, count) ? count : DEFAULT_REMAINING;
+            // Read wide and held to the countdown's range: no count from outside can wrap it.
+            std::int64_t count = DEFAULT_REMAINING;
+            remainingCounter = line->GetArgInt64(0, count)
+                                   ? engine::saturateToInt(count, MIN_REMAINING, MAX_REMAINING)
+                                   : DEFAULT_REMAINING;
         }
     }
     return tempList.size() > 1;

@@ -7,28 +7,12 @@
 #include <vector>
 
 #include "engine/net/WebRequests.h"
-#include "engine/render/ImageIo.h"
+#include "engine/render/PictureDecode.h"
 #include "engine/runtime/Log.h"
 #include "promo/CrossPromotionPlatform.h"
 #include "promo/PromoName.h"
 
 namespace PW {
-
-namespace {
-
-/// The whole file, or nothing when it is missing, empty or larger than `maxBytes`.
-std::vector<std::uint8_t> readSmallFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size == 0 || size > maxBytes) return {};
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
-        return {};
-    return bytes;
-}
-
-} // namespace
 
 std::filesystem::path PWDownloadImage::CachePath(const std::string& fileName) {
     const std::filesystem::path& dir = CrossPromotionPlatform::Current().cacheDir;
@@ -60,24 +44,39 @@ engine::Routine PWDownloadImage::DownloadImg(std::string sURL, std::string fileN
         const std::filesystem::path path = CachePath(fileName);
         std::error_code ec;
         if (!path.empty() && std::filesystem::is_regular_file(path, ec)) {
-            if (LoadFromCache(path, sURL)) {
+            engine::Log::info("TRYING FROM CACHE " + sURL + "  file " + "file://" + path.string());
+            const std::shared_ptr<engine::PictureDecode> decode = engine::PictureDecode::StartFromFile(
+                path, platform.pictureRequest.maxBytes, MAX_PICTURE_SIDE);
+            engine::WaitUntil decoded = engine::until([decode] { return decode->done(); });
+            co_await decoded;
+            if (TakePicture(*decode)) {
                 m_lastFromCache = true;
                 Finish(SUCCESS);
                 co_return;
             }
+            // Kept, it would fail every attempt of every launch and hide its app for good.
+            engine::Log::warning("PWDownloadImage: removing the unreadable cached picture " + path.string());
+            std::filesystem::remove(path, ec);
         } else if (platform.web) {
             engine::WebRequestOptions options = platform.pictureRequest;
             options.url = sURL;
             options.allowFile = false;
             m_request = platform.web->get(options);
             co_await m_request;
-            const engine::WebResponse& response = m_request.response();
-            if (response.ok() && TakePicture(response.bytes.data(), response.bytes.size())) {
-                if (!path.empty()) SaveToCache(path, sURL, response.bytes);
-                m_request = {};
-                m_lastFromCache = false;
-                Finish(SUCCESS);
-                co_return;
+            if (m_request.response().ok()) {
+                // Decoded off the frame: a picture that inflates past its budget is refused there,
+                // and neither cached nor shown.
+                const std::shared_ptr<engine::PictureDecode> decode =
+                    engine::PictureDecode::Start(m_request.response().bytes, MAX_PICTURE_SIDE);
+                engine::WaitUntil decoded = engine::until([decode] { return decode->done(); });
+                co_await decoded;
+                if (TakePicture(*decode)) {
+                    if (!path.empty()) SaveToCache(path, sURL, m_request.response().bytes);
+                    m_request = {};
+                    m_lastFromCache = false;
+                    Finish(SUCCESS);
+                    co_return;
+                }
             }
             m_request = {};
         } else {
@@ -89,21 +88,9 @@ engine::Routine PWDownloadImage::DownloadImg(std::string sURL, std::string fileN
     Finish(FAILED);
 }
 
-bool PWDownloadImage::LoadFromCache(const std::filesystem::path& path, const std::string& sURL) {
-    engine::Log::info("TRYING FROM CACHE " + sURL + "  file " + "file://" + path.string());
-    const std::vector<std::uint8_t> bytes =
-        readSmallFile(path, CrossPromotionPlatform::Current().pictureRequest.maxBytes);
-    if (!bytes.empty() && TakePicture(bytes.data(), bytes.size())) return true;
-    // Kept, it would fail every attempt of every launch and hide its app for good.
-    engine::Log::warning("PWDownloadImage: removing the unreadable cached picture " + path.string());
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return false;
-}
-
-bool PWDownloadImage::TakePicture(const std::uint8_t* data, std::size_t size) {
-    engine::Image image;
-    if (!engine::decodeImage(data, size, image, MAX_PICTURE_SIDE)) return false;
+bool PWDownloadImage::TakePicture(engine::PictureDecode& decode) {
+    if (!decode.ok()) return false;
+    const engine::Image& image = decode.image();
     auto texture = std::make_shared<engine::UiTexture>();
     texture->resize(image.width, image.height);
     std::memcpy(texture->pixels(), image.pixels.data(), image.pixels.size());

@@ -13,10 +13,16 @@
 #include "engine/scene/Routine.h"
 #include "engine/ui/UiTexture.h"
 
+namespace engine {
+class PictureDecode;
+}
+
 namespace PW {
 
 /// One download at a time, like PWDownloadText. Pictures are PNG or JPEG of at most
-/// MAX_PICTURE_SIDE pixels each way (told from the header); anything else is a failed attempt.
+/// MAX_PICTURE_SIDE pixels each way (told from the header), within the decoder's inflate budget;
+/// anything else is a failed attempt. Cached and downloaded pictures are read and decoded off the
+/// main thread (PictureDecode): the routine waits for them frame by frame.
 /// The cache is one file per picture, "<fileName>.png" in the platform's cache folder; a cached
 /// picture is always preferred, and one that no longer decodes is removed and fetched again.
 class PWDownloadImage : public engine::Behaviour<PWDownloadImage> {
@@ -48,9 +54,8 @@ public:
     bool LastFromCache() const { return m_lastFromCache; }
 
 private:
-    /// Reads and decodes the cached file; an unreadable one is removed.
-    bool LoadFromCache(const std::filesystem::path& path, const std::string& sURL);
-    bool TakePicture(const std::uint8_t* data, std::size_t size);
+    /// The decoded picture as a new texture; false when it failed.
+    bool TakePicture(engine::PictureDecode& decode);
     static void SaveToCache(const std::filesystem::path& path, const std::string& url,
                             const std::vector<std::uint8_t>& bytes);
     void Finish(RESULT result);

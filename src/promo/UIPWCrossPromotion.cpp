@@ -29,7 +29,9 @@ bool UIPWCrossPromotion::ShowCrossPromotion() {
     PW::PWCrossPromotionHandler* h = PW::PWCrossPromotionHandler::Instance();
     const UserStorage* storage = UserStorage::Instance();
     if (!h || !h->IsAvailable() || !storage || storage->m_nRunApp < MIN_RUN_APP) return false;
-    if (--m_nRemainning > 0) return false;
+    // Run out, the countdown stays at 0 (it never runs on below the range of an int).
+    if (m_nRemainning > 0) --m_nRemainning;
+    if (m_nRemainning > 0) return false;
     std::shared_ptr<PW::AppInfo> app = h->GetApp(m_nAppCounter++);
     // Installed: the countdown stays run out, so the next opportunity tries the next app at once.
     if (!app || app->IsAppInstalled()) return false;

@@ -1,8 +1,10 @@
 // FiBManager: one manager per run, the start-up sequence, the ad settings after each fetch.
 #include "services/FiBManager.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "engine/math/Saturating.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
@@ -11,6 +13,21 @@
 #include "services/HMessaging.h"
 #include "services/ServicesPlatform.h"
 #include "services/ads/PWAdsHandler.h"
+
+namespace {
+
+/// An interstitial limit as the remote service holds it, within the policy's range.
+int remoteLimit(const char* key) {
+    return engine::saturateToInt(HRemoteCfg::GetInt(key), PWAdsHandler::LIMIT_FLOOR,
+                                 PWAdsHandler::LIMIT_CEILING);
+}
+
+/// A network switch: any non-zero value is on (1).
+int remoteSwitch(const char* key) {
+    return HRemoteCfg::GetInt(key) != 0 ? 1 : 0;
+}
+
+} // namespace
 
 void FiBManager::awake() {
     if (!s_instance.get()) {
@@ -99,11 +116,15 @@ void FiBManager::OnRemoteCfgComplete(bool) {
         engine::Log::warning("OnRemoteCfgComplete: remote configuration was never set up");
         return;
     }
-    PWAdsHandler::SetIMax(static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_I_MAX)));
-    PWAdsHandler::SetIMin(static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_I_MIN)));
-    PWAdsHandler::SetShowCBI(static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_SHOW_CB_I)));
-    PWAdsHandler::SetShowCBRewardedVideo(
-        static_cast<int>(HRemoteCfg::GetInt(PWAdsHandler::FiBAdsCfg_SHOW_CB_RV)));
+    // The service's integers are 64-bit: each is held to its setting's range before it is
+    // narrowed, so a huge value is the ceiling and never what its low bits say. A minimum above
+    // the maximum raises the maximum (the policy's rule), and both are stored so.
+    const int iMin = remoteLimit(PWAdsHandler::FiBAdsCfg_I_MIN);
+    const int iMax = std::max(remoteLimit(PWAdsHandler::FiBAdsCfg_I_MAX), iMin);
+    PWAdsHandler::SetIMax(iMax);
+    PWAdsHandler::SetIMin(iMin);
+    PWAdsHandler::SetShowCBI(remoteSwitch(PWAdsHandler::FiBAdsCfg_SHOW_CB_I));
+    PWAdsHandler::SetShowCBRewardedVideo(remoteSwitch(PWAdsHandler::FiBAdsCfg_SHOW_CB_RV));
     engine::Log::info("OnRemoteCfgComplete");
     engine::Log::info("PWAdsHandler.FiBAdsCfg_I_MAX: " + std::to_string(PWAdsHandler::GetIMax()));
     engine::Log::info("PWAdsHandler.FiBAdsCfg_I_MIN: " + std::to_string(PWAdsHandler::GetIMin()));

@@ -1,6 +1,7 @@
 // The shipped game as a process: two copies on one data folder, quit signals, refused runs.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <csignal>
@@ -112,6 +113,21 @@ TEST_P(QuitSignalTest, SigtermMidRunEndsCleanlyAndKeepsWhatWasEarned) {
     EXPECT_NE(game.err().find("SIGTERM: stopped after"), std::string::npos) << game.err();
     expectSavedAsReported(s, out);
     EXPECT_EQ(storedInt(s.prefs(), "RunApp"), 1);
+}
+
+TEST(QuitSignal, AFifoAsRemoteConfigurationNeitherBlocksTheGameNorItsSigterm) {
+    Scratch s;
+    const fs::path fifo = s.dir() / "remote.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> args = autoplay(s.data(), "0");
+    args.insert(args.end(), {"--remote-config", "file://" + fifo.string()});
+    ChildProcess game(kGame, args, s.dir(), "game", {"ASAN_OPTIONS=detect_leaks=0"});
+    // Coins stored: the frames go on (a read of the FIFO on the main thread would hold the first).
+    ASSERT_TRUE(waitUntil([&] { return coinsStored(s); }, kPatience)) << game.err();
+    game.signal(SIGTERM);
+    const std::optional<ChildExit> end = game.wait(1s);
+    ASSERT_TRUE(end) << "still running a second after SIGTERM";
+    EXPECT_TRUE(end->exited && end->code == 0) << *end << "\n" << game.err();
 }
 
 INSTANTIATE_TEST_SUITE_P(Loops, QuitSignalTest,

@@ -1,6 +1,8 @@
 // Whole sessions recorded and replayed through the game host, in this process and by the shipped
 // binary in fresh processes: the same summary and the same stored values, every time.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "../promo/PromoTestKit.h"
 #include "GameHost.h"
 #include "GameMain.h"
 #include "GameStateDigest.h"
@@ -20,6 +23,7 @@
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
+#include "support/LoopbackServer.h"
 #include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
@@ -152,6 +156,55 @@ TEST_F(Replays, AnAutoplayedSessionReplaysTwiceToTheSameSummaryAndStoredValues) 
         EXPECT_EQ(played(again.summary), played(recorded.summary));
         EXPECT_EQ(again.stored, recorded.stored);
     }
+}
+
+/// Watches a file for being opened or read (inotify), from construction on.
+class OpenWatch {
+public:
+    explicit OpenWatch(const fs::path& file) : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        EXPECT_GE(m_fd, 0);
+        EXPECT_GE(inotify_add_watch(m_fd, file.c_str(), IN_OPEN | IN_ACCESS), 0);
+    }
+    ~OpenWatch() { close(m_fd); }
+    bool touched() const {
+        alignas(inotify_event) char buffer[4096];
+        return read(m_fd, buffer, sizeof buffer) > 0;
+    }
+
+private:
+    int m_fd;
+};
+
+TEST_F(Replays, AReplayAnswersTheSessionsFetchesItselfAndReachesNothingOutside) {
+    // The session fetched its remote configuration from a local file and its promotion from a
+    // loopback host: both answers went into the recording.
+    const fs::path config = dir / "remote.json";
+    std::ofstream(config) << R"({"VIDEO_REWARDED_COINS": 77, "ads_i_max": 4, "ads_i_min": 2})";
+    test::LoopbackServer server;
+    promotest::serveSample(server);
+    CommandLine options = autoplay();
+    options.remoteConfig = "file://" + config.string();
+    options.promoUrl = server.url("");
+    const Outcome recorded = record(options);
+    ASSERT_EQ(recorded.code, 0) << recorded.errors;
+    const int fetched = server.requests();
+    EXPECT_EQ(fetched, 4) << "the list and three pictures";
+    std::string error;
+    const auto file = engine::ReplayFile::load(this->file, error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->answers.size(), 5u) << "the configuration, the list and the pictures";
+    EXPECT_EQ(recorded.stored, recorded.stored);
+
+    // Replayed, it opens and fetches nothing: the file and the host may say anything now.
+    std::ofstream(config) << R"({"ads_i_max": 900})";
+    const OpenWatch watch(config);
+    const Outcome again = replay();
+    EXPECT_EQ(again.code, 0) << again.errors;
+    EXPECT_NE(again.summary.find("\"replay\":\"match\""), std::string::npos) << again.summary << again.errors;
+    EXPECT_EQ(played(again.summary), played(recorded.summary));
+    EXPECT_EQ(again.stored, recorded.stored);
+    EXPECT_EQ(server.requests(), fetched) << "the replay fetched from the host its options name";
+    EXPECT_FALSE(watch.touched()) << "the replay opened the file its options name";
 }
 
 TEST_F(Replays, TwoRunsInOneProcessAreTheSameFrameForFrame) {

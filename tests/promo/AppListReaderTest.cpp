@@ -43,6 +43,11 @@ const std::string kOwnOnly = list("APP brickloft com.pexwood.brickloft\n");
 const std::string kShowOffFirst = list("SHOW 0\nREMAINING 3\nAPP a com.x.a\n");
 const std::string kRemainingText = list("REMAINING soon\nAPP a com.x.a\nAPP b com.x.b\n");
 const std::string kRemaining3 = list("REMAINING 3\nAPP a com.x.a\n");
+const std::string kRemainingIntMin = list("REMAINING -2147483648\n");
+const std::string kRemainingInt64Max = list("REMAINING 9223372036854775807\n");
+const std::string kRemainingPast32Bits = list("REMAINING 4294967299\n");
+const std::string kRemainingZero = list("REMAINING 0\n");
+const std::string kRemainingPast64Bits = list("REMAINING 99999999999999999999\n");
 const std::string kOneArgument = list("APP a\nAPP b com.x.b\n");
 const std::string kOwnOff =
     list("APP brickloft com.pexwood.brickloft FALSE\nREMAINING 2\nSHOW 1\nAPP a com.x.a\n");
@@ -62,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"SHOW 0 before REMAINING 3", kShowOffFirst.c_str(), {"a"}, false, 5, false},
         ListCase{"REMAINING 3", kRemaining3.c_str(), {"a"}, true, 3, false},
         ListCase{"REMAINING not a number", kRemainingText.c_str(), {"a", "b"}, true, 5, true},
+        ListCase{"REMAINING int min", kRemainingIntMin.c_str(), {}, true, 1, false},
+        ListCase{"REMAINING int64 max", kRemainingInt64Max.c_str(), {}, true, 1000, false},
+        ListCase{"REMAINING past 32 bits", kRemainingPast32Bits.c_str(), {}, true, 1000, false},
+        ListCase{"REMAINING 0", kRemainingZero.c_str(), {}, true, 1, false},
+        ListCase{"REMAINING past 64 bits", kRemainingPast64Bits.c_str(), {}, true, 5, false},
         ListCase{"an APP line with one argument", kOneArgument.c_str(), {"b"}, true, 5, false},
         ListCase{"the own entry switches it off", kOwnOff.c_str(), {"brickloft", "a"}, false, 5, true},
         ListCase{"an unreadable own flag", kOwnBadFlag.c_str(), {"brickloft"}, true, 2, false},

@@ -11,8 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "promo/AppInfo.h"
 #include "promo/PWCrossPromotionHandler.h"
+#include "promo/PWDownloadImage.h"
 #include "promo/UIPWCrossPromotionBanner.h"
 #include "support/GameHostFixture.h"
+#include "support/PictureBombs.h"
 #include "ui/pages/UIHudMenu.h"
 
 namespace {
@@ -52,6 +54,11 @@ TEST(CrossPromotionScenario, TheBannerComesUpOnHomeAndItsPictureOpensTheStore) {
     UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get();
     ASSERT_NE(banner, nullptr);
     ASSERT_TRUE(runUntil(game, [&] { return banner->IsEnabled(); })) << "the banner never came up";
+    // The banner comes up with the first picture; the taps below step through every app, so they
+    // wait until all the pictures are in (each comes over the loopback in its own time).
+    const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
+    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); })) << "the pictures never came";
+    ASSERT_EQ(handler->GetAppCount(), 3);
     game.run(60);
     ASSERT_TRUE(banner->m_showingApp);
     EXPECT_EQ(banner->m_showingApp->m_name, "orbitdash") << "the installed app is skipped";
@@ -75,12 +82,35 @@ TEST(CrossPromotionScenario, TheBannerComesUpOnHomeAndItsPictureOpensTheStore) {
     EXPECT_FALSE(banner->node()->activeSelf());
 
     // Every picture is in the cache folder of the game's data folder.
-    const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
-    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); }));
     for (const char* app : promotest::kSampleApps)
         EXPECT_TRUE(std::filesystem::exists(game.data.path() / "cache" /
                                             ("crosspromotion_" + std::string(app) + ".png")))
             << app;
+}
+
+TEST(CrossPromotionScenario, BombPicturesAreRefusedAndNeitherCachedNorShown) {
+    test::LoopbackServer server;
+    const std::string path = promotest::kSamplePath;
+    server.text(path + "applist_android.txt", promotest::sampleFile("applist_android.txt"), 200,
+                "text/plain");
+    server.text(path + "paperkite.png", promotest::sampleFile("paperkite.png"), 200, "image/png");
+    const std::vector<std::uint8_t> png = test_support::pngBomb(1024, 256u << 20);
+    const std::vector<std::uint8_t> jpeg = test_support::jpegScanBomb(5000);
+    server.text(path + "orbitdash.png", std::string(png.begin(), png.end()), 200, "image/png");
+    server.text(path + "pondhop.png", std::string(jpeg.begin(), jpeg.end()), 200, "image/jpeg");
+    CommandLine options = test_support::headlessOptions();
+    options.promoUrl = server.url("");
+    GameHostFixture game(options);
+    ASSERT_TRUE(game.playUntilHome());
+    const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
+    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); }));
+    ASSERT_EQ(handler->GetAppCount(), 1);
+    EXPECT_EQ(handler->GetApp(0)->m_name, "paperkite");
+    EXPECT_EQ(server.hits(path + "orbitdash.png"), PW::PWDownloadImage::MAX_ATTEMPTS);
+    const std::filesystem::path cache = game.data.path() / "cache";
+    EXPECT_TRUE(std::filesystem::exists(cache / "crosspromotion_paperkite.png"));
+    EXPECT_FALSE(std::filesystem::exists(cache / "crosspromotion_orbitdash.png")) << "a bomb was cached";
+    EXPECT_FALSE(std::filesystem::exists(cache / "crosspromotion_pondhop.png")) << "a bomb was cached";
 }
 
 TEST(CrossPromotionScenario, WithNoHostNothingIsFetchedAndNoBannerShows) {

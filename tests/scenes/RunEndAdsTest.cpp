@@ -137,6 +137,26 @@ TEST_F(RunEndAds, LearnMoreOnTheVideoOpensItsLinkAndTheVideoStillPays) {
     EXPECT_EQ(lose()->RewardsPaid(), 1);
 }
 
+TEST_F(RunEndAds, TapsOnTheAdPageNeverReachTheLosePageBeneath) {
+    closer->m_fTakeVideoChance = 1.0f;
+    ASSERT_TRUE(runUntil([] { return PWAdsHandler::Instance()->IsRewardBasedVideoLoaded(); }));
+    loseARun();
+    ASSERT_TRUE(runUntil([&] { return adPage()->presenting(); })) << "the bot tapped the offer";
+    closer->setEnabled(false); // the taps below are the only ones
+    const TheStack* stack = TheStack::instance.get();
+    // Every button of the lose page, where it sits under the ad.
+    for (engine::Button* b : lose()->getComponentsInChildren<engine::Button>(true)) {
+        if (!b->node()->activeInHierarchy()) continue;
+        host.tapAt(AdAutoCloser::ScreenCentre(*b->node()->getComponent<engine::RectTransform>()));
+        host.run(2);
+    }
+    host.run(30);
+    EXPECT_EQ(TheStack::instance.get(), stack) << "the replay button beneath the ad reloaded the game";
+    EXPECT_TRUE(host.handler().IsCurrMenu(typeid(UILoseMenu)));
+    EXPECT_TRUE(host.urls.opened.size() <= 1) << "at most the ad's own link";
+    EXPECT_EQ(lose()->RewardsPaid(), 0);
+}
+
 TEST_F(RunEndAds, FromTheFifthLaunchTheRatePromptTakesTheLosePagesPlaceAndLeadsToIt) {
     closer->m_fTakeVideoChance = 0.0f;
     host.tick(); // the storage has counted this launch

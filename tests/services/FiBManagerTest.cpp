@@ -14,6 +14,7 @@
 #include "services/ads/PWAdsHandler.h"
 #include "support/AdsTestSupport.h"
 #include "support/TestServicesPlatform.h"
+#include "ui/pages/UILoseMenu.h"
 
 namespace {
 
@@ -89,6 +90,57 @@ TEST_F(FiBManagerTest, AFailedFetchOnTheFirstLaunchKeepsTheDefaults) {
     EXPECT_TRUE(log.contains("Fetch encountered an error.", engine::LogLevel::Info));
     EXPECT_TRUE(log.contains("Fetch failed for unknown reason", engine::LogLevel::Info));
 }
+
+// Out-of-range numbers from the document: each is held to the range of the setting it sets, in
+// 64-bit arithmetic (never wrapped to its low bits), and a minimum above the maximum raises it.
+struct RemoteNumbersCase {
+    const char* name;
+    const char* document;
+    int iMax, iMin, cbI, cbRv, reward;
+};
+
+class RemoteNumbers : public FiBManagerTest, public ::testing::WithParamInterface<RemoteNumbersCase> {};
+
+TEST_P(RemoteNumbers, SaturateToTheRangeOfTheirKey) {
+    const RemoteNumbersCase& c = GetParam();
+    services.serveRemoteConfig(c.document);
+    place();
+    frames(3);
+    ASSERT_FALSE(HRemoteCfg::IsPending);
+    EXPECT_EQ(PWAdsHandler::GetIMax(), c.iMax);
+    EXPECT_EQ(PWAdsHandler::GetIMin(), c.iMin);
+    EXPECT_EQ(PWAdsHandler::GetShowCBI(), c.cbI);
+    EXPECT_EQ(PWAdsHandler::GetShowCBRewardedVideo(), c.cbRv);
+    EXPECT_EQ(prefs.getInt(PrefKeys::ADS_I_MAX, -1), c.iMax) << "stored as used";
+    EXPECT_EQ(prefs.getInt(PrefKeys::ADS_I_MIN, -1), c.iMin);
+    EXPECT_EQ(prefs.getInt(PrefKeys::ADS_CB_I, -1), c.cbI);
+    EXPECT_EQ(UILoseMenu::ClampReward(HRemoteCfg::GetInt(GFiBManager::VIDEO_REWARDED_COINS)), c.reward);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RemoteNumbers,
+    ::testing::Values(
+        RemoteNumbersCase{"InRange", R"({"ads_i_max": 7, "ads_i_min": 2, "VIDEO_REWARDED_COINS": 120})", 7, 2,
+                          0, 1, 120},
+        RemoteNumbersCase{"Int64Max",
+                          R"({"ads_i_max": 9223372036854775807, "ads_cb_i": 9223372036854775807,
+                              "VIDEO_REWARDED_COINS": 9223372036854775807})",
+                          1000, 3, 1, 1, 500},
+        RemoteNumbersCase{"Int64Min",
+                          R"({"ads_i_max": -9223372036854775808, "ads_i_min": -9223372036854775808,
+                              "ads_cb_rv": -9223372036854775808, "VIDEO_REWARDED_COINS": -9223372036854775808})",
+                          0, 0, 0, 1, 10},
+        RemoteNumbersCase{
+            "Past32BitsIsNotItsLowBits",
+            R"({"ads_i_max": 4294967307, "ads_i_min": 4294967297, "VIDEO_REWARDED_COINS": 4294967307})", 1000,
+            1000, 0, 1, 500},
+        RemoteNumbersCase{"JustBeyondTheLimits",
+                          R"({"ads_i_max": 1001, "ads_i_min": -1, "ads_cb_i": 2, "VIDEO_REWARDED_COINS": 9})",
+                          1000, 0, 1, 1, 10},
+        RemoteNumbersCase{"MinimumAboveMaximumRaisesTheMaximum", R"({"ads_i_max": 1, "ads_i_min": 1000})",
+                          1000, 1000, 0, 1, 35},
+        RemoteNumbersCase{"MinimumAboveTheDefaultMaximum", R"({"ads_i_min": 8})", 8, 8, 0, 1, 35}),
+    [](const ::testing::TestParamInfo<RemoteNumbersCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FiBManagerTest, AFetchThatStaysPendingLeavesIsPendingSet) {
     place(); // nobody answers the address

@@ -19,6 +19,7 @@ struct LoopbackServer::Impl {
     std::condition_variable released;
     bool stopping = false;
     std::map<std::string, int> hits;
+    int requests = 0; ///< every request, to any path
 
     void count(const std::string& path) {
         std::lock_guard lock(mutex);
@@ -27,6 +28,10 @@ struct LoopbackServer::Impl {
 };
 
 LoopbackServer::LoopbackServer() : m_impl(std::make_unique<Impl>()) {
+    m_impl->server.set_logger([impl = m_impl.get()](const httplib::Request&, const httplib::Response&) {
+        std::lock_guard lock(impl->mutex);
+        ++impl->requests;
+    });
     m_impl->port = m_impl->server.bind_to_any_port("127.0.0.1");
     m_impl->thread = std::thread([impl = m_impl.get()] { impl->server.listen_after_bind(); });
     // stop() only reaches a server that is running: until then a quick test's destructor would
@@ -44,6 +49,11 @@ LoopbackServer::~LoopbackServer() {
     m_impl->released.notify_all();
     m_impl->server.stop();
     if (m_impl->thread.joinable()) m_impl->thread.join();
+}
+
+int LoopbackServer::requests() const {
+    std::lock_guard lock(m_impl->mutex);
+    return m_impl->requests;
 }
 
 int LoopbackServer::port() const {

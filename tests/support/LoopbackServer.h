@@ -29,6 +29,8 @@ public:
     void chunked(const std::string& path, std::size_t bytes);
     /// How many requests reached `path`.
     int hits(const std::string& path) const;
+    /// How many requests reached the server at all (any path, answered or not).
+    int requests() const;
 
 private:
     struct Impl;

@@ -89,6 +89,8 @@ void PWAdsHandler::UpdateAdsCfg() {
     // Clamped as they are read too: the store may hold what an older version or a hand wrote.
     INTERSITIAL_TIME_MAX = ClampLimit(PlayerPrefs::GetInt(FiBAdsCfg_I_MAX, INTERSITIAL_TIME_MAX));
     INTERSITIAL_TIME_MIN = ClampLimit(PlayerPrefs::GetInt(FiBAdsCfg_I_MIN, INTERSITIAL_TIME_MIN));
+    // A minimum above the maximum holds: the gap is never shorter than the minimum asked for.
+    INTERSITIAL_TIME_MAX = std::max(INTERSITIAL_TIME_MAX, INTERSITIAL_TIME_MIN);
     SHOW_CHARTBOOST = PlayerPrefs::GetInt(FiBAdsCfg_SHOW_CB_I, SHOW_CHARTBOOST);
     SHOW_CHARBOOST_REWARDED_VIDEO = PlayerPrefs::GetInt(FiBAdsCfg_SHOW_CB_RV, SHOW_CHARBOOST_REWARDED_VIDEO);
 }

@@ -21,7 +21,9 @@
 /// the countdown's plain int arithmetic never overflows. Every value below the floor already meant
 /// "an interstitial at every opportunity", so the floor changes no pacing; a gap of more than
 /// LIMIT_CEILING opportunities is as good as none. Within these limits the gap's wide arithmetic
-/// gives what 32-bit arithmetic gives for any launch count below two million.
+/// gives what 32-bit arithmetic gives for any launch count below two million. A minimum above the
+/// maximum raises the maximum to it (the pair then means a fixed gap of the minimum), so pacing
+/// never depends on which bound the gap's clamp tests first.
 class PWAdsHandler : public Singleton<PWAdsHandler> {
 public:
     // Class-level settings; read them through the getters (they start afresh with each world).

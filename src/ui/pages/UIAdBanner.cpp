@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "engine/platform/ads/AdBannerSource.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Screen.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRawImage.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTexture.h"
+#include "ui/pages/AdLinkOpener.h"
 
 namespace {
 
@@ -37,6 +40,7 @@ void UIAdBanner::awake() {
     instance = this;
     m_pictureTexture = std::make_shared<engine::UiTexture>();
     UIPage::awake();
+    engine::Input::setShield(this);
     // Always on: the strip itself follows the network.
     Enable(true);
     if (engine::RectTransform* strip = m_strip.get()) strip->node()->setActive(false);
@@ -44,7 +48,29 @@ void UIAdBanner::awake() {
 
 void UIAdBanner::update() {
     UIPage::update();
+    if (m_bTapped) {
+        m_bTapped = false;
+        ++m_nTaps;
+        if (m_shown.creative && !m_shown.creative->link.empty())
+            AdLinkOpener::Current().OpenLink(m_shown.creative->link);
+    }
     Refresh();
+}
+
+void UIAdBanner::onDestroy() {
+    if (engine::Input::shield() == this) engine::Input::setShield(nullptr);
+}
+
+bool UIAdBanner::covers(engine::Vec2 p) const {
+    if (!m_bShowing) return false;
+    // The strip's rectangle is in pixels from the top-left corner; input's origin is the lower left.
+    const engine::UiRect& r = m_shown.rect;
+    const float fromTop = static_cast<float>(engine::Screen::height()) - p.y;
+    return p.x >= r.x && p.x < r.x + r.width && fromTop >= r.y && fromTop < r.y + r.height;
+}
+
+void UIAdBanner::take(engine::Vec2) {
+    m_bTapped = true;
 }
 
 void UIAdBanner::Refresh() {

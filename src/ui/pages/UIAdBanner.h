@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/platform/ads/AdBannerView.h"
+#include "engine/runtime/PointerShield.h"
 #include "engine/scene/Ref.h"
 #include "ui/UIPage.h"
 
@@ -21,8 +22,10 @@ class UiTexture;
 /// network gives (the page's canvas is unscaled: one unit is one pixel), or shows nothing. The
 /// strip is marked "Ad" and carries the advertiser's picture, name, line and a call to action.
 /// The page is always enabled, outside the menu stack, on the ad layer: over the HUD, under a
-/// full-screen ad. It takes no touches.
-class UIAdBanner : public engine::Behaviour<UIAdBanner, UIPage> {
+/// full-screen ad. Like a phone's ad view it is not part of the game's UI: it is Input's pointer
+/// shield, so a press on the strip reaches neither the run (no tile drops) nor the page beneath;
+/// it opens the creative's link (AdLinkOpener), once per press.
+class UIAdBanner : public engine::Behaviour<UIAdBanner, UIPage>, public engine::PointerShield {
 public:
     static inline engine::Ref<UIAdBanner> instance;
     /// The network whose banners are drawn (not owned; nullptr: none). Main thread.
@@ -41,6 +44,12 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
+
+    bool covers(engine::Vec2 position) const override;
+    void take(engine::Vec2 position) override;
+    /// Presses the strip took (each opened the creative's link).
+    int TapCount() const { return m_nTaps; }
 
     /// A banner is on screen, at ScreenRect() (pixels, top-left origin).
     bool Showing() const { return m_bShowing; }
@@ -58,5 +67,7 @@ private:
     engine::AdBannerView m_view;  ///< this frame's answer (kept to reuse its storage)
     engine::AdBannerView m_shown; ///< what the strip shows
     bool m_bShowing = false;
+    bool m_bTapped = false; ///< a press landed this frame (a touch and its mouse echo count once)
+    int m_nTaps = 0;
     std::shared_ptr<engine::UiTexture> m_pictureTexture;
 };

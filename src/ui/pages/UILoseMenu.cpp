@@ -28,10 +28,9 @@ void click() {
 } // namespace
 
 std::int32_t UILoseMenu::ClampReward(std::int64_t remote) {
-    // The service's integers are 64-bit; the reward is kept as the game's 32-bit int first.
-    const auto narrowed = static_cast<std::int32_t>(remote);
-    return std::clamp(narrowed, static_cast<std::int32_t>(MIN_REWARDED),
-                      static_cast<std::int32_t>(MAX_REWARDED));
+    // The service's integers are 64-bit: held to the range before they are narrowed, so a huge
+    // reward is the largest one, never what its low 32 bits say.
+    return engine::saturateToInt(remote, MIN_REWARDED, MAX_REWARDED);
 }
 
 void UILoseMenu::awake() {

@@ -46,7 +46,7 @@ public:
     /// Coins and payments made for videos by this page (they land in "Coins" as they arrive).
     int CoinsPaid() const { return m_nCoinsPaid; }
     int RewardsPaid() const { return m_nRewardsPaid; }
-    /// The remote value narrowed to 32 bits, then kept within MIN_REWARDED..MAX_REWARDED.
+    /// The remote value held within MIN_REWARDED..MAX_REWARDED (a huge one is the largest).
     static std::int32_t ClampReward(std::int64_t remote);
 
 private:

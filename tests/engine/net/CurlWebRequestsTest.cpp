@@ -1,6 +1,9 @@
 // Web requests over curl against a loopback server: answers, refusals, limits, redirects, cancelling.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -114,6 +117,49 @@ TEST_F(CurlWebRequestsTest, ALocalFileIsReadWhereTheCallerAllowsIt) {
     EXPECT_EQ(r->result, WebResult::Success) << r->error;
     EXPECT_EQ(r->text(), "{\"k\":2}");
     std::filesystem::remove(file);
+}
+
+// Only a regular file is read: a FIFO (which would wait for a writer), a device (which may never
+// end), a folder or a file over the limit fails at once, and the poll never waits on any of them.
+struct LocalCase {
+    const char* name;
+    std::string url;
+    bool ok;
+};
+
+TEST_F(CurlWebRequestsTest, OnlyRegularFilesAreReadAndNothingBlocks) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "brickloft_local_reads";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::ofstream(dir / "big.json") << std::string(64, 'x');
+    std::ofstream(dir / "a b%.json") << "{}";
+    const LocalCase cases[] = {
+        {"Regular, escaped", "file://" + dir.string() + "/a%20b%25.json", true},
+        {"Localhost", "file://localhost" + dir.string() + "/a%20b%25.json", true},
+        {"Fifo", "file://" + (dir / "pipe").string(), false},
+        {"Device", "file:///dev/zero", false},
+        {"Folder", "file://" + dir.string(), false},
+        {"Missing", "file://" + dir.string() + "/none", false},
+        {"TooLarge", "file://" + dir.string() + "/big.json", false},
+        {"OtherHost", "file://example.org" + dir.string() + "/a%20b%25.json", false},
+        {"Nul", "file://" + dir.string() + "/a%00b", false},
+    };
+    for (const LocalCase& c : cases) {
+        WebRequestOptions options;
+        options.url = c.url;
+        options.allowFile = true;
+        options.maxBytes = 32;
+        const auto start = std::chrono::steady_clock::now();
+        const auto r = fetch(options);
+        ASSERT_TRUE(r) << c.name << ": no answer";
+        EXPECT_EQ(r->result == WebResult::Success, c.ok) << c.name << ": " << r->error;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(r->text(), "{}") << c.name;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(CurlWebRequestsTest, ATransferPastItsTotalTimeFails) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/PictureBombs.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -104,6 +106,29 @@ TEST(ImageIo, RefusesPicturesClaimingMoreThanTheSideLimit) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
     EXPECT_TRUE(decodeImage(bytes.data(), bytes.size(), out)) << "the limit itself is allowed";
     EXPECT_EQ(out.width, kMaxDecodedSide);
+}
+
+TEST(ImageIo, DecompressionBombsAreRefusedWithinTheirBudget) {
+    LogCapture log;
+    Image out;
+    // 1024 x 1024 RGBA rows take 4 MiB; 256 MiB of zeros squeeze into a quarter of a megabyte.
+    const std::vector<std::uint8_t> bomb = test_support::pngBomb(1024, 256u << 20);
+    ASSERT_LT(bomb.size(), 2u << 20) << "within the promotion's picture size";
+    EXPECT_FALSE(decodeImage(bomb.data(), bomb.size(), out, 1024));
+    EXPECT_TRUE(out.empty());
+    EXPECT_TRUE(log.contains("decodeImage: refusing a picture whose data inflates past " +
+                                 std::to_string(kInflateBudget * 1024 * (1 + 1024 * 4)) + " bytes",
+                             LogLevel::Warning));
+    // Its rows' worth of data (every row filtered 0, all black) is a picture.
+    const std::vector<std::uint8_t> fair = test_support::pngBomb(64, 64 * (64 * 4 + 1));
+    ASSERT_TRUE(decodeImage(fair.data(), fair.size(), out));
+    EXPECT_EQ(out.width, 64);
+
+    const std::vector<std::uint8_t> scans = test_support::jpegScanBomb(kMaxJpegScans + 1);
+    EXPECT_FALSE(decodeImage(scans.data(), scans.size(), out));
+    EXPECT_TRUE(log.contains("decodeImage: refusing a JPEG of more than 100 scans", LogLevel::Warning));
+    const std::vector<std::uint8_t> plain = test_support::jpegScanBomb(0);
+    EXPECT_TRUE(decodeImage(plain.data(), plain.size(), out));
 }
 
 } // namespace

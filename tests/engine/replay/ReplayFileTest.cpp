@@ -53,6 +53,25 @@ ReplayFile everyKind() {
     ReplayRecord digest = entry(300, ReplayRecord::Kind::Digest);
     digest.digest = 0x0123456789abcdefull;
     f.records.push_back(digest);
+    engine::ReplayAnswer config;
+    config.frame = 2;
+    config.request = 0;
+    config.result = engine::WebResult::Success;
+    config.status = 200;
+    config.bytes.assign({'h', 'e', 'l', 'l', 'o'});
+    f.answers.push_back(config);
+    engine::ReplayAnswer refused;
+    refused.frame = 4;
+    refused.request = 2;
+    refused.status = 404;
+    f.answers.push_back(refused);
+    engine::ReplayAnswer picture; // more than one bytes line, every byte value
+    picture.frame = 300;
+    picture.request = 1;
+    picture.result = engine::WebResult::Success;
+    for (int i = 0; i < 2000; ++i)
+        picture.bytes.push_back(static_cast<std::uint8_t>(i * 7));
+    f.answers.push_back(picture);
     f.frames = 301;
     f.finalDigest = 0xfedcba9876543210ull;
     f.finalPrefs = {{"Coins", 160}, {"TopScore", 12}};
@@ -74,7 +93,10 @@ TEST(ReplayFile, WhatIsWrittenReadsBackEqual) {
 
 TEST(ReplayFile, TheTextIsTheDocumentedLineFormat) {
     const std::string text = everyKind().text();
-    for (const char* line : {"brickloft-replay 1\n",
+    for (const char* line : {"brickloft-replay 2\n",
+                             "\n2 answer 0 ok 200 5\n2 bytes aGVsbG8=\n",
+                             "\n4 answer 2 failed 404 0\n",
+                             "\n300 answer 1 ok 0 2000\n300 bytes AAcOFRwj",
                              "\nbuild 0.1.0\n",
                              "\nseed 18446744073709551615\n",
                              "\noption autoplay 1\n",
@@ -119,6 +141,9 @@ struct BadFile {
 std::string header() {
     return "brickloft-replay 1\nbuild 0.1.0\nseed 3\nstep 0.016666668\nevents\n";
 }
+std::string header2() {
+    return "brickloft-replay 2\nbuild 0.1.0\nseed 3\nstep 0.016666668\nevents\n";
+}
 std::string endLine(int frames = 10) {
     return "end " + std::to_string(frames) + " 0000000000000000 0\n";
 }
@@ -149,7 +174,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"empty", "", "empty"},
         BadFile{"garbage bytes", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "not a brickloft replay"},
         BadFile{"another format", "brickloft-replays 1\n", "not a brickloft replay"},
-        BadFile{"wrong version", "brickloft-replay 2\n", "version 2 is not one this build reads"},
+        BadFile{"wrong version", "brickloft-replay 3\n", "version 3 is not one this build reads"},
+        BadFile{"an answer in version 1", header() + "5 answer 0 ok 200 0\n" + endLine(), "version 1"},
+        BadFile{"answer bytes missing", header2() + "5 answer 0 ok 200 6\n5 bytes aGVsbG8=\n" + endLine(),
+                "5 of its 6 bytes"},
+        BadFile{"answer bytes beyond its size",
+                header2() + "5 answer 0 ok 200 4\n5 bytes aGVsbG8=\n" + endLine(), "more bytes than"},
+        BadFile{"bytes without an answer", header2() + "5 bytes aGVsbG8=\n" + endLine(), "without an answer"},
+        BadFile{"bytes in another frame", header2() + "5 answer 0 ok 200 5\n6 bytes aGVsbG8=\n" + endLine(),
+                "without an answer"},
+        BadFile{"bytes not base64", header2() + "5 answer 0 ok 200 5\n5 bytes aGV*bG8=\n" + endLine(),
+                "base64"},
+        BadFile{"data after padding", header2() + "5 answer 0 ok 200 5\n5 bytes aG=sbG8=\n" + endLine(),
+                "base64"},
+        BadFile{"a huge answer", header2() + "5 answer 0 ok 200 99999999999\n" + endLine(), "answer's size"},
+        BadFile{"a second answer to a request",
+                header2() + "5 answer 0 failed 0 0\n6 answer 0 failed 0 0\n" + endLine(), "a second answer"},
+        BadFile{"an answer neither ok nor failed", header2() + "5 answer 0 maybe 0 0\n" + endLine(),
+                "neither ok nor failed"},
+        BadFile{"a status beyond 999", header2() + "5 answer 0 ok 1000 0\n" + endLine(), "status"},
         BadFile{"version not a number", "brickloft-replay one\n", "version is not a number"},
         BadFile{"cut off in the first line", "brickloft-replay 1", "cut off"},
         BadFile{"cut off in the header", "brickloft-replay 1\nbuild 0.1.0\nseed 3\n",

@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         PacingCase{"NoLaunchCountedKeepsTheMaximumGap", {}, {}, 0, std::string(15, 'R'), {5, 10, 15}},
         PacingCase{"StoredLimits", 4, 2, 1, std::string(11, 'R'), {5, 7, 9, 11}},
         PacingCase{"MinimumAboveMaximumNoLaunches", 3, 6, 0, std::string(17, 'R'), {5, 11, 17}},
-        PacingCase{
-            "MinimumAboveMaximumTestsTheLowerBoundFirst", 3, 6, 1, std::string(14, 'R'), {5, 8, 11, 14}},
+        PacingCase{"MinimumAboveMaximumRaisesTheMaximum", 3, 6, 1, std::string(17, 'R'), {5, 11, 17}},
         PacingCase{"UnreadyOpportunitiesDoNotCount", {}, {}, 1, "RR-RR-R-RRR-R--RR", {7, 11, 17}},
         PacingCase{"NothingReadyNeverShows", {}, {}, 1, std::string(12, '-'), {}},
         PacingCase{"HugeGapDoesNotOverflow", 2, -2147483647, 1000000, std::string(8, 'R'), {5, 6, 7, 8}},

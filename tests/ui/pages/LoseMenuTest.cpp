@@ -49,7 +49,7 @@ struct RewardCase {
 
 class RewardSize : public LoseMenuTest, public ::testing::WithParamInterface<RewardCase> {};
 
-TEST_P(RewardSize, RemoteRewardIsNarrowedAndClamped) {
+TEST_P(RewardSize, RemoteRewardSaturatesToTheRange) {
     HRemoteCfg::Initialize({{UILoseMenu::VIDEO_REWARDED_COINS, GetParam().remote}});
     open<UILoseMenu>();
     EXPECT_EQ(lose()->m_rewardedCoins, GetParam().paid);
@@ -60,8 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RewardCase{"BelowTheFloor", 5, 10}, RewardCase{"AboveTheCap", 1000, 500},
                       RewardCase{"InRange", 120, 120}, RewardCase{"Floor", 10, 10},
                       RewardCase{"Cap", 500, 500}, RewardCase{"Negative", -40, 10},
-                      RewardCase{"NarrowedTo32BitsFirst", (std::int64_t{1} << 32) + 120, 120},
-                      RewardCase{"HugeNarrowsNegative", std::int64_t{INT_MAX} + 1, 10}),
+                      RewardCase{"Past32BitsIsTheCapNotItsLowBits", (std::int64_t{1} << 32) + 120, 500},
+                      RewardCase{"JustPastIntMaxIsTheCap", std::int64_t{INT_MAX} + 1, 500},
+                      RewardCase{"Int64MinIsTheFloor", INT64_MIN, 10}),
     [](const ::testing::TestParamInfo<RewardCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoseMenuTest, PendingRemoteConfigurationKeepsTheRewardItHas) {
