@@ -283,7 +283,10 @@ void ApiServer::health(const httplib::Request&, httplib::Response& res) {
 }
 
 void ApiServer::metricsText(const httplib::Request&, httplib::Response& res) {
-    if (m_pool) m_metrics.queueDepth(static_cast<int>(m_pool->waiting()));
+    if (m_pool) {
+        m_metrics.queueDepth(static_cast<int>(m_pool->waiting()));
+        m_metrics.verifying(m_pool->running());
+    }
     res.status = 200;
     res.set_content(m_metrics.text(), "text/plain; version=0.0.4");
 }
