@@ -92,6 +92,9 @@ ApiServer::ApiServer(const ApiSettings& options, ScoreStore& store, Verification
     m_http->set_write_timeout(10, 0);
     m_http->set_keep_alive_max_count(1000);
     m_http->set_keep_alive_timeout(5);
+    // An answer goes out as headers and body in two writes: without this the second waits for the
+    // client's delayed acknowledgement (some 40 ms on every request).
+    m_http->set_tcp_nodelay(true);
     m_http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return allowThrough(req, res) ? httplib::Server::HandlerResponse::Unhandled
                                       : httplib::Server::HandlerResponse::Handled;

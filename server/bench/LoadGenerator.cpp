@@ -162,6 +162,7 @@ template <class F> Run hammer(int port, int clients, double seconds, F request) 
         threads.emplace_back([&, t] {
             httplib::Client c("127.0.0.1", port);
             c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
             std::mt19937_64 random(static_cast<unsigned>(t) * 7919u + 1);
             Run& mine = each[static_cast<std::size_t>(t)];
             while (!stop) {
@@ -336,7 +337,9 @@ int main(int argc, char** argv) {
         if (flag == "--seconds") s.seconds = std::stod(value);
         if (flag == "--clients") s.clients = std::stoi(value);
         if (flag == "--stores") s.stores = value == "none" ? "" : value;
-        if (flag == "--workers") {
+        if (flag == "--workers" && value == "none") {
+            s.workers.clear();
+        } else if (flag == "--workers") {
             s.workers.clear();
             std::istringstream list(value);
             for (std::string w; std::getline(list, w, ',');)
