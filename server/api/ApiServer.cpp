@@ -239,7 +239,7 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
         m_metrics.verification(why.empty() ? "proven" : "refused", result.cpuSeconds);
         if (!why.empty()) return answer(res, 422, {{"verified", false}, {"error", why}});
     }
-    const Standing standing = m_store.submit(submission->board, player->id, submission->score);
+    const Standing standing = m_store.submit(submission->board, *player, submission->score);
     answer(res, 200, {{"verified", m_pool != nullptr}, {"rank", standing.rank}, {"best", standing.best}});
 }
 
