@@ -78,6 +78,14 @@ TEST_P(PlayerTour, EveryStopIsDrawn) {
     shot("settings");
     ASSERT_TRUE(tapButton(g, home, "SettingsButton"));
     g.run(40);
+    // The sound button's cycle: music only, then all off (its picture shows both slashed); four
+    // more presses bring both back.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(tapButton(g, home, "SoundButton"));
+    g.run(5);
+    shot("sound_off");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(tapButton(g, home, "SoundButton"));
 
     ASSERT_TRUE(tapButton(g, home, "ShopButton"));
     g.run(60);

@@ -118,7 +118,7 @@ void addTopBar(UiBuilder& b, UIShopMenu& page) {
     SceneNode* root = PageTemplate::SafeArea(page);
     SceneNode* back = PageKit::Anchored(b, root, "BackCorner", {0, 1}, {0, 1}, {kTopInset, -kTopInset},
                                         {kTopBarHeight, kTopBarHeight});
-    b.Button(back, "BackButton", "\u25C0", {0, 0}, {96, 96}, PageKit::kBlue, PageKit::kWhite, 40);
+    b.IconButton(back, "BackButton", UiIcons::Icon::Back, {0, 0}, {96, 96}, PageKit::kBlue);
 
     // Between the corners (a page is never narrower than the reference), the caption under it; both
     // clear of the band the text popup rises through.
