@@ -13,7 +13,6 @@
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/UiImage.h"
 #include "input/RadiusRaycaster.h"
-#include "ui/UIPage.h"
 
 class PageTemplate {
 public:
@@ -68,7 +67,7 @@ public:
 
     /// Makes `page` one that covers the screen: its backdrop becomes `veil` at full opacity, so
     /// nothing beneath it (pages, the tower, the 3D logo) shows once it has faded in.
-    static void Cover(UIPage& page, engine::Rgba veil) {
+    template <class T> static void Cover(T& page, engine::Rgba veil) {
         page.m_bCoversScreen = true;
         if (engine::SceneNode* dark = page.node()->findChild("DarkPanel"))
             if (auto* image = dark->getComponent<engine::UiImage>())
