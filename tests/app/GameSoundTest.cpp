@@ -38,12 +38,17 @@ struct MixFigures {
 };
 
 /// Raw signed 16-bit stereo at 44.1 kHz, as the disk driver writes the device's mix.
-MixFigures measure(const fs::path& file) {
+std::vector<std::int16_t> readCapture(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::int16_t> samples;
     std::int16_t s = 0;
     while (in.read(reinterpret_cast<char*>(&s), sizeof s))
         samples.push_back(s);
+    return samples;
+}
+
+MixFigures measure(const fs::path& file) {
+    const std::vector<std::int16_t> samples = readCapture(file);
     MixFigures f;
     if (samples.empty()) return f;
     double sum = 0;
@@ -90,11 +95,7 @@ struct Spectrum {
 };
 
 Spectrum spectrumOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::int16_t> samples;
-    std::int16_t v = 0;
-    while (in.read(reinterpret_cast<char*>(&v), sizeof v))
-        samples.push_back(v);
+    const std::vector<std::int16_t> samples = readCapture(file);
     Spectrum out;
     if (samples.size() < 4) return out;
     double all = 0, low = 0, high = 0;
