@@ -3,7 +3,10 @@
 
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
+
+#include <algorithm>
 
 void MusicHandler::awake() {
     if (instance && instance != this) {
@@ -25,7 +28,8 @@ void MusicHandler::Play(MUSIC sound, bool loop) {
     engine::AudioSource& source = m_audio->source();
     source.setLoop(loop);
     source.setClip(m_clips[static_cast<std::size_t>(sound)]);
-    source.setVolume(m_fVolumeFactor * m_fFactor);
+    m_fFadeIn = 0.0f;
+    source.setVolume(Volume());
     // Muted from its first sample when the switch is off: the per-frame mute comes later in the
     // frame, and the mixer may already have played a buffer of the track by then.
     source.setMute(!ON);
@@ -39,7 +43,13 @@ void MusicHandler::update() {
     // A paused track is not "not playing": Pause must not turn into a restart.
     if (source.clip() && source.clip() == m_clips[INGAME] && !source.isPlaying() && !source.isPaused())
         Play(INGAME, true);
-    source.setVolume(m_fVolumeFactor * m_fFactor);
+    m_fFadeIn = std::min(1.0f, m_fFadeIn + engine::Time::deltaTime() / FADE_IN_SECONDS);
+    source.setVolume(Volume());
+}
+
+float MusicHandler::Volume() const {
+    const float t = m_fFadeIn;
+    return m_fVolumeFactor * m_fFactor * t * t * (3.0f - 2.0f * t);
 }
 
 void MusicHandler::StopMusic() {

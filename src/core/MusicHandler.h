@@ -19,6 +19,9 @@ public:
     engine::Ref<engine::AudioEmitter> m_audio;
     float m_fVolumeFactor = 1.0f;
     float m_fFactor = 1.0f;
+    /// Each Play fades the track in over this long rather than starting it at full level.
+    static constexpr float FADE_IN_SECONDS = 1.5f;
+    float m_fFadeIn = 1.0f; ///< 0 at Play, 1 once faded in
     std::array<std::shared_ptr<engine::AudioClip>, COUNT> m_clips{};
 
     float Factor() const { return m_fFactor; }
@@ -35,4 +38,8 @@ public:
     virtual void StopMusic();
     void Pause();
     void Resume();
+
+private:
+    /// The source's volume: the two factors, times the fade-in's (smooth) share.
+    float Volume() const;
 };

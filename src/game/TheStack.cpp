@@ -114,10 +114,11 @@ void TheStack::update() {
 
     const TapInput::Tap tap = TapInput::ThisFrame();
     if (tap.happened && m_bStarted) {
-        const bool narrower = m_vStackBounds.x < BOUNDS_SIZE || m_vStackBounds.y < BOUNDS_SIZE;
         const HudLink* hud = HudLink::instance.get();
-        if (narrower && tap.hasPosition && hud && hud->IsInClickZone(Vec3(tap.position, 0.0f))) {
-            BuyRecuse();
+        if (tap.hasPosition && hud && hud->IsInClickZone(Vec3(tap.position, 0.0f))) {
+            // A tap on the button is the button's, never a drop. At full width the button is
+            // greyed (there is nothing to gain) and the tap does nothing at all.
+            if (RecuseWouldWiden()) BuyRecuse();
         } else if (PlaceTile()) {
             ++m_nScoreCount;
             SpawnTile();

@@ -85,7 +85,7 @@ public:
 
     // --- coins and the size gain ----------------------------------------------------------------
     engine::Vec3 m_coinOrgScaler{1}; ///< the coin icon's scale when the controller was created
-    int m_coins = 0;                 ///< stored coin count read at set-up
+    int m_coins = 0;                 ///< the stored balance as the counter last showed it
     int m_recusePrice = 50;          ///< price of the next size gain in this run
     std::vector<engine::Ref<CoinReward>> m_coinList; ///< coins in flight, in spawn order
     int m_nCoinsInFlight = 0;                        ///< their total value, not yet in "Coins"
@@ -99,6 +99,10 @@ public:
     ~TheStack() override;
 
     int Score() const { return m_nScoreCount; }
+    /// A size gain would widen the tower: it is narrower than full width along an axis.
+    bool RecuseWouldWiden() const { return m_vStackBounds.x < BOUNDS_SIZE || m_vStackBounds.y < BOUNDS_SIZE; }
+    /// The rescue button can act now: the tower would widen and the stored coins pay the price.
+    bool RecuseAffordable() const { return RecuseWouldWiden() && m_coins >= m_recusePrice; }
     /// The run has beaten the best score stored when it began.
     bool NewBest() const { return m_nScoreCount > m_nBestAtStart; }
     bool Dead() const { return m_bDead; }

@@ -45,6 +45,7 @@ constexpr float kFlightClockDivisor = 2.5f;
 } // namespace
 
 void TheStack::ShowCoins(int coins) {
+    m_coins = coins;
     engine::UiText* text = m_coinText.get();
     if (!text) return;
     // Appending (rather than "x" + string) also keeps GCC 12's false -Wrestrict report away.

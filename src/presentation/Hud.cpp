@@ -6,6 +6,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "ui/UIHandler.h"
@@ -22,19 +23,27 @@ void Hud::awake() {
 void Hud::ShowPrice() {
     engine::UiText* text = m_priceText.get();
     if (!text) return;
-    std::string label = "-"; // appended, not "-" + string: GCC 12 reports a false -Wrestrict there
-    label += std::to_string(m_price);
-    text->setText(label);
+    // The coin beside it says what the number is: a price, not a debt.
+    text->setText(std::to_string(m_price));
+}
+
+void Hud::ShowLive(bool live) {
+    if (!m_recuseFace || static_cast<int>(live) == m_nLiveShown) return;
+    m_nLiveShown = live ? 1 : 0;
+    if (engine::UiImage* face = m_recuseFace.get()) face->color = live ? LIVE_FACE : GREY_FACE;
+    if (engine::UiImage* lip = m_recuseLip.get()) lip->color = live ? LIVE_LIP : GREY_LIP;
 }
 
 void Hud::update() {
     // The button is out exactly while the HUD page is on screen, i.e. while a run is being played.
     const UIHudMenu* hudMenu = UIHudMenu::instance.get();
     if (UIMovHelper* mover = m_recuseMover.get()) mover->Show(hudMenu && hudMenu->IsEnabled());
-    if (const TheStack* stack = TheStack::instance.get(); stack && stack->m_recusePrice != m_price) {
+    const TheStack* stack = TheStack::instance.get();
+    if (stack && stack->m_recusePrice != m_price) {
         m_price = stack->m_recusePrice;
         ShowPrice();
     }
+    ShowLive(stack && stack->RecuseAffordable());
 }
 
 bool Hud::IsInClickZone(const engine::Vec3& s) const {

@@ -8,6 +8,7 @@
 
 namespace engine {
 class RectTransform;
+class UiImage;
 class UiText;
 } // namespace engine
 class UIMovHelper;
@@ -24,6 +25,15 @@ public:
     engine::Ref<engine::UiText> m_priceText;           ///< the price on the button
     engine::Ref<UIMovHelper> m_recuseMover;            ///< slides the button in and out
     int m_price = 50;                                  ///< the price shown
+    engine::Ref<engine::UiImage> m_recuseFace;         ///< the button's face: orange, or grey
+    engine::Ref<engine::UiImage> m_recuseLip;          ///< the darker lip under the face
+    int m_nLiveShown = -1;                             ///< 1 orange, 0 grey, -1 not yet painted
+
+    static constexpr engine::Rgba LIVE_FACE{1.0f, 0.58f, 0.26f, 1};
+    static constexpr engine::Rgba LIVE_LIP{0.80f, 0.42f, 0.14f, 1};
+    /// Dark enough that its white labels still read (about 5:1).
+    static constexpr engine::Rgba GREY_FACE{0.40f, 0.43f, 0.50f, 1};
+    static constexpr engine::Rgba GREY_LIP{0.27f, 0.29f, 0.35f, 1};
 
     void awake() override;
     void update() override;
@@ -34,4 +44,7 @@ public:
 
 private:
     void ShowPrice();
+    /// Orange while a tap would buy a size gain, grey while the tower is at full width or the
+    /// coins do not pay for it (a tap then buys nothing and drops no tile).
+    void ShowLive(bool live);
 };

@@ -66,12 +66,14 @@ void addRescueButton(UiBuilder& b, SceneNode* safeArea, Hud& hud) {
     keep->m_vBoxMin = {-size.x, -size.y - 10};
     keep->m_vBoxMax = {0, 0};
     SceneNode* button = PageKit::Anchored(b, holder, "RecuseButton", {1, 1}, {1, 1}, {0, 0}, size);
-    b.Panel(button, "Lip", {0, -6}, size, {0.80f, 0.42f, 0.14f, 1}, 30)->raycastTarget = false;
-    b.Image(button, "Face", {0, 0}, size, PageKit::kOrange, b.RoundedSprite(30))->raycastTarget = false;
+    hud.m_recuseLip = b.Panel(button, "Lip", {0, -6}, size, Hud::LIVE_LIP, 30);
+    hud.m_recuseLip->raycastTarget = false;
+    hud.m_recuseFace = b.Image(button, "Face", {0, 0}, size, Hud::LIVE_FACE, b.RoundedSprite(30));
+    hud.m_recuseFace->raycastTarget = false;
     // Centre-anchored children sit around the button's centre, whatever its pivot.
     b.Label(button, "Caption", "GAIN SIZE", 28, {0, 28}, {220, 40}, PageKit::kWhite, true);
     PageKit::Coin(b, button, "PriceCoin", {-52, -22}, 38);
-    hud.m_priceText = b.Label(button, "Price", "-50", 40, {30, -22}, {110, 50}, PageKit::kWhite, true,
+    hud.m_priceText = b.Label(button, "Price", "50", 40, {30, -22}, {110, 50}, PageKit::kWhite, true,
                               engine::TextAnchor::MiddleLeft);
     hud.m_recuseButton = button->getComponent<engine::RectTransform>();
     hud.m_recuseMover = button->addComponent<UIMovHelper>();

@@ -34,6 +34,10 @@ public:
     engine::Ref<engine::Canvas> m_canvas;
     engine::Ref<RadiusRaycaster> m_raycaster;
     bool m_dontUseRaycaster = false;
+    /// The page stands for the whole screen (the shop, the leaderboard, a full-screen advert): once
+    /// faded in nothing beneath it shows, its backdrop being opaque, neither other pages nor the
+    /// 3D title logo.
+    bool m_bCoversScreen = false;
     float m_fTransitionFactor = 0;
     float m_fVelocity = 0;
     float m_fSmoothDampTime = 0.15f;

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <numbers>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -35,12 +38,17 @@ struct MixFigures {
 };
 
 /// Raw signed 16-bit stereo at 44.1 kHz, as the disk driver writes the device's mix.
-MixFigures measure(const fs::path& file) {
+std::vector<std::int16_t> readCapture(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::int16_t> samples;
     std::int16_t s = 0;
     while (in.read(reinterpret_cast<char*>(&s), sizeof s))
         samples.push_back(s);
+    return samples;
+}
+
+MixFigures measure(const fs::path& file) {
+    const std::vector<std::int16_t> samples = readCapture(file);
     MixFigures f;
     if (samples.empty()) return f;
     double sum = 0;
@@ -53,6 +61,65 @@ MixFigures measure(const fs::path& file) {
     f.rms = std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
     f.peak = peak / 32768.0;
     return f;
+}
+
+/// A second-order Butterworth section (the audio cookbook's), run over one channel of interleaved
+/// stereo.
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    static Biquad make(bool lowPass, double hz, double rate) {
+        const double w = 2 * std::numbers::pi * hz / rate, c = std::cos(w),
+                     alpha = std::sin(w) / std::sqrt(2.0);
+        const double a0 = 1 + alpha;
+        const double edge = lowPass ? (1 - c) / 2 : (1 + c) / 2; // b0 and b2
+        const double middle = lowPass ? 1 - c : -(1 + c);
+        return {edge / a0, middle / a0, edge / a0, -2 * c / a0, (1 - alpha) / a0};
+    }
+    std::vector<double> run(const std::vector<double>& in) const {
+        std::vector<double> out(in.size());
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double y = b0 * in[i] + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = in[i], y2 = y1, y1 = y;
+            out[i] = y;
+        }
+        return out;
+    }
+};
+
+/// How a capture would play on a phone's speaker: its loudness, its peak, its clipped samples and
+/// the shares of its energy below 250 Hz and above 4 kHz (fourth-order filters).
+struct Spectrum {
+    double rmsDb = -200, peakDb = -200, below250 = 0, above4k = 0;
+    int clipped = 0;
+};
+
+Spectrum spectrumOf(const fs::path& file) {
+    const std::vector<std::int16_t> samples = readCapture(file);
+    Spectrum out;
+    if (samples.size() < 4) return out;
+    double all = 0, low = 0, high = 0;
+    int peak = 0;
+    for (std::size_t channel = 0; channel < 2; ++channel) {
+        std::vector<double> x;
+        for (std::size_t i = channel; i < samples.size(); i += 2) {
+            x.push_back(samples[i] / 32768.0);
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+            out.clipped += samples[i] >= 32767 || samples[i] <= -32768 ? 1 : 0;
+        }
+        const Biquad lp = Biquad::make(true, 250, 44100), hp = Biquad::make(false, 4000, 44100);
+        const std::vector<double> l = lp.run(lp.run(x)), h = hp.run(hp.run(x));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            all += x[i] * x[i];
+            low += l[i] * l[i];
+            high += h[i] * h[i];
+        }
+    }
+    out.rmsDb = 10 * std::log10(all / static_cast<double>(samples.size()));
+    out.peakDb = 20 * std::log10(peak / 32768.0);
+    out.below250 = low / all;
+    out.above4k = high / all;
+    return out;
 }
 
 /// A player's run, paced in real time: start, two perfect drops, a cut, coins landing, a miss and
@@ -132,5 +199,40 @@ TEST_P(GameSound, ARunIsHeardCleanlyOrNotAtAllAsTheSwitchesWereStored) {
 INSTANTIATE_TEST_SUITE_P(Switches, GameSound, ::testing::Values(true, false), [](const auto& info) {
     return info.param ? "SoundAndMusicOn" : "SoundAndMusicOff";
 });
+
+TEST(GameSoundMix, AnAutoplayedQuarterMinuteIsVoicedForAPhonesSpeaker) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("brickloft_mix_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path capture = dir / "autoplay.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    {
+        CommandLine options = test_support::headlessOptions();
+        options.realTime = true; // the disk driver takes the mix at the pace a speaker would
+        options.autoplay = true;
+        options.seed = 3;
+        options.frames = 900; // 15 s
+        options.dataDir = (dir / "data").string();
+        GameHost host(options);
+        std::ostringstream summary;
+        EXPECT_EQ(host.runAsAsked(summary), 0); // as `brickloft --autoplay` runs, bot and all
+        EXPECT_NE(summary.str().find("\"score\""), std::string::npos) << summary.str();
+    }
+    engine::Log::setEnabled(true);
+    const Spectrum mix = spectrumOf(capture);
+    RecordProperty("rms_dbfs", std::to_string(mix.rmsDb));
+    RecordProperty("peak_dbfs", std::to_string(mix.peakDb));
+    RecordProperty("below_250_hz", std::to_string(mix.below250));
+    RecordProperty("above_4_khz", std::to_string(mix.above4k));
+    std::cout << "mix: rms " << mix.rmsDb << " dBFS, peak " << mix.peakDb << " dBFS, below 250 Hz "
+              << 100 * mix.below250 << "%, above 4 kHz " << 100 * mix.above4k << "%\n";
+    EXPECT_GE(mix.rmsDb, -18.0) << "loud enough on a small speaker";
+    EXPECT_LE(mix.peakDb, -0.99) << "peaks held at -1 dBFS";
+    EXPECT_EQ(mix.clipped, 0);
+    EXPECT_LE(mix.below250, 0.25) << "little where a phone's speaker plays nothing";
+    EXPECT_GE(mix.above4k, 0.02) << "some air on top";
+    fs::remove_all(dir);
+}
 
 } // namespace

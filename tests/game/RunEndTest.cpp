@@ -101,9 +101,10 @@ TEST(Rescue, ABuyDoublesTheTopTowardsTheAxisAndCostsTheRisingPrice) {
     ASSERT_FALSE(t.popup->texts.empty());
     EXPECT_EQ(t.popup->texts.back(), "Gain Size");
 
-    // At full size the button's tap drops a tile like any other.
+    // At full size the button is greyed: its tap buys nothing and drops no tile either.
     t.tapButton();
-    EXPECT_EQ(t.stack->Score(), 3);
+    EXPECT_EQ(t.stack->Score(), 2);
+    EXPECT_EQ(t.stack->m_recusePrice, 100);
 }
 
 TEST(Rescue, NotEnoughCoinsOnlyTellsSo) {
@@ -165,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         RescueCase{"OneShortOnlySaysSo", 49, {0.6f, 0.8f}, {0.6f, 0.8f}, 49, 50, "Not enough coins!!!", 2},
         RescueCase{"FullXNarrowZDoublesZOnly", 80, {1.0f, 0.3f}, {1.0f, 0.6f}, 30, 100, "Gain Size", 2},
         RescueCase{"DoublingIsCappedAtFullSize", 80, {0.7f, 0.9f}, {1.0f, 1.0f}, 30, 100, "Gain Size", 2},
-        RescueCase{"AtFullSizeTheTapDropsATile", 500, {1.0f, 1.0f}, {1.0f, 1.0f}, 501, 50, "", 3},
+        RescueCase{
+            "AtFullSizeTheGreyedButtonSwallowsTheTap", 500, {1.0f, 1.0f}, {1.0f, 1.0f}, 500, 50, "", 2},
         // A damaged or edited file: a negative balance buys nothing and is not made worse.
         RescueCase{"ANegativeStoredBalanceCountsAsNone",
                    -500,

@@ -7,6 +7,7 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "presentation/Hud.h"
@@ -102,11 +103,11 @@ TEST(Hud, ThePriceFollowsTheRunAndTheButtonFollowsTheHudPage) {
         h.frames();
 
         h.hud->awake(); // the label is written when the HUD is created
-        EXPECT_EQ(price->text(), "-50");
+        EXPECT_EQ(price->text(), "50");
         stack->m_recusePrice = 100;
-        EXPECT_EQ(price->text(), "-50");
+        EXPECT_EQ(price->text(), "50");
         h.frames();
-        EXPECT_EQ(price->text(), "-100") << "the frame after the price rose";
+        EXPECT_EQ(price->text(), "100") << "the frame after the price rose";
 
         EXPECT_FALSE(h.hud->m_recuseMover->IsShowing()) << "no run on screen";
         page->Enable(true);
@@ -115,6 +116,34 @@ TEST(Hud, ThePriceFollowsTheRunAndTheButtonFollowsTheHudPage) {
         page->Enable(false);
         h.frames();
         EXPECT_FALSE(h.hud->m_recuseMover->IsShowing());
+    }
+    PlayerPrefs::Install(nullptr);
+}
+
+TEST(Hud, TheRescueButtonIsGreyWhileATapOnItCouldBuyNothing) {
+    struct Row {
+        const char* name;
+        engine::Vec2 bounds;
+        int coins;
+        bool live;
+    };
+    const Row rows[] = {{"narrow and paid for", {0.5f, 1}, 50, true},
+                        {"narrow, one coin short", {0.5f, 1}, 49, false},
+                        {"full width, rich", {1, 1}, 5000, false}};
+    engine::MemoryPreferenceStore prefs;
+    PlayerPrefs::Install(&prefs);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HudHarness h;
+        h.hud->m_recuseFace =
+            uitest::makeRect(h.world, "Face", h.button, {0, 0}, {100, 40})->addComponent<engine::UiImage>();
+        auto* stack = h.world.createNode("Stack")->addComponent<TheStack>();
+        h.frames();
+        stack->BOUNDS_SIZE = 1;
+        stack->m_vStackBounds = row.bounds;
+        stack->m_coins = row.coins;
+        h.frames();
+        EXPECT_EQ(h.hud->m_recuseFace->color, row.live ? Hud::LIVE_FACE : Hud::GREY_FACE);
     }
     PlayerPrefs::Install(nullptr);
 }

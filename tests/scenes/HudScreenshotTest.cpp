@@ -104,13 +104,14 @@ TEST(HudScreenshot, MidRunWithCoinsInFlight) {
         EXPECT_GT(countNear(image, {score.x, score.y}, {50 * k, 70 * k}, PageKit::kWhite, 30), 300)
             << "the 2";
 
-        // The rescue button has slid in at the bottom right: mostly orange.
+        // The rescue button has slid in at the bottom right: grey, as perfect drops keep the tower
+        // at full width and a size gain has nothing to give.
         const Vec3 corner = Hud::instance->m_recuseButton->node()->position(); // its top-right corner
         EXPECT_NEAR(corner.x, w - 24 * k, 1.0f) << "slid in";
         const Vec2 face(corner.x - 116 * k, corner.y - 62 * k);
         const int area = static_cast<int>(232 * k * 124 * k * 0.64f);
-        EXPECT_GT(countNear(image, face, {93 * k, 50 * k}, PageKit::kOrange, 30), area / 2) << "the button";
-        EXPECT_EQ(Hud::instance->m_priceText->text(), "-50");
+        EXPECT_GT(countNear(image, face, {93 * k, 50 * k}, Hud::GREY_FACE, 30), area / 2) << "the button";
+        EXPECT_EQ(Hud::instance->m_priceText->text(), "50");
 
         // Every coin on screen is drawn where it is: gold (face or rim) around its position.
         int seen = 0;

@@ -19,6 +19,16 @@ using engine::Vec2;
 struct FaultyPage : engine::Behaviour<FaultyPage, UIPage> {};
 struct SoundPage : engine::Behaviour<SoundPage, UIPage> {};
 struct MaskedPage : engine::Behaviour<MaskedPage, UIPage> {};
+struct CoverPage : engine::Behaviour<CoverPage, UIPage> {};
+
+/// A page that covers the screen, over the sound page; its backdrop lets `veilAlpha` through.
+engine::SceneNode* buildCover(engine::World& w, engine::SceneNode& folder, float veilAlpha) {
+    auto* page = PageTemplate::Create<CoverPage>(w, folder, "CoverPage", veilAlpha);
+    page->m_bCoversScreen = true;
+    UiBuilder b(w, nullptr);
+    b.Button(page->node(), "BackButton", "BACK", {0, -500}, {300, 110}, {0.3f, 0.5f, 0.9f, 1});
+    return page->node();
+}
 
 void buildFaulty(engine::World& w, engine::SceneNode& folder) {
     auto* page = PageTemplate::Create<FaultyPage>(w, folder, "FaultyPage", 0.5f);
@@ -100,6 +110,31 @@ TEST(LayoutCheck, ASoundPageHasNoFaultAndItsTitleCounts) {
     ASSERT_EQ(layout.titles.size(), 1u);
     EXPECT_NE(layout.titles[0].what.find("Title"), std::string::npos);
     EXPECT_EQ(layout.controls.size(), 1u) << "the OK button; the faulty page is hidden";
+}
+
+TEST(LayoutCheck, APageThatCoversTheScreenLetsNothingBeneathItShowThrough) {
+    struct Row {
+        float veilAlpha;
+        bool showsThrough;
+    };
+    for (const Row row : {Row{0.7f, true}, Row{1.0f, false}}) {
+        SCOPED_TRACE(row.veilAlpha);
+        gametest::GameUiHarness h(
+            {buildSound, [&](engine::World& w, engine::SceneNode& f) { buildCover(w, f, row.veilAlpha); }});
+        UIHandler* ui = h.boot();
+        ui->GotoMenu<SoundPage>();
+        h.frames(30);
+        ui->GetMenu<SoundPage>()->UpdateSortingOrder();
+        ui->GetMenu<CoverPage>()->UpdateSortingOrder();
+        ui->GetMenu<CoverPage>()->Show(true);
+        ui->GetMenu<CoverPage>()->Enable(true);
+        h.frames(90);
+        const auto problems = test_support::LayoutProblems(test_support::ReadLayout(h.world));
+        EXPECT_EQ(mentions(problems, "A TITLE THAT SHRINKS", "shows through CoverPage"), row.showsThrough)
+            << test_support::Describe(problems);
+        EXPECT_EQ(mentions(problems, "OkButton", "shows through CoverPage"), row.showsThrough);
+        EXPECT_FALSE(mentions(problems, "BackButton", "shows through")) << "the cover's own button";
+    }
 }
 
 TEST(LayoutCheck, OnlyWhatAMaskLetsShowCounts) {

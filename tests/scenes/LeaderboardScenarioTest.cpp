@@ -129,7 +129,7 @@ TEST_F(LeaderboardScenario, ARunEndsAndRankOpensTheLeaderboardWithTheNewBestOnIt
     // The house table holds 60 45 35 25 18 12 7 3: a best of 4 is eighth.
     EXPECT_EQ(page.View().player->rank, 8);
     EXPECT_EQ(page.HighlightedRow(), 7);
-    EXPECT_EQ(page.m_rows[7].m_nameText->text(), "You");
+    EXPECT_EQ(page.m_rows[7].m_nameText->text(), "YOU");
     EXPECT_EQ(page.m_rows[7].m_scoreText->text(), "4");
     EXPECT_EQ(page.m_rows[0].m_scoreText->text(), "60");
     EXPECT_EQ(page.FilledRows(), 9);

@@ -108,7 +108,7 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 10);
     EXPECT_EQ(g.stack().m_coinText->text(), "x10");
     g.tick();
-    EXPECT_EQ(Hud::instance->m_priceText->text(), "-100");
+    EXPECT_EQ(Hud::instance->m_priceText->text(), "100");
 }
 
 struct BestCase {

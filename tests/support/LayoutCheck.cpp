@@ -18,6 +18,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
@@ -243,6 +244,50 @@ void readTitleLogo(engine::World& world, LayoutScene& out) {
     }
 }
 
+/// The front-most page that covers the screen and has faded in, and whether its backdrop hides
+/// all beneath it.
+struct Cover {
+    const UIPage* page = nullptr;
+    int order = -1;
+    bool opaque = false;
+};
+
+Cover frontCover(engine::UiSystem& ui) {
+    Cover cover;
+    for (engine::Canvas* canvas : ui.canvases()) {
+        const UIPage* page = canvas->getComponent<UIPage>();
+        if (!page || !page->m_bCoversScreen || !canvas->isActiveAndEnabled() || !page->IsEnabled()) continue;
+        if (engine::CanvasGroup::effective(page->node()).alpha < 0.99f) continue; // still fading in
+        const int order = canvas->rootCanvas()->renderOrder();
+        if (order < cover.order) continue;
+        const engine::UiImage* veil = page->m_darkBG.get();
+        cover = {page, order, veil && veil->isActiveAndEnabled() && veil->color.a >= 0.99f};
+    }
+    return cover;
+}
+
+/// Under a cover whose backdrop lets light through: every text and control of the canvases
+/// beneath it, and the 3D title logo, are things the player sees through it.
+void readShowThrough(engine::UiSystem& ui, engine::World& world, const Cover& cover, LayoutScene& out) {
+    const std::string over = " shows through " + cover.page->node()->name();
+    for (engine::Canvas* canvas : ui.canvases()) {
+        if (!canvas->isActiveAndEnabled() || !canvas->isScreenSpace() ||
+            canvas->rootCanvas()->renderOrder() >= cover.order)
+            continue;
+        for (engine::Graphic* g : canvas->graphics())
+            if (auto* text = dynamic_cast<engine::UiText*>(g); text && seen(*text) && !text->text().empty())
+                out.showThrough.push_back(pathOf(text->node()) + " \"" + text->text() + "\"" + over);
+        if (canvas->isRootCanvas())
+            for (engine::Button* b : canvas->node()->getComponentsInChildren<engine::Button>(false))
+                if (b->isActiveAndEnabled() && seen(*b->node()) && b->node()->name() != "DarkPanel")
+                    out.showThrough.push_back(pathOf(b->node()) + over);
+    }
+    LayoutScene logo;
+    readTitleLogo(world, logo);
+    for (const LayoutItem& t : logo.titles)
+        out.showThrough.push_back(t.what + over);
+}
+
 LayoutScene ReadLayout(engine::World& world) {
     LayoutScene out;
     const float w = static_cast<float>(engine::Screen::width());
@@ -260,6 +305,8 @@ LayoutScene ReadLayout(engine::World& world) {
         if (const UIPage* page = canvas->getComponent<UIPage>();
             page && canvas->isActiveAndEnabled() && page->IsEnabled() && page->IsModalUI())
             front = std::max(front, canvas->rootCanvas()->renderOrder());
+    const Cover cover = frontCover(*ui);
+    if (cover.page && !cover.opaque) readShowThrough(*ui, world, cover, out);
     const auto drawn = [front](engine::Canvas* c) {
         return c->isActiveAndEnabled() && c->isScreenSpace() && c->rootCanvas()->renderOrder() >= front;
     };
@@ -272,7 +319,7 @@ LayoutScene ReadLayout(engine::World& world) {
         if (canvas->isRootCanvas()) reader.readButtons(*canvas->node());
     }
     reader.readHud();
-    readTitleLogo(world, out);
+    if (!cover.page) readTitleLogo(world, out);
     return out;
 }
 
@@ -301,6 +348,7 @@ std::vector<std::string> LayoutProblems(const LayoutScene& l) {
     for (const LayoutItem& p : l.hiddenParts)
         if (!p.box.outside(l.screen))
             problems.push_back(p.what + " " + fmt(p.box) + " has slid out but is still on the screen");
+    problems.insert(problems.end(), l.showThrough.begin(), l.showThrough.end());
     return problems;
 }
 

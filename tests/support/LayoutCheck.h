@@ -50,6 +50,8 @@ struct LayoutScene {
     std::vector<LayoutItem> hud;         ///< the HUD's counter, score and rescue button, by their boxes
     std::vector<std::string> overflows;  ///< labels whose text came out larger than their box
     std::vector<LayoutItem> hiddenParts; ///< graphics of slide elements that have finished hiding
+    /// What shows through a page that covers the screen (its backdrop not opaque): one line each.
+    std::vector<std::string> showThrough;
 };
 
 LayoutScene ReadLayout(engine::World& world);
@@ -58,7 +60,9 @@ LayoutScene ReadLayout(engine::World& world);
 ///  - every control and every text lies inside the screen minus its safe area;
 ///  - no two controls overlap, and no control covers a text that is not its own;
 ///  - no text is larger than its box;
-///  - an element that has slid out is wholly off the screen.
+///  - an element that has slid out is wholly off the screen;
+///  - a page that covers the screen (UIPage::m_bCoversScreen), once faded in, hides everything
+///    beneath it: no text or control of a page under it and no 3D title logo shows through.
 std::vector<std::string> LayoutProblems(const LayoutScene& layout);
 
 /// The tower as the camera shows it: the swinging tile and the top placed tile project inside the

@@ -64,4 +64,13 @@ public:
         AddSafeArea(world, *root);
         return root->addComponent<T>();
     }
+
+    /// Makes `page` one that covers the screen: its backdrop becomes `veil` at full opacity, so
+    /// nothing beneath it (pages, the tower, the 3D logo) shows once it has faded in.
+    template <class T> static void Cover(T& page, engine::Rgba veil) {
+        page.m_bCoversScreen = true;
+        if (engine::SceneNode* dark = page.node()->findChild("DarkPanel"))
+            if (auto* image = dark->getComponent<engine::UiImage>())
+                image->color = {veil.x, veil.y, veil.z, 1};
+    }
 };

@@ -99,3 +99,18 @@ engine::Button* UiBuilder::Button(engine::SceneNode* parent, const std::string& 
     button->targetGraphic = faceImage;
     return button;
 }
+
+engine::UiImage* UiBuilder::Icon(engine::SceneNode* parent, const std::string& name, UiIcons::Icon icon,
+                                 Vec2 pos, float size, Rgba colour) {
+    engine::UiImage* image = Image(parent, name, pos, Vec2(size), colour,
+                                   m_textures ? UiIcons(*m_textures).Sprite(icon) : nullptr);
+    image->raycastTarget = false;
+    return image;
+}
+
+engine::Button* UiBuilder::IconButton(engine::SceneNode* parent, const std::string& name, UiIcons::Icon icon,
+                                      Vec2 pos, Vec2 size, Rgba face, Rgba colour) {
+    engine::Button* button = Button(parent, name, "", pos, size, face, colour);
+    Icon(button->node(), "Icon", icon, {0, 0}, std::min(size.x, size.y) * 0.56f, colour);
+    return button;
+}

@@ -8,6 +8,7 @@
 #include "engine/math/Types.h"
 #include "engine/ui/UiSprite.h"
 #include "engine/ui/UiText.h"
+#include "scenes/kit/UiIcons.h"
 
 namespace engine {
 class Button;
@@ -53,6 +54,13 @@ public:
                            engine::Rgba text = {1, 1, 1, 1}, int fontSize = 40);
 
     std::shared_ptr<engine::UiSprite> RoundedSprite(int radius);
+    /// A drawn icon (UiIcons) tinted `colour`, `size` across; without a texture library a plain quad.
+    engine::UiImage* Icon(engine::SceneNode* parent, const std::string& name, UiIcons::Icon icon,
+                          engine::Vec2 pos, float size, engine::Rgba colour);
+    /// A button as Button() with an empty label and `icon` on its face, 0.56 of its smaller side.
+    engine::Button* IconButton(engine::SceneNode* parent, const std::string& name, UiIcons::Icon icon,
+                               engine::Vec2 pos, engine::Vec2 size, engine::Rgba face,
+                               engine::Rgba colour = {1, 1, 1, 1});
 
 private:
     engine::World& m_world;

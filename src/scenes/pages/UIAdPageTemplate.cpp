@@ -71,6 +71,7 @@ void addCreative(UiBuilder& b, SceneNode* root, UIAdPage* page) {
 
 void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UIAdPage>(world, folder, "AdPage", 1.0f);
+    page->m_bCoversScreen = true;
     SceneNode* root = page->node();
     // Over everything, the HUD's own layer (coin counter, rescue button) included.
     root->getComponent<engine::Canvas>()->sortingLayerId = SortingLayers::ABOVE_HUD;

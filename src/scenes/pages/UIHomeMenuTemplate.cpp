@@ -59,16 +59,17 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
         false;
     struct Way {
         const char* name;
-        const char* glyph;
+        UiIcons::Icon icon;
         Rgba face;
     };
-    const Way ways[] = {{"RateButton", "\u2605", PageKit::kOrange},
-                        {"MoreGamesButton", "\u271A", PageKit::kGreen},
-                        {"FBButton", "f", PageKit::kBlue},
-                        {"InviteButton", "\u2709", PageKit::kCoral}};
+    // Rate, more games, the maker's page (a heart: "like us"), invite a friend.
+    const Way ways[] = {{"RateButton", UiIcons::Icon::Star, PageKit::kOrange},
+                        {"MoreGamesButton", UiIcons::Icon::MoreGames, PageKit::kGreen},
+                        {"FBButton", UiIcons::Icon::Heart, PageKit::kBlue},
+                        {"InviteButton", UiIcons::Icon::Share, PageKit::kCoral}};
     float x = kFirst - kBarWidth * 0.5f;
     for (const Way& w : ways) {
-        b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 40);
+        b.IconButton(barNode, w.name, w.icon, {x, 0}, {kWay, kWay}, w.face);
         x += kWay + kGap;
     }
     auto* mover = barNode->addComponent<UIMovHelper>();
@@ -84,9 +85,10 @@ void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
         PageKit::Anchored(b, bottom, "Settings", {0, 0}, {0.5f, 0.5f},
                           {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
     UIMovHelper* mover = addSettingsBar(b, settings);
-    engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {0, 0}, kSettingsSize,
-                                      PageKit::kBlue, PageKit::kWhite, 44);
-    SceneNode* arrow = button->node()->findChild("Label");
+    engine::Button* button =
+        b.IconButton(settings, "SettingsButton", UiIcons::Icon::Gear, {0, 0}, kSettingsSize, PageKit::kBlue);
+    // The gear turns as the bar slides out and back.
+    SceneNode* arrow = button->node()->findChild("Icon");
     arrow->setLocalEulerAngles({0, 0, UISettingsBar::ARROW_CLOSED});
     auto* bar = settings->addComponent<UISettingsBar>();
     bar->m_arrow = arrow;
@@ -98,11 +100,20 @@ void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
 void addSoundButton(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     engine::Button* button = b.Button(bottom, "SoundButton", "", {0, 0}, kSoundSize, PageKit::kPurple);
     SceneNode* n = PageKit::Pin(button->node(), {1, 0}, {-kMargin - kSoundSize.x * 0.5f, kCornerButtonY});
-    const Rgba dim{1, 1, 1, 0.3f};
-    b.Label(n, "SoundOff", "SFX", 28, {-34, 0}, {70, 60}, dim, true);
-    b.Label(n, "MusicOff", "\u266B", 44, {34, 0}, {60, 60}, dim, true);
-    page.m_soundOn = b.Label(n, "SoundOn", "SFX", 28, {-34, 0}, {70, 60}, PageKit::kWhite, true)->node();
-    page.m_musicOn = b.Label(n, "MusicOn", "\u266B", 44, {34, 0}, {60, 60}, PageKit::kWhite, true)->node();
+    // Both states drawn: the slashed speaker and note lie under the live ones, which come with a
+    // patch of the face that hides the slash while their switch is on.
+    constexpr float kIcon = 60;
+    b.Icon(n, "SoundOff", UiIcons::Icon::SpeakerOff, {-34, 0}, kIcon, PageKit::kWhite);
+    b.Icon(n, "MusicOff", UiIcons::Icon::NoteOff, {34, 0}, kIcon, PageKit::kWhite);
+    auto on = [&](const char* name, UiIcons::Icon icon, float x) {
+        engine::UiImage* patch =
+            b.Image(n, name, {x, 0}, Vec2(kIcon + 4), PageKit::kPurple, b.RoundedSprite(12));
+        patch->raycastTarget = false;
+        b.Icon(patch->node(), "Icon", icon, {0, 0}, kIcon, PageKit::kWhite);
+        return patch->node();
+    };
+    page.m_soundOn = on("SoundOn", UiIcons::Icon::Speaker, -34);
+    page.m_musicOn = on("MusicOn", UiIcons::Icon::Note, 34);
 }
 
 /// The way to the coin shop, under the HUD's coin counter in the safe area's top-left corner: the

@@ -33,6 +33,7 @@ UILeaderboardRow BuildRow(UiBuilder& b, SceneNode* parent, const std::string& na
         b.Label(root, "Rank", "", 30, {-235, 0}, {110, 52}, P::kWhite, true, TextAnchor::MiddleLeft);
     row.m_nameText =
         b.Label(root, "Name", "", 30, {-20, 0}, {300, 52}, P::kWhite, false, TextAnchor::MiddleLeft);
+    row.m_nameText->setBestFit(12); // a long name in capitals still fits the row
     row.m_scoreText =
         b.Label(root, "Score", "", 32, {215, 0}, {150, 52}, P::kWhite, true, TextAnchor::MiddleRight);
     root->setActive(false);
@@ -42,7 +43,8 @@ UILeaderboardRow BuildRow(UiBuilder& b, SceneNode* parent, const std::string& na
 } // namespace
 
 void UILeaderboardMenuTemplate::Build(engine::World& world, SceneNode& folder) {
-    auto* page = PageTemplate::Create<UILeaderboardMenu>(world, folder, "LeaderboardPage", 0.7f);
+    auto* page = PageTemplate::Create<UILeaderboardMenu>(world, folder, "LeaderboardPage", 1);
+    PageTemplate::Cover(*page, P::kNight); // opened over the lose page: none of it may show through
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     SceneNode* root = page->node();

@@ -59,7 +59,10 @@ void addPlus(UiBuilder& b, SceneNode* corner) {
     SceneNode* holder = b.Rect(corner, "PlusBTHolder", {0, 0}, Vec2(kPlus));
     SceneNode* mover = b.Rect(holder, "PlusMover", {0, 0}, Vec2(kPlus));
     engine::Button* plus =
-        b.Button(mover, "PlusButton", "+", {0, 0}, Vec2(kPlus), PageKit::kGreen, PageKit::kWhite, 64);
+        b.Button(mover, "PlusButton", "", {0, 0}, Vec2(kPlus), PageKit::kGreen, PageKit::kWhite, 64);
+    // More games, not a "+" that reads as "buy": on the label's bone, so it nudges as the label did.
+    b.Icon(plus->node()->findChild("Label"), "Icon", UiIcons::Icon::MoreGames, {0, 0}, kPlus * 0.5f,
+           PageKit::kWhite);
     plus->node()->addComponent<engine::SkeletonAnimation>(PlusButtonContent::Skeleton());
     mover->addComponent<UIMovHelper>();
     // Past the side edge by more than any safe-area inset, so nothing of it shows.

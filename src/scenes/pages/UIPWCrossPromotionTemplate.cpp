@@ -22,7 +22,8 @@ constexpr engine::Rgba kOpaqueCard{P::kCard.x, P::kCard.y, P::kCard.z, 1};
 } // namespace
 
 void UIPWCrossPromotionTemplate::Build(engine::World& world, SceneNode& folder) {
-    auto* page = PageTemplate::Create<UIPWCrossPromotion>(world, folder, "CrossPromotionPage", 0.75f);
+    auto* page = PageTemplate::Create<UIPWCrossPromotion>(world, folder, "CrossPromotionPage", 1);
+    PageTemplate::Cover(*page, P::kNight); // the home page and the 3D logo stay out of sight
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     SceneNode* root = page->node();

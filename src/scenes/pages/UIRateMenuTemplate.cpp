@@ -23,20 +23,16 @@ void UIRateMenuTemplate::Layout(engine::World& world, SceneNode& root) {
     b.Label(&root, "Title", "ENJOYING BRICKLOFT?", 44, {0, 290}, {540, 70}, P::kWhite, true);
     b.Paragraph(&root, "Message", "A rating helps us build more towers. It only takes a moment!", 28,
                 {0, 190}, {500, 100}, P::kMist);
-    // Five tiles as stars, in the colours of the tower.
-    const engine::Rgba colours[] = {P::kCoral, P::kOrange, P::kYellow, P::kGreen, P::kBlue};
-    for (int i = 0; i < 5; ++i) {
-        auto* star =
-            b.Image(&root, "Star" + std::to_string(i), {-200.0f + 100.0f * static_cast<float>(i), 70},
-                    {76, 76}, colours[i], b.RoundedSprite(18));
-        star->raycastTarget = false;
-    }
+    // Five gold stars.
+    for (int i = 0; i < 5; ++i)
+        b.Icon(&root, "Star" + std::to_string(i), UiIcons::Icon::Star,
+               {-200.0f + 100.0f * static_cast<float>(i), 70}, 84, P::kYellow);
     b.Button(&root, "RateButton", "RATE NOW", {0, -80}, {440, 116}, P::kGreen, P::kWhite, 44);
     b.Button(&root, "MainMenuButton", "LATER", {0, -215}, {300, 88}, P::kCardEdge, P::kMist, 32);
     // A corner button: the top-left corner of the safe area (the coin counter hides on this page).
     SceneNode* safe = root.findChild(PageTemplate::kSafeArea);
     engine::Button* back =
-        b.Button(safe ? safe : &root, "BackButton", "<", {0, 0}, {96, 96}, P::kCardEdge, P::kWhite, 44);
+        b.IconButton(safe ? safe : &root, "BackButton", UiIcons::Icon::Back, {0, 0}, {96, 96}, P::kCardEdge);
     PageKit::Pin(back->node(), {0, 1}, {24 + 48, -24 - 48});
 }
 

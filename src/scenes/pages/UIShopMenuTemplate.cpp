@@ -59,7 +59,7 @@ constexpr float kChipSpacing = 112;
 constexpr float kChipSize = 96;
 constexpr float kMiddleTop = kPagerY + kCardSize.y / 2 + 2;
 constexpr float kMiddleBottom = kCarouselY - kCarouselSize.y / 2 - 2;
-/// The text popup's line ("Not enought coins!!!") shows under the top bar, where the game's pages
+/// The text popup's line ("Not enough coins!!!") shows under the top bar, where the game's pages
 /// leave room for it; the middle keeps clear of that band as well as it rises.
 constexpr float kPopupBandBottom =
     UITextPopupMenuTemplate::LINE_START + UITextPopupMenuTemplate::LINE_HEIGHT * 0.5f + 10;
@@ -74,7 +74,7 @@ constexpr Rgba kCardFace{0.97f, 0.97f, 1.0f, 1};
 constexpr Rgba kVeil{0.05f, 0.06f, 0.16f, 0.62f};
 constexpr Rgba kClear{1, 1, 1, 0};
 /// A light veil over the game, as pale as the sky: the text popup's navy line reads on it.
-constexpr Rgba kBackdrop{0.82f, 0.86f, 0.97f, 0.93f};
+constexpr Rgba kBackdrop{0.82f, 0.86f, 0.97f, 1};
 constexpr Rgba kCaption{0.13f, 0.16f, 0.32f, 0.55f};
 constexpr Rgba kDot{0.13f, 0.16f, 0.32f, 0.75f};
 
@@ -118,7 +118,7 @@ void addTopBar(UiBuilder& b, UIShopMenu& page) {
     SceneNode* root = PageTemplate::SafeArea(page);
     SceneNode* back = PageKit::Anchored(b, root, "BackCorner", {0, 1}, {0, 1}, {kTopInset, -kTopInset},
                                         {kTopBarHeight, kTopBarHeight});
-    b.Button(back, "BackButton", "\u25C0", {0, 0}, {96, 96}, PageKit::kBlue, PageKit::kWhite, 40);
+    b.IconButton(back, "BackButton", UiIcons::Icon::Back, {0, 0}, {96, 96}, PageKit::kBlue);
 
     // Between the corners (a page is never narrower than the reference), the caption under it; both
     // clear of the band the text popup rises through.
@@ -320,8 +320,7 @@ void addBottom(UiBuilder& b, UIShopMenu& page) {
 void UIShopMenuTemplate::Build(engine::World& world, engine::SceneNode& folder, PreviewPainter paint) {
     g_painter = paint;
     auto* page = PageTemplate::Create<UIShopMenu>(world, folder, "UIShopMenu", kBackdrop.a);
-    if (SceneNode* dark = page->node()->findChild("DarkPanel"))
-        if (auto* veil = dark->getComponent<engine::UiImage>()) veil->color = kBackdrop;
+    PageTemplate::Cover(*page, kBackdrop);
     engine::UiSystem* ui = engine::UiSystem::current();
     engine::UiTextureLibrary* textures = ui ? &ui->textures() : nullptr;
     UiBuilder b(world, textures);

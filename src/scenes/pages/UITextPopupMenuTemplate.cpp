@@ -1,7 +1,8 @@
-// UITextPopupMenuTemplate: a navy line that reads on the light sky, drawn over every page.
+// UITextPopupMenuTemplate: a white line on a dark chip, drawn over every page.
 #include "scenes/pages/UITextPopupMenuTemplate.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
@@ -9,6 +10,11 @@
 #include "scenes/kit/UiBuilder.h"
 #include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UITextPopupMenu.h"
+
+namespace {
+/// Dark enough under white for any sky, page or tile behind it.
+constexpr engine::Rgba kChip{0.05f, 0.06f, 0.16f, 0.9f};
+} // namespace
 
 void UITextPopupMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     auto* page = PageTemplate::Create<UITextPopupMenu>(world, folder, "UITextPopupMenu", 0);
@@ -25,6 +31,12 @@ void UITextPopupMenuTemplate::Build(engine::World& world, engine::SceneNode& fol
     // The line starts under the HUD's score and rises from there; a long text shrinks to fit.
     engine::SceneNode* holder = PageKit::Anchored(b, PageTemplate::SafeArea(*page), "Line", {0.5f, 1},
                                                   {0.5f, 0.5f}, {0, -LINE_START}, {LINE_WIDTH, LINE_HEIGHT});
+    // The chip first, so the line draws on it.
+    engine::UiImage* chip =
+        b.Image(holder, "Chip", {0, -1}, {LINE_WIDTH, LINE_HEIGHT}, kChip, b.RoundedSprite(36));
+    chip->raycastTarget = false;
+    chip->node()->setActive(false);
+    page->m_chip = chip->rectTransform();
     page->m_popupText =
-        b.Label(holder, "PopupText", "", 64, {0, -1}, {LINE_WIDTH, LINE_HEIGHT}, PageKit::kNavy, true);
+        b.Label(holder, "PopupText", "", 64, {0, -1}, {LINE_WIDTH, LINE_HEIGHT}, PageKit::kWhite, true);
 }

@@ -66,15 +66,25 @@ Buffer struckPartials(float hz, float ring, std::span<const Partial> partials, f
 
 /// Glassy bell: near-harmonic partials with a faint inharmonic shimmer on top.
 Buffer bellNote(float hz, float ring) {
-    static constexpr std::array<Partial, 4> partials{
-        {{1.0f, 1.0f, 1.0f}, {2.0f, 0.35f, 0.55f}, {3.0f, 0.12f, 0.35f}, {4.2f, 0.05f, 0.2f}}};
+    // The high shimmer is what a phone's small speaker carries best: it keeps the chime bright.
+    static constexpr std::array<Partial, 7> partials{{{1.0f, 1.0f, 1.0f},
+                                                      {2.0f, 0.38f, 0.55f},
+                                                      {3.0f, 0.16f, 0.35f},
+                                                      {4.2f, 0.09f, 0.22f},
+                                                      {6.8f, 0.12f, 0.14f},
+                                                      {9.1f, 0.09f, 0.1f},
+                                                      {12.3f, 0.06f, 0.07f}}};
     return struckPartials(hz, ring, partials, 0.003f);
 }
 
 /// Soft pluck for the music's arpeggio, like a muted kalimba.
 Buffer pluckNote(float hz) {
-    static constexpr std::array<Partial, 4> partials{
-        {{1.0f, 1.0f, 1.0f}, {2.0f, 0.28f, 0.45f}, {3.0f, 0.09f, 0.28f}, {4.0f, 0.04f, 0.18f}}};
+    static constexpr std::array<Partial, 6> partials{{{1.0f, 1.0f, 1.0f},
+                                                      {2.0f, 0.32f, 0.45f},
+                                                      {3.0f, 0.14f, 0.28f},
+                                                      {4.0f, 0.08f, 0.18f},
+                                                      {6.0f, 0.06f, 0.1f},
+                                                      {8.2f, 0.05f, 0.07f}}};
     return struckPartials(hz, 1.1f, partials, 0.004f);
 }
 
@@ -119,8 +129,26 @@ void addPadChord(Buffer& padBus, std::span<const float> notes, std::size_t atFra
 }
 
 void padBusFilter(Buffer& padBus) {
-    synth::lowPass(padBus, 900.0f, 1, true);
-    synth::lowPass(padBus, 2400.0f, 1, true);
+    synth::highPass(padBus, 260.0f, 1, true);
+    synth::lowPass(padBus, 1800.0f, 1, true);
+    synth::lowPass(padBus, 5000.0f, 1, true);
+}
+
+/// A closed hi-hat: a breath of bright noise, the music's light percussion.
+Buffer hat(std::uint32_t seed, float decay) {
+    Buffer out = synth::noise(decay + 0.01f, seed);
+    synth::highPass(out, 6500.0f);
+    synth::highPass(out, 6500.0f);
+    synth::normalise(out, 1.0f);
+    synth::applyStrike(out, 0.0008f, decay);
+    return out;
+}
+
+/// A rim tick on the back beats: a short wooden knock with a click, no low body.
+Buffer rim() {
+    Buffer out = struck(glide(Wave::Sine, 1750.0f, 1500.0f, 0.04f), 0.0005f, 0.035f);
+    synth::mixInto(out, hat(0x51Du, 0.015f), 0, 0.5f);
+    return out;
 }
 
 // ---- effects ------------------------------------------------------------------------------------
@@ -135,31 +163,40 @@ Buffer chime(float rootMidi) {
         const Buffer note = bellNote(synth::noteHz(rootMidi + intervals[i]), rings[i]);
         synth::mixInto(out, note, frames(spacing * static_cast<float>(i)), gains[i]);
     }
+    // A glint of air on the last note: the chime's brightness on a small speaker.
+    Buffer glint = synth::noise(0.16f, 0x6117u + static_cast<std::uint32_t>(rootMidi));
+    synth::highPass(glint, 5000.0f);
+    synth::highPass(glint, 5000.0f);
+    synth::normalise(glint, 1.0f);
+    synth::applyStrike(glint, 0.002f, 0.15f);
+    synth::mixInto(out, glint, frames(spacing * 2.0f), 0.22f);
     return out;
 }
 
-Buffer cutThud() {
-    Buffer body = struck(glide(Wave::Sine, 140.0f, 48.0f, 0.27f), 0.004f, 0.26f);
-    Buffer knock = struck(glide(Wave::Sine, 260.0f, 150.0f, 0.06f), 0.002f, 0.055f);
-    Buffer dust = synth::noise(0.12f, 0xC07u);
-    synth::lowPass(dust, 900.0f);
-    synth::lowPass(dust, 900.0f);
-    synth::normalise(dust, 1.0f);
-    synth::applyStrike(dust, 0.002f, 0.11f);
-    Buffer out = std::move(body);
-    synth::mixInto(out, knock, 0, 0.3f);
-    synth::mixInto(out, dust, 0, 0.3f);
+/// A rising wooden "tock": a short knock gliding up, a bright overtone and a click on top, with
+/// only a little body under it. Small speakers play next to nothing below 250 Hz, so the sound
+/// lives between 300 Hz and 4 kHz, with a touch of air above.
+Buffer cutTock() {
+    Buffer out = struck(glide(Wave::Sine, 540.0f, 780.0f, 0.1f), 0.001f, 0.09f);
+    synth::mixInto(out, struck(glide(Wave::Sine, 1420.0f, 1960.0f, 0.055f), 0.0008f, 0.05f), 0, 0.45f);
+    synth::mixInto(out, struck(glide(Wave::Sine, 310.0f, 360.0f, 0.12f), 0.002f, 0.1f), 0, 0.35f);
+    Buffer click = synth::noise(0.025f, 0xC07u);
+    synth::highPass(click, 3500.0f);
+    synth::lowPass(click, 11000.0f);
+    synth::normalise(click, 1.0f);
+    synth::applyStrike(click, 0.0005f, 0.025f);
+    synth::mixInto(out, click, 0, 0.6f);
     return out;
 }
 
 Buffer crush() {
-    Buffer out = struck(glide(Wave::Sine, 95.0f, 45.0f, 0.2f), 0.003f, 0.19f);
+    Buffer out = struck(glide(Wave::Sine, 420.0f, 300.0f, 0.12f), 0.002f, 0.11f);
     const std::array<float, 3> starts{0.0f, 0.035f, 0.08f};
-    const std::array<float, 3> cutoffs{1800.0f, 2300.0f, 1400.0f};
+    const std::array<float, 3> cutoffs{4200.0f, 5200.0f, 3600.0f};
     for (std::size_t i = 0; i < starts.size(); ++i) {
         Buffer grain = synth::noise(0.1f, 0xD00u + static_cast<std::uint32_t>(i));
         synth::lowPass(grain, cutoffs[i]);
-        synth::highPass(grain, 150.0f);
+        synth::highPass(grain, 400.0f);
         synth::normalise(grain, 1.0f);
         synth::applyStrike(grain, 0.001f, 0.09f);
         synth::mixInto(out, grain, frames(starts[i]), 0.55f - 0.1f * static_cast<float>(i));
@@ -186,8 +223,11 @@ Buffer extraSize() {
 
 Buffer coinTick(float hz) {
     Buffer out = synth::tone({.wave = Wave::Triangle, .startHz = hz, .seconds = 0.12f});
-    synth::mixInto(out, sine(2.0f * hz, 0.12f, 0.08f), 0);
-    synth::lowPass(out, 5000.0f);
+    synth::mixInto(out, sine(2.0f * hz, 0.12f, 0.12f), 0);
+    synth::mixInto(out, struck(sine(3.0f * hz, 0.06f, 0.1f), 0.001f, 0.055f), 0);
+    synth::mixInto(out, struck(sine(5.04f * hz, 0.05f, 0.16f), 0.001f, 0.04f), 0);
+    synth::mixInto(out, struck(sine(7.1f * hz, 0.04f, 0.08f), 0.001f, 0.03f), 0);
+    synth::lowPass(out, 11000.0f);
     synth::applyStrike(out, 0.002f, 0.115f);
     return out;
 }
@@ -240,7 +280,7 @@ Buffer musicLoop() {
     for (const float detune : {-0.06f, 0.06f}) {
         Buffer padBus(stereo.size() / 2, 0.0f);
         for (std::size_t b = 0; b < bars.size(); ++b)
-            addPadChord(padBus, bars[b].pad, frames(kBarSeconds * static_cast<float>(b)), kBarSeconds, 0.16f,
+            addPadChord(padBus, bars[b].pad, frames(kBarSeconds * static_cast<float>(b)), kBarSeconds, 0.22f,
                         detune);
         padBusFilter(padBus);
         synth::mixPanned(stereo, padBus, 0, 1.0f, detune < 0.0f ? -0.45f : 0.45f, true);
@@ -249,18 +289,31 @@ Buffer musicLoop() {
         const Bar& bar = bars[b];
         const float barStart = kBarSeconds * static_cast<float>(b);
 
-        Buffer bass = sine(synth::noteHz(bar.bass), kBarSeconds + 0.6f);
-        synth::mixInto(bass, sine(2.0f * synth::noteHz(bar.bass), kBarSeconds + 0.6f, 0.3f), 0);
-        synth::applyEnvelope(bass, {.attack = 0.05f, .decay = 2.5f, .sustain = 0.35f, .release = 0.6f},
+        // The bass an octave up from where a large speaker would want it, its overtones carrying
+        // the line on a phone.
+        const float bassHz = 2.0f * synth::noteHz(bar.bass);
+        Buffer bass = sine(bassHz, kBarSeconds + 0.6f);
+        synth::mixInto(bass, sine(2.0f * bassHz, kBarSeconds + 0.6f, 0.45f), 0);
+        synth::mixInto(bass, sine(3.0f * bassHz, kBarSeconds + 0.6f, 0.18f), 0);
+        synth::applyEnvelope(bass, {.attack = 0.03f, .decay = 1.8f, .sustain = 0.3f, .release = 0.6f},
                              kBarSeconds);
-        synth::mixPanned(stereo, bass, frames(barStart), 0.32f, 0.0f, true);
+        synth::highPass(bass, 160.0f);
+        synth::mixPanned(stereo, bass, frames(barStart), 0.14f, 0.0f, true);
+
+        // Light percussion: a hat on every eighth (stronger on the beat), a rim tick on 2 and 4.
+        for (int eighth = 0; eighth < 8; ++eighth) {
+            const float at = barStart + 0.5f * kBeat * static_cast<float>(eighth);
+            const Buffer h = hat(0xA7u + static_cast<std::uint32_t>(eighth), eighth % 2 == 0 ? 0.05f : 0.03f);
+            synth::mixPanned(stereo, h, frames(at), eighth % 2 == 0 ? 1.0f : 0.7f, 0.25f, true);
+            if (eighth == 2 || eighth == 6) synth::mixPanned(stereo, rim(), frames(at), 0.3f, -0.15f, true);
+        }
 
         for (std::size_t step = 0; step < pattern.size(); ++step) {
             const float at = barStart + 0.5f * kBeat * static_cast<float>(step);
             const Buffer pluck =
                 pluckNote(synth::noteHz(bar.arpeggio[static_cast<std::size_t>(pattern[step])]));
             const float pan = step % 2 == 0 ? -0.35f : 0.35f;
-            synth::mixPanned(stereo, pluck, frames(at), 0.3f * accents[step], pan, true);
+            synth::mixPanned(stereo, pluck, frames(at), 0.36f * accents[step], pan, true);
         }
     }
     synth::normalise(stereo, kMusicPeak);
@@ -296,7 +349,7 @@ SoundBank::SoundBank() {
     }
     alias("gameover", "gameover1");
 
-    add("cut", effectClip("cut", cutThud()));
+    add("cut", effectClip("cut", cutTock()));
     add("crush", effectClip("crush", crush()));
     add("extrasize", effectClip("extrasize", extraSize()));
     add("click", effectClip("click", click(), kClickPeak));

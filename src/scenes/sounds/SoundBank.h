@@ -13,19 +13,21 @@ namespace PW {
 
 /// Names and what they sound like:
 /// - "perfect1".."perfect5": a rising three-note bell chime, one step higher each ("perfect" = step 1)
-/// - "cut": a soft thud; "crush": a short crumble of rubble; "extrasize": a rising sparkle
+/// - "cut": a rising wooden tock; "crush": a short crumble of rubble; "extrasize": a rising sparkle
 /// - "coin1".."coin3": bright ticks at three pitches ("coin" = the first)
 /// - "gameover1".."gameover3": falling phrases ("gameover" = the first)
 /// - "click": a short button click
-/// - "music": a calm stereo loop that repeats without a seam
-/// All mono except the music. Levels (peak, dBFS): the moments of play stand out, the coins that
-/// land in quick runs sit below them, and the music stays underneath everything.
+/// - "music": a calm stereo loop with light percussion that repeats without a seam
+/// All mono except the music, and voiced for a phone's small speaker: mostly between 300 Hz and
+/// 4 kHz, little below 250 Hz (which such a speaker hardly plays), some air above 4 kHz. Levels (peak, dBFS):
+/// the moments of play stand out, the coins that land in quick runs sit below them, and the music stays
+/// underneath everything.
 class SoundBank {
 public:
-    static constexpr float kEffectPeakDb = -4.0f; ///< chimes, cut, crush, extra size, game over
-    static constexpr float kCoinPeakDb = -10.0f;
+    static constexpr float kEffectPeakDb = -3.0f; ///< chimes, cut, crush, extra size, game over
+    static constexpr float kCoinPeakDb = -8.0f;
     static constexpr float kClickPeakDb = -8.0f;
-    static constexpr float kMusicPeakDb = -15.0f;
+    static constexpr float kMusicPeakDb = -1.5f;
 
     static constexpr int kChimeSteps = 5;
     static constexpr int kCoinVariants = 3;

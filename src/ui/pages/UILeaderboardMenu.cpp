@@ -27,6 +27,14 @@ void SetText(const engine::Ref<engine::UiText>& label, const std::string& text, 
     }
 }
 
+/// Names read as the board's other upper-case labels do ("YOU" among "PEXWOOD", "LOFTY"). Only
+/// ASCII letters change: the bytes of other UTF-8 characters stay as they are.
+std::string UpperCase(std::string name) {
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
 } // namespace
 
 void UILeaderboardMenu::awake() {
@@ -44,7 +52,7 @@ void UILeaderboardMenu::Fill(UILeaderboardRow& row, const engine::LeaderboardEnt
     std::string rank = "#"; // appended, not "#" + string: GCC 12 reports a false -Wstringop-overflow there
     rank += std::to_string(entry->rank);
     SetText(row.m_rankText, rank, text);
-    SetText(row.m_nameText, entry->displayName, text);
+    SetText(row.m_nameText, UpperCase(entry->displayName), text);
     SetText(row.m_scoreText, std::to_string(entry->score), text);
 }
 
@@ -66,7 +74,7 @@ void UILeaderboardMenu::ShowLeaderboard(const engine::LeaderboardView& view) {
     if (below) m_nHighlighted = static_cast<int>(m_rows.size());
     if (engine::UiText* gap = m_gapText.get()) gap->node()->setActive(below);
     if (engine::UiText* empty = m_emptyText.get()) empty->node()->setActive(view.top.empty());
-    SetText(m_subtitleText, view.player ? "YOUR BEST  #" + std::to_string(view.player->rank) : "NO SCORE YET",
+    SetText(m_subtitleText, view.player ? "YOUR RANK  #" + std::to_string(view.player->rank) : "NO SCORE YET",
             m_subtitleText ? m_subtitleText->color : kText);
     ++m_nShown;
     // Over everything, outside the menu stack: the page below stays as it is.

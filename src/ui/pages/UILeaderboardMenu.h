@@ -36,7 +36,7 @@ public:
     UILeaderboardRow m_playerRow;               ///< the player, when not among m_rows
     engine::Ref<engine::UiText> m_gapText;      ///< between the table and the player's line
     engine::Ref<engine::UiText> m_emptyText;    ///< shown while the board has no scores
-    engine::Ref<engine::UiText> m_subtitleText; ///< "YOUR BEST  #3"
+    engine::Ref<engine::UiText> m_subtitleText; ///< "YOUR RANK  #3"
 
     void awake() override;
     void update() override;

@@ -19,7 +19,7 @@ class UiImage;
 class UIPenItem : public engine::Behaviour<UIPenItem> {
 public:
     static constexpr int PRICE = 200;
-    static constexpr const char* NOT_ENOUGH_COINS = "Not enought coins!!!";
+    static constexpr const char* NOT_ENOUGH_COINS = "Not enough coins!!!";
 
     std::int32_t m_nID = 0;
     engine::Ref<engine::SceneNode> m_lockedFrame; ///< active while the item is not owned

@@ -46,4 +46,20 @@ void UITextPopupMenu::update() {
     if (!m_dontHide)
         if (auto* rt = text->getComponent<engine::RectTransform>())
             rt->setAnchoredPosition(rt->anchoredPosition() + engine::Vec2(0, s));
+    FitChip();
+}
+
+void UITextPopupMenu::FitChip() {
+    engine::RectTransform* chip = m_chip.get();
+    const engine::UiText* text = m_popupText.get();
+    if (!chip || !text) return;
+    engine::RectTransform* line = text->rectTransform();
+    const engine::Vec2 drawn = text->nativeSize();
+    const float s = text->node()->localScale().x;
+    const bool shows = line && !text->text().empty() && drawn.x > 0 && s > 0.001f;
+    if (chip->node()->activeSelf() != shows) chip->node()->setActive(shows);
+    if (!shows) return;
+    chip->setAnchoredPosition(line->anchoredPosition());
+    chip->setSizeDelta({drawn.x + CHIP_PADDING_X, drawn.y + CHIP_PADDING_Y});
+    chip->node()->setLocalScale(engine::Vec3(s));
 }

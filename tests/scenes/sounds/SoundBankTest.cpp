@@ -87,7 +87,8 @@ TEST_F(SoundBankTest, MusicIsAQuieterSeamlessStereoLoop) {
     EXPECT_LE(music->length(), 16.0f);
     const auto s = music->samples();
     EXPECT_NEAR(synth::peak(s), synth::dbToGain(PW::SoundBank::kMusicPeakDb), 1e-3f);
-    EXPECT_LT(PW::SoundBank::kMusicPeakDb, PW::SoundBank::kCoinPeakDb) << "under every effect";
+    // Its peaks are the light percussion's; as a whole it sits under the moments of play.
+    EXPECT_LT(synth::rms(s), synth::rms(bank().clip("perfect1")->samples())) << "under the chimes";
     EXPECT_GT(synth::rms(s), 0.03f);
     for (std::size_t channel = 0; channel < 2; ++channel) {
         // The step from the last frame back to the first is no bigger than steps inside the loop.
@@ -125,7 +126,7 @@ TEST_F(SoundBankTest, GameOverPhrasesFall) {
     EXPECT_NE(bank().clip("gameover1")->samples()[5000], bank().clip("gameover2")->samples()[5000]);
 }
 
-TEST_F(SoundBankTest, CoinsAreHighDistinctTicksAndTheCutIsALowThud) {
+TEST_F(SoundBankTest, CoinsAreHighDistinctTicksAndTheCutIsARisingTock) {
     std::set<int> coinPitches;
     for (int variant = 1; variant <= SoundBank::kCoinVariants; ++variant) {
         const std::vector<float> samples = bank().clip("coin" + std::to_string(variant))->samples();
@@ -139,9 +140,12 @@ TEST_F(SoundBankTest, CoinsAreHighDistinctTicksAndTheCutIsALowThud) {
 
     const std::vector<float> cutSamples = bank().clip("cut")->samples();
     const std::span<const float> cut = cutSamples;
-    const float thudHz = audiotest::zeroCrossingHz(cut.first(static_cast<std::size_t>(kRate / 10)), kRate);
-    EXPECT_GT(thudHz, 40.0f);
-    EXPECT_LT(thudHz, 200.0f);
+    // Voiced where a phone's speaker plays (not a thud under 250 Hz), and rising.
+    const float early = audiotest::dominantHz(cut.subspan(kRate / 400, kRate / 25), kRate, 400.0f, 1200.0f);
+    const float late = audiotest::dominantHz(cut.subspan(kRate / 20, kRate / 25), kRate, 400.0f, 1200.0f);
+    EXPECT_GT(early, 450.0f);
+    EXPECT_LT(early, 900.0f);
+    EXPECT_GT(late, early * 1.05f) << "the knock glides up";
 
     const auto click = bank().clip("click");
     EXPECT_LT(click->length(), 0.06f) << "a click is over at once";

@@ -56,17 +56,17 @@ TEST_F(LeaderboardMenuTest, TheTopScoresAreListedBestFirstWithThePlayersRowInGol
     EXPECT_TRUE(page->IsEnabled());
     ASSERT_GE(page->m_rows.size(), 5u);
     EXPECT_EQ(page->FilledRows(), 5);
-    EXPECT_EQ(rowText(page->m_rows[0]), "#1 Player 1 99");
-    EXPECT_EQ(rowText(page->m_rows[1]), "#2 Player 2 98");
-    EXPECT_EQ(rowText(page->m_rows[2]), "#3 You 97");
-    EXPECT_EQ(rowText(page->m_rows[4]), "#5 Player 5 95");
+    EXPECT_EQ(rowText(page->m_rows[0]), "#1 PLAYER 1 99");
+    EXPECT_EQ(rowText(page->m_rows[1]), "#2 PLAYER 2 98");
+    EXPECT_EQ(rowText(page->m_rows[2]), "#3 YOU 97");
+    EXPECT_EQ(rowText(page->m_rows[4]), "#5 PLAYER 5 95");
     EXPECT_FALSE(active(page->m_rows[5].m_root)) << "no entry, no row";
     EXPECT_EQ(page->HighlightedRow(), 2);
     EXPECT_GT(face(page->m_rows[2]).r, 0.9f);
     EXPECT_GT(face(page->m_rows[2]).g, 0.6f) << "gold";
     EXPECT_LT(face(page->m_rows[1]).r, 0.5f) << "the others stay navy";
     EXPECT_FALSE(active(page->m_playerRow.m_root)) << "the player is in the table";
-    EXPECT_EQ(text(page->m_subtitleText), "YOUR BEST  #3");
+    EXPECT_EQ(text(page->m_subtitleText), "YOUR RANK  #3");
     EXPECT_FALSE(page->m_emptyText->node()->activeSelf());
 }
 
@@ -78,10 +78,10 @@ TEST_F(LeaderboardMenuTest, APlayerBelowTheTableGetsTheirOwnLineUnderIt) {
     EXPECT_EQ(page->FilledRows(), 10);
     EXPECT_EQ(page->HighlightedRow(), static_cast<int>(page->m_rows.size()));
     ASSERT_TRUE(active(page->m_playerRow.m_root));
-    EXPECT_EQ(rowText(page->m_playerRow), "#14 You 12");
+    EXPECT_EQ(rowText(page->m_playerRow), "#14 YOU 12");
     EXPECT_GT(face(page->m_playerRow).r, 0.9f);
     EXPECT_TRUE(page->m_gapText->node()->activeSelf());
-    EXPECT_EQ(text(page->m_subtitleText), "YOUR BEST  #14");
+    EXPECT_EQ(text(page->m_subtitleText), "YOUR RANK  #14");
 }
 
 TEST_F(LeaderboardMenuTest, AnEmptyBoardSaysSo) {

@@ -119,7 +119,7 @@ struct BuyCase {
     bool bought;    ///< Buy() on item 2 returns
     int coinsAfter; ///< or kNone: still none stored
     int selectedAfter;
-    bool popup; ///< "Not enought coins!!!" shows
+    bool popup; ///< "Not enough coins!!!" shows
     bool curPenWritten;
 };
 
@@ -144,7 +144,7 @@ TEST_P(PenPurchase, BuysSelectsOrSaysSo) {
     }
     if (c.popup) {
         ASSERT_EQ(shop.popup->texts.size(), 1u);
-        EXPECT_EQ(shop.popup->texts[0], "Not enought coins!!!");
+        EXPECT_EQ(shop.popup->texts[0], "Not enough coins!!!");
         EXPECT_FALSE(shop.popup->dontHide[0]);
     } else {
         EXPECT_TRUE(shop.popup->texts.empty());

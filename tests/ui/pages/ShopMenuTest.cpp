@@ -213,7 +213,7 @@ TEST_F(ShopTest, OneCoinShortSaysSoAndStoresNothing) {
     UITextPopupMenu* popup = UITextPopupMenu::instance.get();
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->IsEnabled());
-    EXPECT_EQ(popup->m_popupText->text(), "Not enought coins!!!");
+    EXPECT_EQ(popup->m_popupText->text(), "Not enough coins!!!");
     EXPECT_EQ(coins(), UIPenItem::PRICE - 1);
     EXPECT_FALSE(g.prefs.hasKey("Pen002"));
     EXPECT_FALSE(g.prefs.hasKey(PrefKeys::CURR_PEN));
