@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "anim/PWSkelAnimationController.h"
 #include "core/PlayerPrefs.h"
 #include "effects/CombineEffect.h"
 #include "effects/EffectHelper.h"
 #include "effects/MovEffect.h"
+#include "effects/ObjExplosion.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/anim/SkeletonSystem.h"
 #include "engine/host/App.h"
@@ -30,7 +32,6 @@
 #include "game/MovingTile.h"
 #include "game/PerfectSparkle.h"
 #include "game/TheStack.h"
-#include "effects/ObjExplosion.h"
 #include "presentation/StackLogo.h"
 #include "presentation/TowerFraming.h"
 #include "scenes/IngameScene.h"
@@ -58,7 +59,8 @@ struct EffectsWorld {
     engine::ParticleSystem particles{world, render};
     engine::App app{world, backend};
 
-    EffectsWorld() {
+    /// The game scene loaded, after `warmup` frames (the tower has risen, the logo has glided in).
+    explicit EffectsWorld(int warmup = 240) {
         engine::Time::reset();
         engine::Input::reset();
         PlayerPrefs::Install(&prefs);
@@ -68,7 +70,7 @@ struct EffectsWorld {
         app.addSystem(&particles);
         IngameScene::Register(world);
         world.loadScene(IngameScene::NAME);
-        app.run(240);
+        frames(warmup);
     }
     ~EffectsWorld() { PlayerPrefs::Install(nullptr); }
     TheStack& stack() const { return *TheStack::instance; }
@@ -271,6 +273,63 @@ TEST_P(LogoOnEveryShape, StaysOnScreenAndClearOfTheTowerTop) {
         EXPECT_GT(lo.y, towerTop + height * 0.02f) << "clear of the tower's top";
         // The band above the tower is a fixed share of the height: a wide screen gets a short title.
         EXPECT_GT(hi.x - lo.x, std::min(width * 0.5f, height * 0.3f)) << "a title, not a footnote";
+    }
+    engine::Screen::setSize(savedW, savedH);
+}
+
+/// The letters' horizontal extent on screen (pixels), seen through the logo's own camera.
+Vec2 logoSpan(const StackLogo& logo, const engine::Camera& camera) {
+    Vec2 span(1e9f, -1e9f);
+    for (const auto& m : logo.m_meshes) {
+        const engine::Mat4& toWorld = m->node()->localToWorld();
+        for (const Vec3& p : m->mesh().positions) {
+            const float x = camera.worldToScreenPoint(Vec3(toWorld * engine::Vec4(p, 1))).x;
+            span = Vec2(std::min(span.x, x), std::max(span.y, x));
+        }
+    }
+    return span;
+}
+
+/// The glide carries every letter in from beyond the right edge and out beyond the left one: the
+/// first frame drawn and the last one show nothing of the logo.
+TEST_P(LogoOnEveryShape, GlidesInFromAndOutToFullyOffScreen) {
+    const ShapeCase& shape = GetParam();
+    const int savedW = engine::Screen::width(), savedH = engine::Screen::height();
+    engine::Screen::setSize(shape.width, shape.height);
+    {
+        EffectsWorld w(1); // the scene's first frame
+        StackLogo* logo = w.world.findObjectOfType<StackLogo>();
+        ASSERT_NE(logo, nullptr);
+        engine::Camera* logoCamera = nullptr;
+        for (engine::Camera* c : engine::Camera::enabledCameras())
+            if (c != engine::Camera::main()) logoCamera = c;
+        ASSERT_NE(logoCamera, nullptr);
+        const float width = static_cast<float>(shape.width);
+
+        const Vec2 first = logoSpan(*logo, *logoCamera);
+        int framesIn = 0;
+        while (logoSpan(*logo, *logoCamera).y > width && framesIn < 600) {
+            w.frames(1);
+            ++framesIn;
+        }
+        w.frames(240);
+        const Vec2 rest = logoSpan(*logo, *logoCamera);
+        w.tap();
+        Vec2 last = rest;
+        int framesOut = 0;
+        while (logo->node()->activeInHierarchy() && framesOut < 600) {
+            last = logoSpan(*logo, *logoCamera);
+            w.frames(1);
+            ++framesOut;
+        }
+        std::cout << shape.width << "x" << shape.height << ": first [" << first.x << ", " << first.y
+                  << "] rest [" << rest.x << ", " << rest.y << "] last [" << last.x << ", " << last.y
+                  << "] in " << framesIn << " frames, out " << framesOut << "\n";
+        EXPECT_GT(first.x, width) << "the first frame shows nothing of it";
+        EXPECT_LT(last.y, 0.0f) << "the last frame shows nothing of it";
+        EXPECT_FALSE(logo->node()->activeInHierarchy()) << "it switched off";
+        EXPECT_LT(framesIn, 90) << "wholly in view within a second and a half";
+        EXPECT_LT(framesOut, 150) << "gone within two and a half seconds";
     }
     engine::Screen::setSize(savedW, savedH);
 }
