@@ -95,6 +95,7 @@ void addDressing(engine::World& world, engine::Scene& scene, engine::Camera& cam
 void addEffects(engine::World& world, engine::Scene& scene, TheStack& stack, RemoveRubble& catcher) {
     stack.m_perfectEffect = EffectContent::AddPerfectSparkle(world, scene);
     catcher.m_dust = EffectContent::AddDustPuffs(world, scene);
+    stack.m_dustPuffs = catcher.m_dust;
     MascotContent::Build(world, scene);
 }
 

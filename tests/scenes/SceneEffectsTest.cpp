@@ -135,26 +135,48 @@ TEST(SceneEffects, ALongComboBurstIsHeldToTheBudget) {
     EXPECT_EQ(largest, 40);
 }
 
-TEST(SceneEffects, RubbleThatReachesTheCatcherRaisesDustThere) {
+TEST(SceneEffects, RubbleRaisesDustWhereItLeavesTheBottomOfTheScreen) {
     EffectsWorld w;
     w.tap();
     w.dropAt(0.3f); // a cut: rubble falls
     DustPuffPool* dust = w.world.findObjectOfType<DustPuffPool>();
     ASSERT_NE(dust, nullptr);
     ASSERT_EQ(dust->m_pool.size(), static_cast<std::size_t>(DustPuffPool::POOL));
+    SceneNode* rubble = w.world.findNode("Rubble");
+    ASSERT_NE(rubble, nullptr);
+    const engine::Rgba chips = DustPuffPool::ChipColor(*rubble);
     CombineEffect* puffed = nullptr;
     for (int i = 0; i < 240 && !puffed; ++i) {
         w.frames(1);
         for (const auto& p : dust->m_pool)
             if (p->node()->activeSelf() && p->IsPlaying()) puffed = p.get();
     }
-    ASSERT_NE(puffed, nullptr) << "the rubble reached the catcher";
-    EXPECT_NEAR(puffed->node()->position().y, IngameScene::CATCHER_Y + 0.5f, 0.3f) << "on the catcher's top";
+    ASSERT_NE(puffed, nullptr) << "the rubble fell out of view";
+    // Where a player sees it: on the screen, at its bottom edge.
+    const Vec3 seen = engine::Camera::main()->worldToScreenPoint(puffed->node()->position());
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    EXPECT_GT(seen.x, 0.0f);
+    EXPECT_LT(seen.x, width);
+    EXPECT_GE(seen.y, 0.0f) << "not below the screen";
+    EXPECT_LT(seen.y, height * 0.1f) << "at the bottom edge";
     w.frames(1);
     int particles = 0;
-    for (const auto& e : puffed->m_particles)
+    for (const auto& e : puffed->m_particles) {
         particles += e->particleCount();
+        if (e->node() != puffed->node()) {
+            EXPECT_EQ(e->tint, chips) << "chips of the rubble's colour";
+        }
+    }
     EXPECT_GT(particles, 10) << "dust and chips";
+    // The piece lands on the catcher far below the screen: no second, unseen puff.
+    for (int i = 0; i < 180 && w.world.findNode("Rubble"); ++i)
+        w.frames(1);
+    EXPECT_EQ(w.world.findNode("Rubble"), nullptr) << "removed by the catcher";
+    int playing = 0;
+    for (const auto& p : dust->m_pool)
+        playing += p->node()->activeSelf() && p->IsPlaying() ? 1 : 0;
+    EXPECT_EQ(playing, 0);
     w.frames(120);
     EXPECT_FALSE(puffed->node()->activeSelf()) << "switched off once settled";
 }
@@ -312,7 +334,7 @@ TEST_P(LogoOnEveryShape, GlidesInFromAndOutToFullyOffScreen) {
             w.frames(1);
             ++framesIn;
         }
-        w.frames(240);
+        w.frames(60);
         const Vec2 rest = logoSpan(*logo, *logoCamera);
         w.tap();
         Vec2 last = rest;
