@@ -51,6 +51,43 @@ TEST(PWSkelAnimationController, AnimationsWithoutATimePlayOnceInTurnThenHandOver
     EXPECT_GE(h.skel->played[1].frame - h.skel->played[0].frame, 30u) << "a played its half second";
 }
 
+struct PlayTimeCase {
+    const char* name;
+    const char* pair; ///< the ANIM line's time argument ("" for none)
+    bool loops;
+    int frames; ///< frames "a" plays before "b" is set
+};
+
+void PrintTo(const PlayTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlayTime : public ::testing::TestWithParam<PlayTimeCase> {};
+
+/// "a" is 0.5 s long. A time above 0 loops it for that time; none, or 0 or less, plays it once to
+/// its end, however the time was written.
+TEST_P(PlayTime, DecidesBetweenLoopingForTheTimeAndPlayingOnceToTheEnd) {
+    const PlayTimeCase& c = GetParam();
+    Harness h(script(std::string("S\n{\nANIM a ") + c.pair + "\nANIM b (5 5)\n}\n"));
+    h.controller->InitState("S");
+    ASSERT_EQ(h.names(), Names{"a"});
+    EXPECT_EQ(h.skel->played[0].loop, c.loops);
+    for (int i = 0; i < 120 && h.names().size() < 2; ++i)
+        h.frames(1);
+    ASSERT_EQ(h.names(), (Names{"a", "b"}));
+    const int frames = static_cast<int>(h.skel->played[1].frame - h.skel->played[0].frame);
+    EXPECT_NEAR(frames, c.frames, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, PlayTime,
+                         ::testing::Values(PlayTimeCase{"NoTime", "", false, 31},
+                                           PlayTimeCase{"ZeroZero", "(0 0)", false, 31},
+                                           PlayTimeCase{"Negative", "(-2 -1)", false, 31},
+                                           PlayTimeCase{"Unreadable", "(x y)", false, 31},
+                                           PlayTimeCase{"ATenthOfASecond", "(0.1 0.1)", true, 6},
+                                           PlayTimeCase{"LongerThanTheAnimation", "(1 1)", true, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PWSkelAnimationController, AContinuationBackToTheFirstCommandCyclesForever) {
     // The last command ends its state whatever it names, so the continuation sits before it.
     Harness h(script("S\n{\nANIM a\nANIM b (0 0) 0\nANIM never\n}\n"));
