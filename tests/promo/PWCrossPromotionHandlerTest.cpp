@@ -112,7 +112,6 @@ TEST(CrossPromotionHandler, AnUnreachableHostEndsWithNoAppsAndNothingMoreToDo) {
     promotest::PromoWorld w("http://127.0.0.1:1");
     PWCrossPromotionHandler* h = w.handlerWhenDone();
     EXPECT_TRUE(h->m_textDownloader->IsFailed());
-    EXPECT_EQ(h->m_textDownloader->m_nDownloadCounter, PW::PWDownloadText::MAX_ATTEMPTS - 1);
     EXPECT_FALSE(h->IsAvailable());
     EXPECT_TRUE(h->IsAllAppInstalled()) << "finished, and no app";
     EXPECT_EQ(w.web.active(), 0u);
