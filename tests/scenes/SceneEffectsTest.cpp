@@ -250,7 +250,16 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LogoOnEveryShape : public ::testing::TestWithParam<ShapeCase> {};
+class LogoOnEveryShape : public ::testing::TestWithParam<ShapeCase> {
+protected:
+    /// The enabled camera that is not the scene's: the logo's own.
+    static engine::Camera* LogoCamera() {
+        engine::Camera* found = nullptr;
+        for (engine::Camera* c : engine::Camera::enabledCameras())
+            if (c != engine::Camera::main()) found = c;
+        return found;
+    }
+};
 
 /// The logo's letters on screen (pixels, origin lower left) while it floats, and the highest point
 /// of the tower's top tiles.
@@ -262,9 +271,7 @@ TEST_P(LogoOnEveryShape, StaysOnScreenAndClearOfTheTowerTop) {
         EffectsWorld w;
         StackLogo* logo = w.world.findObjectOfType<StackLogo>();
         ASSERT_NE(logo, nullptr);
-        engine::Camera* logoCamera = nullptr;
-        for (engine::Camera* c : engine::Camera::enabledCameras())
-            if (c != engine::Camera::main()) logoCamera = c;
+        engine::Camera* logoCamera = LogoCamera();
         ASSERT_NE(logoCamera, nullptr);
         const float width = static_cast<float>(shape.width), height = static_cast<float>(shape.height);
 
@@ -322,9 +329,7 @@ TEST_P(LogoOnEveryShape, GlidesInFromAndOutToFullyOffScreen) {
         EffectsWorld w(1); // the scene's first frame
         StackLogo* logo = w.world.findObjectOfType<StackLogo>();
         ASSERT_NE(logo, nullptr);
-        engine::Camera* logoCamera = nullptr;
-        for (engine::Camera* c : engine::Camera::enabledCameras())
-            if (c != engine::Camera::main()) logoCamera = c;
+        engine::Camera* logoCamera = LogoCamera();
         ASSERT_NE(logoCamera, nullptr);
         const float width = static_cast<float>(shape.width);
 
