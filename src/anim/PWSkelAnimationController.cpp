@@ -24,7 +24,14 @@ void PWSkelAnimationController::LoadController() {
     if (file.ResourceLoad(m_controllerText) != 0) return;
     for (const auto& dir : file.GetRoot().GetDirs()) {
         auto state = std::make_unique<State>();
-        if (state->Load(dir.get())) m_states.push_back(std::move(state));
+        if (!state->Load(dir.get())) continue;
+        if (state->HasEndlessRandomChain()) {
+            // Starting it could choose forever; a chain that merely may repeat is kept.
+            engine::Log::warning("PWSkelAnimationController: state " + state->m_sName +
+                                 " refused: its random commands can only choose each other");
+            continue;
+        }
+        m_states.push_back(std::move(state));
     }
 }
 

@@ -70,9 +70,9 @@ bool State::ExecuteRandom(StateCmd* cmd, engine::SkeletalAnimator* owned) {
     StateCmd* found = GetCmd(static_cast<StateCmdRandom*>(cmd)->GetRandom());
     if (!found) found = GetNextCmd(cmd);
     if (!found) return true;
-    if (m_nRandomDepth >= static_cast<int>(m_cmds.size())) {
-        // Only random commands were chosen, more of them than the state has: one repeats.
-        engine::Log::warning("State " + m_sName + ": its random commands choose each other without end");
+    if (m_nRandomDepth >= MAX_RANDOM_DRAWS) {
+        // A chain that can end has drawn only random commands this long: give the draw up.
+        engine::Log::warning("State " + m_sName + ": its random commands chose each other too long");
         m_bRandomChainCut = true;
         return true;
     }
@@ -103,6 +103,50 @@ bool State::OnUpdate(engine::SkeletalAnimator* owned) {
     m_currCmd = next;
     if (!next) return true;
     return ExcuteCmd(next, owned);
+}
+
+std::vector<int> State::RandomTargets(int index) const {
+    const auto* random = static_cast<const StateCmdRandom*>(m_cmds[static_cast<std::size_t>(index)].get());
+    const int count = static_cast<int>(m_cmds.size());
+    const int after = (index + 1) % count; // the command after it, wrapping to the first
+    std::vector<int> out;
+    for (int slot = 0; slot < random->CandidateCount(); ++slot) {
+        // Orders number the kept commands from 0, so an order is its command's index.
+        const int order = random->m_nRandomAnims[static_cast<std::size_t>(slot)];
+        out.push_back(order >= 0 && order < count ? order : after);
+    }
+    if (out.empty()) out.push_back(after);
+    return out;
+}
+
+bool State::HasEndlessRandomChain() const {
+    // Backwards from the commands that are not random: a random command that may choose one of
+    // them, or a random command that ends, ends too. Whatever is left chooses forever.
+    const int count = static_cast<int>(m_cmds.size());
+    std::vector<std::vector<int>> choosers(static_cast<std::size_t>(count));
+    std::vector<char> ends(static_cast<std::size_t>(count), 0);
+    std::vector<int> pending;
+    for (int i = 0; i < count; ++i) {
+        if (!m_cmds[static_cast<std::size_t>(i)]->IsAnimRandomCmd()) {
+            ends[static_cast<std::size_t>(i)] = 1;
+            pending.push_back(i);
+            continue;
+        }
+        for (int target : RandomTargets(i))
+            choosers[static_cast<std::size_t>(target)].push_back(i);
+    }
+    while (!pending.empty()) {
+        const int reached = pending.back();
+        pending.pop_back();
+        for (int chooser : choosers[static_cast<std::size_t>(reached)])
+            if (!ends[static_cast<std::size_t>(chooser)]) {
+                ends[static_cast<std::size_t>(chooser)] = 1;
+                pending.push_back(chooser);
+            }
+    }
+    for (char e : ends)
+        if (!e) return true;
+    return false;
 }
 
 int State::IndexOf(const StateCmd* cmd) const {

@@ -19,6 +19,11 @@ class TagDir;
 /// running). Frame time comes from engine::Time.
 class State {
 public:
+    /// Random commands that may choose random commands again within one execution before the state
+    /// gives up: a chain that can reach another command does so long before this, except by a
+    /// vanishing chance.
+    static constexpr int MAX_RANDOM_DRAWS = 64;
+
     std::vector<std::unique_ptr<StateCmd>> m_cmds;
     std::string m_sName;
     float m_fWaitingTimer = 0; ///< remaining wait of the current command; kept between runs
@@ -43,13 +48,19 @@ public:
     bool IsCmdFirstOfState(const StateCmd* cmd) const;
     bool IsCmdEndOfState(const StateCmd* cmd) const;
     bool HasCmd(const StateCmd* cmd) const;
+    /// Whether some random command can only ever choose random commands, so that executing it
+    /// would choose forever.
+    bool HasEndlessRandomChain() const;
 
 private:
     int IndexOf(const StateCmd* cmd) const;
     bool ExecuteRandom(StateCmd* cmd, engine::SkeletalAnimator* owned);
 
-    /// Random commands executed within one execution: a chain of them that never reaches another
-    /// command would otherwise choose forever.
+    /// The commands a random command may continue with (its candidates, each falling back to the
+    /// command after it when its order names none), as indices.
+    std::vector<int> RandomTargets(int index) const;
+
+    /// Random commands executed within one execution (bounded by MAX_RANDOM_DRAWS).
     int m_nRandomDepth = 0;
     bool m_bRandomChainCut = false;
 };

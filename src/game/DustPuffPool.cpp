@@ -3,6 +3,9 @@
 
 #include "effects/CombineEffect.h"
 #include "engine/particles/ParticleEmitter.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/runtime/Screen.h"
 #include "engine/scene/World.h"
 
 void DustPuffPool::start() {
@@ -17,7 +20,44 @@ void DustPuffPool::start() {
     }
 }
 
+void DustPuffPool::Follow(engine::SceneNode* piece) {
+    if (piece) m_falling.emplace_back(piece);
+}
+
+engine::Rgba DustPuffPool::ChipColor(const engine::SceneNode& piece) {
+    if (const auto* mesh = piece.getComponent<engine::MeshFilter>(); mesh && !mesh->mesh().colors.empty())
+        return engine::toRgba(mesh->mesh().colors.front());
+    return engine::Rgba(1);
+}
+
+void DustPuffPool::PuffIfSeen(const engine::Vec3& position, const engine::Rgba& color) {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const engine::Vec3 s = camera->worldToScreenPoint(position);
+    const float w = static_cast<float>(engine::Screen::width()),
+                h = static_cast<float>(engine::Screen::height());
+    if (s.x >= 0 && s.x <= w && s.y >= 0 && s.y <= h) Puff(position, color);
+}
+
+void DustPuffPool::PuffAtTheEdge() {
+    const engine::Camera* camera = engine::Camera::main();
+    if (!camera) return;
+    const float edge = static_cast<float>(engine::Screen::height()) * EDGE_SHARE;
+    for (std::size_t i = 0; i < m_falling.size();) {
+        engine::SceneNode* piece = m_falling[i].get();
+        const bool left = piece && camera->worldToScreenPoint(piece->position()).y <= edge;
+        if (left) Puff(piece->position(), ChipColor(*piece));
+        if (piece && !left) {
+            ++i;
+            continue;
+        }
+        m_falling[i] = std::move(m_falling.back()); // order does not matter
+        m_falling.pop_back();
+    }
+}
+
 void DustPuffPool::update() {
+    PuffAtTheEdge();
     for (const auto& ref : m_pool) {
         CombineEffect* e = ref.get();
         if (!e || !e->IsPlaying() || !e->node()->activeSelf()) continue;

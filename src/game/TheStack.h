@@ -18,6 +18,7 @@ class UiText;
 } // namespace engine
 class CoinReward;
 class ComboEffect;
+class DustPuffPool;
 class PerfectSparkle;
 
 /// Lives on the tower node: every direct child of that node is a tile of the ring. The tower node
@@ -44,6 +45,7 @@ public:
     engine::Ref<engine::UiText> m_coinText;        ///< HUD coin counter: "x" and the count
     engine::Ref<CoinReward> m_rewardCoinPrefab;    ///< inactive reward-coin template
     engine::Ref<PerfectSparkle> m_perfectEffect;   ///< sparkles on a perfect drop (optional)
+    engine::Ref<DustPuffPool> m_dustPuffs;         ///< follows rubble to raise dust as it goes (optional)
 
     // --- tuning, rewritten from the tile width W before the first frame -------------------------
     float BOUNDS_SIZE = 0.45f;              ///< W: full width, swing amplitude, growth cap

@@ -14,6 +14,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/World.h"
 #include "game/ComboEffect.h"
+#include "game/DustPuffPool.h"
 #include "game/HudLink.h"
 #include "game/PerfectSparkle.h"
 #include "ui/pages/UITextPopupMenu.h"
@@ -150,6 +151,7 @@ void TheStack::CreateRubble(const Vec3& position, const Vec3& size, const Vec3& 
 
     renderer->material = m_pStackMat;
     ColorMesh(mesh);
+    if (DustPuffPool* dust = m_dustPuffs.get()) dust->Follow(rubble);
 }
 
 void TheStack::AddComboEffect(SceneNode* tile, int count) {

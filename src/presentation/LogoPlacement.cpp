@@ -82,6 +82,17 @@ float LogoPlacement::TowerTopOnScreen(float fallback) const {
     return highest;
 }
 
+float LogoPlacement::GlideFor(const engine::Camera& camera, float viewHalfWidth, float scale) const {
+    // The letters' centre rests mid-screen and reaches its sway's half width plus half the float's
+    // range to either side; a small margin keeps the lit edges' last pixels off too.
+    const float reach = m_swayHalf.x * scale + (m_floatHigh.x - m_floatLow.x) * 0.5f;
+    const float onScreen = (viewHalfWidth + reach) * 1.02f;
+    // The glide runs along X, which the camera sees a little turned: a unit of it is less on screen.
+    const float perUnit = std::max(0.1f, std::abs(camera.node()->right().x));
+    // The first step (a tenth of the way) is taken before the logo is first drawn.
+    return onScreen / perUnit / 0.9f;
+}
+
 void LogoPlacement::Place() {
     const engine::Camera* camera = m_logoCamera.get();
     if (!camera) return;
@@ -111,9 +122,11 @@ void LogoPlacement::Place() {
     const Vec3 centre = camera->view().screenToWorld({w * 0.5f, (top + bottom) * 0.5f, m_depth}) -
                         camera->node()->right() * floatMid.x - camera->node()->up() * floatMid.y;
     node()->setLocalScale(Vec3(scale));
+    m_glide = GlideFor(*camera, w * 0.5f * unitsPerPixel, scale);
     // The letters' centre, not the root's origin, goes to the band's centre.
     const Vec3 rest = centre - node()->rotation() * (m_centre * scale);
     StackLogo* logo = getComponent<StackLogo>();
+    if (logo) logo->m_fGlide = m_glide; // before the logo wakes, it starts that far off
     if (m_placed && logo) {
         // Already gliding: its whole path moves, so the motion carries on from where it is.
         const Vec3 shift = rest - logo->m_orgPos;

@@ -38,6 +38,10 @@ public:
     void Place();
     /// The logo's extent at scale 1 (width, height), from its letters.
     engine::Vec2 AuthoredSize() const { return m_size; }
+    /// The glide's length for the current screen: from the resting place, far enough along X that
+    /// every letter, at any pose of its float and sway, is beyond the view's side, even after the
+    /// first step of the glide-in, which comes before the logo is first drawn.
+    float GlideDistance() const { return m_glide; }
 
 private:
     void MeasureLetters();
@@ -46,12 +50,15 @@ private:
     void MeasureMotion(const engine::Camera& camera);
     /// The highest screen y (pixels, origin lower left) of the tower top's disc.
     float TowerTopOnScreen(float fallback) const;
+    /// The glide that carries the logo of `scale` off a view `viewHalfWidth` units wide each side.
+    float GlideFor(const engine::Camera& camera, float viewHalfWidth, float scale) const;
 
     engine::Vec2 m_size{1};
     engine::Vec3 m_centre{0};                   ///< centre of the letters in the root's frame
     engine::Vec3 m_extent{0};                   ///< half extent of the letters in the root's frame
     engine::Vec2 m_floatLow{0}, m_floatHigh{0}; ///< the float's range on screen (right, up)
     engine::Vec2 m_swayHalf{0};                 ///< half size of the swaying letters on screen
+    float m_glide = 0;
     int m_placedWidth = 0, m_placedHeight = 0;
     bool m_placed = false;
     bool m_measured = false;

@@ -13,7 +13,6 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kGlide = 10.0f;
 constexpr float kPi = PW::Math::PIf;
 
 bool runStarted() {
@@ -28,7 +27,7 @@ void StackLogo::awake() {
     for (engine::MeshFilter* mesh : getComponentsInChildren<engine::MeshFilter>(true))
         m_meshes.emplace_back(mesh);
     m_orgPos = node()->position();
-    node()->setPosition(m_orgPos + Vec3(kGlide, 0, 0));
+    node()->setPosition(m_orgPos + Vec3(m_fGlide, 0, 0));
     m_pos = node()->position();
 }
 
@@ -62,8 +61,10 @@ void StackLogo::update() {
     ColorAll(CYAN + (BLUE - CYAN) * k);
 
     const bool started = runStarted();
-    const Vec3 target = started ? m_orgPos - Vec3(kGlide, 0, 0) : m_orgPos;
-    m_pos += PW::Math::StepToDesiredVector3(m_pos, target, 10.0f) * 0.1f;
+    const Vec3 target = started ? m_orgPos - Vec3(m_fGlide, 0, 0) : m_orgPos;
+    // Capped at the glide's length, the step is a tenth of the remaining way on any screen: a
+    // longer glide keeps the same pace, not a slow straight start.
+    m_pos += PW::Math::StepToDesiredVector3(m_pos, target, m_fGlide) * 0.1f;
     node()->setPosition(m_pos + m_offset);
 
     const float t = engine::Time::time();

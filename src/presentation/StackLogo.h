@@ -20,6 +20,8 @@ public:
     static constexpr engine::Rgba GREEN{0, 1, 0, 1};
     static constexpr engine::Rgba CYAN{0, 1, 1, 1};
     static constexpr engine::Rgba BLUE{0, 0, 1, 1};
+    /// The glide's length when nothing measures the screen (world units along X).
+    static constexpr float GLIDE = 10.0f;
 
     engine::Material m_mat; ///< the letters' material, for the scene's reference only
     std::vector<engine::Ref<engine::MeshFilter>> m_meshes;
@@ -27,6 +29,9 @@ public:
     engine::Vec3 m_orgPos{0}; ///< resting world position
     engine::Vec3 m_pos{0};    ///< current base position
     engine::Vec3 m_offset{0}; ///< floating offset (of the previous frame when applied)
+    /// How far right of its resting place the logo starts and how far left it ends (world units
+    /// along X). The logo's placement sets it from the screen's width, so both ends are off screen.
+    float m_fGlide = GLIDE;
 
     void awake() override;
     void start() override;

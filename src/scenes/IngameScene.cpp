@@ -26,6 +26,7 @@
 #include "scenes/pages/UIHomeMenuTemplate.h"
 #include "scenes/sounds/AudioContent.h"
 #include "services/GFiBManager.h"
+#include "services/JffRewardedVideoListener.h"
 
 using engine::Rgba;
 using engine::Rgba8;
@@ -95,6 +96,7 @@ void addDressing(engine::World& world, engine::Scene& scene, engine::Camera& cam
 void addEffects(engine::World& world, engine::Scene& scene, TheStack& stack, RemoveRubble& catcher) {
     stack.m_perfectEffect = EffectContent::AddPerfectSparkle(world, scene);
     catcher.m_dust = EffectContent::AddDustPuffs(world, scene);
+    stack.m_dustPuffs = catcher.m_dust;
     MascotContent::Build(world, scene);
 }
 
@@ -183,6 +185,7 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     world.createNode("TapToStart", nullptr, &scene)->addComponent<TapToStart>();
     // The first one survives scene loads; the ones of later loads remove themselves.
     world.createNode("AppServices", nullptr, &scene)->addComponent<GFiBManager>();
+    world.createNode("RewardedVideoListener", nullptr, &scene)->addComponent<JffRewardedVideoListener>();
 }
 
 engine::MeshData IngameScene::ComboRingMesh(float innerHalf, float outerHalf) {

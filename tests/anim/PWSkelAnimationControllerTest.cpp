@@ -2,6 +2,8 @@
 // and the edge cases of its scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "SkelControllerHarness.h"
 #include "anim/StateCmdAnim.h"
 #include "anim/StateCmdEnd.h"
@@ -48,6 +50,43 @@ TEST(PWSkelAnimationController, AnimationsWithoutATimePlayOnceInTurnThenHandOver
         << "x starts in the first update that finds b complete";
     EXPECT_GE(h.skel->played[1].frame - h.skel->played[0].frame, 30u) << "a played its half second";
 }
+
+struct PlayTimeCase {
+    const char* name;
+    const char* pair; ///< the ANIM line's time argument ("" for none)
+    bool loops;
+    int frames; ///< frames "a" plays before "b" is set
+};
+
+void PrintTo(const PlayTimeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlayTime : public ::testing::TestWithParam<PlayTimeCase> {};
+
+/// "a" is 0.5 s long. A time above 0 loops it for that time; none, or 0 or less, plays it once to
+/// its end, however the time was written.
+TEST_P(PlayTime, DecidesBetweenLoopingForTheTimeAndPlayingOnceToTheEnd) {
+    const PlayTimeCase& c = GetParam();
+    Harness h(script(std::string("S\n{\nANIM a ") + c.pair + "\nANIM b (5 5)\n}\n"));
+    h.controller->InitState("S");
+    ASSERT_EQ(h.names(), Names{"a"});
+    EXPECT_EQ(h.skel->played[0].loop, c.loops);
+    for (int i = 0; i < 120 && h.names().size() < 2; ++i)
+        h.frames(1);
+    ASSERT_EQ(h.names(), (Names{"a", "b"}));
+    const int frames = static_cast<int>(h.skel->played[1].frame - h.skel->played[0].frame);
+    EXPECT_NEAR(frames, c.frames, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, PlayTime,
+                         ::testing::Values(PlayTimeCase{"NoTime", "", false, 31},
+                                           PlayTimeCase{"ZeroZero", "(0 0)", false, 31},
+                                           PlayTimeCase{"Negative", "(-2 -1)", false, 31},
+                                           PlayTimeCase{"Unreadable", "(x y)", false, 31},
+                                           PlayTimeCase{"ATenthOfASecond", "(0.1 0.1)", true, 6},
+                                           PlayTimeCase{"LongerThanTheAnimation", "(1 1)", true, 60}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PWSkelAnimationController, AContinuationBackToTheFirstCommandCyclesForever) {
     // The last command ends its state whatever it names, so the continuation sits before it.
@@ -163,15 +202,69 @@ TEST(PWSkelAnimationController, AHandOverToAMissingStateLeavesItIdle) {
     EXPECT_TRUE(h.controller->IsIdle());
 }
 
-TEST(PWSkelAnimationController, RandomCommandsThatOnlyChooseEachOtherAreCutOffWithAWarning) {
-    Harness h(script("SELF\n{\nANIM_RANDOM 0\n}\nPAIR\n{\nANIM_RANDOM 1\nANIM_RANDOM 0\nANIM a\n}\n"));
-    h.controller->InitState("SELF");
-    EXPECT_TRUE(h.controller->IsIdle());
+TEST(PWSkelAnimationController, StatesWhoseRandomCommandsCanOnlyChooseEachOtherAreRefusedAtLoad) {
+    Harness h(script("SELF\n{\nANIM_RANDOM 0\n}\n"
+                     "PAIR\n{\nANIM_RANDOM 1\nANIM_RANDOM 0\nANIM a\n}\n"
+                     "TAIL\n{\nANIM a\nANIM_RANDOM 2\nANIM_RANDOM 1 2\n}\n"
+                     "KEPT\n{\nANIM_RANDOM 0 1\nANIM b\n}\n"));
+    h.log.clear();
+    h.controller->LoadController();
+    for (const char* refused : {"SELF", "PAIR", "TAIL"}) {
+        EXPECT_EQ(h.controller->GetState(refused), nullptr) << refused;
+        bool warned = false;
+        for (const engine::LogLine& line : h.log.lines())
+            warned =
+                warned || (line.level == engine::LogLevel::Warning &&
+                           line.text.find(std::string("state ") + refused + " refused") != std::string::npos);
+        EXPECT_TRUE(warned) << refused;
+    }
+    EXPECT_EQ(h.log.count(engine::LogLevel::Warning), 3u);
     h.controller->InitState("PAIR");
     EXPECT_TRUE(h.controller->IsIdle());
     EXPECT_TRUE(h.names().empty());
-    EXPECT_GE(h.log.count(engine::LogLevel::Warning), 2u);
+    h.controller->InitState("KEPT");
+    EXPECT_EQ(h.names(), Names{"b"}) << "a chain that may repeat is kept";
 }
+
+struct RandomChainCase {
+    const char* name;
+    const char* state;
+    std::vector<std::string> reachable;
+};
+
+void PrintTo(const RandomChainCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RandomChains : public ::testing::TestWithParam<RandomChainCase> {};
+
+/// A random command may choose itself or another random command; drawing goes on until it reaches
+/// a command that plays, however often the draw repeats.
+TEST_P(RandomChains, AlwaysReachACommandThatPlays) {
+    const RandomChainCase& c = GetParam();
+    Harness h(script(std::string("S\n{\n") + c.state + "}\n"));
+    ASSERT_NE(h.controller->GetState("S"), nullptr);
+    engine::Random::seed(11);
+    for (int i = 0; i < 2000; ++i) {
+        h.skel->played.clear();
+        h.controller->InitState("S");
+        ASSERT_FALSE(h.controller->IsIdle()) << "start " << i;
+        ASSERT_EQ(h.skel->played.size(), 1u) << "start " << i;
+        EXPECT_NE(std::find(c.reachable.begin(), c.reachable.end(), h.skel->played[0].name),
+                  c.reachable.end())
+            << h.skel->played[0].name;
+    }
+    EXPECT_EQ(h.log.count(engine::LogLevel::Warning), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, RandomChains,
+    ::testing::Values(RandomChainCase{"ItselfOrAnAnimation", "ANIM_RANDOM 0 1\nANIM a\n", {"a"}},
+                      RandomChainCase{"ItselfOrOneOfTwo", "ANIM_RANDOM 0 1 2\nANIM a\nANIM b\n", {"a", "b"}},
+                      RandomChainCase{
+                          "TwoRandomsInARing", "ANIM_RANDOM 1 2\nANIM_RANDOM 0 2\nANIM a\n", {"a"}},
+                      RandomChainCase{"AMissingOrderFallsThrough", "ANIM_RANDOM 0 7\nANIM a\n", {"a"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PWSkelAnimationController, StatesThatOnlyHandOverToEachOtherAreCutOffWithAWarning) {
     Harness h(script("A\n{\nANIM_RANDOM 1\nNEXT_STATE - B\n}\nB\n{\nANIM_RANDOM 1\nNEXT_STATE - A\n}\n"));

@@ -174,6 +174,45 @@ TEST(MovEffect, ATriggeredPartStartsItsDelayAfterTheTriggerFired) {
     EXPECT_NEAR((started - fired) * kDt, 0.3f, 1.5f * kDt);
 }
 
+/// Triggers whose moment the part never reached while it ran fire as it ends: a Time trigger past
+/// its end time, a Move trigger past its arrival.
+TEST(MovEffect, TimeAndMoveTriggersNotReachedWhileRunningFireWhenThePartEnds) {
+    Rig r;
+    EffectHelper* first = r.part("first");
+    first->m_endTime = 0.25f;
+    first->m_movementFactor = 0.5f; // half way when it ends
+    auto trigger = [&](TRIGGER type, float val, const char* target) {
+        EffectTrigger t;
+        t.m_nTriggerType = type;
+        t.m_val = val;
+        t.m_effectName = target;
+        first->m_triggers.push_back(t);
+    };
+    trigger(TRIGGER::Time, 5.0f, "late");
+    trigger(TRIGGER::Move, 2.0f, "far");
+    std::vector<EffectHelper*> parts{first};
+    for (const char* name : {"late", "far"}) {
+        EffectHelper* p = r.part(name);
+        p->m_startType = EffectHelper::START::Trigger;
+        p->m_endTime = 10;
+        parts.push_back(p);
+    }
+    r.finish(parts);
+    EffectHelper* late = parts[1];
+    EffectHelper* far = parts[2];
+    int ended = -1, lateAt = -1, farAt = -1, frame = 0;
+    r.driver->after = [&] {
+        ++frame;
+        if (ended < 0 && first->m_started && !first->m_running) ended = frame;
+        if (lateAt < 0 && late->m_started) lateAt = frame;
+        if (farAt < 0 && far->m_started) farAt = frame;
+    };
+    r.frames(40);
+    ASSERT_GT(ended, 0);
+    EXPECT_EQ(lateAt, ended) << "the Time trigger past the end";
+    EXPECT_EQ(farAt, ended) << "the Move trigger past the arrival";
+}
+
 TEST(MovEffect, ATriggerWithAnIdIsReportedOnceEvenWithoutATarget) {
     Rig r;
     EffectHelper* p = r.part("p");

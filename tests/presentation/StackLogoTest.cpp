@@ -42,6 +42,27 @@ TEST(StackLogo, StartsTenUnitsRightOfItsPlaceAndGlidesInATenthOfTheWayPerFrame) 
     }
 }
 
+TEST(StackLogo, ALongerGlideStartsFartherOffAndKeepsTheTenthOfTheWayPaceBothWays) {
+    game_test::TowerWorld tower;
+    engine::SceneNode* root = tower.world.createNode("Logo", tower.world.createNode("Rig"));
+    root->setPosition({2, 3, 4});
+    tower.world.createNode("Letter", root)->addComponent<engine::MeshFilter>(engine::unitCube());
+    root->setActive(false);
+    auto* logo = root->addComponent<StackLogo>();
+    logo->m_fGlide = 30.0f; // set before the logo wakes, as its placement does
+    root->setActive(true);
+    EXPECT_EQ(root->position(), Vec3(32, 3, 4));
+    tower.app.run(1);
+    EXPECT_NEAR(logo->m_pos.x - 2, 27.0f, 1e-3f) << "a tenth of 30, not a capped 1";
+    tower.app.run(200);
+    tower.stack->m_bStarted = true;
+    tower.app.run(1);
+    EXPECT_NEAR(logo->m_pos.x - 2, -3.0f, 1e-2f) << "out: a tenth of the way too";
+    tower.app.run(120);
+    EXPECT_FALSE(root->activeSelf());
+    EXPECT_NEAR(logo->m_pos.x, 2.0f - 30.0f, 0.01f);
+}
+
 TEST(StackLogo, ItsPositionIsTheBasePlusTheLastFramesFloatAndItSwaysInItsParentsFrame) {
     LogoWorld w;
     w.frames(5);

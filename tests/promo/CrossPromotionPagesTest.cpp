@@ -68,7 +68,6 @@ TEST_F(CrossPromotionPagesTest, TheFirstShowSkipsAnInstalledAppAndLeavesTheCount
     EXPECT_TRUE(banner->ShowCrossPromotion(Banner::TR, {0, -120, 0}));
     ASSERT_TRUE(banner->m_showingApp);
     EXPECT_EQ(banner->m_showingApp->m_name, "b");
-    EXPECT_EQ(banner->m_nAppCounter, 2);
     EXPECT_TRUE(banner->IsEnabled());
     EXPECT_EQ(banner->m_crossPromotionImage->texture, banner->m_showingApp->m_image.get());
     // The plus button at the top-right marker, 120 units down; the banner folded.
@@ -76,6 +75,14 @@ TEST_F(CrossPromotionPagesTest, TheFirstShowSkipsAnInstalledAppAndLeavesTheCount
     EXPECT_EQ(banner->m_plusBTHolder->node()->localPosition(), Vec3(0, -120, 0));
     EXPECT_FALSE(banner->IsShowingBanner());
     EXPECT_TRUE(banner->IsHaveCrossPromotion());
+    // The rotation carries on past the one shown: "c", then round to "b" again ("a" is installed).
+    banner->FoldBanner(false);
+    h.frames(40);
+    tap(banner, "NextButton");
+    EXPECT_EQ(banner->m_showingApp->m_name, "c");
+    EXPECT_EQ(banner->m_crossPromotionImage->texture, banner->m_showingApp->m_image.get()) << "its picture";
+    tap(banner, "NextButton");
+    EXPECT_EQ(banner->m_showingApp->m_name, "b");
 }
 
 TEST_F(CrossPromotionPagesTest, WithEveryAppInstalledTheBannerHidesItselfAndAnswersFalse) {
@@ -188,11 +195,22 @@ TEST_F(CrossPromotionPagesTest, ThePlusPlaysARandomLoopNeverTheSameTwiceInARow) 
         ASSERT_NE(now, nullptr);
         EXPECT_NE(std::string(now->animation), before);
         EXPECT_TRUE(now->loop);
-        EXPECT_GE(banner->m_plusTimer, 5.0f);
-        EXPECT_LE(banner->m_plusTimer, 7.0f);
         seen.insert(std::string(now->animation));
     }
     EXPECT_EQ(seen, (std::set<std::string>{"Anim1", "Anim2", "Anim3", "Anim4"}));
+
+    // On screen, the next animation comes 5 to 7 seconds after the last, each time.
+    banner->GetRandomPlusAnim();
+    for (int change = 0; change < 4; ++change) {
+        const std::string before(skel->current(0)->animation);
+        int frames = 0;
+        while (std::string(skel->current(0)->animation) == before && frames < 600) {
+            h.frames(1);
+            ++frames;
+        }
+        EXPECT_GE(frames, 5 * 60 - 1) << "change " << change;
+        EXPECT_LE(frames, 7 * 60 + 2) << "change " << change;
+    }
 }
 
 TEST_F(CrossPromotionPagesTest, TheHomePageBringsTheBannerUpOverItself) {

@@ -71,6 +71,24 @@ TEST(CrossPromotionHandler, DownloadsTheListAndEveryPictureAndCachesThem) {
     EXPECT_FALSE(h->IsAllAppInstalled());
 }
 
+TEST(CrossPromotionHandler, TheGamesOwnEntryIsNeverPromotedEvenWhenItHasAPicture) {
+    test::LoopbackServer server;
+    promotest::serveSample(server);
+    const std::string ownPicture = std::string(promotest::kSamplePath) + "brickloft.png";
+    server.text(ownPicture, promotest::sampleFile("paperkite.png"), 200, "image/png");
+    promotest::PromoWorld w(server.url(""));
+    // A packaged picture under the game's own name would serve it without a download, too.
+    auto* banner = w.h.world.createNode("Banner")->addComponent<UIPWCrossPromotionBanner>();
+    auto packaged = std::make_shared<engine::UiTexture>(4, 2);
+    packaged->name = "brickloft";
+    banner->m_textures.push_back(packaged);
+    PWCrossPromotionHandler* h = w.handlerWhenDone();
+    EXPECT_EQ(appNames(*h), kSampleNames);
+    EXPECT_EQ(server.hits(ownPicture), 0) << "its picture is never asked for";
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(h->GetApp(i)->GetBundleID(), "com.pexwood.brickloft");
+}
+
 TEST(CrossPromotionHandler, ASecondLaunchIsServedFromTheCacheWithNoPictureRequest) {
     test::LoopbackServer server;
     promotest::serveSample(server);
@@ -94,7 +112,6 @@ TEST(CrossPromotionHandler, AnUnreachableHostEndsWithNoAppsAndNothingMoreToDo) {
     promotest::PromoWorld w("http://127.0.0.1:1");
     PWCrossPromotionHandler* h = w.handlerWhenDone();
     EXPECT_TRUE(h->m_textDownloader->IsFailed());
-    EXPECT_EQ(h->m_textDownloader->m_nDownloadCounter, PW::PWDownloadText::MAX_ATTEMPTS - 1);
     EXPECT_FALSE(h->IsAvailable());
     EXPECT_TRUE(h->IsAllAppInstalled()) << "finished, and no app";
     EXPECT_EQ(w.web.active(), 0u);

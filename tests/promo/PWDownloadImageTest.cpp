@@ -70,19 +70,16 @@ TEST_F(DownloadImageTest, ACachedPictureIsReadFromTheDeviceAndNotWrittenAgain) {
     ASSERT_TRUE(download("/kite.png", "crosspromotion_paperkite"));
     const auto first = images->m_texture;
     const auto written = std::filesystem::last_write_time(cached("crosspromotion_paperkite"));
-    engine::LogCapture log;
     ASSERT_TRUE(download("/kite.png", "crosspromotion_paperkite"));
     EXPECT_TRUE(images->IsSuccess());
     EXPECT_TRUE(images->LastFromCache());
     EXPECT_EQ(server.hits("/kite.png"), 1) << "no second request";
     EXPECT_NE(images->m_texture, first) << "a new texture for every download";
     EXPECT_EQ(images->m_texture->width(), 600);
-    EXPECT_EQ(std::filesystem::last_write_time(cached("crosspromotion_paperkite")), written);
-    const std::string path = cached("crosspromotion_paperkite").string();
-    EXPECT_TRUE(log.contains("TRYING FROM CACHE " + server.url("/kite.png") + "  file file://" + path,
-                             engine::LogLevel::Info));
-    EXPECT_FALSE(
-        log.contains("SAVING DOWNLOAD  " + server.url("/kite.png") + " to " + path, engine::LogLevel::Info));
+    EXPECT_EQ(std::filesystem::last_write_time(cached("crosspromotion_paperkite")), written)
+        << "not written again";
+    EXPECT_EQ(promotest::filesBelow(w.scratch.path()),
+              std::vector<std::string>{"cache/crosspromotion_paperkite.png"});
 }
 
 TEST_F(DownloadImageTest, ACachedPictureThatNoLongerDecodesIsRemovedAndFetchedAgain) {

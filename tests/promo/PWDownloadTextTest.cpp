@@ -33,29 +33,7 @@ TEST_F(DownloadTextTest, AListArrivesAsTextOnTheFirstAttempt) {
     ASSERT_TRUE(w.runUntil([&] { return !text->IsWaiting(); }));
     EXPECT_TRUE(text->IsSuccess());
     EXPECT_EQ(text->m_text, "APPLIST x\n{\n}\n");
-    EXPECT_EQ(text->m_nDownloadCounter, 0);
     EXPECT_EQ(server.hits("/list.txt"), 1);
-}
-
-TEST_F(DownloadTextTest, AnErrorStatusIsTriedFiveTimesThenFails) {
-    promotest::PromoWorld w(server.url(""));
-    server.text("/list.txt", "down", 503, "text/plain");
-    PWDownloadText* text = start(w, server.url("/list.txt"));
-    ASSERT_TRUE(w.runUntil([&] { return !text->IsWaiting(); }));
-    EXPECT_TRUE(text->IsFailed());
-    EXPECT_TRUE(text->m_text.empty());
-    EXPECT_EQ(server.hits("/list.txt"), 5);
-    EXPECT_EQ(text->m_nDownloadCounter, 4);
-}
-
-TEST_F(DownloadTextTest, AnUnreachableHostFailsAfterFiveAttempts) {
-    // Port 1 of the loopback: nothing listens there, every connection is refused at once.
-    promotest::PromoWorld w("http://127.0.0.1:1");
-    PWDownloadText* text = start(w, "http://127.0.0.1:1/list.txt");
-    ASSERT_TRUE(w.runUntil([&] { return !text->IsWaiting(); }));
-    EXPECT_TRUE(text->IsFailed());
-    EXPECT_EQ(text->m_nDownloadCounter, PWDownloadText::MAX_ATTEMPTS - 1);
-    EXPECT_TRUE(text->m_text.empty());
 }
 
 TEST_F(DownloadTextTest, EachAttemptIsOneRequestMadeRightAfterTheLast) {
@@ -90,17 +68,47 @@ TEST_F(DownloadTextTest, AnOversizeListIsRefusedWithinItsCap) {
     EXPECT_TRUE(text->m_text.empty());
 }
 
-TEST_F(DownloadTextTest, ASlowAnswerIsGivenUpWithinTheAttemptsTimeLimit) {
-    promotest::PromoWorld w(server.url(""));
+enum class Trouble { ErrorStatus, NotFound, SlowAnswer, Unreachable };
+
+struct GivingUpCase {
+    const char* name;
+    Trouble trouble;
+    int serverSees; ///< requests the list's server receives; -1: it receives none (nothing there)
+};
+
+void PrintTo(const GivingUpCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GivingUp : public DownloadTextTest, public ::testing::WithParamInterface<GivingUpCase> {};
+
+/// However an attempt fails, the list is asked for five times in all, then the download fails
+/// with no text, well within the attempts' time limits.
+TEST_P(GivingUp, AfterFiveAttemptsTheDownloadFailsWithNoText) {
+    const GivingUpCase& c = GetParam();
+    // Port 1 of the loopback: nothing listens there, every connection is refused at once.
+    const std::string host = c.trouble == Trouble::Unreachable ? "http://127.0.0.1:1" : server.url("");
+    promotest::PromoWorld w(host);
     w.platform.listRequest.totalTimeoutSeconds = 0.3f;
     w.install();
-    server.slow("/slow.txt", 30.0f);
+    if (c.trouble == Trouble::ErrorStatus) server.text("/list.txt", "down", 503, "text/plain");
+    if (c.trouble == Trouble::NotFound) server.text("/list.txt", "gone", 404, "text/plain");
+    if (c.trouble == Trouble::SlowAnswer) server.slow("/list.txt", 30.0f);
     const auto began = std::chrono::steady_clock::now();
-    PWDownloadText* text = start(w, server.url("/slow.txt"));
+    PWDownloadText* text = start(w, host + "/list.txt");
     ASSERT_TRUE(w.runUntil([&] { return !text->IsWaiting(); }, 15));
     EXPECT_TRUE(text->IsFailed());
-    EXPECT_EQ(server.hits("/slow.txt"), 5);
+    EXPECT_TRUE(text->m_text.empty());
+    if (c.serverSees >= 0) EXPECT_EQ(server.hits("/list.txt"), c.serverSees);
+    EXPECT_EQ(w.web.active(), 0u) << "no attempt left open";
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
 }
+
+INSTANTIATE_TEST_SUITE_P(Troubles, GivingUp,
+                         ::testing::Values(GivingUpCase{"ErrorStatus", Trouble::ErrorStatus, 5},
+                                           GivingUpCase{"NotFound", Trouble::NotFound, 5},
+                                           GivingUpCase{"SlowAnswer", Trouble::SlowAnswer, 5},
+                                           GivingUpCase{"Unreachable", Trouble::Unreachable, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

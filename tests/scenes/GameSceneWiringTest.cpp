@@ -10,6 +10,8 @@
 #include "core/SoundManager.h"
 #include "presentation/Hud.h"
 #include "scenes/IngameScene.h"
+#include "services/JffRewardedVideoListener.h"
+#include "services/ads/PWAdsHandler.h"
 #include "support/GameHostFixture.h"
 #include "ui/pages/UIAdPage.h"
 #include "ui/pages/UIHomeMenu.h"
@@ -49,6 +51,22 @@ TEST(GameSceneWiring, EveryPageIsRegisteredWithTheUiRoot) {
           &typeid(UILoseMenu), &typeid(UIRateMenu), &typeid(UIPWRateMenu), &typeid(UIShareMenu),
           &typeid(UIPWMessageBox), &typeid(UIAdPage)})
         EXPECT_NE(ui.GetMenu(*page), nullptr) << page->name();
+}
+
+TEST(GameSceneWiring, TheSceneCarriesARewardedVideoListenerAndAReportToItPaysNothing) {
+    test_support::GameHostFixture g;
+    g.prefs.setInt(PrefKeys::COINS, 120);
+    ASSERT_TRUE(g.playUntilHome(0));
+    const auto listeners = g.world().findObjectsOfType<JffRewardedVideoListener>();
+    ASSERT_EQ(listeners.size(), 1u);
+    const PWAdsHandler* ads = PWAdsHandler::Instance();
+    ASSERT_NE(ads, nullptr);
+    listeners.front()->OnRewarded(500);
+    g.run(30);
+    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, -1), 120) << "the network's amount is never paid";
+    EXPECT_FALSE(ads->IsRewaredVideoShowing());
+    EXPECT_FALSE(ads->IsRewaredVideoFinished());
+    EXPECT_TRUE(g.handler().IsCurrMenu(typeid(UIHomeMenu)));
 }
 
 TEST(GameSceneWiring, TheSoundPlayersSurviveTheNextRunsLoadAsOne) {

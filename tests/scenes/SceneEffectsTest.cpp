@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "anim/PWSkelAnimationController.h"
 #include "core/PlayerPrefs.h"
@@ -58,7 +59,8 @@ struct EffectsWorld {
     engine::ParticleSystem particles{world, render};
     engine::App app{world, backend};
 
-    EffectsWorld() {
+    /// The game scene loaded, after `warmup` frames (the tower has risen, the logo has glided in).
+    explicit EffectsWorld(int warmup = 240) {
         engine::Time::reset();
         engine::Input::reset();
         PlayerPrefs::Install(&prefs);
@@ -68,7 +70,7 @@ struct EffectsWorld {
         app.addSystem(&particles);
         IngameScene::Register(world);
         world.loadScene(IngameScene::NAME);
-        app.run(240);
+        frames(warmup);
     }
     ~EffectsWorld() { PlayerPrefs::Install(nullptr); }
     TheStack& stack() const { return *TheStack::instance; }
@@ -133,26 +135,48 @@ TEST(SceneEffects, ALongComboBurstIsHeldToTheBudget) {
     EXPECT_EQ(largest, 40);
 }
 
-TEST(SceneEffects, RubbleThatReachesTheCatcherRaisesDustThere) {
+TEST(SceneEffects, RubbleRaisesDustWhereItLeavesTheBottomOfTheScreen) {
     EffectsWorld w;
     w.tap();
     w.dropAt(0.3f); // a cut: rubble falls
     DustPuffPool* dust = w.world.findObjectOfType<DustPuffPool>();
     ASSERT_NE(dust, nullptr);
     ASSERT_EQ(dust->m_pool.size(), static_cast<std::size_t>(DustPuffPool::POOL));
+    SceneNode* rubble = w.world.findNode("Rubble");
+    ASSERT_NE(rubble, nullptr);
+    const engine::Rgba chips = DustPuffPool::ChipColor(*rubble);
     CombineEffect* puffed = nullptr;
     for (int i = 0; i < 240 && !puffed; ++i) {
         w.frames(1);
         for (const auto& p : dust->m_pool)
             if (p->node()->activeSelf() && p->IsPlaying()) puffed = p.get();
     }
-    ASSERT_NE(puffed, nullptr) << "the rubble reached the catcher";
-    EXPECT_NEAR(puffed->node()->position().y, IngameScene::CATCHER_Y + 0.5f, 0.3f) << "on the catcher's top";
+    ASSERT_NE(puffed, nullptr) << "the rubble fell out of view";
+    // Where a player sees it: on the screen, at its bottom edge.
+    const Vec3 seen = engine::Camera::main()->worldToScreenPoint(puffed->node()->position());
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    EXPECT_GT(seen.x, 0.0f);
+    EXPECT_LT(seen.x, width);
+    EXPECT_GE(seen.y, 0.0f) << "not below the screen";
+    EXPECT_LT(seen.y, height * 0.1f) << "at the bottom edge";
     w.frames(1);
     int particles = 0;
-    for (const auto& e : puffed->m_particles)
+    for (const auto& e : puffed->m_particles) {
         particles += e->particleCount();
+        if (e->node() != puffed->node()) {
+            EXPECT_EQ(e->tint, chips) << "chips of the rubble's colour";
+        }
+    }
     EXPECT_GT(particles, 10) << "dust and chips";
+    // The piece lands on the catcher far below the screen: no second, unseen puff.
+    for (int i = 0; i < 180 && w.world.findNode("Rubble"); ++i)
+        w.frames(1);
+    EXPECT_EQ(w.world.findNode("Rubble"), nullptr) << "removed by the catcher";
+    int playing = 0;
+    for (const auto& p : dust->m_pool)
+        playing += p->node()->activeSelf() && p->IsPlaying() ? 1 : 0;
+    EXPECT_EQ(playing, 0);
     w.frames(120);
     EXPECT_FALSE(puffed->node()->activeSelf()) << "switched off once settled";
 }
@@ -226,7 +250,16 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class LogoOnEveryShape : public ::testing::TestWithParam<ShapeCase> {};
+class LogoOnEveryShape : public ::testing::TestWithParam<ShapeCase> {
+protected:
+    /// The enabled camera that is not the scene's: the logo's own.
+    static engine::Camera* LogoCamera() {
+        engine::Camera* found = nullptr;
+        for (engine::Camera* c : engine::Camera::enabledCameras())
+            if (c != engine::Camera::main()) found = c;
+        return found;
+    }
+};
 
 /// The logo's letters on screen (pixels, origin lower left) while it floats, and the highest point
 /// of the tower's top tiles.
@@ -238,9 +271,7 @@ TEST_P(LogoOnEveryShape, StaysOnScreenAndClearOfTheTowerTop) {
         EffectsWorld w;
         StackLogo* logo = w.world.findObjectOfType<StackLogo>();
         ASSERT_NE(logo, nullptr);
-        engine::Camera* logoCamera = nullptr;
-        for (engine::Camera* c : engine::Camera::enabledCameras())
-            if (c != engine::Camera::main()) logoCamera = c;
+        engine::Camera* logoCamera = LogoCamera();
         ASSERT_NE(logoCamera, nullptr);
         const float width = static_cast<float>(shape.width), height = static_cast<float>(shape.height);
 
@@ -271,6 +302,61 @@ TEST_P(LogoOnEveryShape, StaysOnScreenAndClearOfTheTowerTop) {
         EXPECT_GT(lo.y, towerTop + height * 0.02f) << "clear of the tower's top";
         // The band above the tower is a fixed share of the height: a wide screen gets a short title.
         EXPECT_GT(hi.x - lo.x, std::min(width * 0.5f, height * 0.3f)) << "a title, not a footnote";
+    }
+    engine::Screen::setSize(savedW, savedH);
+}
+
+/// The letters' horizontal extent on screen (pixels), seen through the logo's own camera.
+Vec2 logoSpan(const StackLogo& logo, const engine::Camera& camera) {
+    Vec2 span(1e9f, -1e9f);
+    for (const auto& m : logo.m_meshes) {
+        const engine::Mat4& toWorld = m->node()->localToWorld();
+        for (const Vec3& p : m->mesh().positions) {
+            const float x = camera.worldToScreenPoint(Vec3(toWorld * engine::Vec4(p, 1))).x;
+            span = Vec2(std::min(span.x, x), std::max(span.y, x));
+        }
+    }
+    return span;
+}
+
+/// The glide carries every letter in from beyond the right edge and out beyond the left one: the
+/// first frame drawn and the last one show nothing of the logo.
+TEST_P(LogoOnEveryShape, GlidesInFromAndOutToFullyOffScreen) {
+    const ShapeCase& shape = GetParam();
+    const int savedW = engine::Screen::width(), savedH = engine::Screen::height();
+    engine::Screen::setSize(shape.width, shape.height);
+    {
+        EffectsWorld w(1); // the scene's first frame
+        StackLogo* logo = w.world.findObjectOfType<StackLogo>();
+        ASSERT_NE(logo, nullptr);
+        engine::Camera* logoCamera = LogoCamera();
+        ASSERT_NE(logoCamera, nullptr);
+        const float width = static_cast<float>(shape.width);
+
+        const Vec2 first = logoSpan(*logo, *logoCamera);
+        int framesIn = 0;
+        while (logoSpan(*logo, *logoCamera).y > width && framesIn < 600) {
+            w.frames(1);
+            ++framesIn;
+        }
+        w.frames(60);
+        const Vec2 rest = logoSpan(*logo, *logoCamera);
+        w.tap();
+        Vec2 last = rest;
+        int framesOut = 0;
+        while (logo->node()->activeInHierarchy() && framesOut < 600) {
+            last = logoSpan(*logo, *logoCamera);
+            w.frames(1);
+            ++framesOut;
+        }
+        std::cout << shape.width << "x" << shape.height << ": first [" << first.x << ", " << first.y
+                  << "] rest [" << rest.x << ", " << rest.y << "] last [" << last.x << ", " << last.y
+                  << "] in " << framesIn << " frames, out " << framesOut << "\n";
+        EXPECT_GT(first.x, width) << "the first frame shows nothing of it";
+        EXPECT_LT(last.y, 0.0f) << "the last frame shows nothing of it";
+        EXPECT_FALSE(logo->node()->activeInHierarchy()) << "it switched off";
+        EXPECT_LT(framesIn, 90) << "wholly in view within a second and a half";
+        EXPECT_LT(framesOut, 150) << "gone within two and a half seconds";
     }
     engine::Screen::setSize(savedW, savedH);
 }

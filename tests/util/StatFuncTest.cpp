@@ -116,6 +116,50 @@ TEST(StatFunc, TheStepRampBringsAChosenOutcomeBackOverFourDraws) {
     EXPECT_NEAR(drawsSinceChosen(9), 0.5, 0.02);
 }
 
+struct StepRampCase {
+    const char* name;
+    PW::STAT_TYPE type;
+    float weight, weightEnd;
+    int drawsSinceChosen;
+    float expected; ///< the weight outcome 0 is drawn with
+};
+
+void PrintTo(const StepRampCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StepRamp : public ::testing::TestWithParam<StepRampCase> {};
+
+/// Outcome 0's step ramp runs over draws 0 to 4 since it was chosen; for the combined type its
+/// time ramp is already over (its weight there is the end weight). The step ramp keeps the larger
+/// of its curve and that weight when it rises, the smaller when it falls. Outcome 1 weighs 1.
+TEST_P(StepRamp, KeepsTheWeightOnTheSideItRampsTowards) {
+    const StepRampCase& c = GetParam();
+    engine::Random::seed(17);
+    g_now = 1'000'000'000;
+    Chooser chooser0 = chooser(c.type);
+    chooser0.AddResult(outcome(0, c.weight, c.weightEnd, 0, 1, 0, 4));
+    chooser0.AddResult(outcome(1, 1, 1, 1e9f, 2e9f, 100, 200));
+    const double share = shareOfFirst(chooser0, 4000, [&] {
+        chooser0.m_sc[0] = c.drawsSinceChosen;
+        chooser0.m_sc[1] = 0;
+        chooser0.m_ts[0] = g_now - 100'000'000; // ten seconds: the time ramp is over
+        chooser0.m_ts[1] = g_now;
+    });
+    EXPECT_NEAR(share, c.expected / (c.expected + 1.0), 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StepRamp,
+                         ::testing::Values(StepRampCase{"RisingHalfWay", PW::STAT_TEST, 0, 1, 2, 0.5f},
+                                           StepRampCase{"FallingHalfWay", PW::STAT_TEST, 1, 0, 2, 0.5f},
+                                           StepRampCase{"FallingQuarterWay", PW::STAT_TEST, 1, 0, 1, 0.75f},
+                                           StepRampCase{"FallingAtItsEnd", PW::STAT_TEST, 1, 0, 4, 0.0f},
+                                           StepRampCase{"CombinedRisingKeepsTheLargerTimeWeight",
+                                                        PW::STAT_COMBO, 0, 1, 2, 1.0f},
+                                           StepRampCase{"CombinedFallingKeepsTheSmallerTimeWeight",
+                                                        PW::STAT_COMBO, 1, 0.25f, 2, 0.25f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StatFunc, EveryDrawOfARampedTypeAdvancesEveryCountAndTheChosenOneRestarts) {
     engine::Random::seed(9);
     Chooser c = chooser(PW::STAT_TEST);

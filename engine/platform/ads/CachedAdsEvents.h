@@ -18,7 +18,10 @@ struct CachedAdsEvents {
 
     std::function<void(bool started)> initialized;
 
-    LocationError interstitialLoadFailed;
+    LocationError interstitialLoadFailed; ///< a cache found nothing
+    /// A show that could not go on screen (nothing cached, another ad up, nowhere to show it, no
+    /// connection); the cached ad stays cached.
+    LocationError interstitialShowFailed;
     Location interstitialDismissed;
     Location interstitialClosed; ///< the ad has left the screen (after a click too)
     Location interstitialClicked;
@@ -36,7 +39,8 @@ struct CachedAdsEvents {
 
     std::function<void(const std::string& location, CachedAdsClickError error)> clickRecordFailed;
 
-    LocationError rewardedVideoLoadFailed;
+    LocationError rewardedVideoLoadFailed; ///< a cache found nothing
+    LocationError rewardedVideoShowFailed; ///< as interstitialShowFailed
     Location rewardedVideoDismissed;
     Location rewardedVideoClosed; ///< the video has left the screen (after completion or a click too)
     Location rewardedVideoClicked;

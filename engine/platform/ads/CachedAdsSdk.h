@@ -25,8 +25,9 @@ public:
     virtual bool hasInterstitial(std::string_view location) const = 0;
     virtual void cacheInterstitial(std::string_view location) = 0;
     /// Shows the cached interstitial; with none cached, or when it cannot go on screen (another ad
-    /// is up, nowhere to show it, no connection), the network reports a load failure with the
-    /// reason. Every show ends in displayed (and later closed) or in that failure.
+    /// is up, nowhere to show it, no connection), the network reports a show failure with the
+    /// reason. Every show ends in displayed (and later closed) or in that failure, and the shows at
+    /// one location are answered in the order they were asked.
     virtual void showInterstitial(std::string_view location) = 0;
 
     virtual bool hasRewardedVideo(std::string_view location) const = 0;

@@ -63,11 +63,11 @@ void PWAdsHandler::InitAd() {
     const OnVideoResult callback = [self](bool sussces, bool finished) {
         if (PWAdsHandler* policy = self.get()) policy->OnPWVideoResult(sussces, finished);
     };
-    const OnShowResult interstitialShown = [self](bool opened) {
-        if (PWAdsHandler* policy = self.get()) policy->OnPWInterstitialShowResult(opened);
+    const OnShowResult interstitialShown = [self](ShowTicket ticket, bool opened) {
+        if (PWAdsHandler* policy = self.get()) policy->OnPWInterstitialShowResult(ticket, opened);
     };
-    const OnShowResult videoShown = [self](bool opened) {
-        if (PWAdsHandler* policy = self.get()) policy->OnPWVideoShowResult(opened);
+    const OnShowResult videoShown = [self](ShowTicket ticket, bool opened) {
+        if (PWAdsHandler* policy = self.get()) policy->OnPWVideoShowResult(ticket, opened);
     };
     PWGoogleAdsHandler* google = PWGoogleAdsHandler::Instance();
     engine::Log::info("Initialize Google Ads");
@@ -202,36 +202,28 @@ void PWAdsHandler::ShowInterstitial(bool bRequestNew, bool mustShow) {
     const int countdownBefore = m_ignoreInterstitial;
     if (!ShouldShowInsterstitial() && !mustShow) return;
 
-    bool asked = false;
-    if (ShouldShowCBI()) {
-        if (chartboost->IsInterstitialLoaded()) {
-            chartboost->ShowInterstitial();
-            asked = true;
-        } else {
-            asked = google->ShowInterstitial(bRequestNew);
-        }
-    } else if (google->ShowInterstitial(bRequestNew)) {
-        asked = true;
-    } else {
-        // Answered by the network even with nothing cached (as a failure).
-        chartboost->ShowInterstitial();
-        asked = true;
-    }
-    if (!asked) {
-        m_ignoreInterstitial = countdownBefore;
+    ShowTicket ticket = 0;
+    if (ShouldShowCBI() && chartboost->IsInterstitialLoaded())
+        chartboost->ShowInterstitial(&ticket);
+    else if (!google->ShowInterstitial(bRequestNew, &ticket) && !ShouldShowCBI())
+        chartboost->ShowInterstitial(&ticket); // answered by the network even with nothing cached
+    if (ticket == 0) {
+        m_ignoreInterstitial = countdownBefore; // nothing was asked of a network
         return;
     }
     if (m_pendingInterstitials.size() >= kMaxPendingInterstitials)
         m_pendingInterstitials.erase(m_pendingInterstitials.begin());
-    m_pendingInterstitials.push_back(countdownBefore);
+    m_pendingInterstitials.push_back({ticket, countdownBefore});
 }
 
-void PWAdsHandler::OnPWInterstitialShowResult(bool opened) {
+void PWAdsHandler::OnPWInterstitialShowResult(ShowTicket ticket, bool opened) {
     if (opened) ++s_interstitialsShown;
     // Shows the debug overlay asked for are answered too; only the policy's own have a countdown.
-    if (m_pendingInterstitials.empty()) return;
-    const int countdownBefore = m_pendingInterstitials.front();
-    m_pendingInterstitials.erase(m_pendingInterstitials.begin());
+    const auto it = std::find_if(m_pendingInterstitials.begin(), m_pendingInterstitials.end(),
+                                 [ticket](const PendingInterstitial& p) { return p.ticket == ticket; });
+    if (it == m_pendingInterstitials.end()) return;
+    const int countdownBefore = it->countdownBefore;
+    m_pendingInterstitials.erase(it);
     if (!opened) m_ignoreInterstitial = countdownBefore;
 }
 
@@ -263,7 +255,7 @@ void PWAdsHandler::ShowRewardBasedVideo(bool bRequestNew) {
     m_videoResult = VIDEO_AD_STATUS::WAITTING;
 }
 
-void PWAdsHandler::OnPWVideoShowResult(bool opened) {
+void PWAdsHandler::OnPWVideoShowResult(ShowTicket, bool opened) {
     // A refused video needs nothing here: it also reports itself over, unrewarded.
     if (opened) ++s_rewardedVideosShown;
 }

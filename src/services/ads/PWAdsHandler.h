@@ -6,6 +6,7 @@
 
 #include "core/PrefKeys.h"
 #include "core/Singleton.h"
+#include "services/ads/OnShowResult.h"
 #include "services/ads/VIDEO_AD_STATUS.h"
 
 /// Paces interstitials over opportunities, picks the network for each show with the other as
@@ -84,8 +85,9 @@ public:
     void OnPWVideoResult(bool success, bool finished);
     /// Network callbacks: a full-screen ad this policy (or the debug overlay) asked for went on
     /// screen, or was refused.
-    void OnPWInterstitialShowResult(bool opened);
-    void OnPWVideoShowResult(bool opened);
+    /// `ticket` names the show the answer is for.
+    void OnPWInterstitialShowResult(ShowTicket ticket, bool opened);
+    void OnPWVideoShowResult(ShowTicket ticket, bool opened);
     bool IsRewaredVideoShown() const { return m_videoResult == VIDEO_AD_STATUS::SUCCESS; }
     bool IsRewaredVideoShowing() const { return m_videoResult == VIDEO_AD_STATUS::WAITTING; }
     bool IsRewaredVideoFinished() const { return m_showingVideoAdd && m_showVideoAddFinished; }
@@ -105,7 +107,12 @@ private:
     static inline std::uint64_t s_classWorld = 0;
     static inline int s_interstitialsShown = 0;
     static inline int s_rewardedVideosShown = 0;
-    /// For each interstitial asked of a network and not yet answered, oldest first: the countdown
-    /// before its opportunity.
-    std::vector<int> m_pendingInterstitials;
+    /// An interstitial asked of a network and not yet answered: its show and the countdown before
+    /// its opportunity. An answer finds its own show by the ticket, so a show the network dropped
+    /// without a word leaves an entry nobody pairs with (the oldest go once there are too many).
+    struct PendingInterstitial {
+        ShowTicket ticket;
+        int countdownBefore;
+    };
+    std::vector<PendingInterstitial> m_pendingInterstitials;
 };

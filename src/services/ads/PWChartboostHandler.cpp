@@ -49,9 +49,11 @@ bool PWChartboostHandler::IsInterstitialLoaded(std::string_view location) const 
 void PWChartboostHandler::CacheInterstitial(std::string_view location) {
     if (m_network && !m_network->hasInterstitial(location)) m_network->cacheInterstitial(location);
 }
-void PWChartboostHandler::ShowInterstitial(std::string_view location) {
+void PWChartboostHandler::ShowInterstitial(std::string_view location, ShowTicket* ticket) {
+    if (ticket) *ticket = 0;
     if (!m_network) return;
-    m_interstitialShows.Ask(location);
+    const ShowTicket asked = m_interstitialShows.Ask(location);
+    if (ticket) *ticket = asked;
     m_network->showInterstitial(location);
 }
 bool PWChartboostHandler::IsRewardedVideoLoaded(std::string_view location) const {
@@ -60,30 +62,42 @@ bool PWChartboostHandler::IsRewardedVideoLoaded(std::string_view location) const
 void PWChartboostHandler::CacheRewardedVideo(std::string_view location) {
     if (m_network && !m_network->hasRewardedVideo(location)) m_network->cacheRewardedVideo(location);
 }
-void PWChartboostHandler::ShowRewardedVideo(std::string_view location) {
+void PWChartboostHandler::ShowRewardedVideo(std::string_view location, ShowTicket* ticket) {
+    if (ticket) *ticket = 0;
     if (!m_network) return;
-    m_videoShows.Ask(location);
+    const ShowTicket asked = m_videoShows.Ask(location);
+    if (ticket) *ticket = asked;
     m_network->showRewardedVideo(location);
 }
 
-void PWChartboostHandler::PendingShows::Ask(std::string_view where) {
-    // One location at a time: the game shows only at the default one.
-    if (count == 0 || location != where) {
-        location = std::string(where);
-        count = 0;
-    }
-    ++count;
+namespace {
+/// Shows that no answer will ever come for (a network that dropped them) are let go past this.
+constexpr std::size_t kMaxWaitingShows = 8;
+} // namespace
+
+ShowTicket PWChartboostHandler::PendingShows::Ask(std::string_view where) {
+    if (waiting.size() >= kMaxWaitingShows) waiting.erase(waiting.begin());
+    const ShowTicket ticket = NewShowTicket();
+    waiting.emplace_back(std::string(where), ticket);
+    return ticket;
 }
 
-bool PWChartboostHandler::PendingShows::Answer(const std::string& where) {
-    if (count == 0 || where != location) return false;
-    --count;
-    return true;
+ShowTicket PWChartboostHandler::PendingShows::Answer(const std::string& where) {
+    // The network answers the shows at one location in the order they were asked.
+    for (auto it = waiting.begin(); it != waiting.end(); ++it)
+        if (it->first == where) {
+            const ShowTicket ticket = it->second;
+            waiting.erase(it);
+            return ticket;
+        }
+    return 0;
 }
 
-void PWChartboostHandler::ShowAnswered(PendingShows& pending, const std::string& location, bool opened,
-                                       const OnShowResult& callback) {
-    if (pending.Answer(location) && callback) callback(opened);
+ShowTicket PWChartboostHandler::ShowAnswered(PendingShows& pending, const std::string& location, bool opened,
+                                             const OnShowResult& callback) {
+    const ShowTicket ticket = pending.Answer(location);
+    if (ticket != 0 && callback) callback(ticket, opened);
+    return ticket;
 }
 
 bool PWChartboostHandler::IsInterstitialLoaded() const {
@@ -92,8 +106,8 @@ bool PWChartboostHandler::IsInterstitialLoaded() const {
 void PWChartboostHandler::CacheInterstitial() {
     CacheInterstitial(kDefault);
 }
-void PWChartboostHandler::ShowInterstitial() {
-    ShowInterstitial(kDefault);
+void PWChartboostHandler::ShowInterstitial(ShowTicket* ticket) {
+    ShowInterstitial(kDefault, ticket);
 }
 bool PWChartboostHandler::IsRewardedVideoLoaded() const {
     return IsRewardedVideoLoaded(kDefault);
@@ -101,9 +115,10 @@ bool PWChartboostHandler::IsRewardedVideoLoaded() const {
 void PWChartboostHandler::CacheRewardedVideo() {
     CacheRewardedVideo(kDefault);
 }
-bool PWChartboostHandler::ShowRewardedVideo() {
+bool PWChartboostHandler::ShowRewardedVideo(ShowTicket* ticket) {
+    if (ticket) *ticket = 0;
     if (!IsRewardedVideoLoaded()) return false;
-    ShowRewardedVideo(kDefault);
+    ShowRewardedVideo(kDefault, ticket);
     return true;
 }
 
@@ -133,6 +148,7 @@ std::shared_ptr<const engine::CachedAdsEvents> PWChartboostHandler::Subscription
 
     e->initialized = [inbox, this](bool status) { inbox->post([this, status] { didInitialize(status); }); };
     e->interstitialLoadFailed = failedAt(&PWChartboostHandler::didFailToLoadInterstitial);
+    e->interstitialShowFailed = failedAt(&PWChartboostHandler::didFailToShowInterstitial);
     e->interstitialDismissed = at(&PWChartboostHandler::didDismissInterstitial);
     e->interstitialClosed = at(&PWChartboostHandler::didCloseInterstitial);
     e->interstitialClicked = at(&PWChartboostHandler::didClickInterstitial);
@@ -150,6 +166,7 @@ std::shared_ptr<const engine::CachedAdsEvents> PWChartboostHandler::Subscription
         inbox->post([this, location, error] { didFailToRecordClick(location, error); });
     };
     e->rewardedVideoLoadFailed = failedAt(&PWChartboostHandler::didFailToLoadRewardedVideo);
+    e->rewardedVideoShowFailed = failedAt(&PWChartboostHandler::didFailToShowRewardedVideo);
     e->rewardedVideoDismissed = at(&PWChartboostHandler::didDismissRewardedVideo);
     e->rewardedVideoClosed = at(&PWChartboostHandler::didCloseRewardedVideo);
     e->rewardedVideoClicked = at(&PWChartboostHandler::didClickRewardedVideo);
@@ -176,6 +193,10 @@ void PWChartboostHandler::didInitialize(bool status) {
 void PWChartboostHandler::didFailToLoadInterstitial(const std::string& location,
                                                     engine::CachedAdsError error) {
     AddLog("didFailToLoadInterstitial: " + Name(error) + " at location " + location);
+}
+void PWChartboostHandler::didFailToShowInterstitial(const std::string& location,
+                                                    engine::CachedAdsError error) {
+    AddLog("didFailToShowInterstitial: " + Name(error) + " at location " + location);
     ShowAnswered(m_interstitialShows, location, false, m_OnInterstitialShowResult);
 }
 void PWChartboostHandler::didDismissInterstitial(const std::string& location) {
@@ -226,9 +247,12 @@ void PWChartboostHandler::didFailToRecordClick(const std::string& location,
 void PWChartboostHandler::didFailToLoadRewardedVideo(const std::string& location,
                                                      engine::CachedAdsError error) {
     AddLog("didFailToLoadRewardedVideo: " + Name(error) + " at location " + location);
-    if (!m_videoShows.Answer(location)) return;
+}
+void PWChartboostHandler::didFailToShowRewardedVideo(const std::string& location,
+                                                     engine::CachedAdsError error) {
+    AddLog("didFailToShowRewardedVideo: " + Name(error) + " at location " + location);
+    if (ShowAnswered(m_videoShows, location, false, m_OnVideoShowResult) == 0) return;
     // The video that was asked for is over before it began, without its reward.
-    if (m_OnVideoShowResult) m_OnVideoShowResult(false);
     if (m_OnVideoResult) m_OnVideoResult(false, true);
 }
 void PWChartboostHandler::didDismissRewardedVideo(const std::string& location) {

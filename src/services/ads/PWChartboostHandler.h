@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/ads/CachedAdsSdk.h"
 #include "engine/runtime/MainThreadInbox.h"
@@ -13,10 +15,10 @@
 /// A plain object with one lazily made instance, used on the main thread only. The network's
 /// events are queued and handled in Update(), which the ad policy calls once per frame; only the
 /// should-display questions, which touch no state, are answered at once on the network's thread.
-/// The network reports a show it could not make as a load failure at that location; while a show
-/// asked for here is waiting for its display, such a failure is that show's answer: it goes to
-/// the show-result callback (and, for a video, as a finished unrewarded video to m_OnVideoResult).
-/// Other load failures are only logged.
+/// The network answers each show at a location, in order, with its display or a show failure;
+/// each answer goes to the show-result callback with the ticket of the show it answers (a refused
+/// video also goes, as a finished unrewarded video, to m_OnVideoResult). Load failures are only
+/// logged: a cache that found nothing while a show plays says nothing about that show.
 class PWChartboostHandler {
 public:
     /// The instance, made (and subscribed) on first use on the installed network.
@@ -41,19 +43,20 @@ public:
 
     bool IsInterstitialLoaded(std::string_view location) const;
     void CacheInterstitial(std::string_view location);
-    void ShowInterstitial(std::string_view location);
+    /// `ticket`, when given, receives the show's ticket (0: no network, nothing was asked).
+    void ShowInterstitial(std::string_view location, ShowTicket* ticket = nullptr);
     bool IsRewardedVideoLoaded(std::string_view location) const;
     void CacheRewardedVideo(std::string_view location);
-    void ShowRewardedVideo(std::string_view location);
+    void ShowRewardedVideo(std::string_view location, ShowTicket* ticket = nullptr);
 
     // The same at the network's default location.
     bool IsInterstitialLoaded() const;
     void CacheInterstitial();
-    void ShowInterstitial();
+    void ShowInterstitial(ShowTicket* ticket = nullptr);
     bool IsRewardedVideoLoaded() const;
     void CacheRewardedVideo();
     /// Shows only when a video is cached; false without asking the network otherwise.
-    bool ShowRewardedVideo();
+    bool ShowRewardedVideo(ShowTicket* ticket = nullptr);
 
     /// Once per frame: handles the events that arrived since the last frame.
     void Update();
@@ -62,6 +65,7 @@ public:
     // answered at once on whatever thread asks (they touch nothing).
     void didInitialize(bool status);
     void didFailToLoadInterstitial(const std::string& location, engine::CachedAdsError error);
+    void didFailToShowInterstitial(const std::string& location, engine::CachedAdsError error);
     void didDismissInterstitial(const std::string& location);
     void didCloseInterstitial(const std::string& location);
     void didClickInterstitial(const std::string& location);
@@ -77,6 +81,7 @@ public:
     void didDisplayMoreApps(const std::string& location);
     void didFailToRecordClick(const std::string& location, engine::CachedAdsClickError error);
     void didFailToLoadRewardedVideo(const std::string& location, engine::CachedAdsError error);
+    void didFailToShowRewardedVideo(const std::string& location, engine::CachedAdsError error);
     void didDismissRewardedVideo(const std::string& location);
     void didCloseRewardedVideo(const std::string& location);
     void didClickRewardedVideo(const std::string& location);
@@ -90,19 +95,19 @@ public:
     void willDisplayVideo(const std::string& location);
 
 private:
-    /// Shows asked for at one location that have not displayed or failed yet.
+    /// Shows asked for and not answered yet, oldest first, with their locations.
     struct PendingShows {
-        std::string location;
-        int count = 0;
-        void Ask(std::string_view where);
-        /// True (and one fewer waiting) when a show at `where` was waiting.
-        bool Answer(const std::string& where);
+        std::vector<std::pair<std::string, ShowTicket>> waiting;
+        ShowTicket Ask(std::string_view where);
+        /// The ticket of the oldest show waiting at `where` (no longer waiting), or 0.
+        ShowTicket Answer(const std::string& where);
     };
 
     PWChartboostHandler();
     std::shared_ptr<const engine::CachedAdsEvents> Subscriptions();
-    void ShowAnswered(PendingShows& pending, const std::string& location, bool opened,
-                      const OnShowResult& callback);
+    /// The answer for `location` to the show it belongs to; that show's ticket, or 0 for none.
+    ShowTicket ShowAnswered(PendingShows& pending, const std::string& location, bool opened,
+                            const OnShowResult& callback);
 
     static inline std::unique_ptr<PWChartboostHandler> _instance;
     static inline engine::CachedAdsSdk* s_network = nullptr;

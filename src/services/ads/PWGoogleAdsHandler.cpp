@@ -103,7 +103,7 @@ void PWGoogleAdsHandler::RequestInterstitial() {
     if (IsUnused(unit) || !m_network) return;
     interstitial = m_network->createInterstitial(unit);
     if (!interstitial) return;
-    interstitial->setEvents(InterstitialEvents());
+    interstitial->setEvents(InterstitialEvents(++m_interstitialAd));
     interstitial->load(CreateAdRequest());
     m_interstitialStatus = AdStatus::Requesting;
     engine::Log::info("RequestInterstitial " + unit);
@@ -161,9 +161,38 @@ bool PWGoogleAdsHandler::IsInterstitialLoaded() const {
     return interstitial && interstitial->isLoaded();
 }
 
-bool PWGoogleAdsHandler::ShowInterstitial(bool bRequestNew) {
+namespace {
+/// Shows that no answer will ever come for (an object destroyed before it answered) are let go past this.
+constexpr std::size_t kMaxWaitingShows = 8;
+/// The one rewarded-video object of the process.
+constexpr std::uint64_t kVideoAd = 0;
+} // namespace
+
+ShowTicket PWGoogleAdsHandler::AskShow(std::vector<WaitingShow>& waiting, std::uint64_t ad) {
+    if (waiting.size() >= kMaxWaitingShows) waiting.erase(waiting.begin());
+    const ShowTicket ticket = NewShowTicket();
+    waiting.push_back({ad, ticket});
+    return ticket;
+}
+
+ShowTicket PWGoogleAdsHandler::AnswerShow(std::vector<WaitingShow>& waiting, std::uint64_t ad, bool opened,
+                                          const OnShowResult& callback) {
+    for (auto it = waiting.begin(); it != waiting.end(); ++it)
+        if (it->ad == ad) {
+            const ShowTicket ticket = it->ticket;
+            waiting.erase(it);
+            if (callback) callback(ticket, opened);
+            return ticket;
+        }
+    return 0;
+}
+
+bool PWGoogleAdsHandler::ShowInterstitial(bool bRequestNew, ShowTicket* ticket) {
+    if (ticket) *ticket = 0;
     if (!interstitial) return false;
     if (interstitial->isLoaded()) {
+        const ShowTicket asked = AskShow(m_interstitialShows, m_interstitialAd);
+        if (ticket) *ticket = asked;
         interstitial->show();
         return true;
     }
@@ -176,10 +205,13 @@ bool PWGoogleAdsHandler::IsRewardBasedVideoLoaded() const {
     return rewardBasedVideo && rewardBasedVideo->isLoaded();
 }
 
-bool PWGoogleAdsHandler::ShowRewardBasedVideo(bool bRequestNew) {
+bool PWGoogleAdsHandler::ShowRewardBasedVideo(bool bRequestNew, ShowTicket* ticket) {
+    if (ticket) *ticket = 0;
     engine::Log::info("Start show Reward based video");
     if (!rewardBasedVideo) return false;
     if (rewardBasedVideo->isLoaded()) {
+        const ShowTicket asked = AskShow(m_videoShows, kVideoAd);
+        if (ticket) *ticket = asked;
         rewardBasedVideo->show();
         engine::Log::info("Finished Reward based video");
         return true;
@@ -240,16 +272,24 @@ std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::BannerEvents()
     return events;
 }
 
-std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::InterstitialEvents() {
+std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::InterstitialEvents(std::uint64_t ad) {
     auto events = std::make_shared<engine::MobileAdEvents>();
     const std::shared_ptr<engine::MainThreadInbox> inbox = m_inbox;
     events->loaded = [inbox, this] { inbox->post([this] { HandleInterstitialLoaded(); }); };
     events->failedToLoad = [inbox, this](const std::string& m) {
         inbox->post([this, m] { HandleInterstitialFailedToLoad(m); });
     };
-    events->opening = [inbox, this] { inbox->post([this] { HandleInterstitialOpened(); }); };
-    events->failedToShow = [inbox, this](const std::string& m) {
-        inbox->post([this, m] { HandleInterstitialFailedToShow(m); });
+    events->opening = [inbox, this, ad] {
+        inbox->post([this, ad] {
+            HandleInterstitialOpened();
+            AnswerShow(m_interstitialShows, ad, true, m_OnInterstitialShowResult);
+        });
+    };
+    events->failedToShow = [inbox, this, ad](const std::string& m) {
+        inbox->post([this, ad, m] {
+            HandleInterstitialFailedToShow(m);
+            AnswerShow(m_interstitialShows, ad, false, m_OnInterstitialShowResult);
+        });
     };
     events->closed = [inbox, this] { inbox->post([this] { HandleInterstitialClosed(); }); };
     events->leftApplication = [inbox, this] { inbox->post([this] { HandleInterstitialLeftApplication(); }); };
@@ -263,9 +303,19 @@ std::shared_ptr<const engine::MobileAdEvents> PWGoogleAdsHandler::VideoEvents() 
     events->failedToLoad = [inbox, this](const std::string& m) {
         inbox->post([this, m] { HandleRewardBasedVideoFailedToLoad(m); });
     };
-    events->opening = [inbox, this] { inbox->post([this] { HandleRewardBasedVideoOpened(); }); };
+    events->opening = [inbox, this] {
+        inbox->post([this] {
+            HandleRewardBasedVideoOpened();
+            AnswerShow(m_videoShows, kVideoAd, true, m_OnVideoShowResult);
+        });
+    };
     events->failedToShow = [inbox, this](const std::string& m) {
-        inbox->post([this, m] { HandleRewardBasedVideoFailedToShow(m); });
+        inbox->post([this, m] {
+            HandleRewardBasedVideoFailedToShow(m);
+            // Reported as a video that is over without its reward, so whoever waits stops waiting.
+            if (AnswerShow(m_videoShows, kVideoAd, false, m_OnVideoShowResult) != 0 && m_OnVideoResult)
+                m_OnVideoResult(false, true);
+        });
     };
     events->started = [inbox, this] { inbox->post([this] { HandleRewardBasedVideoStarted(); }); };
     events->rewarded = [inbox, this](const engine::MobileAdReward& r) {
@@ -312,12 +362,10 @@ void PWGoogleAdsHandler::HandleInterstitialFailedToLoad(const std::string& messa
 void PWGoogleAdsHandler::HandleInterstitialOpened() {
     engine::Log::info("HandleInterstitialOpened event received");
     m_interstitialStatus = AdStatus::Opened;
-    if (m_OnInterstitialShowResult) m_OnInterstitialShowResult(true);
 }
 void PWGoogleAdsHandler::HandleInterstitialFailedToShow(const std::string& message) {
     // The ad stays loaded and its status as it was: the next opportunity may show it.
     engine::Log::info("HandleInterstitialFailedToShow event received with message: " + message);
-    if (m_OnInterstitialShowResult) m_OnInterstitialShowResult(false);
 }
 void PWGoogleAdsHandler::HandleInterstitialClosed() {
     engine::Log::info("HandleInterstitialClosed event received");
@@ -339,13 +387,9 @@ void PWGoogleAdsHandler::HandleRewardBasedVideoFailedToLoad(const std::string& m
 void PWGoogleAdsHandler::HandleRewardBasedVideoOpened() {
     engine::Log::info("HandleRewardBasedVideoOpened event received");
     m_videoStatus = AdStatus::Opened;
-    if (m_OnVideoShowResult) m_OnVideoShowResult(true);
 }
 void PWGoogleAdsHandler::HandleRewardBasedVideoFailedToShow(const std::string& message) {
-    // Reported as a video that is over without its reward, so whoever waits for it stops waiting.
     engine::Log::info("HandleRewardBasedVideoFailedToShow event received with message: " + message);
-    if (m_OnVideoShowResult) m_OnVideoShowResult(false);
-    if (m_OnVideoResult) m_OnVideoResult(false, true);
 }
 void PWGoogleAdsHandler::HandleRewardBasedVideoStarted() {
     engine::Log::info("HandleRewardBasedVideoStarted event received");

@@ -1,9 +1,11 @@
 // Adapter of the mobile-ads network for the ad policy: one banner, one interstitial, the video.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/ads/MobileAdsSdk.h"
 #include "engine/runtime/MainThreadInbox.h"
@@ -15,7 +17,10 @@
 /// events may arrive on any thread: they are queued and take effect in Update(), which the ad
 /// policy calls once per frame, so statuses and the callbacks only ever change there. Every show
 /// of a loaded interstitial or video is answered once through its show-result callback (opened,
-/// or refused); a refused video also reports itself over, unrewarded, through m_OnVideoResult.
+/// or refused) with that show's ticket: an answer is paired with a show of the ad object that
+/// raised it (each object answers its own shows in order), so the answer of a replaced
+/// interstitial never passes for one of its successor. A refused video also reports itself over,
+/// unrewarded, through m_OnVideoResult.
 class PWGoogleAdsHandler {
 public:
     /// The instance, made on first use on the installed network.
@@ -58,9 +63,10 @@ public:
     void DestroyBanner();
     void DestroyInterstitial();
     bool IsInterstitialLoaded() const;
-    bool ShowInterstitial(bool bRequestNew);
+    /// `ticket`, when given, receives the show's ticket (0 when nothing was shown).
+    bool ShowInterstitial(bool bRequestNew, ShowTicket* ticket = nullptr);
     bool IsRewardBasedVideoLoaded() const;
-    bool ShowRewardBasedVideo(bool bRequestNew);
+    bool ShowRewardBasedVideo(bool bRequestNew, ShowTicket* ticket = nullptr);
 
     /// Once per frame: applies the events that arrived since the last frame, then smooths the
     /// frame time.
@@ -90,15 +96,28 @@ public:
     void HandleRewardBasedVideoLeftApplication();
 
 private:
+    /// A show not answered yet: the ad object it was asked of, and its ticket.
+    struct WaitingShow {
+        std::uint64_t ad;
+        ShowTicket ticket;
+    };
+
     PWGoogleAdsHandler();
     std::shared_ptr<const engine::MobileAdEvents> BannerEvents();
-    std::shared_ptr<const engine::MobileAdEvents> InterstitialEvents();
+    std::shared_ptr<const engine::MobileAdEvents> InterstitialEvents(std::uint64_t ad);
     std::shared_ptr<const engine::MobileAdEvents> VideoEvents();
+    ShowTicket AskShow(std::vector<WaitingShow>& waiting, std::uint64_t ad);
+    /// The answer of ad object `ad` to its oldest waiting show; that show's ticket, or 0.
+    ShowTicket AnswerShow(std::vector<WaitingShow>& waiting, std::uint64_t ad, bool opened,
+                          const OnShowResult& callback);
 
     static inline std::unique_ptr<PWGoogleAdsHandler> _instance;
     static inline engine::MobileAdsSdk* s_network = nullptr;
 
     engine::MobileAdsSdk* m_network;
+    std::uint64_t m_interstitialAd = 0; ///< which interstitial object is the current one
+    std::vector<WaitingShow> m_interstitialShows;
+    std::vector<WaitingShow> m_videoShows;
     /// Shared with the network's subscribers, so events raised after this adapter is gone land in
     /// an inbox nobody drains instead of in freed memory.
     std::shared_ptr<engine::MainThreadInbox> m_inbox;

@@ -96,6 +96,10 @@ void UIHomeMenu::StartRun() {
     Enable(false);
     if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIHudMenu), false, false);
     if (UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get()) banner->Show(false);
+    // The full-screen promotion lets the start tap through; it goes away with this page.
+    if (UIPWCrossPromotion* promotion = UIPWCrossPromotion::instance.get();
+        promotion && promotion->IsEnabled())
+        promotion->Enable(false);
 }
 
 void UIHomeMenu::OpenShop() {

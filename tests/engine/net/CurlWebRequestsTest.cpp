@@ -210,6 +210,32 @@ TEST_F(CurlWebRequestsTest, AnUndeclaredBodyUnderTheCapArrivesWhole) {
     EXPECT_EQ(r->bytes.size(), 9000u);
 }
 
+/// At the cap exactly a body still arrives, one byte more does not, whether the server declared the
+/// length or sent the body in chunks.
+TEST_F(CurlWebRequestsTest, ABodyOfExactlyTheCapArrivesAndOneByteMoreDoesNot) {
+    for (const bool chunked : {false, true})
+        for (const std::size_t size : {std::size_t{9999}, std::size_t{10000}, std::size_t{10001}}) {
+            const std::string path = (chunked ? "/chunked" : "/declared") + std::to_string(size);
+            if (chunked)
+                server.chunked(path, size);
+            else
+                server.text(path, std::string(size, 'x'));
+            WebRequestOptions options;
+            options.url = server.url(path);
+            options.maxBytes = 10000;
+            const auto r = fetch(options);
+            ASSERT_TRUE(r) << path;
+            if (size <= 10000) {
+                EXPECT_EQ(r->result, WebResult::Success) << path << ": " << r->error;
+                EXPECT_EQ(r->bytes.size(), size) << path;
+            } else {
+                EXPECT_EQ(r->result, WebResult::Failed) << path;
+                EXPECT_EQ(r->error, "response larger than 10000 bytes") << path;
+                EXPECT_TRUE(r->bytes.empty()) << path;
+            }
+        }
+}
+
 TEST_F(CurlWebRequestsTest, RedirectsAreFollowedToHttpOnlyAndOnlyAFewTimes) {
     server.text("/final", "here");
     server.redirect("/hop", server.url("/final"));

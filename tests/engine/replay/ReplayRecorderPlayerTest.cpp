@@ -2,7 +2,13 @@
 // state that stops matching.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/host/App.h"
@@ -62,7 +68,9 @@ protected:
     }
 
     /// The session: the game's hands, a test's tap between frames 4 and 5, a resize at frame 9.
-    std::vector<std::uint64_t> record() {
+    /// With `crash` the process ends after the frames the way a crash ends it: the file still
+    /// open, nothing buffered written, no destructor run.
+    std::vector<std::uint64_t> record(std::uint64_t frames = kFrames, bool crash = false) {
         std::string error;
         auto writer = engine::ReplayWriter::open(path, error);
         EXPECT_TRUE(writer) << error;
@@ -77,11 +85,12 @@ protected:
         world.createNode("hands")->addComponent<Hands>()->presses = &presses;
         engine::App app(world, recorder);
         app.addSystem(&recorder);
-        for (std::uint64_t frame = 1; frame <= kFrames; ++frame) {
+        for (std::uint64_t frame = 1; frame <= frames; ++frame) {
             if (frame == 5) engine::Input::injectTap({100, 200});
             if (frame == 9) engine::Screen::setSize(1280, 720);
             app.tick();
         }
+        if (crash) _exit(0);
         EXPECT_TRUE(recorder.finish({{"Coins", 3}}));
         return presses;
     }
@@ -151,6 +160,33 @@ TEST_F(ReplayRecorderPlayer, WritesWhatCameFromOutsideTheGameAndPlaysItBackFrame
         EXPECT_EQ(engine::Screen::width(), 1280);
         EXPECT_EQ(player.finish({{"Coins", 3}}), engine::ReplayPlayer::Verdict::Matched) << player.problem();
     }
+}
+
+/// A session that dies without a word (no destructor, no flush of the file's buffer) leaves on disk
+/// everything up to its last digest, whole lines only, which a reader reports as cut off.
+TEST_F(ReplayRecorderPlayer, ACrashedSessionLeavesEverythingUpToItsLastDigestOnDisk) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        record(2 * engine::ReplayRecorder::kDigestEvery + 50, true);
+        _exit(1); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n') << "the last buffered part is whole";
+    const std::string lastLine = text.substr(text.rfind('\n', text.size() - 2) + 1);
+    EXPECT_EQ(lastLine.rfind("600 digest ", 0), 0u) << "the last flush is the last digest: " << lastLine;
+    EXPECT_NE(text.find("\n300 digest "), std::string::npos);
+    EXPECT_NE(text.find("\n5 down 100 200 "), std::string::npos) << "the test's tap";
+    EXPECT_EQ(text.find("\nend "), std::string::npos);
+    std::string error;
+    EXPECT_FALSE(engine::ReplayFile::load(path, error));
+    EXPECT_NE(error.find("truncated: no end line"), std::string::npos) << error;
 }
 
 TEST_F(ReplayRecorderPlayer, AStateThatNoLongerMatchesEndsTheReplayAndSaysWhere) {

@@ -86,6 +86,57 @@ TEST(UiTextFit, WrapAndBestFitTogetherFillTheBoxWithLines) {
     EXPECT_LT(l.text->appliedFontSize(), 40);
 }
 
+struct FitWrapCase {
+    const char* name;
+    const char* text;
+    int size, smallest;
+    Vec2 box;
+};
+
+void PrintTo(const FitWrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FitAndWrap : public ::testing::TestWithParam<FitWrapCase> {};
+
+/// The size search tries several sizes; the lines shown are those of the size it settles on, the
+/// very lines plain wrapping gives at that size.
+TEST_P(FitAndWrap, TheLinesAreTheWrapOfTheSizeChosen) {
+    const FitWrapCase& c = GetParam();
+    Label fitted(c.text, c.size, c.box);
+    fitted.text->setWrap(true);
+    fitted.text->setBestFit(c.smallest);
+    fitted.h.frames();
+    const int chosen = fitted.text->appliedFontSize();
+    ASSERT_LT(chosen, c.size) << "the case must shrink";
+    Label plain(c.text, chosen, c.box);
+    plain.text->setWrap(true);
+    plain.h.frames();
+    EXPECT_EQ(fitted.text->layoutText(), plain.text->layoutText()) << "at size " << chosen;
+    EXPECT_TRUE(fitted.fits());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FitAndWrap,
+    ::testing::Values(
+        FitWrapCase{"RatePrompt",
+                    "If you enjoy playing Brickloft, would you mind taking a moment to rate it?",
+                    44,
+                    14,
+                    {420, 150}},
+        FitWrapCase{"SharePrompt",
+                    "Challenge your friends to beat your tower! Share your best score now.",
+                    48,
+                    12,
+                    {300, 160}},
+        FitWrapCase{"Message",
+                    "A size gain costs more coins than you have. Watch a short video to earn some.",
+                    40,
+                    14,
+                    {360, 120}},
+        FitWrapCase{"NarrowBox", "Thanks for playing and see you on the next tower", 52, 10, {180, 220}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(UiTextFit, AResizeThatChangesTheBoxLaysTheTextOutAgainOnce) {
     // A stretched label on a scaled canvas: a narrower screen narrows the box.
     uitest::UiHarness h;

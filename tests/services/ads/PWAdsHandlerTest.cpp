@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "core/UserStorage.h"
 #include "services/ads/PWAdsHandler.h"
+#include "services/ads/PWGoogleAdsHandler.h"
 #include "support/AdsTestSupport.h"
 #include "support/Probe.h"
 
@@ -132,7 +134,7 @@ TEST_P(RefusedPacing, ARefusedShowGivesItsOpportunityBackAndIsNotCounted) {
             // The network answers from its own thread, as the local ones do.
             std::thread network([&] {
                 if (c.secondNetwork)
-                    cached.events()->interstitialLoadFailed("Default",
+                    cached.events()->interstitialShowFailed("Default",
                                                             engine::CachedAdsError::AlreadyVisible);
                 else
                     mobileInterstitial().raiseFailedToShow("Another ad is already on screen");
@@ -159,6 +161,57 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedPacingCase{"SecondNetworkEveryShowRefused", true, "XXXXXXXXXX", {}}),
     [](const ::testing::TestParamInfo<RefusedPacingCase>& info) { return std::string(info.param.name); });
 
+/// Two interstitials out at once, one on each network (the preferred one, then the fall-back):
+/// each refusal gives back the opportunity of its own show, whichever network answers first.
+TEST_F(AdPolicyTest, ARefusalGivesBackItsOwnShowsOpportunityInEitherOrder) {
+    withLaunches(1);
+    PWAdsHandler* ads = policy();
+    PWAdsHandler::SetShowCBI(1);
+    for (const bool mobileAnswersFirst : {true, false}) {
+        ads->m_ignoreInterstitial = 5;
+        setReady(true, true);
+        ads->ShowInterstitial(true, true); // the second network's, with the countdown at 5
+        ASSERT_EQ(cached.calls("Default").showInterstitial, mobileAnswersFirst ? 1 : 2);
+        cached.setInterstitialCached("Default", false);
+        const int mobileShows = mobileInterstitialShows();
+        ads->ShowInterstitial(true, true); // the mobile network's, with the countdown at 4
+        ASSERT_EQ(mobileInterstitialShows(), mobileShows + 1);
+        ASSERT_EQ(ads->m_ignoreInterstitial, 3);
+        const std::function<void()> mobileRefuses = [&] {
+            mobileInterstitial().raiseFailedToShow("Another ad is already on screen");
+        };
+        const std::function<void()> cachedRefuses = [&] {
+            cached.events()->interstitialShowFailed("Default", engine::CachedAdsError::AlreadyVisible);
+        };
+        (mobileAnswersFirst ? mobileRefuses : cachedRefuses)();
+        test::stepFrame(world);
+        EXPECT_EQ(ads->m_ignoreInterstitial, mobileAnswersFirst ? 4 : 5) << "its own opportunity back";
+        (mobileAnswersFirst ? cachedRefuses : mobileRefuses)();
+        test::stepFrame(world);
+        EXPECT_EQ(ads->m_ignoreInterstitial, mobileAnswersFirst ? 5 : 4) << "and then the other's";
+    }
+}
+
+/// A show that is never answered (its ad object was replaced before it spoke) leaves nothing for
+/// the next show's answer to be mistaken for.
+TEST_F(AdPolicyTest, AShowNeverAnsweredTakesNoLaterAnswer) {
+    withLaunches(1);
+    PWAdsHandler* ads = policy();
+    setReady(true, false);
+    ads->ShowInterstitial(true, true); // countdown 5 -> 4; this one will never be answered
+    engine::ManualMobileAd& silent = mobileInterstitial();
+    silent.setLoaded(false);
+    PWGoogleAdsHandler::Instance()->RequestInterstitial();
+    ASSERT_NE(&mobileInterstitial(), &silent);
+    mobileInterstitial().setLoaded(true);
+    ads->ShowInterstitial(true, true); // countdown 4 -> 3
+    ASSERT_EQ(ads->m_ignoreInterstitial, 3);
+    mobileInterstitial().raiseFailedToShow("No screen to show the ad on");
+    test::stepFrame(world);
+    EXPECT_EQ(ads->m_ignoreInterstitial, 4) << "the refused show's opportunity, not the silent one's";
+    EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 0);
+}
+
 TEST_F(AdPolicyTest, ARefusedVideoEndsTheWaitUnrewardedOnceOnEitherNetwork) {
     PWAdsHandler* ads = policy();
     for (const bool second : {false, true}) {
@@ -168,7 +221,7 @@ TEST_F(AdPolicyTest, ARefusedVideoEndsTheWaitUnrewardedOnceOnEitherNetwork) {
         ads->ShowRewardBasedVideo(true);
         ASSERT_TRUE(ads->IsRewaredVideoShowing()) << second;
         if (second)
-            cached.events()->rewardedVideoLoadFailed("Default", engine::CachedAdsError::NoScreen);
+            cached.events()->rewardedVideoShowFailed("Default", engine::CachedAdsError::NoScreen);
         else
             mobile.video().raiseFailedToShow("No screen to show the ad on");
         test::stepFrame(world);

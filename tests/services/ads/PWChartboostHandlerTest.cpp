@@ -71,6 +71,9 @@ TEST_F(ChartboostTest, EveryEventIsLoggedAndTheVideoOnesCallBack) {
         {[&] { e->interstitialLoadFailed("Default", CachedAdsError::NoAdFound); },
          "didFailToLoadInterstitial: NoAdFound at location Default",
          {}},
+        {[&] { e->interstitialShowFailed("Default", CachedAdsError::NoScreen); },
+         "didFailToShowInterstitial: NoScreen at location Default",
+         {}},
         {[&] { e->interstitialDismissed("Default"); }, "didDismissInterstitial: Default", {}},
         {[&] { e->interstitialClosed("Default"); }, "didCloseInterstitial: Default", {}},
         {[&] { e->interstitialClicked("Default"); }, "didClickInterstitial: Default", {}},
@@ -90,6 +93,9 @@ TEST_F(ChartboostTest, EveryEventIsLoggedAndTheVideoOnesCallBack) {
         {[&] { e->rewardedVideoLoadFailed("Default", CachedAdsError::Internal); },
          "didFailToLoadRewardedVideo: Internal at location Default",
          {}},
+        {[&] { e->rewardedVideoShowFailed("Default", CachedAdsError::AlreadyVisible); },
+         "didFailToShowRewardedVideo: AlreadyVisible at location Default",
+         {}}, // no show of ours waits: nothing is over
         {[&] { e->rewardedVideoDismissed("Default"); }, "didDismissRewardedVideo: Default", {}},
         {[&] { e->rewardedVideoClosed("Default"); }, "didCloseRewardedVideo: Default", {{false, true}}},
         {[&] { e->rewardedVideoClicked("Default"); }, "didClickRewardedVideo: Default", {}},
@@ -163,43 +169,56 @@ TEST_F(ChartboostTest, EventsRaisedOnOtherThreadsArriveInOrderOnTheMainThread) {
     EXPECT_EQ(threads, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
 }
 
-TEST_F(ChartboostTest, AFailureWhileAShowWaitsAnswersThatShowAndOtherFailuresAreOnlyLogged) {
+TEST_F(ChartboostTest, ShowFailuresAnswerTheirShowsAndLoadFailuresNeverDoInEitherOrder) {
     PWChartboostHandler* cb = PWChartboostHandler::Instance();
-    std::vector<std::string> answers;
+    using Answers = std::vector<std::pair<ShowTicket, std::string>>;
+    Answers answers;
     std::vector<std::pair<bool, bool>> reports;
-    cb->m_OnInterstitialShowResult = [&](bool opened) {
-        answers.push_back(opened ? "i opened" : "i refused");
+    cb->m_OnInterstitialShowResult = [&](ShowTicket t, bool opened) {
+        answers.emplace_back(t, opened ? "i opened" : "i refused");
     };
-    cb->m_OnVideoShowResult = [&](bool opened) { answers.push_back(opened ? "v opened" : "v refused"); };
+    cb->m_OnVideoShowResult = [&](ShowTicket t, bool opened) {
+        answers.emplace_back(t, opened ? "v opened" : "v refused");
+    };
     cb->m_OnVideoResult = [&](bool s, bool f) { reports.emplace_back(s, f); };
     const auto e = cached.events();
-
-    e->interstitialLoadFailed("Default", CachedAdsError::NoAdFound); // a cache that found nothing
-    e->rewardedVideoLoadFailed("Default", CachedAdsError::NoAdFound);
-    cb->Update();
-    EXPECT_TRUE(answers.empty());
-    EXPECT_TRUE(reports.empty()) << "no show was waiting";
-
     cached.setRewardedVideoCached("Default", true);
-    cb->ShowInterstitial();
-    ASSERT_TRUE(cb->ShowRewardedVideo());
-    e->interstitialLoadFailed("Level", CachedAdsError::AlreadyVisible); // another location: not ours
-    e->interstitialLoadFailed("Default", CachedAdsError::AlreadyVisible);
-    e->rewardedVideoLoadFailed("Default", CachedAdsError::NoScreen);
-    e->rewardedVideoLoadFailed("Default", CachedAdsError::NoScreen); // answered already
-    cb->Update();
-    EXPECT_EQ(answers, (std::vector<std::string>{"i refused", "v refused"}));
-    EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{false, true}}))
-        << "the refused video is over, unrewarded, exactly once";
 
+    for (const bool loadFailureFirst : {true, false}) {
+        answers.clear();
+        reports.clear();
+        ShowTicket interstitial = 0, video = 0;
+        cb->ShowInterstitial(&interstitial);
+        ASSERT_TRUE(cb->ShowRewardedVideo(&video));
+        ASSERT_NE(interstitial, 0u);
+        ASSERT_NE(video, 0u);
+        // A cache's failure at the same location, before or after the refusals, is only that.
+        auto loadFailures = [&] {
+            e->interstitialLoadFailed("Default", CachedAdsError::NoAdFound);
+            e->rewardedVideoLoadFailed("Default", CachedAdsError::NoAdFound);
+        };
+        if (loadFailureFirst) loadFailures();
+        e->interstitialShowFailed("Level", CachedAdsError::AlreadyVisible); // another location: not ours
+        e->interstitialShowFailed("Default", CachedAdsError::AlreadyVisible);
+        e->rewardedVideoShowFailed("Default", CachedAdsError::NoScreen);
+        e->rewardedVideoShowFailed("Default", CachedAdsError::NoScreen); // answered already
+        if (!loadFailureFirst) loadFailures();
+        cb->Update();
+        EXPECT_EQ(answers, (Answers{{interstitial, "i refused"}, {video, "v refused"}})) << loadFailureFirst;
+        EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{false, true}}))
+            << "the refused video is over, unrewarded, exactly once";
+    }
+
+    // A show on screen is not refused by a load failure that comes while it plays.
     answers.clear();
-    cb->ShowInterstitial();
-    cb->ShowRewardedVideo();
-    e->interstitialDisplayed("Default");
+    reports.clear();
+    ShowTicket playing = 0;
+    ASSERT_TRUE(cb->ShowRewardedVideo(&playing));
     e->rewardedVideoDisplayed("Default");
-    e->interstitialLoadFailed("Default", CachedAdsError::NoAdFound); // a later cache's failure
+    e->rewardedVideoLoadFailed("Default", CachedAdsError::InternetUnavailable);
     cb->Update();
-    EXPECT_EQ(answers, (std::vector<std::string>{"i opened", "v opened"}));
+    EXPECT_EQ(answers, (Answers{{playing, "v opened"}}));
+    EXPECT_TRUE(reports.empty()) << "the video plays on";
 }
 
 TEST_F(ChartboostTest, WithoutANetworkNothingIsCached) {

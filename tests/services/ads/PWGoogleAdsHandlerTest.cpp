@@ -189,39 +189,85 @@ TEST_F(GoogleAdsTest, RewardThenCloseReportsRewardedThenFinished) {
     EXPECT_EQ(ads->m_videoStatus, AdStatus::Closed);
 }
 
-TEST_F(GoogleAdsTest, EveryShowIsAnsweredOpenedOrRefusedAndARefusedVideoIsOverUnrewarded) {
+TEST_F(GoogleAdsTest, EveryShowIsAnsweredWithItsTicketAndARefusedVideoIsOverUnrewarded) {
     PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
-    std::vector<std::string> answers;
+    std::vector<std::pair<ShowTicket, std::string>> answers;
     std::vector<std::pair<bool, bool>> reports;
-    ads->m_OnInterstitialShowResult = [&](bool opened) {
-        answers.push_back(opened ? "i opened" : "i refused");
+    ads->m_OnInterstitialShowResult = [&](ShowTicket t, bool opened) {
+        answers.emplace_back(t, opened ? "i opened" : "i refused");
     };
-    ads->m_OnVideoShowResult = [&](bool opened) { answers.push_back(opened ? "v opened" : "v refused"); };
+    ads->m_OnVideoShowResult = [&](ShowTicket t, bool opened) {
+        answers.emplace_back(t, opened ? "v opened" : "v refused");
+    };
     ads->m_OnVideoResult = [&](bool s, bool f) { reports.emplace_back(s, f); };
+    interstitialAd().setLoaded(true);
+    mobile.video().setLoaded(true);
     interstitialAd().raiseLoaded();
     mobile.video().raiseLoaded();
     ads->Update(1.0f / 60.0f);
 
+    // Answers to shows nobody asked for belong to no show.
+    interstitialAd().raiseFailedToShow("Another ad is already on screen");
+    mobile.video().raiseFailedToShow("No screen to show the ad on");
+    ads->Update(1.0f / 60.0f);
+    EXPECT_TRUE(answers.empty());
+    EXPECT_TRUE(reports.empty());
+
+    ShowTicket interstitial = 0, video = 0;
+    ASSERT_TRUE(ads->ShowInterstitial(false, &interstitial));
+    ASSERT_TRUE(ads->ShowRewardBasedVideo(false, &video));
+    EXPECT_NE(interstitial, 0u);
+    EXPECT_NE(video, interstitial);
     engine::LogCapture log;
     interstitialAd().raiseFailedToShow("Another ad is already on screen");
     mobile.video().raiseFailedToShow("No screen to show the ad on");
     ads->Update(1.0f / 60.0f);
-    EXPECT_EQ(answers, (std::vector<std::string>{"i refused", "v refused"}));
+    using Answers = std::vector<std::pair<ShowTicket, std::string>>;
+    EXPECT_EQ(answers, (Answers{{interstitial, "i refused"}, {video, "v refused"}}));
     EXPECT_EQ(reports, (std::vector<std::pair<bool, bool>>{{false, true}}));
     EXPECT_EQ(ads->m_interstitialStatus, AdStatus::Loaded) << "the ad is still there to show";
     EXPECT_EQ(ads->m_videoStatus, AdStatus::Loaded);
     EXPECT_TRUE(log.contains(
         "HandleInterstitialFailedToShow event received with message: Another ad is already on screen",
         LogLevel::Info));
-    EXPECT_TRUE(log.contains(
-        "HandleRewardBasedVideoFailedToShow event received with message: No screen to show the ad on",
-        LogLevel::Info));
 
     answers.clear();
+    ASSERT_TRUE(ads->ShowInterstitial(false, &interstitial));
+    ASSERT_TRUE(ads->ShowRewardBasedVideo(false, &video));
     interstitialAd().raiseOpening();
     mobile.video().raiseOpening();
     ads->Update(1.0f / 60.0f);
-    EXPECT_EQ(answers, (std::vector<std::string>{"i opened", "v opened"}));
+    EXPECT_EQ(answers, (Answers{{interstitial, "i opened"}, {video, "v opened"}}));
+}
+
+TEST_F(GoogleAdsTest, AReplacedInterstitialsLateAnswerGoesToItsOwnShowInEitherOrder) {
+    PWGoogleAdsHandler* ads = PWGoogleAdsHandler::Instance();
+    std::vector<std::pair<ShowTicket, bool>> answers;
+    ads->m_OnInterstitialShowResult = [&](ShowTicket t, bool opened) { answers.emplace_back(t, opened); };
+    for (const bool oldAnswersFirst : {true, false}) {
+        answers.clear();
+        interstitialAd().setLoaded(true);
+        interstitialAd().raiseLoaded();
+        ads->Update(1.0f / 60.0f);
+        ShowTicket first = 0, second = 0;
+        ASSERT_TRUE(ads->ShowInterstitial(false, &first));
+        engine::ManualMobileAd& old = interstitialAd();
+        old.setLoaded(false); // shown: a new one is asked for
+        ads->RequestInterstitial(); // a new object replaces the one whose show is still out
+        ASSERT_NE(&interstitialAd(), &old);
+        interstitialAd().setLoaded(true);
+        interstitialAd().raiseLoaded();
+        ads->Update(1.0f / 60.0f);
+        ASSERT_TRUE(ads->ShowInterstitial(false, &second));
+        if (oldAnswersFirst) old.raiseFailedToShow("No connection");
+        interstitialAd().raiseOpening();
+        if (!oldAnswersFirst) old.raiseFailedToShow("No connection");
+        ads->Update(1.0f / 60.0f);
+        using Answers = std::vector<std::pair<ShowTicket, bool>>;
+        EXPECT_EQ(answers, oldAnswersFirst ? (Answers{{first, false}, {second, true}})
+                                           : (Answers{{second, true}, {first, false}}))
+            << oldAnswersFirst;
+    }
 }
 
 TEST_F(GoogleAdsTest, EveryEventLogsAndSetsItsFormatsStatus) {

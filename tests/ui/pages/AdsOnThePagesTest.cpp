@@ -135,17 +135,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MobileVideoOffline", false, true, Refusal::Offline,
                     "HandleRewardBasedVideoFailedToShow event received with message: Network Error"},
         RefusedCase{"CachedInterstitialAnotherAdUp", true, false, Refusal::AnotherAdUp,
-                    "didFailToLoadInterstitial: AlreadyVisible at location Default"},
+                    "didFailToShowInterstitial: AlreadyVisible at location Default"},
         RefusedCase{"CachedInterstitialNoAdPage", true, false, Refusal::NoAdPage,
-                    "didFailToLoadInterstitial: NoScreen at location Default"},
+                    "didFailToShowInterstitial: NoScreen at location Default"},
         RefusedCase{"CachedInterstitialOffline", true, false, Refusal::Offline,
-                    "didFailToLoadInterstitial: InternetUnavailable at location Default"},
+                    "didFailToShowInterstitial: InternetUnavailable at location Default"},
         RefusedCase{"CachedVideoAnotherAdUp", true, true, Refusal::AnotherAdUp,
-                    "didFailToLoadRewardedVideo: AlreadyVisible at location Default"},
+                    "didFailToShowRewardedVideo: AlreadyVisible at location Default"},
         RefusedCase{"CachedVideoNoAdPage", true, true, Refusal::NoAdPage,
-                    "didFailToLoadRewardedVideo: NoScreen at location Default"},
+                    "didFailToShowRewardedVideo: NoScreen at location Default"},
         RefusedCase{"CachedVideoOffline", true, true, Refusal::Offline,
-                    "didFailToLoadRewardedVideo: InternetUnavailable at location Default"}),
+                    "didFailToShowRewardedVideo: InternetUnavailable at location Default"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // --- a tap on the video ---------------------------------------------------------------------------

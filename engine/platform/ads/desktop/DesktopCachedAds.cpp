@@ -91,10 +91,10 @@ struct DesktopCachedAds::Core {
                          });
     }
 
-    void loadFailed(const std::string& where, Kind kind, CachedAdsError error) {
+    void showFailed(const std::string& where, Kind kind, CachedAdsError error) {
         raise([where, kind, error](const CachedAdsEvents& e) {
             const auto& failed =
-                kind == Kind::Interstitial ? e.interstitialLoadFailed : e.rewardedVideoLoadFailed;
+                kind == Kind::Interstitial ? e.interstitialShowFailed : e.rewardedVideoShowFailed;
             if (failed) failed(where, error);
         });
     }
@@ -120,13 +120,14 @@ struct DesktopCachedAds::Core {
         return CachedAdsError::NoScreen;
     }
 
-    /// The network reports a show it could not make the way it reports a failed load, with the
-    /// reason as the error; the cached ad stays cached.
+    /// Every show is answered: a show it could not make is reported as a show failure with the
+    /// reason (a vetoed one as Internal); the cached ad stays cached.
     void show(std::string_view name, Kind kind, const std::shared_ptr<Core>& self) {
         const std::string where(name);
         DesktopAdSlot& slot = location(name).slot(kind);
-        if (!slot.ready()) return loadFailed(where, kind, CachedAdsError::NoAdFound);
-        if (!mayDisplay(where, kind) || !slot.beginShow()) return;
+        if (!slot.ready()) return showFailed(where, kind, CachedAdsError::NoAdFound);
+        if (!mayDisplay(where, kind)) return showFailed(where, kind, CachedAdsError::Internal);
+        if (!slot.beginShow()) return showFailed(where, kind, CachedAdsError::AlreadyVisible);
         const int reward = static_cast<int>(std::lround(server.settings().rewardAmount));
         std::weak_ptr<Core> weak = self;
         const AdFormat format = kind == Kind::Interstitial ? AdFormat::Interstitial : AdFormat::RewardedVideo;
@@ -155,7 +156,7 @@ struct DesktopCachedAds::Core {
                            });
         if (refusal != DesktopAdServer::ShowRefusal::None) {
             slot.cancelShow();
-            return loadFailed(where, kind, errorFor(refusal));
+            return showFailed(where, kind, errorFor(refusal));
         }
         if (kind == Kind::Interstitial) {
             raise([where](const CachedAdsEvents& e) {

@@ -49,7 +49,7 @@ void ManualCachedAds::showInterstitial(std::string_view location) {
     if (!report || !e) return;
     const std::string where(location);
     if (cached && e->interstitialDisplayed) e->interstitialDisplayed(where);
-    if (!cached && e->interstitialLoadFailed) e->interstitialLoadFailed(where, CachedAdsError::NoAdFound);
+    if (!cached && e->interstitialShowFailed) e->interstitialShowFailed(where, CachedAdsError::NoAdFound);
 }
 
 bool ManualCachedAds::hasRewardedVideo(std::string_view location) const {
@@ -76,7 +76,7 @@ void ManualCachedAds::showRewardedVideo(std::string_view location) {
     if (!report || !e) return;
     const std::string where(location);
     if (cached && e->rewardedVideoDisplayed) e->rewardedVideoDisplayed(where);
-    if (!cached && e->rewardedVideoLoadFailed) e->rewardedVideoLoadFailed(where, CachedAdsError::NoAdFound);
+    if (!cached && e->rewardedVideoShowFailed) e->rewardedVideoShowFailed(where, CachedAdsError::NoAdFound);
 }
 
 void ManualCachedAds::setDisplaysOnShow(bool displays) {

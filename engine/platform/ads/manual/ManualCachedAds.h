@@ -13,7 +13,7 @@ namespace engine {
 /// Nothing happens by itself. The test sets what is cached and raises events through events()
 /// (on any thread; subscribers run on the calling thread). Shows only count: the test raises the
 /// events a real network would; with setDisplaysOnShow, a show of a cached ad raises its displayed
-/// event at once and one of an empty location its NoAdFound load failure.
+/// event at once and one of an empty location its NoAdFound show failure.
 class ManualCachedAds : public CachedAdsSdk {
 public:
     struct Calls {

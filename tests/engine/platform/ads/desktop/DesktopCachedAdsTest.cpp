@@ -30,12 +30,14 @@ std::shared_ptr<engine::CachedAdsEvents> recordInto(const std::shared_ptr<EventL
     e->initialized = [log](bool ok) { log->add(ok ? "initialized" : "not initialized"); };
     e->interstitialCached = at("cached");
     e->interstitialLoadFailed = failed("failed");
+    e->interstitialShowFailed = failed("show failed");
     e->interstitialDisplayed = at("displayed");
     e->interstitialClicked = at("clicked");
     e->interstitialDismissed = at("dismissed");
     e->interstitialClosed = at("closed");
     e->rewardedVideoCached = at("video cached");
     e->rewardedVideoLoadFailed = failed("video failed");
+    e->rewardedVideoShowFailed = failed("video show failed");
     e->videoWillDisplay = at("video will display");
     e->rewardedVideoDisplayed = at("video displayed");
     e->rewardedVideoClicked = at("video clicked");
@@ -141,8 +143,9 @@ TEST_F(DesktopCachedAdsTest, ShowingAnEmptyLocationReportsNoAd) {
     network->showInterstitial("Default");
     network->showRewardedVideo("Default");
     settle();
-    EXPECT_EQ(log->names(), (std::vector<std::string>{"initialized", "failed Default NoAdFound",
-                                                      "video failed Default NoAdFound"}));
+    EXPECT_EQ(log->names(), (std::vector<std::string>{"initialized", "show failed Default NoAdFound",
+                                                      "video show failed Default NoAdFound"}))
+        << "a show answered as a show, not as a load";
     EXPECT_FALSE(presenter.presenting());
 }
 
@@ -156,6 +159,8 @@ TEST_F(DesktopCachedAdsTest, AVetoedDisplayShowsNothingAndKeepsTheAd) {
     network->showInterstitial("Default");
     EXPECT_FALSE(presenter.presenting());
     EXPECT_TRUE(network->hasInterstitial("Default"));
+    settle();
+    EXPECT_EQ(log->names().back(), "show failed Default Internal") << "the vetoed show is answered";
     display = true;
     network->showInterstitial("Default");
     EXPECT_TRUE(presenter.presenting());
@@ -252,12 +257,12 @@ TEST_F(DesktopCachedAdsTest, AShowThatCannotGoOnScreenIsReportedAsAFailureWithIt
         Refusal refusal;
         const char* event;
     } cases[] = {
-        {"InterstitialWhileAnotherAdIsUp", false, AnotherAdUp, "failed Default AlreadyVisible"},
-        {"InterstitialWithNoScreen", false, NoScreen, "failed Default NoScreen"},
-        {"InterstitialOffline", false, Offline, "failed Default InternetUnavailable"},
-        {"VideoWhileAnotherAdIsUp", true, AnotherAdUp, "video failed Default AlreadyVisible"},
-        {"VideoWithNoScreen", true, NoScreen, "video failed Default NoScreen"},
-        {"VideoOffline", true, Offline, "video failed Default InternetUnavailable"},
+        {"InterstitialWhileAnotherAdIsUp", false, AnotherAdUp, "show failed Default AlreadyVisible"},
+        {"InterstitialWithNoScreen", false, NoScreen, "show failed Default NoScreen"},
+        {"InterstitialOffline", false, Offline, "show failed Default InternetUnavailable"},
+        {"VideoWhileAnotherAdIsUp", true, AnotherAdUp, "video show failed Default AlreadyVisible"},
+        {"VideoWithNoScreen", true, NoScreen, "video show failed Default NoScreen"},
+        {"VideoOffline", true, Offline, "video show failed Default InternetUnavailable"},
     };
     for (const auto& c : cases) {
         make();
