@@ -99,7 +99,9 @@ TEST_P(GivingUp, AfterFiveAttemptsTheDownloadFailsWithNoText) {
     ASSERT_TRUE(w.runUntil([&] { return !text->IsWaiting(); }, 15));
     EXPECT_TRUE(text->IsFailed());
     EXPECT_TRUE(text->m_text.empty());
-    if (c.serverSees >= 0) EXPECT_EQ(server.hits("/list.txt"), c.serverSees);
+    if (c.serverSees >= 0) {
+        EXPECT_EQ(server.hits("/list.txt"), c.serverSees);
+    }
     EXPECT_EQ(w.web.active(), 0u) << "no attempt left open";
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
 }
