@@ -285,10 +285,14 @@ engine::DataPaths GameHost::DataPathsFor(const CommandLine& options) {
     return engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
 }
 
+std::unique_ptr<engine::PreferenceStore> GameHost::OpenPreferences(const std::filesystem::path& file) {
+    return engine::openPreferenceStore(file, &PrefKeys::MergeRuleOf);
+}
+
 void GameHost::openPrefs(engine::PreferenceStore* given) {
     engine::PreferenceStore* prefs = given;
     if (!prefs) {
-        m_ownedPrefs = engine::openPreferenceStore(m_dataDir / "prefs.sqlite3");
+        m_ownedPrefs = OpenPreferences(m_dataDir / "prefs.sqlite3");
         prefs = m_ownedPrefs.get();
     }
     m_prefs = prefs;
