@@ -166,6 +166,10 @@ void SqliteFile::harden(sqlite3* db, int busyTimeoutMs) {
     sqlite3_busy_timeout(db, busyTimeoutMs);
 }
 
+void SqliteFile::keepLogOnClose(sqlite3* db) {
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 bool SqliteFile::isDamage(int resultCode) {
     const int primary = resultCode & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;

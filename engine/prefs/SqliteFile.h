@@ -50,6 +50,10 @@ public:
     /// Nothing in a file from elsewhere (a backup, another device) may run code or reach outside.
     static void harden(sqlite3* db, int busyTimeoutMs);
 
+    /// Closing the last connection normally copies the -wal into the file and deletes it; a
+    /// connection to a damaged file must leave the -wal alone, for the copy moved aside.
+    static void keepLogOnClose(sqlite3* db);
+
     /// Whether SQLite says the bytes themselves are bad (SQLITE_NOTADB, SQLITE_CORRUPT).
     static bool isDamage(int resultCode);
     /// What stands in the way, from a result code, the system's errno (0 when none) and the file.

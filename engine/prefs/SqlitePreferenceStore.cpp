@@ -185,6 +185,9 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::fi
 
     Attempt attempt = connect(file, kBusyTimeoutMs);
     if (attempt.outcome == Outcome::DamagedFile) {
+        // Closed before the move, and without touching the -wal, which goes with the copy.
+        SqliteFile::keepLogOnClose(attempt.connection.db.get());
+        attempt.connection = Connection{};
         std::string moveError;
         const std::optional<fs::path> movedTo = SqliteFile::moveAside(file, moveError);
         if (!movedTo) {
