@@ -178,7 +178,6 @@ std::unique_ptr<LocalLeaderboard> LocalLeaderboard::open(const fs::path& given) 
     std::unique_ptr<LocalLeaderboard> board(new LocalLeaderboard(file, std::move(memory)));
     board->m_problem = problem == StorageProblem::None ? StorageProblem::Failing : problem;
     board->m_paused = true;
-    board->m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
     board->m_health.report(board->m_problem, 0);
     Log::playerWarning("games: cannot write " + pathText(file) + " for now (" +
                        std::string(describe(board->m_problem)) +
@@ -187,7 +186,7 @@ std::unique_ptr<LocalLeaderboard> LocalLeaderboard::open(const fs::path& given) 
 }
 
 LocalLeaderboard::~LocalLeaderboard() {
-    if (!m_paused || m_waiting.empty() || retry(true)) return;
+    if (!m_paused || m_waiting.empty() || retry()) return;
     Log::playerWarning("games: " + std::to_string(m_waiting.size()) + " changes could not be saved to " +
                        pathText(m_file) + " before quitting (" + std::string(describe(m_problem)) + ")");
 }
@@ -246,7 +245,8 @@ int LocalLeaderboard::applyAll(sqlite3* db, std::span<const Change> changes) {
 }
 
 bool LocalLeaderboard::write(Change change) {
-    if (m_paused) retry(false);
+    // The service's own thread may wait on the disk: every change while paused tries the file.
+    if (m_paused) retry();
     if (!m_paused) {
         const int rc = applyAll(m_db.get(), std::span(&change, 1));
         if (rc == SQLITE_OK) return true;
@@ -260,7 +260,6 @@ bool LocalLeaderboard::write(Change change) {
         if (!memory) return false;
         m_db = std::move(memory);
         m_paused = true;
-        m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
     }
     const bool applied = applyAll(m_db.get(), std::span(&change, 1)) == SQLITE_OK;
     if (applied) m_waiting.push_back(std::move(change));
@@ -269,13 +268,10 @@ bool LocalLeaderboard::write(Change change) {
 }
 
 bool LocalLeaderboard::retryNow() {
-    return !m_paused || retry(true);
+    return !m_paused || retry();
 }
 
-bool LocalLeaderboard::retry(bool force) {
-    const auto now = std::chrono::steady_clock::now();
-    if (!force && now < m_nextRetry) return false;
-    m_nextRetry = now + retryInterval;
+bool LocalLeaderboard::retry() {
     int rc = SQLITE_OK;
     StorageProblem problem = StorageProblem::None;
     SqliteHandle file = openFile(m_file, rc, problem);

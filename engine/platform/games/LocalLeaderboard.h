@@ -13,8 +13,6 @@
 #include "engine/prefs/SqliteFile.h"
 #include "engine/prefs/StorageHealth.h"
 
-#include <chrono>
-
 struct sqlite3;
 
 namespace engine {
@@ -31,14 +29,12 @@ struct HouseScore {
 /// moved aside and a fresh one takes its place. A file that cannot be written now (no space, a
 /// read-only folder or file, a lock, permissions) stays where it is: the board carries on from a
 /// copy in memory of whatever could be read of it, keeps every change in a list, and writes the
-/// list into the file in one transaction once it can (tried at most once per retryInterval, and
-/// at destruction). The changes merge by their meaning: a score keeps the larger, achievement
+/// list into the file in one transaction once it can (tried at every change and at destruction). The changes merge by their meaning: a score keeps the larger, achievement
 /// steps add, a sign-in takes the session's. Its state goes to StorageHealth.
 class LocalLeaderboard {
 public:
     /// Null only when not even a board in memory can be made.
     static std::unique_ptr<LocalLeaderboard> open(const std::filesystem::path& file);
-    static constexpr std::chrono::milliseconds retryInterval{1000};
     ~LocalLeaderboard();
     LocalLeaderboard(const LocalLeaderboard&) = delete;
     LocalLeaderboard& operator=(const LocalLeaderboard&) = delete;
@@ -62,7 +58,7 @@ public:
     bool savingPaused() const { return m_paused; }
     StorageProblem problem() const { return m_problem; }
     std::size_t pendingChanges() const { return m_waiting.size(); }
-    /// Writes the waiting changes if the file can be written now (regardless of retryInterval).
+    /// Writes the waiting changes if the file can be written now.
     bool retryNow();
 
 private:
@@ -84,7 +80,7 @@ private:
     /// In one transaction: all of them or none. SQLITE_OK or why not.
     static int applyAll(sqlite3* db, std::span<const Change> changes);
     bool write(Change change);
-    bool retry(bool force);
+    bool retry();
     std::optional<LeaderboardEntry> entryOf(const std::string& board, const std::string& playerId);
 
     std::filesystem::path m_file;
@@ -92,7 +88,6 @@ private:
     bool m_paused = false;
     StorageProblem m_problem = StorageProblem::None;
     std::vector<Change> m_waiting;
-    std::chrono::steady_clock::time_point m_nextRetry{};
     StorageHealth::Reporter m_health;
 };
 
