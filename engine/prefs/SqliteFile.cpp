@@ -85,7 +85,7 @@ std::optional<fs::path> freeAsideName(const fs::path& file) {
     fs::path target = base;
     for (int n = 1; anyExists(target); ++n) {
         if (n > 999) return std::nullopt;
-        target = withSuffix(base, "-" + std::to_string(n));
+        target = withSuffix(base, std::string("-").append(std::to_string(n)));
     }
     return target;
 }

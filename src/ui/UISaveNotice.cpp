@@ -7,7 +7,9 @@
 
 std::string UISaveNotice::TextFor(engine::StorageProblem problem) {
     if (problem == engine::StorageProblem::None) return {};
-    return "Progress can't be saved: " + std::string(engine::describe(problem));
+    std::string text = "Progress can't be saved: ";
+    text += engine::describe(problem);
+    return text;
 }
 
 void UISaveNotice::start() {
