@@ -291,10 +291,14 @@ engine::DataPaths GameHost::DataPathsFor(const CommandLine& options) {
     return engine::DataPaths::fromEnvironment("brickloft", dataDirOverride);
 }
 
+std::unique_ptr<engine::PreferenceStore> GameHost::OpenPreferences(const std::filesystem::path& file) {
+    return engine::openPreferenceStore(file, &PrefKeys::MergeRuleOf);
+}
+
 void GameHost::openPrefs(engine::PreferenceStore* given) {
     engine::PreferenceStore* prefs = given;
     if (!prefs) {
-        m_ownedPrefs = engine::openPreferenceStore(m_dataDir / "prefs.sqlite3");
+        m_ownedPrefs = OpenPreferences(m_dataDir / "prefs.sqlite3");
         prefs = m_ownedPrefs.get();
     }
     m_prefs = prefs;
@@ -474,10 +478,8 @@ std::string GameHost::summary() {
     line.add("score", static_cast<long long>(stack ? stack->Score() : 0));
     line.add("dead", stack ? stack->Dead() : false);
     line.add("best", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::TOP_SCORE)));
-    // Coins still flying to the counter are the player's already: they are credited when the
-    // controller goes away, so the balance stored at exit includes them.
-    const long long inFlight = stack ? stack->m_nCoinsInFlight : 0;
-    line.add("coins", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::COINS)) + inFlight);
+    // Coins still flying to the counter are stored already, when they were paid.
+    line.add("coins", static_cast<long long>(PlayerPrefs::GetCount(PrefKeys::COINS)));
     line.add("runs", static_cast<long long>(TheStack::RunsEnded()));
     line.add("interstitials", static_cast<long long>(PWAdsHandler::InterstitialsShown()));
     line.add("rewarded", static_cast<long long>(PWAdsHandler::RewardedVideosShown()));

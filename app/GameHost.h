@@ -73,6 +73,9 @@ public:
         engine::Backend* backend = nullptr;
     };
 
+    /// The game's preference store on `file`, merging by the game's rules when saving had to wait.
+    static std::unique_ptr<engine::PreferenceStore> OpenPreferences(const std::filesystem::path& file);
+
     /// Where the options put the game's data and cache (the shipped game locks that data folder).
     static engine::DataPaths DataPathsFor(const CommandLine& options);
 

@@ -9,6 +9,7 @@
 #include "GameHost.h"
 #include "InstanceLock.h"
 #include "ReplayOptions.h"
+#include "engine/prefs/StorageHealth.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayWriter.h"
 #include "engine/runtime/Log.h"
@@ -73,6 +74,16 @@ int runGame(const CommandLine& given, std::ostream& out) {
             return 1;
         }
     }
-    GameHost host(options, {}, session);
-    return host.runAsAsked(out);
+    engine::StorageHealth::resetLostChanges();
+    int code = 0;
+    {
+        GameHost host(options, {}, session);
+        code = host.runAsAsked(out);
+    }
+    // Counted once every store has closed and made its last attempt to save.
+    const std::size_t lost = engine::StorageHealth::lostChanges();
+    if (lost == 0 || code != 0) return code;
+    engine::Log::playerError("brickloft: " + std::to_string(lost) +
+                             " changes could not be saved; the warnings above say why");
+    return kUnsavedChangesExitCode;
 }

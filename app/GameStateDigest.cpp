@@ -70,8 +70,11 @@ std::uint64_t GameStateDigest::of(engine::World& world) {
     const UIHandler* ui = UIHandler::InstanceT();
     const UIPage* page = ui ? ui->GetCurrMenu() : nullptr;
     h.add(std::string_view(page ? typeid(*page).name() : ""));
-    if (const TheStack* stack = TheStack::instance.get()) addStack(h, *stack);
-    h.add(PlayerPrefs::GetInt(PrefKeys::COINS, 0));
+    const TheStack* stack = TheStack::instance.get();
+    if (stack) addStack(h, *stack);
+    // The balance on the counter (coins are stored when paid, and shown as their images land):
+    // the same figure whatever the moment of storing, so recorded sessions still play as recorded.
+    h.add(PlayerPrefs::GetInt(PrefKeys::COINS, 0) - (stack ? stack->m_nCoinsInFlight : 0));
     h.add(PlayerPrefs::GetInt(PrefKeys::TOP_SCORE, 0));
     h.add(TheStack::RunsEnded());
     h.add(PWAdsHandler::InterstitialsShown());

@@ -61,7 +61,7 @@ bool WebGame::open() {
     engine::IdbfsFolder* folder = m_folder.get();
     // Every write is one committed transaction in the file: each is saved to IndexedDB after it.
     m_prefs = std::make_unique<engine::NotifyingPreferenceStore>(
-        engine::openPreferenceStore(std::string(kDataDir) + "/prefs.sqlite3"), [folder] { folder->save(); });
+        GameHost::OpenPreferences(std::string(kDataDir) + "/prefs.sqlite3"), [folder] { folder->save(); });
     // A page that is hidden or closed may not come back: whatever has landed is saved right away.
     m_page = std::make_unique<engine::WebPage>([folder] { folder->saveNow(); });
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -17,6 +18,14 @@ std::optional<fs::path> absoluteDirectory(const DataPaths::EnvironmentLookup& en
     fs::path path(value);
     if (!path.is_absolute()) return std::nullopt;
     return path;
+}
+
+/// A folder given as text is a path and nothing else (never a URI such as "file:..."): made
+/// absolute against the working directory, so every file in it lands in the one real folder.
+fs::path folderPath(const fs::path& given) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(given, ec);
+    return (ec ? given : absolute).lexically_normal();
 }
 
 fs::path xdgDirectory(const DataPaths::EnvironmentLookup& environment, const char* variable,
@@ -35,9 +44,11 @@ DataPaths::DataPaths(std::filesystem::path dataDir, std::filesystem::path cacheD
 DataPaths DataPaths::resolve(std::string_view appName,
                              const std::optional<std::filesystem::path>& dataDirOverride,
                              const EnvironmentLookup& environment) {
-    if (dataDirOverride && !dataDirOverride->empty())
-        return DataPaths(*dataDirOverride, *dataDirOverride / "cache");
-    const fs::path local = fs::path(".") / std::string(".").append(appName);
+    if (dataDirOverride && !dataDirOverride->empty()) {
+        const fs::path dir = folderPath(*dataDirOverride);
+        return DataPaths(dir, dir / "cache");
+    }
+    const fs::path local = folderPath(fs::path(".") / std::string(".").append(appName));
     return DataPaths(xdgDirectory(environment, "XDG_DATA_HOME", fs::path(".local") / "share", appName, local),
                      xdgDirectory(environment, "XDG_CACHE_HOME", ".cache", appName, local / "cache"));
 }

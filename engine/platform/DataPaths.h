@@ -11,13 +11,15 @@ namespace engine {
 /// The XDG rules: data in $XDG_DATA_HOME/<app> (else ~/.local/share/<app>), cache in
 /// $XDG_CACHE_HOME/<app> (else ~/.cache/<app>). Unset, empty and relative XDG values are ignored,
 /// as the XDG rules ask. Without a usable HOME both fall back to ./.<app> and ./.<app>/cache.
-/// A data directory given on the command line replaces both: data = DIR, cache = DIR/cache.
+/// A data directory given on the command line replaces both: data = DIR, cache = DIR/cache. DIR
+/// is a folder path, never a URI: a relative one (and the ./.<app> fallback) is made absolute
+/// against the working directory when resolved.
 class DataPaths {
 public:
     /// Answers an environment variable, or nullptr when it is unset (the shape of std::getenv).
     using EnvironmentLookup = std::function<const char*(const char* name)>;
 
-    /// Pure: everything it depends on comes in through the arguments.
+    /// Pure but for the working directory: everything else comes in through the arguments.
     static DataPaths resolve(std::string_view appName,
                              const std::optional<std::filesystem::path>& dataDirOverride,
                              const EnvironmentLookup& environment);

@@ -10,9 +10,10 @@
 
 namespace engine {
 
-std::unique_ptr<PreferenceStore> openPreferenceStore(const std::filesystem::path& file) {
+std::unique_ptr<PreferenceStore> openPreferenceStore(const std::filesystem::path& file, MergeRules rules) {
     try {
-        if (std::unique_ptr<SqlitePreferenceStore> store = SqlitePreferenceStore::open(file)) return store;
+        if (std::unique_ptr<SqlitePreferenceStore> store = SqlitePreferenceStore::open(file, rules))
+            return store;
     } catch (const std::exception& error) {
         // Only allocation can throw in there; losing the file beats losing the game.
         Log::playerWarning(std::string("prefs: opening the store failed: ") + error.what());

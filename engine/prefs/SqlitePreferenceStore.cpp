@@ -2,14 +2,13 @@
 // carrying on in memory while the file cannot be written.
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include "engine/prefs/WalCheckpointer.h"
 #include "engine/runtime/Log.h"
 
 #include <sqlite3.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -25,6 +24,9 @@ constexpr int kApplicationId = 0x50524546;
 constexpr int kSchemaVersion = 1;
 /// Long enough to ride out another process's commit, short enough not to freeze a frame for long.
 constexpr int kBusyTimeoutMs = 250;
+/// Log pages after which the worker checkpoints: a small log fits a nearly full disk and keeps the next launch quick,
+/// and the frame thread never pays for the copy.
+constexpr int kCheckpointPages = 16;
 
 // No type on `value`: SQLite then keeps each value's own storage class, so 3.0f stays REAL and
 // is not folded into the integer 3. `type` is the PreferenceValue index (0 int, 1 float); it is
@@ -50,84 +52,8 @@ std::string pathText(const fs::path& path) {
     return path.string();
 }
 
-const char* utf8(const std::u8string& text) {
-    return reinterpret_cast<const char*>(text.c_str());
-}
-
-/// UTC, sortable, and free of characters that some file systems refuse.
-std::string utcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    std::array<char, 32> text{};
-    const std::size_t length = std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &parts);
-    return std::string(text.data(), length);
-}
-
-fs::path withSuffix(const fs::path& path, std::string_view suffix) {
-    fs::path result = path;
-    result += std::string(suffix);
-    return result;
-}
-
-void renameOnDisk(const fs::path& from, const fs::path& to, std::error_code& error) {
-    fs::rename(from, to, error);
-}
-
-SqlitePreferenceStore::RenameFunction g_rename = renameOnDisk;
-
-constexpr std::array<std::string_view, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
-
-bool anyExists(const fs::path& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) return true;
-    for (std::string_view suffix : kCompanionSuffixes)
-        if (fs::exists(withSuffix(path, suffix), ec)) return true;
-    return false;
-}
-
-/// Renames a damaged file and its companions out of the way: the copy stays whole for a later
-/// look, and nothing of the old file is left beside the fresh one.
-std::optional<fs::path> moveAside(const fs::path& file, std::string& error) {
-    const fs::path base = withSuffix(file, ".corrupt-" + utcStamp());
-    fs::path target = base;
-    for (int n = 1; anyExists(target); ++n) {
-        if (n > 999) {
-            error = "too many earlier damaged copies";
-            return std::nullopt;
-        }
-        target = withSuffix(base, std::string("-").append(std::to_string(n)));
-    }
-    std::error_code ec;
-    g_rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
-    for (std::string_view suffix : kCompanionSuffixes) {
-        const fs::path companion = withSuffix(file, suffix);
-        if (!fs::exists(companion, ec)) continue;
-        g_rename(companion, withSuffix(target, suffix), ec);
-        if (!ec) continue;
-        std::error_code removeError;
-        fs::remove(companion, removeError);
-        if (removeError) {
-            error = pathText(companion) + ": " + removeError.message();
-            return std::nullopt;
-        }
-    }
-    return target;
-}
-
 void warnUnavailable(const fs::path& file, const std::string& reason) {
     Log::playerWarning("prefs: cannot use " + pathText(file) + " (" + reason + ")");
-}
-
-/// Only SQLite's own verdict on the file's bytes makes it damaged; everything else is the
-/// machine's state (space, I/O, locks, permissions) and passes.
-bool isDamage(int resultCode) {
-    const int primary = resultCode & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 int execute(sqlite3* db, const char* sql) {
@@ -181,18 +107,6 @@ int readHeader(sqlite3* db, DatabaseHeader& header) {
     return rc;
 }
 
-/// A store file may come from anywhere (a backup, another device, a fuzzer): nothing in it may
-/// run code or reach outside the database.
-void harden(sqlite3* db, int busyTimeoutMs) {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-    execute(db, "PRAGMA cell_size_check = ON; PRAGMA mmap_size = 0;");
-    sqlite3_busy_timeout(db, busyTimeoutMs);
-}
-
 /// The key's bytes exactly as given, never spliced into SQL.
 bool bindKey(sqlite3_stmt* statement, std::string_view key) {
     if (key.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
@@ -224,38 +138,45 @@ std::optional<PreferenceValue> readValue(sqlite3_stmt* statement) {
     return std::nullopt;
 }
 
-} // namespace
-
-void SqlitePreferenceStore::DatabaseCloser::operator()(sqlite3* db) const noexcept {
-    sqlite3_close_v2(db);
+/// The saturated sum: a balance at the top of the range stays there rather than wrap to a debt.
+int addSaturated(long long a, long long b) {
+    const long long sum = a + b;
+    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
 }
+
+const int* asInt(const PreferenceValue* value) {
+    return value ? std::get_if<int>(value) : nullptr;
+}
+
+} // namespace
 
 void SqlitePreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const noexcept {
     sqlite3_finalize(statement);
 }
 
-SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : m_file(std::move(file)) {}
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file, MergeRules rules)
+    : m_file(std::move(file)), m_rules(rules) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (!m_paused) return;
     // The last chance of this session to keep what the player earned.
-    if (retryPending(true, kBusyTimeoutMs)) return;
+    const bool saved = !m_paused || retryPending(true, kBusyTimeoutMs);
+    // Joined before the connection closes; closing the last connection checkpoints what is left.
+    m_checkpointer.reset();
+    if (saved) return;
     Log::playerWarning("prefs: " + std::to_string(pendingChanges()) + " changes could not be saved to " +
                        pathText(m_file) + " before quitting (" + m_pauseReason + ")");
 }
 
-SqlitePreferenceStore::RenameFunction SqlitePreferenceStore::replaceRename(RenameFunction rename) {
-    return std::exchange(g_rename, rename ? rename : renameOnDisk);
-}
-
-std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::filesystem::path& file) {
+std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::filesystem::path& given,
+                                                                   MergeRules rules) {
+    const fs::path file = SqliteFile::plainName(given);
     std::error_code ec;
-    if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (ec) {
-            warnUnavailable(file, "cannot create its directory: " + ec.message());
-            return nullptr;
-        }
+    fs::create_directories(file.parent_path(), ec);
+    if (ec) {
+        warnUnavailable(file, "cannot create its directory: " + ec.message());
+        return nullptr;
     }
     if (fs::is_directory(file, ec)) {
         warnUnavailable(file, "it is a directory");
@@ -263,9 +184,12 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::fi
     }
 
     Attempt attempt = connect(file, kBusyTimeoutMs);
-    if (attempt.problem == Problem::DamagedFile) {
+    if (attempt.outcome == Outcome::DamagedFile) {
+        // Closed before the move, and without touching the -wal, which goes with the copy.
+        SqliteFile::keepLogOnClose(attempt.connection.db.get());
+        attempt.connection = Connection{};
         std::string moveError;
-        const std::optional<fs::path> movedTo = moveAside(file, moveError);
+        const std::optional<fs::path> movedTo = SqliteFile::moveAside(file, moveError);
         if (!movedTo) {
             warnUnavailable(file, attempt.reason + "; could not move it aside: " + moveError);
             return nullptr;
@@ -274,28 +198,36 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::fi
                            attempt.reason + "); moved it to " + pathText(*movedTo) +
                            " and started a fresh one");
         attempt = connect(file, kBusyTimeoutMs);
-        if (attempt.problem == Problem::DamagedFile) {
+        if (attempt.outcome == Outcome::DamagedFile) {
             warnUnavailable(file, attempt.reason);
             return nullptr;
         }
     }
 
-    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file));
-    if (attempt.skippedRows > 0)
-        Log::playerWarning("prefs: ignored " + std::to_string(attempt.skippedRows) +
-                           " unreadable entries in " + pathText(file));
-    if (attempt.problem == Problem::None && !attempt.connection.readOnly) {
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(file, rules));
+    if (attempt.outcome == Outcome::Usable && !attempt.connection.readOnly) {
+        if (attempt.skippedRows > 0)
+            Log::playerWarning("prefs: ignored " + std::to_string(attempt.skippedRows) +
+                               " unreadable entries in " + pathText(file));
         store->adopt(attempt);
+        store->startCheckpointer();
         return store;
     }
-    // The file stays where it is; memory carries on from whatever could be read of it.
-    if (attempt.values) {
-        store->m_values = std::move(*attempt.values);
-        store->m_loaded = true;
+    // The file stays where it is. The player still sees what they own if it can be read at all.
+    StorageProblem problem = attempt.problem;
+    std::string reason = attempt.reason;
+    if (attempt.outcome == Outcome::Usable) { // opened, but read-only for this user
+        problem = SqliteFile::problemOf(SQLITE_READONLY, 0, file);
+        reason = "it is read-only for this user";
     }
-    std::string reason = attempt.problem == Problem::None ? "it is read-only for this user" : attempt.reason;
-    if (!store->m_loaded) reason += "; its values could not be read, the game starts from the defaults";
-    store->pause(reason);
+    if (!attempt.values) attempt = readWithoutWriting(file);
+    if (attempt.values) {
+        store->m_values = *attempt.values;
+        store->m_base = std::move(*attempt.values);
+    } else {
+        reason += "; its values could not be read, the game starts from the defaults";
+    }
+    store->pause(problem, reason);
     store->m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
     return store;
 }
@@ -303,36 +235,41 @@ std::unique_ptr<SqlitePreferenceStore> SqlitePreferenceStore::open(const std::fi
 SqlitePreferenceStore::Attempt SqlitePreferenceStore::connect(const std::filesystem::path& file,
                                                               int busyTimeoutMs) {
     Attempt attempt;
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(
-        utf8(file.u8string()), &raw,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
-    attempt.connection.db.reset(raw); // a handle comes back even when the open fails, and must be closed
-    if (rc != SQLITE_OK) {
+    SqliteFile::Opened opened = SqliteFile::openReadWrite(file, busyTimeoutMs);
+    attempt.connection.db = std::move(opened.db);
+    if (opened.resultCode != SQLITE_OK) {
         // Refusing to open is never the bytes' fault: the file stays.
-        failWith(attempt, raw, rc, "open");
-        attempt.problem = Problem::Environment;
+        failWith(attempt, attempt.connection.db.get(), opened.resultCode, "open", file);
+        attempt.outcome = Outcome::Environment;
         return attempt;
     }
-    sqlite3_extended_result_codes(raw, 1);
-    harden(raw, busyTimeoutMs);
-    setUp(attempt);
+    setUp(attempt, file);
     return attempt;
 }
 
-bool SqlitePreferenceStore::failWith(Attempt& attempt, sqlite3* db, int resultCode, const char* doing) {
-    attempt.problem = isDamage(resultCode) ? Problem::DamagedFile : Problem::Environment;
-    std::string reason = std::string(doing) + ": " + sqlite3_errstr(resultCode);
-    const char* detail = db ? sqlite3_errmsg(db) : nullptr;
-    if (detail && reason.find(detail) == std::string::npos) reason += std::string(", ") + detail;
-    // The system's own word says most to a player: "Permission denied", "No space left on device".
-    const int systemError = db ? sqlite3_system_errno(db) : 0;
-    if (systemError != 0) reason += std::string(" (") + std::generic_category().message(systemError) + ")";
-    attempt.reason = std::move(reason);
+SqlitePreferenceStore::Attempt SqlitePreferenceStore::readWithoutWriting(const std::filesystem::path& file) {
+    Attempt attempt;
+    for (const SqliteFile::ReadMode mode :
+         {SqliteFile::ReadMode::ReadOnly, SqliteFile::ReadMode::Immutable}) {
+        attempt = Attempt{};
+        SqliteFile::Opened opened = SqliteFile::openForReading(file, mode, 0);
+        attempt.connection.db = std::move(opened.db);
+        if (opened.resultCode != SQLITE_OK) continue;
+        if (setUp(attempt, file) && attempt.values) break;
+    }
+    attempt.connection = Connection{}; // only the values are wanted: nothing may hold the file
+    return attempt;
+}
+
+bool SqlitePreferenceStore::failWith(Attempt& attempt, sqlite3* db, int resultCode, const char* doing,
+                                     const fs::path& file) {
+    attempt.outcome = SqliteFile::isDamage(resultCode) ? Outcome::DamagedFile : Outcome::Environment;
+    attempt.problem = SqliteFile::problemOf(db, resultCode, file);
+    attempt.reason = SqliteFile::reason(db, resultCode, doing);
     return false;
 }
 
-bool SqlitePreferenceStore::setUp(Attempt& attempt) {
+bool SqlitePreferenceStore::setUp(Attempt& attempt, const fs::path& file) {
     Connection& connection = attempt.connection;
     sqlite3* db = connection.db.get();
     connection.readOnly = sqlite3_db_readonly(db, "main") == 1;
@@ -340,16 +277,16 @@ bool SqlitePreferenceStore::setUp(Attempt& attempt) {
     // The first real read: a file that is not SQLite at all fails here.
     std::string check;
     int rc = queryText(db, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "check");
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "check", file);
     if (check != "ok") {
-        attempt.problem = Problem::DamagedFile;
+        attempt.outcome = Outcome::DamagedFile;
         attempt.reason = "check: " + check;
         return false;
     }
 
     DatabaseHeader header;
     rc = readHeader(db, header);
-    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "read header");
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "read header", file);
     const bool fresh = header.objects == 0 && header.applicationId == 0;
     std::string notOurs;
     if (!fresh && header.applicationId != kApplicationId)
@@ -359,33 +296,34 @@ bool SqlitePreferenceStore::setUp(Attempt& attempt) {
     else if (!fresh && (header.objects != 1 || header.tableSql != kCreateTableSql))
         notOurs = "unexpected tables";
     if (!notOurs.empty()) {
-        attempt.problem = Problem::DamagedFile;
+        attempt.outcome = Outcome::DamagedFile;
         attempt.reason = std::move(notOurs);
         return false;
     }
 
     PreferenceMap values;
     if (!fresh && !loadValues(db, values, attempt.skippedRows))
-        return failWith(attempt, db, sqlite3_extended_errcode(db), "load");
+        return failWith(attempt, db, sqlite3_extended_errcode(db), "load", file);
     attempt.values = std::move(values);
     if (connection.readOnly) return true;
 
     // Only now, once the file is known to be ours or empty, may it be changed.
     std::string journalMode;
     rc = queryText(db, "PRAGMA journal_mode = WAL", journalMode);
-    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "set journal mode");
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "set journal mode", file);
     if (journalMode != "wal")
-        Log::warning("prefs: " + pathText(fs::path(sqlite3_db_filename(db, "main"))) +
-                     " cannot use a write-ahead log (journal mode " + journalMode + "); writes are slower");
+        Log::warning("prefs: " + pathText(file) + " cannot use a write-ahead log (journal mode " +
+                     journalMode + "); writes are slower");
     rc = execute(db, "PRAGMA synchronous = NORMAL");
-    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "set synchronous mode");
+    if (rc != SQLITE_OK) return failWith(attempt, db, rc, "set synchronous mode", file);
 
     if (fresh && !createSchema(db)) {
         const int code = sqlite3_extended_errcode(db);
         execute(db, "ROLLBACK");
-        return failWith(attempt, db, code, "create schema");
+        return failWith(attempt, db, code, "create schema", file);
     }
-    if (!prepareStatements(connection)) return failWith(attempt, db, sqlite3_extended_errcode(db), "prepare");
+    if (!prepareStatements(connection))
+        return failWith(attempt, db, sqlite3_extended_errcode(db), "prepare", file);
     return true;
 }
 
@@ -426,26 +364,47 @@ bool SqlitePreferenceStore::loadValues(sqlite3* db, PreferenceMap& values, int& 
 }
 
 void SqlitePreferenceStore::adopt(Attempt& attempt) {
-    if (!m_loaded && attempt.values) m_values = std::move(*attempt.values);
-    m_loaded = true;
+    if (attempt.values) {
+        m_values = *attempt.values;
+        m_base = std::move(*attempt.values);
+    }
     m_connection = std::move(attempt.connection);
 }
 
-void SqlitePreferenceStore::pause(const std::string& reason) {
+void SqlitePreferenceStore::startCheckpointer() {
+    sqlite3* db = m_connection.db.get();
+    if (!db) return;
+    if (!m_checkpointer) m_checkpointer = std::make_unique<WalCheckpointer>(m_file);
+    // Replaces SQLite's own checkpoint after a commit, which would sync on the caller's thread.
+    sqlite3_wal_hook(
+        db,
+        [](void* self, sqlite3*, const char*, int pages) {
+            if (pages >= kCheckpointPages) static_cast<SqlitePreferenceStore*>(self)->checkpointSoon();
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void SqlitePreferenceStore::checkpointSoon() {
+    if (m_checkpointer) m_checkpointer->request();
+}
+
+void SqlitePreferenceStore::waitForCheckpoint() {
+    if (m_checkpointer) m_checkpointer->waitIdle();
+}
+
+void SqlitePreferenceStore::pause(StorageProblem problem, const std::string& reason) {
     if (!m_paused)
         Log::playerWarning("prefs: cannot use " + pathText(m_file) + " for now (" + reason +
                            "); changes are kept in memory and saved as soon as the file can be written");
     m_paused = true;
+    m_problem = problem == StorageProblem::None ? StorageProblem::Failing : problem;
     m_pauseReason = reason;
+    reportHealth();
 }
 
-std::string SqlitePreferenceStore::lastError() const {
-    sqlite3* db = m_connection.db.get();
-    if (!db) return "no connection";
-    std::string text = sqlite3_errmsg(db);
-    if (const int systemError = sqlite3_system_errno(db); systemError != 0)
-        text += " (" + std::generic_category().message(systemError) + ")";
-    return text;
+void SqlitePreferenceStore::reportHealth() {
+    m_health.report(m_paused ? m_problem : StorageProblem::None, pendingChanges());
 }
 
 int SqlitePreferenceStore::getInt(std::string_view key, int defaultValue) const {
@@ -484,12 +443,7 @@ void SqlitePreferenceStore::flush() {
     if (m_paused && !retryPending(true, 0)) return;
     // In WAL mode with synchronous=NORMAL a checkpoint syncs the log before copying it into the
     // database and syncs the database after: everything written so far is then durable.
-    sqlite3* db = m_connection.db.get();
-    if (!db) return;
-    const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    const int primary = rc & 0xff;
-    if (rc != SQLITE_OK && primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
-        Log::playerWarning("prefs: could not flush " + pathText(m_file) + " (" + lastError() + ")");
+    checkpointSoon();
 }
 
 void SqlitePreferenceStore::noteChange(std::string_view key) {
@@ -498,19 +452,27 @@ void SqlitePreferenceStore::noteChange(std::string_view key) {
     m_pending.emplace_back(key);
 }
 
+void SqlitePreferenceStore::noteSaved(std::string_view key) {
+    if (const PreferenceValue* value = m_values.find(key))
+        m_base.set(key, *value);
+    else
+        m_base.erase(key);
+}
+
 void SqlitePreferenceStore::write(std::string_view key) {
     if (m_paused) {
         noteChange(key);
+        reportHealth();
         retryPending(false, 0);
         return;
     }
-    const PreferenceValue* value = m_values.find(key);
-    sqlite3_stmt* statement = value ? m_connection.upsert.get() : m_connection.remove.get();
-    const int rc = value ? bindValue(key, *value) : (bindKey(statement, key) ? SQLITE_OK : SQLITE_TOOBIG);
-    const int result = rc == SQLITE_OK ? runStatement(statement) : rc;
-    if (result == SQLITE_DONE) return;
+    const int rc = writeCurrentValue(key);
+    if (rc == SQLITE_OK) {
+        noteSaved(key);
+        return;
+    }
     noteChange(key);
-    pauseAfterFailedWrite(rc == SQLITE_OK ? lastError() : sqlite3_errstr(rc));
+    pauseAfterFailedWrite(rc);
 }
 
 void SqlitePreferenceStore::setInts(std::span<const IntWrite> writes) {
@@ -524,6 +486,7 @@ void SqlitePreferenceStore::writeTogether(std::span<const IntWrite> writes) {
     if (m_paused) {
         for (const IntWrite& w : writes)
             noteChange(w.key);
+        reportHealth();
         retryPending(false, 0);
         return;
     }
@@ -532,24 +495,34 @@ void SqlitePreferenceStore::writeTogether(std::span<const IntWrite> writes) {
     for (std::size_t i = 0; rc == SQLITE_OK && i < writes.size(); ++i)
         rc = writeCurrentValue(writes[i].key);
     if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
-    if (rc == SQLITE_OK) return;
-    const std::string reason = db ? lastError() : "no connection";
+    if (rc == SQLITE_OK) {
+        for (const IntWrite& w : writes)
+            noteSaved(w.key);
+        return;
+    }
+    const int failure = db ? sqlite3_extended_errcode(db) : rc;
     // Nothing of the group may stay behind in the file: the whole transaction goes.
     if (db) execute(db, "ROLLBACK");
     for (const IntWrite& w : writes)
         noteChange(w.key);
-    pauseAfterFailedWrite(reason);
+    pauseAfterFailedWrite(failure);
 }
 
-void SqlitePreferenceStore::pauseAfterFailedWrite(const std::string& reason) {
+void SqlitePreferenceStore::pauseAfterFailedWrite(int resultCode) {
+    sqlite3* db = m_connection.db.get();
+    const std::string reason = SqliteFile::reason(db, resultCode, "write");
     Log::playerWarning("prefs: could not write to " + pathText(m_file) + " (" + reason +
                        "); changes are kept in memory for now and saved when writing works again");
     m_paused = true;
+    m_problem = SqliteFile::problemOf(db, resultCode, m_file);
+    if (m_problem == StorageProblem::None) m_problem = StorageProblem::Failing;
     m_pauseReason = reason;
     m_nextRetry = std::chrono::steady_clock::now() + retryInterval;
+    reportHealth();
 }
 
 void SqlitePreferenceStore::writeClear() {
+    m_base.clear(); // from here on the session adds to nothing
     if (!m_paused && runStatement(m_connection.removeAll.get()) == SQLITE_DONE) {
         m_pending.clear();
         return;
@@ -557,18 +530,27 @@ void SqlitePreferenceStore::writeClear() {
     m_pending.clear();
     m_pendingClear = true;
     if (!m_paused) {
-        pauseAfterFailedWrite(lastError());
+        pauseAfterFailedWrite(m_connection.db ? sqlite3_extended_errcode(m_connection.db.get())
+                                              : SQLITE_MISUSE);
         return;
     }
+    reportHealth();
     retryPending(false, 0);
 }
 
-int SqlitePreferenceStore::writeCurrentValue(std::string_view key) {
-    const PreferenceValue* value = m_values.find(key);
+int SqlitePreferenceStore::upsertOrDelete(std::string_view key, const PreferenceValue* value) {
     sqlite3_stmt* statement = value ? m_connection.upsert.get() : m_connection.remove.get();
+    if (!statement) return SQLITE_MISUSE;
     int rc = value ? bindValue(key, *value) : (bindKey(statement, key) ? SQLITE_OK : SQLITE_TOOBIG);
-    if (rc == SQLITE_OK) rc = runStatement(statement) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    if (rc == SQLITE_OK) {
+        rc = runStatement(statement);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
     return rc;
+}
+
+int SqlitePreferenceStore::writeCurrentValue(std::string_view key) {
+    return upsertOrDelete(key, m_values.find(key));
 }
 
 int SqlitePreferenceStore::bindValue(std::string_view key, const PreferenceValue& value) {
@@ -597,26 +579,27 @@ bool SqlitePreferenceStore::retryPending(bool force, int busyTimeoutMs) {
     if (!force && now < m_nextRetry) return false;
     m_nextRetry = now + retryInterval;
     // Within the session a retry must not stall frames behind someone else's lock: it asks once.
-    bool written = false;
-    if (m_connection.db && !m_connection.readOnly) {
+    auto saveWithTimeout = [this, busyTimeoutMs] {
         sqlite3_busy_timeout(m_connection.db.get(), busyTimeoutMs);
-        written = writePendingInOneTransaction();
+        const bool saved = saveMerged();
         sqlite3_busy_timeout(m_connection.db.get(), kBusyTimeoutMs);
-    }
+        return saved;
+    };
+    bool written = m_connection.db && !m_connection.readOnly && saveWithTimeout();
     // A connection that failed may be the trouble itself (a file replaced or made read-only behind
     // its back): a fresh one sees the file as it is now.
-    if (!written) {
-        if (!reconnect(busyTimeoutMs)) return false;
-        sqlite3_busy_timeout(m_connection.db.get(), busyTimeoutMs);
-        written = writePendingInOneTransaction();
-        sqlite3_busy_timeout(m_connection.db.get(), kBusyTimeoutMs);
-        if (!written) return false;
+    if (!written && (!reconnect(busyTimeoutMs) || !saveWithTimeout())) {
+        reportHealth();
+        return false;
     }
     const std::size_t saved = pendingChanges();
     m_pending.clear();
     m_pendingClear = false;
     m_paused = false;
+    m_problem = StorageProblem::None;
     m_pauseReason.clear();
+    reportHealth();
+    startCheckpointer();
     Log::playerInfo("prefs: writing to " + pathText(m_file) + " works again; " + std::to_string(saved) +
                     " waiting changes are saved");
     return true;
@@ -625,48 +608,70 @@ bool SqlitePreferenceStore::retryPending(bool force, int busyTimeoutMs) {
 bool SqlitePreferenceStore::reconnect(int busyTimeoutMs) {
     Attempt attempt = connect(m_file, busyTimeoutMs);
     // Whatever is wrong now, the file stays where it is for the rest of the session.
-    if (attempt.problem != Problem::None || attempt.connection.readOnly) {
+    if (attempt.outcome != Outcome::Usable || attempt.connection.readOnly) {
         if (!attempt.reason.empty()) m_pauseReason = attempt.reason;
+        if (attempt.problem != StorageProblem::None) m_problem = attempt.problem;
         return false;
     }
-    if (!m_loaded && attempt.values) mergeFileValues(*attempt.values);
-    m_loaded = true;
     m_connection = std::move(attempt.connection);
     return true;
 }
 
-void SqlitePreferenceStore::mergeFileValues(const PreferenceMap& fileValues) {
-    if (m_pendingClear) return; // the session cleared everything after the file was last seen
-    auto pending = [this](std::string_view key) {
-        for (const std::string& k : m_pending)
-            if (k == key) return true;
-        return false;
-    };
-    fileValues.forEach([&](std::string_view key, const PreferenceValue& stored) {
-        const PreferenceValue* mine = m_values.find(key);
-        if (!pending(key)) {
-            m_values.set(key, stored);
-            return;
-        }
-        const int* storedInt = std::get_if<int>(&stored);
-        const int* mineInt = mine ? std::get_if<int>(mine) : nullptr;
-        if (storedInt && mineInt && *storedInt > *mineInt) m_values.set(key, stored);
-    });
+std::optional<PreferenceValue> SqlitePreferenceStore::merged(std::string_view key,
+                                                             const PreferenceValue* inFile) const {
+    const PreferenceValue* mine = m_values.find(key);
+    if (!mine) return std::nullopt; // the session deleted it
+    const int* mineInt = asInt(mine);
+    const int* fileInt = asInt(inFile);
+    const MergeRule rule = m_rules && mineInt ? m_rules(key) : MergeRule::Replace;
+    if (rule == MergeRule::Add) {
+        // What the session added to what it started from goes on top of what the file holds now.
+        const int* baseInt = asInt(m_base.find(key));
+        const long long added = static_cast<long long>(*mineInt) - (baseInt ? *baseInt : 0);
+        return PreferenceValue(std::in_place_type<int>, addSaturated(fileInt ? *fileInt : 0, added));
+    }
+    if (rule == MergeRule::Max && fileInt && *fileInt > *mineInt) return *inFile;
+    return *mine;
 }
 
-bool SqlitePreferenceStore::writePendingInOneTransaction() {
+bool SqlitePreferenceStore::saveMerged() {
     sqlite3* db = m_connection.db.get();
     if (!db) return false;
     int rc = execute(db, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK && m_pendingClear)
+    PreferenceMap inFile;
+    int skipped = 0;
+    if (rc == SQLITE_OK && !loadValues(db, inFile, skipped)) rc = sqlite3_extended_errcode(db);
+    if (rc == SQLITE_OK && m_pendingClear) {
+        // The session cleared everything: the file's old values are gone, its own stand alone.
         rc = runStatement(m_connection.removeAll.get()) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-    for (std::size_t i = 0; rc == SQLITE_OK && i < m_pending.size(); ++i)
-        rc = writeCurrentValue(m_pending[i]);
+        inFile.clear();
+    }
+    std::vector<std::pair<std::string, std::optional<PreferenceValue>>> results;
+    results.reserve(m_pending.size());
+    for (std::size_t i = 0; rc == SQLITE_OK && i < m_pending.size(); ++i) {
+        const std::string& key = m_pending[i];
+        std::optional<PreferenceValue> value = merged(key, inFile.find(key));
+        rc = upsertOrDelete(key, value ? &*value : nullptr);
+        results.emplace_back(key, std::move(value));
+    }
     if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
-    if (rc == SQLITE_OK) return true;
-    m_pauseReason = lastError();
-    execute(db, "ROLLBACK");
-    return false;
+    if (rc != SQLITE_OK) {
+        m_pauseReason = SqliteFile::reason(db, sqlite3_extended_errcode(db), "save");
+        m_problem = SqliteFile::problemOf(db, sqlite3_extended_errcode(db), m_file);
+        if (m_problem == StorageProblem::None) m_problem = StorageProblem::Failing;
+        execute(db, "ROLLBACK");
+        return false;
+    }
+    // Memory now holds what the file holds: its values, with the session's merged in.
+    inFile.forEach([this](std::string_view key, const PreferenceValue& value) { m_values.set(key, value); });
+    for (const auto& [key, value] : results) {
+        if (value)
+            m_values.set(key, *value);
+        else
+            m_values.erase(key);
+    }
+    m_base = m_values;
+    return true;
 }
 
 } // namespace engine

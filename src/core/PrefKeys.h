@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+
+#include "engine/prefs/MergeRule.h"
 
 namespace PrefKeys {
 
@@ -30,6 +33,11 @@ inline std::string PenKey(int item) {
     std::snprintf(buf, sizeof buf, n < 0 ? "Pen-%03lld" : "Pen%03lld", n < 0 ? -n : n);
     return buf;
 }
+
+/// How a session that could not save meets the file when saving works again: what the player
+/// earned is added (coins, launches), a best keeps the larger (scores, owned skins), and every
+/// switch and setting takes the session's value.
+engine::MergeRule MergeRuleOf(std::string_view key);
 
 } // namespace PrefKeys
 

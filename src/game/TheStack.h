@@ -90,7 +90,7 @@ public:
     int m_coins = 0;                 ///< the stored balance as the counter last showed it
     int m_recusePrice = 50;          ///< price of the next size gain in this run
     std::vector<engine::Ref<CoinReward>> m_coinList; ///< coins in flight, in spawn order
-    int m_nCoinsInFlight = 0;                        ///< their total value, not yet in "Coins"
+    int m_nCoinsInFlight = 0; ///< their total value: in "Coins", not yet on the counter
     std::vector<engine::Ref<CoinReward>> m_coinPool; ///< landed coins, hidden, kept for the next payment
     static constexpr std::size_t kCoinRoom = 64;
 
@@ -170,8 +170,10 @@ private:
     engine::SceneNode* LastPlacedTile() const;
     engine::Vec3 StackScale() const { return {m_vStackBounds.x, m_fStackHeigh, m_vStackBounds.y}; }
     void PayReward(engine::SceneNode* tile);
-    /// Adds to "Coins" and shows the new balance.
+    /// Adds to "Coins" (one write).
     void CreditCoins(int value);
+    /// The balance the counter shows: "Coins" less what is still flying to it.
+    int ShownCoins() const;
     void ShowCoins(int coins);
     /// The run is over: counted once.
     void MarkDead();

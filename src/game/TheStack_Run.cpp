@@ -62,7 +62,10 @@ void TheStack::CreditCoins(int value) {
     // A balance at the top of the range stays there: it never wraps round to a debt.
     const int coins = engine::saturatingAdd(PlayerPrefs::GetCount(PrefKeys::COINS), value);
     PlayerPrefs::SetInt(PrefKeys::COINS, coins);
-    ShowCoins(coins);
+}
+
+int TheStack::ShownCoins() const {
+    return PlayerPrefs::GetCount(PrefKeys::COINS) - m_nCoinsInFlight;
 }
 
 CoinReward* TheStack::TakeCoin(CoinReward& prefab, SceneNode& layer) {
@@ -81,27 +84,32 @@ void TheStack::GiveCoins(const Vec3& position, int n) {
     SceneNode* icon = m_coin.get();
     CoinReward* prefab = m_rewardCoinPrefab.get();
     SceneNode* layer = icon && icon->parent() ? icon->parent()->parent() : nullptr;
+    // The whole payment is stored now, in one write: a game killed while its coins fly keeps them.
+    // The images only carry the counter up to the stored balance as they land.
+    const int before = PlayerPrefs::GetCount(PrefKeys::COINS);
+    CreditCoins(n);
+    const int paid = PlayerPrefs::GetCount(PrefKeys::COINS) - before; // less only at the top of the range
     if (!prefab || !layer) {
-        // A scene without the HUD's coins has nothing to fly: pay at once rather than lose them.
-        CreditCoins(n);
+        ShowCoins(ShownCoins()); // a scene without the HUD's coins has nothing to fly
         return;
     }
     // A large payment (a long combo, a video reward) flies as a bounded number of images, each
     // worth its share; the whole payment still counts, image by image, as they land.
     const int images = std::min(n, MAX_COIN_IMAGES_PER_PAYMENT);
+    int shown = 0; // of this payment, carried by images so far
     for (int i = images - 1; i >= 0; --i) {
         const int value = n / images + (i < n % images ? 1 : 0);
         CoinReward* coin = TakeCoin(*prefab, *layer);
-        if (!coin) {
-            CreditCoins(value); // no image to carry them: paid at once rather than lost
-            continue;
-        }
+        if (!coin) continue; // no image to carry them: they show with the next coin that lands
         coin->SpawnCoin(position, value);
         // The coins of one payment appear over up to half a second, the last-made one at once.
         const float r = engine::Random::range(0.0f, 0.5f);
         coin->StateTimer(-(static_cast<float>(i) / static_cast<float>(images)) * r);
         m_coinList.emplace_back(coin);
-        m_nCoinsInFlight = engine::saturatingAdd(m_nCoinsInFlight, coin->Value());
+        // Only what was stored is carried: at the top of the range the rest was never paid.
+        const int carried = std::min(coin->Value(), paid - shown);
+        shown += carried;
+        m_nCoinsInFlight = engine::saturatingAdd(m_nCoinsInFlight, carried);
     }
 }
 
@@ -140,8 +148,8 @@ void TheStack::UpdateCoin() {
             n->setLocalScale(Vec3(1) * (f * 0.5f + 0.5f) * coinScale);
             n->setEulerAngles(Vec3(0));
             if (f <= 0) {
-                CreditCoins(coin->Value());
-                m_nCoinsInFlight -= coin->Value();
+                m_nCoinsInFlight = std::max(0, m_nCoinsInFlight - coin->Value());
+                ShowCoins(ShownCoins());
                 if (icon) icon->setLocalScale(m_coinOrgScaler * 1.5f);
                 m_coinList.erase(m_coinList.begin() + static_cast<std::ptrdiff_t>(k));
                 n->setActive(false);
@@ -165,11 +173,7 @@ void TheStack::UpdateCoin() {
 }
 
 void TheStack::onDestroy() {
-    // Coins still in flight when the run's scene goes (a quick replay, leaving the game) were
-    // earned: they are credited here, once, instead of being lost with their images.
-    if (m_nCoinsInFlight > 0)
-        PlayerPrefs::SetInt(PrefKeys::COINS,
-                            engine::saturatingAdd(PlayerPrefs::GetCount(PrefKeys::COINS), m_nCoinsInFlight));
+    // Every coin in flight was stored when it was paid: the images go, the coins stay.
     m_nCoinsInFlight = 0;
     m_coinList.clear();
 }
@@ -181,7 +185,8 @@ SceneNode* TheStack::LastPlacedTile() const {
 }
 
 void TheStack::BuyRecuse() {
-    const int coins = PlayerPrefs::GetCount(PrefKeys::COINS);
+    // Coins still flying to the counter are stored but not yet the player's to spend.
+    const int coins = ShownCoins();
     if (coins < m_recusePrice) {
         showText("Not enough coins!!!");
         if (SoundManager* sounds = SoundManager::instance) sounds->Click();
@@ -208,7 +213,7 @@ void TheStack::BuyRecuse() {
 
     if (SoundManager* sounds = SoundManager::instance)
         sounds->PlaySound(SoundManager::EXTRASIZE, 1.0f, false);
-    PlayerPrefs::SetInt(PrefKeys::COINS, coins - m_recusePrice);
+    PlayerPrefs::SetInt(PrefKeys::COINS, PlayerPrefs::GetCount(PrefKeys::COINS) - m_recusePrice);
     // The counter shows the new balance at once rather than waiting for the next coin to land.
     ShowCoins(coins - m_recusePrice);
     m_recusePrice = engine::saturatingAdd(m_recusePrice, RECUSE_PRICE_STEP);

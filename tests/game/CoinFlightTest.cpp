@@ -1,10 +1,12 @@
-// Reward coins: they burst out, fly to the icon and count only as they land; coins still flying
-// when the run's scene goes are credited once.
+// Reward coins: a payment is stored when it is paid; its images burst out and fly to the icon,
+// and the counter counts up as they land. Leaving (or quitting) mid-flight loses nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/prefs/NotifyingPreferenceStore.h"
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
 #include "game/GameTestSupport.h"
@@ -37,13 +39,21 @@ struct CoinWorld : TowerWorld {
         stack->m_coinText = counter;
     }
     int stored() const { return prefs.getInt(PrefKeys::COINS, 0); }
+    /// The balance on the counter.
+    int shown() const {
+        const std::string text = counter->text();
+        return text.size() > 1 ? std::stoi(text.substr(1)) : -1;
+    }
     std::size_t flying() const { return stack->m_coinList.size(); }
 };
 
-TEST(CoinFlight, APaymentLandsOneCoinAtATimeAndCountsOnlyOnLanding) {
+TEST(CoinFlight, APaymentIsStoredAtOnceAndTheCounterCountsUpAsItsCoinsLand) {
     CoinWorld t;
     t.prefs.setInt(PrefKeys::COINS, 10);
+    t.stack->ShowStoredCoins();
     t.stack->GiveCoins({-40, 20, 0}, 4);
+    EXPECT_EQ(t.stored(), 14) << "stored when paid: a kill now loses nothing";
+    EXPECT_EQ(t.shown(), 10) << "the counter waits for the coins";
     ASSERT_EQ(t.flying(), 4u);
     EXPECT_EQ(t.stack->m_coinList.back()->StateTimer(), 0.0f) << "the last-made coin starts at once";
     for (const auto& coin : t.stack->m_coinList) {
@@ -57,15 +67,16 @@ TEST(CoinFlight, APaymentLandsOneCoinAtATimeAndCountsOnlyOnLanding) {
     bool popped = false;
     while (t.flying() > 0 && frames < 600) {
         const std::size_t before = t.flying();
-        const int coinsBefore = t.stored();
+        const int shownBefore = t.shown();
         t.app.tick();
         ++frames;
         const int landed = static_cast<int>(before - t.flying());
         SCOPED_TRACE(frames);
-        ASSERT_EQ(t.stored() - coinsBefore, landed) << "each landing adds its one coin, nothing else";
+        ASSERT_EQ(t.shown() - shownBefore, landed) << "each landing counts its one coin, nothing else";
+        ASSERT_EQ(t.stored(), 14) << "nothing more is stored as they land";
         if (landed > 0) {
             if (firstLanding < 0) firstLanding = frames;
-            EXPECT_EQ(t.counter->text(), test::withNumber("x", t.stored()));
+            EXPECT_EQ(t.counter->text(), test::withNumber("x", 14 - static_cast<int>(t.flying())));
             popped = popped || t.icon->localScale().x > 1.4f;
         }
     }
@@ -78,6 +89,22 @@ TEST(CoinFlight, APaymentLandsOneCoinAtATimeAndCountsOnlyOnLanding) {
     t.app.run(90);
     EXPECT_NEAR(t.icon->localScale().x, 1.0f, 1e-3f) << "and relaxes back";
     EXPECT_TRUE(t.world.findObjectsOfType<CoinReward>().size() == 0u) << "landed coins are put away";
+}
+
+// One write per payment, whatever the number of images: the landings only move the counter.
+TEST(CoinFlight, APaymentIsOneWriteToTheStore) {
+    CoinWorld t;
+    int writes = 0;
+    engine::NotifyingPreferenceStore counting(std::make_unique<engine::MemoryPreferenceStore>(),
+                                              [&] { ++writes; });
+    PlayerPrefs::Install(&counting);
+    t.stack->GiveCoins({0, 0, 0}, 30);
+    EXPECT_EQ(writes, 1);
+    for (int frames = 0; t.flying() > 0 && frames < 600; ++frames)
+        t.app.tick();
+    EXPECT_EQ(writes, 1) << "no write per landed image";
+    EXPECT_EQ(counting.getInt(PrefKeys::COINS, 0), 30);
+    PlayerPrefs::Install(&t.prefs);
 }
 
 TEST(CoinFlight, LandedCoinsAreReusedByTheNextPaymentAndStillCountOnce) {
@@ -135,7 +162,7 @@ TEST(CoinFlight, NothingForAnEmptyPaymentAndAtOnceWithoutTheHudsCoins) {
 }
 
 // A long combo's payment (the 300th perfect drop pays 301) flies as a bounded number of images that
-// share the coins; every coin still counts, and only as its image lands.
+// share the coins; all are stored at once, and the counter reaches the balance as the last lands.
 TEST(CoinFlight, ALargePaymentFliesAsFewerImagesCarryingEveryCoin) {
     CoinWorld t;
     t.prefs.setInt(PrefKeys::COINS, 5);
@@ -150,13 +177,15 @@ TEST(CoinFlight, ALargePaymentFliesAsFewerImagesCarryingEveryCoin) {
     EXPECT_EQ(carried, 301);
     EXPECT_LE(most - fewest, 1) << "the coins are shared evenly";
     EXPECT_EQ(t.stack->m_nCoinsInFlight, 301);
+    EXPECT_EQ(t.stored(), 306);
     int frames = 0;
     while (t.flying() > 0 && frames < 1200) {
-        const int before = t.stored();
+        const int before = t.shown();
         t.app.tick();
         ++frames;
-        EXPECT_GE(t.stored(), before);
+        EXPECT_GE(t.shown(), before);
     }
+    EXPECT_EQ(t.shown(), 306);
     EXPECT_EQ(t.stored(), 306);
     EXPECT_EQ(t.stack->m_nCoinsInFlight, 0);
 
@@ -179,9 +208,11 @@ TEST_P(CoinsInFlightWhenLeaving, AreCreditedExactlyOnce) {
     const LeaveCase& c = GetParam();
     CoinWorld t;
     t.prefs.setInt(PrefKeys::COINS, 7);
+    t.stack->ShowStoredCoins();
     t.stack->GiveCoins({0, 0, 0}, 6);
+    EXPECT_EQ(t.stored(), 13) << "the store holds them right after the payment";
     t.app.run(c.framesBeforeLeaving);
-    const int landed = t.stored() - 7;
+    const int landed = t.shown() - 7;
     EXPECT_EQ(static_cast<int>(t.flying()), 6 - landed);
     EXPECT_EQ(landed > 0, c.someLanded);
     if (c.quit) {

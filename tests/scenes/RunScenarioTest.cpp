@@ -66,12 +66,13 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     g.run(30);
     EXPECT_TRUE(rescue->IsShowing()) << "the rescue button slides in with the HUD page";
 
-    // Three perfect drops pay 2 + 3 + 4 coins; they count only as they land.
+    // Three perfect drops pay 2 + 3 + 4 coins: stored at once, on the counter as they land.
     g.dropAt(0);
     g.dropAt(0);
     g.dropAt(0);
     EXPECT_EQ(g.stack().Score(), 3);
-    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 0) << "still bursting out";
+    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 9) << "stored when paid";
+    EXPECT_EQ(g.stack().m_coinText->text(), "x0") << "still bursting out";
     EXPECT_EQ(g.stack().m_coinList.size(), 9u);
     g.run(150);
     EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 9);
@@ -105,8 +106,8 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     g.tapAt({button->position().x - 20, button->position().y - 20});
     EXPECT_EQ(g.stack().Score(), 1) << "no tile dropped";
     EXPECT_NEAR(g.stack().m_vStackBounds.x, 1.0f, 1e-5f);
-    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 10);
-    EXPECT_EQ(g.stack().m_coinText->text(), "x10");
+    EXPECT_EQ(g.prefs.getInt(PrefKeys::COINS, 0), 11) << "the drop's coin, still flying, was stored";
+    EXPECT_EQ(g.stack().m_coinText->text(), "x10") << "the counter shows what the player could spend";
     g.tick();
     EXPECT_EQ(Hud::instance->m_priceText->text(), "100");
 }

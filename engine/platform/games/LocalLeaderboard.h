@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/platform/games/LeaderboardView.h"
+#include "engine/prefs/SqliteFile.h"
+#include "engine/prefs/StorageHealth.h"
 
 struct sqlite3;
 
@@ -21,11 +24,16 @@ struct HouseScore {
     std::int64_t score = 0;
 };
 
-/// One SQLite file. Every value reaches SQL as a bound parameter. Not thread-safe: the games
-/// service uses it from its own thread only. A file that is not a usable database is moved aside
-/// (".corrupt") once and a fresh one takes its place.
+/// One SQLite file under SqliteFile's policy. Every value reaches SQL as a bound parameter. Not
+/// thread-safe: the games service uses it from its own thread only. A file SQLite calls damaged is
+/// moved aside and a fresh one takes its place. A file that cannot be written now (no space, a
+/// read-only folder or file, a lock, permissions) stays where it is: the board carries on from a
+/// copy in memory of whatever could be read of it, keeps every change in a list, and writes the
+/// list into the file in one transaction once it can (tried at every change and at destruction). The changes merge by their meaning: a score keeps the larger, achievement
+/// steps add, a sign-in takes the session's. Its state goes to StorageHealth.
 class LocalLeaderboard {
 public:
+    /// Null only when not even a board in memory can be made.
     static std::unique_ptr<LocalLeaderboard> open(const std::filesystem::path& file);
     ~LocalLeaderboard();
     LocalLeaderboard(const LocalLeaderboard&) = delete;
@@ -46,14 +54,41 @@ public:
     LeaderboardView view(const std::string& board, const std::string& playerId, int count);
 
     const std::filesystem::path& file() const { return m_file; }
+    /// True while changes wait in memory because the file cannot be written.
+    bool savingPaused() const { return m_paused; }
+    StorageProblem problem() const { return m_problem; }
+    std::size_t pendingChanges() const { return m_waiting.size(); }
+    /// Writes the waiting changes if the file can be written now.
+    bool retryNow();
 
 private:
-    LocalLeaderboard(std::filesystem::path file, sqlite3* db) : m_file(std::move(file)), m_db(db) {}
-    static sqlite3* openDatabase(const std::filesystem::path& file);
+    /// One change, as it is applied to the file or to the copy in memory.
+    struct Change {
+        enum class Kind { Player, Seed, Score, Achievement } kind;
+        std::string id;    ///< player, board or achievement
+        std::string other; ///< display name, or the player of a score or achievement
+        std::int64_t number = 0;
+        std::vector<HouseScore> house;
+    };
+
+    LocalLeaderboard(std::filesystem::path file, SqliteHandle db);
+    /// A usable connection on the file (schema made), or the result code of why not.
+    static SqliteHandle openFile(const std::filesystem::path& file, int& resultCode, StorageProblem& problem);
+    /// A board in memory holding what can be read of `file` (nothing when it cannot be read).
+    static SqliteHandle copyIntoMemory(const std::filesystem::path& file, sqlite3* from);
+    static bool applyOne(sqlite3* db, const Change& change);
+    /// In one transaction: all of them or none. SQLITE_OK or why not.
+    static int applyAll(sqlite3* db, std::span<const Change> changes);
+    bool write(Change change);
+    bool retry();
     std::optional<LeaderboardEntry> entryOf(const std::string& board, const std::string& playerId);
 
     std::filesystem::path m_file;
-    sqlite3* m_db = nullptr;
+    SqliteHandle m_db; ///< the file's connection, or the copy in memory while paused
+    bool m_paused = false;
+    StorageProblem m_problem = StorageProblem::None;
+    std::vector<Change> m_waiting;
+    StorageHealth::Reporter m_health;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/pages/SaveNoticeChip.h"
 #include "ui/UIBreathe.h"
 #include "ui/UIKeepAboveBanner.h"
 #include "ui/UIMovHelper.h"
@@ -156,4 +157,7 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     addSettings(b, *page, bottom);
     addSoundButton(b, *page, bottom);
     addShopButton(b, *page);
+    // Above the prompt, lifted with it over the banner: seen before the first tap, never under a button.
+    SaveNoticeChip::Add(b, bottom, {0.5f, 0},
+                        {0, UIHomeMenuTemplate::PROMPT_Y + 48 + 24 + SaveNoticeChip::SIZE.y * 0.5f});
 }

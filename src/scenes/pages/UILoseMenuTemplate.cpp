@@ -14,6 +14,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/pages/SaveNoticeChip.h"
 #include "ui/UIKeepAboveBanner.h"
 #include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UILoseMenu.h"
@@ -111,4 +112,6 @@ void UILoseMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     addCard(b, *page, root);
     addOffer(b, *page, root, ui);
     addButtons(b, safe);
+    // Between the video offer and the buttons, over everything else on the page.
+    SaveNoticeChip::Add(b, root, {0.5f, 0.5f}, {0, -200});
 }

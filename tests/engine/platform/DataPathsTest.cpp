@@ -61,6 +61,12 @@ const PathsCase kPathsCases[] = {
      "/srv/game",
      "/srv/game/cache"},
     {"RelativeOption", fs::path("saves"), {{"HOME", "/home/ann"}}, "saves", "saves/cache"},
+    // A folder whose name an SQLite URI would begin with stays a folder of that literal name.
+    {"UriLikeOption",
+     fs::path("file:saves?mode=memory"),
+     {},
+     "file:saves?mode=memory",
+     "file:saves?mode=memory/cache"},
     {"EmptyOptionIsNoOption",
      fs::path(""),
      {{"HOME", "/home/ann"}},
@@ -77,8 +83,14 @@ TEST_P(DataPathsTest, Resolves) {
             auto it = c.environment.find(name);
             return it == c.environment.end() ? nullptr : it->second.c_str();
         });
-    EXPECT_EQ(paths.dataDir(), c.expectedData);
-    EXPECT_EQ(paths.cacheDir(), c.expectedCache);
+    // A relative answer is made absolute against the working directory: every file of the game
+    // (the lock, the databases, the analytics) then lands in the one real folder.
+    auto expected = [](const fs::path& p) {
+        return p.is_absolute() ? p : (fs::current_path() / p).lexically_normal();
+    };
+    EXPECT_EQ(paths.dataDir(), expected(c.expectedData));
+    EXPECT_EQ(paths.cacheDir(), expected(c.expectedCache));
+    EXPECT_TRUE(paths.dataDir().is_absolute());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataPathsTest, testing::ValuesIn(kPathsCases),

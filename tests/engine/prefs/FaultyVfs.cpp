@@ -25,7 +25,8 @@ struct FaultyVfs::File {
     static int count(int rc) {
         if (rc == SQLITE_OK) return rc;
         ++vfs().m_faultsHit;
-        vfs().m_lastErrno = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE ? ENOSPC : EIO;
+        const int natural = (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_SHMSIZE ? ENOSPC : EIO;
+        vfs().m_lastErrno = vfs().m_faults.faultErrno != 0 ? vfs().m_faults.faultErrno : natural;
         return rc;
     }
 
@@ -51,7 +52,9 @@ struct FaultyVfs::File {
     static int sync(sqlite3_file* f, int flags) {
         if (of(f).faulty && vfs().m_faults.writeResult != SQLITE_OK &&
             vfs().m_writes >= vfs().m_faults.writesBeforeFault)
-            return count(SQLITE_IOERR_FSYNC);
+            // Delayed allocation: a full disk may answer the sync rather than the write.
+            return count((vfs().m_faults.writeResult & 0xff) == SQLITE_FULL ? vfs().m_faults.writeResult
+                                                                            : SQLITE_IOERR_FSYNC);
         return real(f)->pMethods->xSync(real(f), flags);
     }
     static int fileSize(sqlite3_file* f, sqlite3_int64* size) {

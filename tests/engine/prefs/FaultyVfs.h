@@ -20,6 +20,8 @@ public:
         int writeResult = SQLITE_OK; ///< writes, truncates and syncs fail with this ...
         int writesBeforeFault = 0;   ///< ... once this many writes have gone through since it was set
         int shmResult = SQLITE_OK;   ///< mapping the shared-memory index fails with this
+        /// The system error the injected failures report; 0: ENOSPC for a full disk, EIO otherwise.
+        int faultErrno = 0;
     };
 
     FaultyVfs();

@@ -4,6 +4,7 @@
 
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/prefs/StorageHealth.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -50,8 +51,9 @@ struct Trouble {
 
 struct FaultCase {
     const char* name;
-    bool beforeOpen; ///< the trouble is there when the game starts (else it starts at the first write)
-    bool valuesRead; ///< the store could still read the file's values at open
+    bool beforeOpen;     ///< the trouble is there when the game starts (else it starts at the first write)
+    bool valuesRead;     ///< the store could still read the file's values at open (another way)
+    StorageProblem seen; ///< what the player is told
     std::function<void(Trouble&)> start;
 };
 
@@ -67,44 +69,62 @@ FaultyVfs::Faults diskFull(int writesBeforeFault) {
 }
 
 const FaultCase kFaultCases[] = {
-    // A full disk cannot grow the shared-memory index: the first read at open fails with an I/O error.
-    {"DiskFullAtOpen", true, false,
+    // A full disk cannot grow the shared-memory index: the first read at open fails with an I/O
+    // error; an immutable open still reads what the file holds.
+    {"DiskFullAtOpen", true, true, StorageProblem::DiskFull,
      [](Trouble& t) {
          FaultyVfs::Faults f = diskFull(0);
          f.shmResult = SQLITE_IOERR_SHMSIZE;
          t.vfs.inject(f);
      }},
-    {"DiskFullAtFirstWrite", false, true, [](Trouble& t) { t.vfs.inject(diskFull(0)); }},
-    {"DiskFullMidTransaction", false, true, [](Trouble& t) { t.vfs.inject(diskFull(1)); }},
-    {"IoErrorOnRead", true, false,
+    {"DiskFullAtFirstWrite", false, true, StorageProblem::DiskFull,
+     [](Trouble& t) { t.vfs.inject(diskFull(0)); }},
+    {"DiskFullMidTransaction", false, true, StorageProblem::DiskFull,
+     [](Trouble& t) { t.vfs.inject(diskFull(1)); }},
+    {"IoErrorOnRead", true, false, StorageProblem::Failing,
      [](Trouble& t) {
          FaultyVfs::Faults f;
          f.readResult = SQLITE_IOERR_READ;
          t.vfs.inject(f);
      }},
     // A mode 444 file, or one owned by root after a run as root.
-    {"ReadOnlyAtOpen", true, true,
+    {"ReadOnlyAtOpen", true, true, StorageProblem::ReadOnlyFile,
      [](Trouble& t) {
          FaultyVfs::Faults f;
          f.openReadOnly = true;
          t.vfs.inject(f);
      }},
+    // A folder on a read-only mount: the index beside the file cannot be made.
+    {"ReadOnlyFolderAtOpen", true, true, StorageProblem::ReadOnlyFolder,
+     [](Trouble& t) {
+         FaultyVfs::Faults f;
+         f.shmResult = SQLITE_IOERR_SHMOPEN;
+         f.faultErrno = EROFS;
+         t.vfs.inject(f);
+     }},
     // A mode 000 file: the open is refused with "Permission denied".
-    {"PermissionDeniedAtOpen", true, false,
+    {"PermissionDeniedAtOpen", true, false, StorageProblem::Unreadable,
      [](Trouble& t) {
          FaultyVfs::Faults f;
          f.openResult = SQLITE_CANTOPEN;
          f.openErrno = EACCES;
          t.vfs.inject(f);
      }},
-    // Another program holds the file in exclusive locking mode: not even a read gets through.
-    {"LockedByAnotherConnectionAtOpen", true, false,
+    // Another program holds the file in exclusive locking mode: only an immutable open reads it.
+    {"LockedByAnotherConnectionAtOpen", true, true, StorageProblem::Locked,
      [](Trouble& t) {
          t.blocker.emplace(t.file, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;");
      }},
-    {"LockedByAnotherConnectionAtFirstWrite", false, true,
+    {"LockedByAnotherConnectionAtFirstWrite", false, true, StorageProblem::Locked,
      [](Trouble& t) { t.blocker.emplace(t.file, "BEGIN EXCLUSIVE"); }},
 };
+
+/// The game's rules in small: coins and launches add, the best keeps the larger.
+MergeRule gameLikeRules(std::string_view key) {
+    if (key == "Coins" || key == "RunApp") return MergeRule::Add;
+    if (key == "TopScore") return MergeRule::Max;
+    return MergeRule::Replace;
+}
 
 class StoreFaultTest : public testing::TestWithParam<FaultCase> {
 protected:
@@ -147,16 +167,26 @@ TEST_P(StoreFaultTest, TheFileStaysNothingIsLoweredAndThePlayerIsTold) {
         LogCapture log;
         Log::setEnabled(false); // as the boot does: the player must hear of it all the same
         if (c.beforeOpen) c.start(trouble);
-        std::unique_ptr<PreferenceStore> store = openPreferenceStore(file());
+        std::unique_ptr<PreferenceStore> store = openPreferenceStore(file(), &gameLikeRules);
         ASSERT_NE(store, nullptr);
         auto* sqlite = dynamic_cast<SqlitePreferenceStore*>(store.get());
         ASSERT_NE(sqlite, nullptr) << "the store must stay on the file, waiting for it";
-        EXPECT_EQ(store->getInt("Coins", 0), c.valuesRead ? kStoredCoins : 0);
+        EXPECT_EQ(store->getInt("Coins", 0), c.valuesRead ? kStoredCoins : 0)
+            << "the balance the player sees";
+        EXPECT_EQ(store->getInt("TopScore", 0), c.valuesRead ? kStoredBest : 0);
         if (!c.beforeOpen) c.start(trouble);
 
         play(*store);
         EXPECT_EQ(store->getInt("Coins", 0), (c.valuesRead ? kStoredCoins : 0) + 10) << "play goes on";
         EXPECT_TRUE(sqlite->savingPaused());
+        EXPECT_EQ(sqlite->problem(), c.seen) << [&] {
+            std::string all;
+            for (const LogLine& line : log.lines())
+                all += line.text + "\n";
+            return all;
+        }();
+        EXPECT_EQ(StorageHealth::current(), c.seen) << "what the notice in the game says";
+        EXPECT_EQ(StorageHealth::waitingChanges(), 3u);
         EXPECT_TRUE(log.playerHeard(LogLevel::Warning, file().string())) << "the player was not told";
         EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "kept in memory"));
         expectFileInPlace(bytesBefore);
@@ -168,18 +198,18 @@ TEST_P(StoreFaultTest, TheFileStaysNothingIsLoweredAndThePlayerIsTold) {
         store->setInt("Pen001", 1);
         store->flush();
         EXPECT_FALSE(sqlite->savingPaused());
-        EXPECT_TRUE(log.playerHeard(LogLevel::Info, "works again"));
-        EXPECT_GE(store->getInt("Coins", 0), kStoredCoins) << "memory took the stored balance back";
+        EXPECT_EQ(StorageHealth::current(), StorageProblem::None) << "the notice is gone";
+        EXPECT_TRUE(log.playerHeard(LogLevel::Info, "works again; 4 waiting changes are saved"));
+        EXPECT_EQ(store->getInt("Coins", 0), kStoredCoins + 10) << "memory holds what the file holds";
     }
 
     auto reopened = SqlitePreferenceStore::open(file());
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(filesStartingWith(m_dir.path(), "prefs.sqlite3.corrupt").empty());
-    // What the session could see of the file it saves exactly; a session that could not read the
-    // file never lowers what it holds.
-    EXPECT_EQ(reopened->getInt("Coins", 0), kStoredCoins + (c.valuesRead ? 10 : 0));
+    // What the session earned is added to what is stored, whether or not it could read the file.
+    EXPECT_EQ(reopened->getInt("Coins", 0), kStoredCoins + 10);
     EXPECT_EQ(reopened->getInt("TopScore", 0), 45);
-    EXPECT_EQ(reopened->getInt("RunApp", 0), c.valuesRead ? 8 : 7);
+    EXPECT_EQ(reopened->getInt("RunApp", 0), 8);
     EXPECT_FLOAT_EQ(reopened->getFloat("SOUND_VOLUME", 1.0f), 0.5f);
     EXPECT_EQ(reopened->getInt("Pen001", 0), 1);
 }
@@ -195,13 +225,16 @@ TEST_P(StoreFaultTest, TroubleToTheEndLeavesTheFileAsItWas) {
     LogCapture log;
     Log::setEnabled(false);
     if (c.beforeOpen) c.start(trouble);
+    StorageHealth::resetLostChanges();
     {
-        std::unique_ptr<PreferenceStore> store = openPreferenceStore(file());
+        std::unique_ptr<PreferenceStore> store = openPreferenceStore(file(), &gameLikeRules);
         if (!c.beforeOpen) c.start(trouble);
         play(*store);
         store->flush();
     }
     EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "could not be saved"));
+    EXPECT_EQ(StorageHealth::lostChanges(), 3u) << "what the exit code reads";
+    StorageHealth::resetLostChanges();
     blocker.reset();
     vfs.heal();
     expectFileInPlace(bytesBefore);
@@ -260,6 +293,79 @@ TEST(StoreRetryTest, ADamagedFileBehindAnIoErrorIsMovedAsideOnlyWhenReadable) {
     ASSERT_NE(store, nullptr);
     EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "moved it to"));
     EXPECT_EQ(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt").size(), 1u);
+}
+
+} // namespace
+} // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+struct MergeCase {
+    const char* key;
+    int stored;   ///< what the file held, unseen by the session
+    int session;  ///< what the session ended with, from the default 0
+    int expected; ///< what the file holds once saving works
+};
+
+// A session that could not read the file (mode 000) earns, then the file comes back.
+TEST(StoreMergeTest, EarningsAddBestsKeepTheLargerSwitchesTakeTheSessions) {
+    const MergeCase cases[] = {
+        {"Coins", 160, 4108, 4268}, {"RunApp", 7, 1, 8}, {"TopScore", 90, 45, 90},
+        {"TopScore2", 10, 45, 45},  {"SOUND", 1, 0, 0},
+    };
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        auto writer = SqlitePreferenceStore::open(file);
+        for (const MergeCase& c : cases)
+            writer->setInt(c.key, c.stored);
+    }
+    auto rules = [](std::string_view key) {
+        return key.starts_with("TopScore") ? MergeRule::Max : gameLikeRules(key);
+    };
+    FaultyVfs vfs;
+    FaultyVfs::Faults denied;
+    denied.openResult = SQLITE_CANTOPEN;
+    denied.openErrno = EACCES;
+    vfs.inject(denied);
+    LogCapture log;
+    auto store = SqlitePreferenceStore::open(file, rules);
+    ASSERT_NE(store, nullptr);
+    for (const MergeCase& c : cases) {
+        EXPECT_EQ(store->getInt(c.key, 0), 0) << c.key << ": the file could not be read";
+        store->setInt(c.key, c.session);
+    }
+    vfs.heal();
+    store->flush();
+    EXPECT_FALSE(store->savingPaused());
+    EXPECT_TRUE(log.playerHeard(LogLevel::Info, "5 waiting changes are saved"));
+    for (const MergeCase& c : cases)
+        EXPECT_EQ(store->getInt(c.key, 0), c.expected) << c.key << ": memory shows what is stored";
+    store.reset();
+    auto reopened = SqlitePreferenceStore::open(file);
+    for (const MergeCase& c : cases)
+        EXPECT_EQ(reopened->getInt(c.key, 0), c.expected) << c.key;
+}
+
+// The balance saved once is the new base: a second blind stretch adds only what it earned since.
+TEST(StoreMergeTest, EachSaveAddsOnlyWhatWasEarnedSinceTheLast) {
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    SqlitePreferenceStore::open(file)->setInt("Coins", 160);
+    FaultyVfs vfs;
+    LogCapture log;
+    auto store = SqlitePreferenceStore::open(file, &gameLikeRules);
+    for (int stretch = 0; stretch < 2; ++stretch) {
+        vfs.inject(diskFull(0));
+        store->setInt("Coins", store->getInt("Coins", 0) + 13);
+        EXPECT_TRUE(store->savingPaused());
+        vfs.heal();
+        store->flush();
+        EXPECT_FALSE(store->savingPaused());
+    }
+    store.reset();
+    EXPECT_EQ(SqlitePreferenceStore::open(file)->getInt("Coins", 0), 160 + 13 + 13);
 }
 
 } // namespace

@@ -198,11 +198,16 @@ FaultyVfs::Faults permissionDeniedAtOpen() {
     return f;
 }
 
+/// Coins earned in a session are added to the stored balance.
+MergeRule earnedCoinsAdd(std::string_view key) {
+    return key == "Coins" ? MergeRule::Add : MergeRule::Replace;
+}
+
 /// While it lives, moving a file aside fails as it does in a folder this user may not write to.
 class FailingRenames {
 public:
-    FailingRenames() : m_previous(SqlitePreferenceStore::replaceRename(&refuse)) {}
-    ~FailingRenames() { SqlitePreferenceStore::replaceRename(m_previous); }
+    FailingRenames() : m_previous(SqliteFile::replaceRename(&refuse)) {}
+    ~FailingRenames() { SqliteFile::replaceRename(m_previous); }
     FailingRenames(const FailingRenames&) = delete;
     FailingRenames& operator=(const FailingRenames&) = delete;
 
@@ -210,7 +215,7 @@ private:
     static void refuse(const fs::path&, const fs::path&, std::error_code& error) {
         error = std::make_error_code(std::errc::permission_denied);
     }
-    SqlitePreferenceStore::RenameFunction m_previous;
+    SqliteFile::RenameFunction m_previous;
 };
 
 // Permission bits do not bind root (CI runs as root): there the open is refused through the file
@@ -223,17 +228,19 @@ TEST(UnreadableFileTest, StaysWhereItIsAndIsWrittenOnceReadable) {
     FaultyVfs vfs;
     if (!permissionsAreEnforced(dir.path())) vfs.inject(permissionDeniedAtOpen());
     LogCapture log;
-    auto store = SqlitePreferenceStore::open(file);
+    auto store = SqlitePreferenceStore::open(file, &earnedCoinsAdd);
     ASSERT_NE(store, nullptr);
     EXPECT_FALSE(logHas(log, LogLevel::Warning, "moved it to"));
     EXPECT_TRUE(log.playerHeard(LogLevel::Warning, "kept in memory"));
+    EXPECT_EQ(store->problem(), StorageProblem::Unreadable);
     store->setInt("Coins", 5);
     EXPECT_TRUE(filesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     vfs.heal();
     store->flush();
     store.reset();
-    EXPECT_EQ(SqlitePreferenceStore::open(file)->getInt("Coins", 0), 300) << "a blind session lowers nothing";
+    EXPECT_EQ(SqlitePreferenceStore::open(file)->getInt("Coins", 0), 305)
+        << "a blind session adds what it earned to what is stored";
 }
 
 /// What a place's permission bits refuse an ordinary user; injected where they do not bind (root).

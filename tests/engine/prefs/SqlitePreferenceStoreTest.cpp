@@ -110,12 +110,14 @@ TEST_F(SqlitePreferenceStoreTest, ASetSurvivesTheProcessDying) {
     EXPECT_EQ(store->getInt("Coins", 0), 13);
 }
 
-// After a flush the database file holds the values even without its log.
+// After a flush the worker copies the log into the database file: the file then holds the
+// values even without its log.
 TEST_F(SqlitePreferenceStoreTest, FlushCopiesTheLogIntoTheDatabaseFile) {
     auto store = open();
     store->setInt("Coins", 250);
     store->setFloat("SOUND_VOLUME", 0.75f);
     store->flush();
+    store->waitForCheckpoint();
 
     TempDir copyDir;
     fs::copy_file(file(), copyDir / "prefs.sqlite3");

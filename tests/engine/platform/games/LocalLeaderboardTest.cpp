@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/platform/games/LocalLeaderboard.h"
 #include "support/WithNumber.h"
@@ -101,17 +103,36 @@ TEST_F(LocalLeaderboardTest, SignInStateAndAchievementStepsAreKeptAcrossOpens) {
     EXPECT_EQ(board->isSignedIn("me"), false);
 }
 
-TEST_F(LocalLeaderboardTest, AFileThatIsNotADatabaseIsMovedAsideForAFreshBoard) {
+TEST_F(LocalLeaderboardTest, AFileThatIsNotADatabaseIsMovedAsideForAFreshBoardNeverOverAnEarlierCopy) {
     board.reset();
-    {
-        std::ofstream junk(dir / "games.sqlite3", std::ios::binary | std::ios::trunc);
-        junk << std::string(4096, '\x7f');
+    auto asideCopies = [this] {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with("games.sqlite3.corrupt-"))
+                found.push_back(entry.path().filename().string());
+        return found;
+    };
+    for (int damage = 1; damage <= 2; ++damage) {
+        {
+            std::ofstream junk(dir / "games.sqlite3", std::ios::binary | std::ios::trunc);
+            junk << std::string(4096, static_cast<char>(0x70 + damage));
+        }
+        std::ofstream(dir / "games.sqlite3-wal", std::ios::binary | std::ios::trunc) << "log " << damage;
+        board = engine::LocalLeaderboard::open(dir / "games.sqlite3");
+        ASSERT_NE(board, nullptr);
+        EXPECT_FALSE(board->savingPaused());
+        play("me", 4);
+        EXPECT_EQ(board->view("top", "me", 10).top.size(), 1u);
+        board.reset();
     }
-    board = engine::LocalLeaderboard::open(dir / "games.sqlite3");
-    ASSERT_NE(board, nullptr);
-    EXPECT_TRUE(fs::exists(dir / "games.sqlite3.corrupt"));
-    play("me", 4);
-    EXPECT_EQ(board->view("top", "me", 10).top.size(), 1u);
+    // Two copies in the same second: the second takes a new name; each keeps its -wal.
+    int files = 0, logs = 0;
+    for (const std::string& name : asideCopies()) {
+        if (name.ends_with("-wal")) ++logs;
+        if (!name.ends_with("-wal") && !name.ends_with("-shm")) ++files;
+    }
+    EXPECT_EQ(files, 2);
+    EXPECT_EQ(logs, 2) << "a -wal is moved with its file, never deleted";
 }
 
 } // namespace
