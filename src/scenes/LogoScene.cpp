@@ -9,6 +9,7 @@
 #include "scenes/SceneBackdrop.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/sounds/SoundBankWarmUp.h"
 #include "ui/PWLogoHandler.h"
 
 void LogoScene::Build(engine::World& world, engine::Scene& scene) {
@@ -41,4 +42,5 @@ void LogoScene::Build(engine::World& world, engine::Scene& scene) {
 
     auto* handler = world.createNode("LogoHandler", nullptr, &scene)->addComponent<PWLogoHandler>();
     handler->m_meter = meter;
+    handler->node()->addComponent<SoundBankWarmUp>();
 }

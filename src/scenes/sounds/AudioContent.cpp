@@ -1,7 +1,16 @@
 // Fills the sound table, the coin pool, the music slot and the named sounds from the sound bank.
 #include "scenes/sounds/AudioContent.h"
 
+#include <future>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "core/MusicHandler.h"
 #include "core/PWAudioManager.h"
@@ -11,9 +20,56 @@
 
 namespace PW {
 
+namespace {
+
+using BankFuture = std::shared_future<std::shared_ptr<const SoundBank>>;
+
+std::shared_ptr<const SoundBank> synthesise() {
+    return std::make_shared<const SoundBank>();
+}
+
+std::shared_ptr<const SoundBank> synthesiseBehindTheFrames() {
+#if defined(__linux__)
+    // Behind the main thread where both share a processor: the frames stay smooth meanwhile.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+    return synthesise();
+}
+
+/// The one bank of the process. Its thread is let go rather than joined: the task owns what it
+/// writes (the shared state of the future), so a process that ends before the bank is needed does
+/// not wait for it. Synthesis is pure arithmetic, so the bank is the same on any thread.
+BankFuture& bankFuture() {
+    static BankFuture future;
+    return future;
+}
+
+BankFuture start(bool onThread) {
+#if !defined(__EMSCRIPTEN__)
+    if (onThread) {
+        try {
+            std::packaged_task<std::shared_ptr<const SoundBank>()> task(synthesiseBehindTheFrames);
+            BankFuture future = task.get_future().share();
+            std::thread(std::move(task)).detach();
+            return future;
+        } catch (const std::system_error&) {
+            // No thread to be had: made when first needed instead.
+        }
+    }
+#endif
+    (void)onThread;
+    return std::async(std::launch::deferred, synthesise).share();
+}
+
+} // namespace
+
+void AudioContent::Prepare() {
+    if (!bankFuture().valid()) bankFuture() = start(true);
+}
+
 const SoundBank& AudioContent::Bank() {
-    static const SoundBank bank;
-    return bank;
+    if (!bankFuture().valid()) bankFuture() = start(false);
+    return *bankFuture().get();
 }
 
 void AudioContent::AddTo(engine::World& world, engine::Scene& scene) {
