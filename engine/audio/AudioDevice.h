@@ -42,6 +42,10 @@ public:
         int oneShotChannels = 32;
     };
 
+    /// SDL's dummy driver (headless runs) plays to nowhere: its buffer is at most this long, about
+    /// 3 ms, since closing a device waits two buffers' time for them to drain.
+    static constexpr int kSilentBufferFrames = 128;
+
     AudioDevice();
     explicit AudioDevice(const Options& options);
     ~AudioDevice();
@@ -54,6 +58,8 @@ public:
 
     bool isOpen() const { return m_open; }
     const AudioFormat& format() const { return m_format; }
+    /// The buffer the device was opened with (0 while it is not open).
+    int bufferFrames() const { return m_bufferFrames; }
 
     /// Scales every sound, 0..1.
     void setMasterVolume(float volume);
@@ -105,6 +111,7 @@ private:
         bool heldBySource = false;
     };
 
+    static int chosenBufferFrames(const Options& options);
     bool open(const Options& options);
     bool matches(AudioVoice voice) const;
     AudioVoice start(int channel, Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
@@ -119,6 +126,7 @@ private:
     bool m_warnedNoSourceChannel = false;
     float m_masterVolume = 1.0f;
     int m_sourceChannels = 0;
+    int m_bufferFrames = 0;
     AudioFormat m_format;
     std::vector<Channel> m_channels;
     std::unique_ptr<MasterLimiter> m_limiter; ///< the mix's last stage, on the audio thread
