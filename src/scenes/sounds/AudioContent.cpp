@@ -7,14 +7,10 @@
 #include <system_error>
 #include <thread>
 
-#if defined(__linux__)
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include "core/MusicHandler.h"
 #include "core/PWAudioManager.h"
 #include "core/SoundManager.h"
+#include "engine/runtime/ThreadPriority.h"
 #include "engine/scene/World.h"
 #include "scenes/sounds/SoundBank.h"
 
@@ -29,10 +25,8 @@ std::shared_ptr<const SoundBank> synthesise() {
 }
 
 std::shared_ptr<const SoundBank> synthesiseBehindTheFrames() {
-#if defined(__linux__)
     // Behind the main thread where both share a processor: the frames stay smooth meanwhile.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-#endif
+    engine::ThreadPriority::lowerCurrentThread();
     return synthesise();
 }
 
