@@ -291,6 +291,8 @@ void BM_GameReplayReference200(benchmark::State& state) {
         state.counters["frames"] = static_cast<double>(frames.size());
         state.counters["median_us"] = frameMedian;
         state.counters["p99_us"] = percentile(frames, 0.99f);
+        state.counters["longest_frame_us"] =
+            frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
         state.counters["bullet_median_us"] = bulletMedian;
         state.counters["bullet_p99_us"] = percentile(bullet, 0.99f);
         state.counters["frame_over_bullet"] = bulletMedian > 0 ? frameMedian / bulletMedian : 0;
@@ -303,13 +305,14 @@ void BM_GameReplayReference200(benchmark::State& state) {
         state.counters["first_frame_windowed_ms"] = processes.firstFrameWindowedMs;
         std::printf(
             "reference session, %zu frames, %d tiles:\n"
-            "  whole frame     median %8.2f us   p99 %8.2f us\n"
+            "  whole frame     median %8.2f us   p99 %8.2f us   longest %8.0f us\n"
             "  Bullet's step   median %8.2f us   p99 %8.2f us   frame / Bullet %.1f\n"
             "  allocations     %.4f per frame, %.4f per steady frame (%llu steady frames)\n"
             "  peak RSS        %.1f MiB (the replay in a process of its own)\n"
             "  first frame     %.1f ms headless, %.1f ms windowed (offscreen GL; 0: none)\n",
-            frames.size(), stack ? stack->Score() : 0, frameMedian, percentile(frames, 0.99f), bulletMedian,
-            percentile(bullet, 0.99f), bulletMedian > 0 ? frameMedian / bulletMedian : 0.0,
+            frames.size(), stack ? stack->Score() : 0, frameMedian, percentile(frames, 0.99f),
+            frames.empty() ? 0.0 : static_cast<double>(*std::max_element(frames.begin(), frames.end())),
+            bulletMedian, percentile(bullet, 0.99f), bulletMedian > 0 ? frameMedian / bulletMedian : 0.0,
             frames.empty() ? 0.0 : static_cast<double>(allocs) / static_cast<double>(frames.size()),
             allocsPerSteady, static_cast<unsigned long long>(steadyFrames), processes.replayPeakRssMiB,
             processes.firstFrameHeadlessMs, processes.firstFrameWindowedMs);

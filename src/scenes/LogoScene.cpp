@@ -9,7 +9,6 @@
 #include "scenes/SceneBackdrop.h"
 #include "scenes/kit/PageKit.h"
 #include "scenes/kit/UiBuilder.h"
-#include "scenes/sounds/SoundBankWarmUp.h"
 #include "ui/PWLogoHandler.h"
 
 void LogoScene::Build(engine::World& world, engine::Scene& scene) {
@@ -42,5 +41,4 @@ void LogoScene::Build(engine::World& world, engine::Scene& scene) {
 
     auto* handler = world.createNode("LogoHandler", nullptr, &scene)->addComponent<PWLogoHandler>();
     handler->m_meter = meter;
-    handler->node()->addComponent<SoundBankWarmUp>();
 }

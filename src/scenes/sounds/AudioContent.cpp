@@ -13,6 +13,7 @@
 #include "engine/runtime/ThreadPriority.h"
 #include "engine/scene/World.h"
 #include "scenes/sounds/SoundBank.h"
+#include "scenes/sounds/SoundBankLink.h"
 
 namespace PW {
 
@@ -67,31 +68,20 @@ const SoundBank& AudioContent::Bank() {
 }
 
 void AudioContent::AddTo(engine::World& world, engine::Scene& scene) {
-    const SoundBank& bank = Bank();
-
-    engine::SceneNode* effects = world.createNode("SoundManager", nullptr, &scene);
+    Prepare();
+    engine::SceneNode* effects = world.createNode(kEffectsNode, nullptr, &scene);
     effects->addComponent<engine::AudioEmitter>();
-    auto* sounds = effects->addComponent<SoundManager>();
-    sounds->m_clips[SoundManager::CRUSH] = bank.clip("crush");
-    sounds->m_clips[SoundManager::CLICK] = bank.clip("click");
-    sounds->m_clips[SoundManager::GAMEOVER01] = bank.clip("gameover1");
-    sounds->m_clips[SoundManager::GAMEOVER02] = bank.clip("gameover2");
-    sounds->m_clips[SoundManager::GAMEOVER03] = bank.clip("gameover3");
-    sounds->m_clips[SoundManager::WRONG] = bank.clip("cut");
-    sounds->m_clips[SoundManager::EXTRASIZE] = bank.clip("extrasize");
-    sounds->m_clips[SoundManager::RIGHT_STEP01] = bank.clip("perfect1");
-    sounds->m_clips[SoundManager::RIGHT_STEP02] = bank.clip("perfect2");
-    sounds->m_clips[SoundManager::RIGHT_STEP03] = bank.clip("perfect3");
-    for (int i = 1; i <= SoundBank::kCoinVariants; ++i)
-        sounds->m_coins.push_back(bank.clip("coin" + std::to_string(i)));
+    effects->addComponent<SoundManager>();
 
-    engine::SceneNode* music = world.createNode("MusicHandler", nullptr, &scene);
+    engine::SceneNode* music = world.createNode(kMusicNode, nullptr, &scene);
     music->addComponent<engine::AudioEmitter>();
-    music->addComponent<MusicHandler>()->m_clips[MusicHandler::INGAME] = bank.clip("music");
+    music->addComponent<MusicHandler>();
 
     engine::SceneNode* named = world.createNode("PWAudioManager", nullptr, &scene);
     auto* manager = named->addComponent<PWAudioManager>();
-    manager->sounds.push_back(SoundDesc{"Click", bank.clip("click"), 0.9f, 0.1f, 1.0f, 0.06f, {}});
+    // Its clip comes with the others, from the bank.
+    manager->sounds.push_back(SoundDesc{"Click", nullptr, 0.9f, 0.1f, 1.0f, 0.06f, {}});
+    named->addComponent<SoundBankLink>();
 }
 
 } // namespace PW
