@@ -53,6 +53,9 @@ public:
                            engine::Rgba text = {1, 1, 1, 1}, int fontSize = 40);
 
     std::shared_ptr<engine::UiSprite> RoundedSprite(int radius);
+    /// A coin painted in one picture (UiArt::Coin); nullptr without a texture library.
+    std::shared_ptr<engine::UiSprite> CoinSprite(int diameter, engine::Rgba rim, engine::Rgba face,
+                                                 engine::Rgba shine);
 
 private:
     engine::World& m_world;
