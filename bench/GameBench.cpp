@@ -251,9 +251,11 @@ void BM_GameReplayReference200(benchmark::State& state) {
         engine::App& app = host.app();
         engine::World& world = host.world();
         const engine::PhysicsWorld& physics = host.loop().physics().physicsWorld();
-        std::vector<float> frames, bullet;
+        std::vector<float> frames, bullet, fullSteps, fullStepFrames;
         frames.reserve(reference->frames);
         bullet.reserve(reference->frames);
+        fullSteps.reserve(reference->frames);
+        fullStepFrames.reserve(reference->frames);
         std::uint64_t allocs = 0, steadyAllocs = 0, steadyFrames = 0;
         int lastScore = -1;
         for (std::uint64_t f = 0; f < reference->frames; ++f) {
@@ -266,6 +268,10 @@ void BM_GameReplayReference200(benchmark::State& state) {
             allocs += made;
             frames.push_back(app.frameMicros().back());
             bullet.push_back(physics.lastBulletMicros());
+            if (!physics.lastStepCoasted()) {
+                fullSteps.push_back(physics.lastBulletMicros());
+                fullStepFrames.push_back(frames.back());
+            }
             stack = TheStack::instance.get();
             const bool placedBefore = lastScore != score;
             lastScore = score;
@@ -284,6 +290,9 @@ void BM_GameReplayReference200(benchmark::State& state) {
         }
         const TheStack* stack = TheStack::instance.get();
         const double frameMedian = median(frames), bulletMedian = median(bullet);
+        // Frames with a body falling step Bullet in full; the others only coast (its broadphase).
+        const double fullStepMedian = median(fullSteps), fullStepFrameMedian = median(fullStepFrames);
+        const double fullStepRatio = fullStepMedian > 0 ? fullStepFrameMedian / fullStepMedian : 0;
         const double allocsPerSteady =
             steadyFrames ? static_cast<double>(steadyAllocs) / static_cast<double>(steadyFrames) : 0;
         const ProcessFigures processes = processFigures(path);
@@ -296,6 +305,10 @@ void BM_GameReplayReference200(benchmark::State& state) {
         state.counters["bullet_median_us"] = bulletMedian;
         state.counters["bullet_p99_us"] = percentile(bullet, 0.99f);
         state.counters["frame_over_bullet"] = bulletMedian > 0 ? frameMedian / bulletMedian : 0;
+        state.counters["bullet_full_step_median_us"] = fullStepMedian;
+        state.counters["frames_full_step"] = static_cast<double>(fullSteps.size());
+        state.counters["frame_median_us_full_step"] = fullStepFrameMedian;
+        state.counters["frame_over_full_bullet_step"] = fullStepRatio;
         state.counters["allocs_per_frame"] =
             frames.empty() ? 0 : static_cast<double>(allocs) / static_cast<double>(frames.size());
         state.counters["allocs_per_steady_frame"] = allocsPerSteady;
@@ -307,12 +320,15 @@ void BM_GameReplayReference200(benchmark::State& state) {
             "reference session, %zu frames, %d tiles:\n"
             "  whole frame     median %8.2f us   p99 %8.2f us   longest %8.0f us\n"
             "  Bullet's step   median %8.2f us   p99 %8.2f us   frame / Bullet %.1f\n"
+            "  full steps      %zu frames (the rest coast): Bullet median %.2f us, frame median %.2f us, "
+            "frame / Bullet %.1f\n"
             "  allocations     %.4f per frame, %.4f per steady frame (%llu steady frames)\n"
             "  peak RSS        %.1f MiB (the replay in a process of its own)\n"
             "  first frame     %.1f ms headless, %.1f ms windowed (offscreen GL; 0: none)\n",
             frames.size(), stack ? stack->Score() : 0, frameMedian, percentile(frames, 0.99f),
             frames.empty() ? 0.0 : static_cast<double>(*std::max_element(frames.begin(), frames.end())),
             bulletMedian, percentile(bullet, 0.99f), bulletMedian > 0 ? frameMedian / bulletMedian : 0.0,
+            fullSteps.size(), fullStepMedian, fullStepFrameMedian, fullStepRatio,
             frames.empty() ? 0.0 : static_cast<double>(allocs) / static_cast<double>(frames.size()),
             allocsPerSteady, static_cast<unsigned long long>(steadyFrames), processes.replayPeakRssMiB,
             processes.firstFrameHeadlessMs, processes.firstFrameWindowedMs);

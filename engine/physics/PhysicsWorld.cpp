@@ -119,11 +119,13 @@ void PhysicsWorld::step(float frameDt) {
     }
     m_contacts->clearEvents();
     m_lastBulletMicros = 0;
+    m_lastCoasted = false;
     if (!(frameDt > 0.0f) || !std::isfinite(frameDt)) return;
     m_accumulator += frameDt;
     const int steps = takeDueSteps();
     if (steps == 0) return;
     if (m_dynamicBodies == 0 && m_filteredBodies == 0) {
+        m_lastCoasted = true;
         coast(steps);
         return;
     }

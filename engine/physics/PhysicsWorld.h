@@ -62,6 +62,9 @@ public:
     /// kinematic moves and contact bookkeeping around them), in microseconds: the floor that the
     /// frame figures compare the whole frame with.
     float lastBulletMicros() const { return m_lastBulletMicros; }
+    /// The last step() only coasted: no body was dynamic, Bullet's broadphase alone followed the
+    /// kinematic moves.
+    bool lastStepCoasted() const { return m_lastCoasted; }
 
     /// Makes a box body. Bad values are logged and replaced: a non-positive or non-finite half extent
     /// by the smallest box side (1 mm), a dynamic body's non-positive mass by 1 kg, a non-finite pose by
@@ -185,6 +188,7 @@ private:
     double m_accumulator = 0.0; ///< game time not yet simulated, in seconds
     std::uint64_t m_stepCount = 0;
     float m_lastBulletMicros = 0;
+    bool m_lastCoasted = false;
     bool m_dispatching = false;
 };
 
