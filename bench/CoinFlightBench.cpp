@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "BenchDataDir.h"
-#include "GameHost.h"
+#include "StartedRun.h"
 #include "engine/host/App.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
@@ -27,18 +25,10 @@ float median(std::vector<float> v) {
 /// after the payment, until the first could land), or a negative value if the run did not start.
 float frameWithCoinsInFlight(int coins) {
     engine::MemoryPreferenceStore prefs;
-    CommandLine options;
-    options.headless = true;
-    options.adLoadSeconds = 0.0f;
-    bench::BenchDataDir data;
-    options.dataDir = data.path();
-    GameHost host(options, {.prefs = &prefs});
-    for (int f = 0; f < 60 * 30 && !(TheStack::instance && TheStack::instance->m_bStarted); ++f) {
-        if (f >= 240 && f % 30 == 0) engine::Input::injectTap({360, 400});
-        host.tick();
-    }
-    TheStack* stack = TheStack::instance.get();
-    if (!stack || !stack->m_bStarted) return -1;
+    bench::StartedRun run(prefs);
+    GameHost& host = run.host;
+    TheStack* stack = run.stack;
+    if (!stack) return -1;
     host.run(30);
     // Several rounds so each count is measured over a few hundred frames; the run keeps going
     // (the tile swings, nothing is dropped: the tower may sink, which does not end the payment).
