@@ -215,10 +215,7 @@ void PhysicsWorld::coast(int steps) {
     // from that history, and the order of the pairs is the order of the contacts the solver works
     // through once bodies fall again, so a world that coasted simulates exactly as one that stepped.
     const auto begin = std::chrono::steady_clock::now();
-    m_world->updateAabbs();
-    m_world->computeOverlappingPairs();
-    // Nothing touches now; pairs that touched before end here as after a step.
-    m_contacts->gather(*m_dispatcher);
+    m_world->coastStep();
     m_lastBulletMicros =
         std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - begin).count();
     m_stepCount += static_cast<std::uint64_t>(steps);
