@@ -68,8 +68,8 @@ int AudioDevice::chosenBufferFrames(const Options& options) {
     // SDL's audio thread sleeps two buffers' time after the device is closed, to let them drain;
     // a driver that plays to nowhere drains nothing, and a short buffer keeps that sleep short.
     const char* driver = SDL_GetCurrentAudioDriver();
-    if (driver && std::string_view(driver) == "dummy")
-        return std::min(options.bufferFrames, kSilentBufferFrames);
+    if (options.silentBufferFrames > 0 && driver && std::string_view(driver) == "dummy")
+        return std::min(options.bufferFrames, options.silentBufferFrames);
     return options.bufferFrames;
 }
 

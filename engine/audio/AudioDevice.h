@@ -38,12 +38,15 @@ public:
         int frequency = 44100;
         int channels = 2;
         int bufferFrames = 512; ///< about 12 ms at 44.1 kHz: a tap is heard at once
+        /// On SDL's dummy driver, which plays to nowhere, at most this buffer (0: bufferFrames).
+        /// Closing a device waits two buffers' time for them to drain; a headless game keeps that
+        /// wait short with kSilentBufferFrames.
+        int silentBufferFrames = 0;
         int sourceChannels = 32;
         int oneShotChannels = 32;
     };
 
-    /// SDL's dummy driver (headless runs) plays to nowhere: its buffer is at most this long, about
-    /// 3 ms, since closing a device waits two buffers' time for them to drain.
+    /// A buffer for the dummy driver (Options::silentBufferFrames): about 3 ms.
     static constexpr int kSilentBufferFrames = 128;
 
     AudioDevice();

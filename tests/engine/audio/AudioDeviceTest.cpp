@@ -80,12 +80,14 @@ TEST(AudioDevice, TheDummyDriverTakesAShortBufferAndAHeardOneKeepsTheAskedOne) {
     struct Case {
         const char* driver;
         int asked;
+        int silent;
         int expected;
     };
-    for (const Case c : {Case{"dummy", 512, AudioDevice::kSilentBufferFrames}, Case{"dummy", 64, 64},
-                         Case{"disk", 512, 512}}) {
+    constexpr int kSilent = AudioDevice::kSilentBufferFrames;
+    for (const Case c : {Case{"dummy", 512, kSilent, kSilent}, Case{"dummy", 64, kSilent, 64},
+                         Case{"dummy", 512, 0, 512}, Case{"disk", 512, kSilent, 512}}) {
         ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
-        AudioDevice device(AudioDevice::Options{.bufferFrames = c.asked});
+        AudioDevice device(AudioDevice::Options{.bufferFrames = c.asked, .silentBufferFrames = c.silent});
         ASSERT_TRUE(device.isOpen()) << c.driver;
         EXPECT_EQ(device.bufferFrames(), c.expected) << c.driver << " asked for " << c.asked;
     }
