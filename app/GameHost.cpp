@@ -205,7 +205,9 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
 
     // Headless runs are silent unless a driver is named (SDL_AUDIODRIVER=disk captures the mix).
     if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 0);
-    m_audio = std::make_unique<engine::AudioDevice>();
+    // Headless the dummy driver plays to nowhere: a short buffer keeps the exit's drain short.
+    m_audio = std::make_unique<engine::AudioDevice>(
+        engine::AudioDevice::Options{.silentBufferFrames = engine::AudioDevice::kSilentBufferFrames});
     openDisplay(backends, recordedScreen(session.replay));
     if (backends.backend) {
         m_backend = backends.backend;

@@ -5,8 +5,10 @@
 
 #include "CommandLine.h"
 #include "GameMain.h"
+#include "engine/platform/HeapPolicy.h"
 
 int main(int argc, char** argv) {
+    engine::HeapPolicy::returnLargeBlocks();
     std::string error;
     const auto options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {

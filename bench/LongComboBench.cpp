@@ -5,8 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "BenchDataDir.h"
-#include "GameHost.h"
+#include "StartedRun.h"
 #include "core/PlayerPrefs.h"
 #include "engine/host/App.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
@@ -49,20 +48,11 @@ void BM_FrameAtCombo(benchmark::State& state) {
     engine::Log::setEnabled(false);
     engine::MemoryPreferenceStore prefs;
     for (auto _ : state) {
-        CommandLine options;
-        options.headless = true;
-        options.adLoadSeconds = 0.0f;
-        bench::BenchDataDir data;
-        options.dataDir = data.path();
-        GameHost host(options, {.prefs = &prefs});
+        bench::StartedRun run(prefs);
+        GameHost& host = run.host;
         engine::World& world = host.world();
-        // The logo, loading, set-up, the tower rising; then taps until the run has started.
-        for (int f = 0; f < 60 * 30 && !(TheStack::instance && TheStack::instance->m_bStarted); ++f) {
-            if (f >= 240 && f % 30 == 0) engine::Input::injectTap({360, 400});
-            host.tick();
-        }
-        TheStack* stack = TheStack::instance.get();
-        if (!stack || !stack->m_bStarted) {
+        TheStack* stack = run.stack;
+        if (!stack) {
             state.SkipWithError("the run did not start");
             break;
         }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -63,6 +64,15 @@ AudioDevice* AudioDevice::current() {
     return g_current;
 }
 
+int AudioDevice::chosenBufferFrames(const Options& options) {
+    // SDL's audio thread sleeps two buffers' time after the device is closed, to let them drain;
+    // a driver that plays to nowhere drains nothing, and a short buffer keeps that sleep short.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (options.silentBufferFrames > 0 && driver && std::string_view(driver) == "dummy")
+        return std::min(options.bufferFrames, options.silentBufferFrames);
+    return options.bufferFrames;
+}
+
 bool AudioDevice::open(const Options& options) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::warning(std::string("audio: no sound device (") + SDL_GetError() + "), running silent");
@@ -70,8 +80,8 @@ bool AudioDevice::open(const Options& options) {
     }
     m_sdlAudioStarted = true;
     // No format changes allowed: SDL converts to the hardware, and our chunks are built for exactly this.
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.channels, options.bufferFrames, nullptr,
-                            0) != 0) {
+    const int buffer = chosenBufferFrames(options);
+    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.channels, buffer, nullptr, 0) != 0) {
         Log::warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "), running silent");
         return false;
     }
@@ -84,6 +94,7 @@ bool AudioDevice::open(const Options& options) {
         return false;
     }
     m_format = {frequency, channels};
+    m_bufferFrames = buffer;
     m_sourceChannels = std::max(options.sourceChannels, 0);
     const int total = m_sourceChannels + std::max(options.oneShotChannels, 1);
     Mix_AllocateChannels(total);

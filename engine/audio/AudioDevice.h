@@ -38,9 +38,16 @@ public:
         int frequency = 44100;
         int channels = 2;
         int bufferFrames = 512; ///< about 12 ms at 44.1 kHz: a tap is heard at once
+        /// On SDL's dummy driver, which plays to nowhere, at most this buffer (0: bufferFrames).
+        /// Closing a device waits two buffers' time for them to drain; a headless game keeps that
+        /// wait short with kSilentBufferFrames.
+        int silentBufferFrames = 0;
         int sourceChannels = 32;
         int oneShotChannels = 32;
     };
+
+    /// A buffer for the dummy driver (Options::silentBufferFrames): about 3 ms.
+    static constexpr int kSilentBufferFrames = 128;
 
     AudioDevice();
     explicit AudioDevice(const Options& options);
@@ -54,6 +61,8 @@ public:
 
     bool isOpen() const { return m_open; }
     const AudioFormat& format() const { return m_format; }
+    /// The buffer the device was opened with (0 while it is not open).
+    int bufferFrames() const { return m_bufferFrames; }
 
     /// Scales every sound, 0..1.
     void setMasterVolume(float volume);
@@ -105,6 +114,7 @@ private:
         bool heldBySource = false;
     };
 
+    static int chosenBufferFrames(const Options& options);
     bool open(const Options& options);
     bool matches(AudioVoice voice) const;
     AudioVoice start(int channel, Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
@@ -119,6 +129,7 @@ private:
     bool m_warnedNoSourceChannel = false;
     float m_masterVolume = 1.0f;
     int m_sourceChannels = 0;
+    int m_bufferFrames = 0;
     AudioFormat m_format;
     std::vector<Channel> m_channels;
     std::unique_ptr<MasterLimiter> m_limiter; ///< the mix's last stage, on the audio thread

@@ -119,10 +119,16 @@ void PhysicsWorld::step(float frameDt) {
     }
     m_contacts->clearEvents();
     m_lastBulletMicros = 0;
+    m_lastCoasted = false;
     if (!(frameDt > 0.0f) || !std::isfinite(frameDt)) return;
     m_accumulator += frameDt;
     const int steps = takeDueSteps();
     if (steps == 0) return;
+    if (m_dynamicBodies == 0 && m_filteredBodies == 0) {
+        m_lastCoasted = true;
+        coast(steps);
+        return;
+    }
     beginKinematicMoves();
     for (int s = 1; s <= steps; ++s) {
         moveKinematicBodies(s, steps);
@@ -172,6 +178,47 @@ void PhysicsWorld::finishKinematicMoves() {
     for (std::uint32_t index : m_movingKinematics)
         m_slots[index].hasTarget = false;
     m_movingKinematics.clear();
+}
+
+void PhysicsWorld::coast(int steps) {
+    // With nothing simulated there is nothing for Bullet to do: no body falls, and kinematic and
+    // static boxes never collide with each other (unless filters say otherwise: then it steps). The kinematic
+    // boxes are left where and as a step would leave them (their pose, the pose Bullet derives their next
+    // velocity from, the velocity of their last share of the way), so that a body simulated in a later frame
+    // meets them as if every step had run.
+    for (BodySlot& slot : m_slots) {
+        if (!slot.live() || slot.kind != BodyKind::Kinematic) continue;
+        btRigidBody& body = *slot.body;
+        if (!slot.hasTarget) {
+            body.setLinearVelocity(btVector3(0, 0, 0));
+            body.setAngularVelocity(btVector3(0, 0, 0));
+            body.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            body.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            continue;
+        }
+        const btTransform from = body.getWorldTransform();
+        const btTransform lastShare =
+            steps > 1 ? blend(from, slot.kinematicTo, btScalar(steps - 1) / btScalar(steps)) : from;
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(lastShare, slot.kinematicTo, m_settings.fixedStep, linear,
+                                           angular);
+        body.setWorldTransform(slot.kinematicTo);
+        body.setInterpolationWorldTransform(slot.kinematicTo);
+        body.setLinearVelocity(linear);
+        body.setAngularVelocity(angular);
+        body.setInterpolationLinearVelocity(linear);
+        body.setInterpolationAngularVelocity(angular);
+        slot.previous = slot.kinematicTo;
+    }
+    finishKinematicMoves();
+    // The broadphase still sees every move: its tree and the order in which it finds pairs grow
+    // from that history, and the order of the pairs is the order of the contacts the solver works
+    // through once bodies fall again, so a world that coasted simulates exactly as one that stepped.
+    const auto begin = std::chrono::steady_clock::now();
+    m_world->coastStep();
+    m_lastBulletMicros =
+        std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - begin).count();
+    m_stepCount += static_cast<std::uint64_t>(steps);
 }
 
 void PhysicsWorld::rememberPreviousPoses() {

@@ -55,12 +55,16 @@ public:
     /// Advances the world by frameDt seconds of game time (see the class comment). A zero, negative or
     /// non-finite frameDt runs no step but still clears the previous frame's events.
     void step(float frameDt);
-    /// Internal steps run since the world was created.
+    /// Internal steps run since the world was created (including the steps of frames in which no
+    /// body was dynamic, which move the kinematic bodies without stepping Bullet).
     std::uint64_t stepCount() const { return m_stepCount; }
     /// Wall time Bullet's own stepping took in the last step() (its internal steps, without the
     /// kinematic moves and contact bookkeeping around them), in microseconds: the floor that the
     /// frame figures compare the whole frame with.
     float lastBulletMicros() const { return m_lastBulletMicros; }
+    /// The last step() only coasted: no body was dynamic, Bullet's broadphase alone followed the
+    /// kinematic moves.
+    bool lastStepCoasted() const { return m_lastCoasted; }
 
     /// Makes a box body. Bad values are logged and replaced: a non-positive or non-finite half extent
     /// by the smallest box side (1 mm), a dynamic body's non-positive mass by 1 kg, a non-finite pose by
@@ -163,6 +167,9 @@ private:
     void moveKinematicBodies(int step, int steps);
     void finishKinematicMoves();
     void rememberPreviousPoses();
+    /// `steps` internal steps of a world with no dynamic body: the kinematic bodies move and the
+    /// broadphase follows them; Bullet's dynamics do not step.
+    void coast(int steps);
 
     PhysicsSettings m_settings;
     std::unique_ptr<ContactTracker> m_contacts;
@@ -175,9 +182,13 @@ private:
     std::vector<std::uint32_t> m_freeSlots;
     std::vector<std::uint32_t> m_movingKinematics; ///< slots given a target since the last step
     std::size_t m_bodyCount = 0;
+    std::size_t m_dynamicBodies = 0;
+    std::size_t m_filteredBodies = 0; ///< live bodies with collision filters of their own
+
     double m_accumulator = 0.0; ///< game time not yet simulated, in seconds
     std::uint64_t m_stepCount = 0;
     float m_lastBulletMicros = 0;
+    bool m_lastCoasted = false;
     bool m_dispatching = false;
 };
 

@@ -121,6 +121,8 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     applyKind(slot, desc.kind);
     addToWorld(slot);
     ++m_bodyCount;
+    if (slot.kind == BodyKind::Dynamic) ++m_dynamicBodies;
+    if (slot.filter) ++m_filteredBodies;
     return {index, slot.generation};
 }
 
@@ -128,6 +130,8 @@ bool PhysicsWorld::destroyBody(BodyId id) {
     BodySlot* slot = liveSlot(id);
     if (!slot) return false;
     m_world->removeRigidBody(slot->body.get());
+    if (slot->kind == BodyKind::Dynamic) --m_dynamicBodies;
+    if (slot->filter) --m_filteredBodies;
     slot->body.reset();
     slot->shape.reset();
     slot->hasTarget = false;
@@ -195,6 +199,8 @@ bool PhysicsWorld::setKind(BodyId id, BodyKind kind) {
     if (!slot) return false;
     if (slot->kind == kind) return true;
     m_world->removeRigidBody(slot->body.get());
+    if (slot->kind == BodyKind::Dynamic) --m_dynamicBodies;
+    if (kind == BodyKind::Dynamic) ++m_dynamicBodies;
     applyKind(*slot, kind);
     addToWorld(*slot);
     return true;

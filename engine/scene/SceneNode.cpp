@@ -25,9 +25,22 @@ std::uint32_t SceneNode::advanceChangeEpoch() {
 
 void SceneNode::markChanged() {
     m_ownChangeEpoch = g_changeEpoch;
-    // An ancestor already stamped in this epoch has all its own ancestors stamped too.
-    for (SceneNode* n = this; n && n->m_subtreeChangeEpoch != g_changeEpoch; n = n->m_parent)
+    // An ancestor already stamped in this epoch has its own ancestors stamped too, up to a barrier.
+    for (SceneNode* n = this; n && n->m_subtreeChangeEpoch != g_changeEpoch; n = n->m_parent) {
         n->m_subtreeChangeEpoch = g_changeEpoch;
+        if (n->m_changeBarrier) break;
+    }
+}
+
+void SceneNode::setChangeBarrier(bool barrier) {
+    if (m_changeBarrier == barrier) return;
+    m_changeBarrier = barrier;
+    if (barrier) return;
+    m_ownChangeEpoch = g_changeEpoch;
+    for (SceneNode* n = this; n; n = n->m_parent) {
+        n->m_subtreeChangeEpoch = g_changeEpoch;
+        if (n != this && n->m_changeBarrier) break;
+    }
 }
 
 SceneNode::SceneNode(std::string name) : m_name(std::move(name)) {}

@@ -150,8 +150,14 @@ public:
     // its children, a child or component added or destroyed, a component enabled or disabled, or a
     // component's own markChanged(). The subtree stamp is the newest own stamp at or below it.
 
-    /// This node itself changed: stamps it, and its ancestors' subtree stamps.
+    /// This node itself changed: stamps it, and its ancestors' subtree stamps up to the first
+    /// change barrier.
     void markChanged();
+    /// A barrier's subtree stamp covers its subtree, but its ancestors' stamps do not: a subtree that
+    /// something else keeps and draws (a nested canvas) does not make what is kept above it stale.
+    /// Lifting a barrier stamps the ancestors, which now see the subtree again.
+    void setChangeBarrier(bool barrier);
+    bool changeBarrier() const { return m_changeBarrier; }
     std::uint32_t ownChangeEpoch() const { return m_ownChangeEpoch; }
     std::uint32_t subtreeChangeEpoch() const { return m_subtreeChangeEpoch; }
     /// The epoch changes made now are stamped with.
@@ -188,6 +194,7 @@ private:
     std::uint32_t m_transformVersion = 0;
     std::uint32_t m_ownChangeEpoch = 0;
     std::uint32_t m_subtreeChangeEpoch = 0;
+    bool m_changeBarrier = false;
 };
 
 } // namespace engine

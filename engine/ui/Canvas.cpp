@@ -54,6 +54,8 @@ void Canvas::awake() {
 
 void Canvas::onEnable() {
     if (UiSystem* ui = UiSystem::current()) ui->registerCanvas(this);
+    // Drawn and kept by itself: its changes are not the business of the canvas around it.
+    node()->setChangeBarrier(!isRootCanvas());
     // Graphics enabled while this canvas was not (or before it existed) join it now.
     for (Graphic* g : node()->getComponentsInChildren<Graphic>())
         if (g->isActiveAndEnabled() && !g->isRegistered() && findFor(g->node()) == this)
@@ -62,6 +64,7 @@ void Canvas::onEnable() {
 
 void Canvas::onDisable() {
     if (UiSystem* ui = UiSystem::current()) ui->unregisterCanvas(this);
+    node()->setChangeBarrier(false);
     m_renderOrder = -1;
     m_built = {}; // its graphics may change unseen while it is away
 }

@@ -150,7 +150,7 @@ _TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
         }
         if (!use->font && !m_openFailed[bold ? 1 : 0]) {
             const bool ownBoldFile = bold && !m_boldFile.empty();
-            use->font = TTF_OpenFont(ownBoldFile ? m_boldFile.c_str() : m_regularFile.c_str(), pixelSize);
+            use->font = openFace(ownBoldFile ? 1 : 0, pixelSize);
             if (use->font && bold && !ownBoldFile) TTF_SetFontStyle(use->font, TTF_STYLE_BOLD);
             if (!use->font) m_openFailed[bold ? 1 : 0] = true;
             if (!use->font && !m_warned) {
@@ -164,6 +164,15 @@ _TTF_Font* FontLibrary::font(int pixelSize, bool bold) {
     }
     use->lastUse = m_faceClock;
     return use->font;
+}
+
+_TTF_Font* FontLibrary::openFace(int file, int pixelSize) {
+    std::unique_ptr<FontFile>& bytes = m_fontFiles[file];
+    const std::string& path = file == 1 ? m_boldFile : m_regularFile;
+    if (!bytes) bytes = FontFile::open(path);
+    if (!bytes) return TTF_OpenFont(path.c_str(), pixelSize);
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->bytes().data(), static_cast<int>(bytes->bytes().size()));
+    return stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
 }
 
 GlyphAtlas* FontLibrary::atlas(int pixelSize, bool bold) {

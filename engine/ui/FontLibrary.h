@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/ui/FontFile.h"
 #include "engine/ui/GlyphAtlas.h"
 #include "engine/ui/UiTexture.h"
 
@@ -16,10 +17,11 @@ struct _TTF_Font;
 namespace engine {
 
 /// Each style keeps a few faces open and turns the one used longest ago to a new size when asked
-/// for one none of them has (a face per size would hold its own copy of the font's tables:
-/// megabytes for the dozens of sizes best-fit labels try; a single face would throw its glyph
-/// cache away at every change between a score's size and a counter's). Without a usable font
-/// every rasterise fails (and says so once in the log); the UI then draws no text but keeps running.
+/// for one none of them has. The faces read the font file's bytes in place (FontFile), so a face
+/// costs little memory, and there are enough of them for the sizes a best-fit label tries beside
+/// the sizes the other labels use: a long coin count fitted to its box does not throw the other
+/// sizes' glyphs away at every change. Without a usable font every rasterise fails (and says so
+/// once in the log); the UI then draws no text but keeps running.
 class FontLibrary {
 public:
     FontLibrary();
@@ -50,6 +52,8 @@ private:
     friend class GlyphAtlas;
     /// The style's face at that size (nullptr without a font).
     _TTF_Font* font(int pixelSize, bool bold);
+    /// A new face over the bytes of file 0 (regular) or 1 (bold), read or mapped on first use.
+    _TTF_Font* openFace(int file, int pixelSize);
     int lineWidth(_TTF_Font* f, std::string_view line);
 
     std::string m_scratch; ///< one line as a C string for SDL_ttf; keeps its capacity
@@ -59,12 +63,13 @@ private:
     bool m_warned = false;
     std::string m_regularFile;
     std::string m_boldFile;
+    std::unique_ptr<FontFile> m_fontFiles[2]; ///< regular, bold (none: bold drawn from the regular)
     struct Face {
         _TTF_Font* font = nullptr;
         int size = 0;
         std::uint64_t lastUse = 0;
     };
-    static constexpr int kFacesPerStyle = 3;
+    static constexpr int kFacesPerStyle = 6;
     Face m_faces[2][kFacesPerStyle]; ///< regular, bold
     bool m_openFailed[2] = {false, false};
     std::uint64_t m_faceClock = 0;

@@ -25,11 +25,22 @@ using engine::Vec2;
 
 namespace {
 
+/// The coin layer: a canvas of its own over the whole HUD, so that the coins flying in it (and the
+/// counter counting up) are built again frame by frame without the rest of the HUD.
+SceneNode* addCoinLayer(engine::World& world, SceneNode* canvas) {
+    SceneNode* layer = world.createNode("CoinLayer", canvas);
+    auto* rt = layer->addComponent<engine::RectTransform>();
+    rt->setAnchors({0, 0}, {1, 1});
+    rt->setSizeDelta({0, 0});
+    layer->addComponent<engine::Canvas>();
+    return layer;
+}
+
 /// The counter: a glass pill with the coin icon and "x" and the balance, in the top-left corner of
-/// a group that covers the safe area. The icon's parent is the group, whose parent (the canvas)
+/// a group that covers the safe area. The icon's parent is the group, whose parent (the coin layer)
 /// receives the flying coins; the group fades out while a page without coins is open.
-void addCounter(engine::World& world, UiBuilder& b, SceneNode* canvas, TheStack& stack) {
-    SceneNode* group = PageTemplate::AddSafeArea(world, *canvas);
+void addCounter(engine::World& world, UiBuilder& b, SceneNode* layer, TheStack& stack) {
+    SceneNode* group = PageTemplate::AddSafeArea(world, *layer);
     group->setName("CoinGroup");
     group->addComponent<engine::CanvasGroup>()->blocksRaycasts = false;
     group->addComponent<HudCoinCounter>();
@@ -51,7 +62,7 @@ void addCounter(engine::World& world, UiBuilder& b, SceneNode* canvas, TheStack&
 void addCoinTemplate(UiBuilder& b, SceneNode* canvas, TheStack& stack) {
     // Flying, a coin is 1.75 times the icon's scale: this size makes it a little smaller than the
     // icon while it bursts and half that as it lands.
-    SceneNode* coin = PageKit::Coin(b, canvas, "RewardCoin", {0, 0}, 30);
+    SceneNode* coin = PageKit::FlatCoin(b, canvas, "RewardCoin", {0, 0}, 30);
     stack.m_rewardCoinPrefab = coin->addComponent<CoinReward>();
     coin->setActive(false);
 }
@@ -96,7 +107,7 @@ Hud* HudCanvas::Build(engine::World& world, engine::Scene& scene, TheStack& stac
     engine::UiSystem* ui = engine::UiSystem::current();
     UiBuilder b(world, ui ? &ui->textures() : nullptr);
     addRescueButton(b, PageTemplate::AddSafeArea(world, *canvasNode), *hud);
-    addCounter(world, b, canvasNode, stack);
+    addCounter(world, b, addCoinLayer(world, canvasNode), stack);
     addCoinTemplate(b, canvasNode, stack);
     return hud;
 }

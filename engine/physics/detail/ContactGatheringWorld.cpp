@@ -23,6 +23,14 @@ void ContactGatheringWorld::solveConstraints(btContactSolverInfo& solverInfo) {
     btDiscreteDynamicsWorld::solveConstraints(solverInfo);
 }
 
+void ContactGatheringWorld::coastStep() {
+    updateAabbs();
+    computeOverlappingPairs();
+    // The manifolds are left alone, as a step would find them (the last step's predicted ones may
+    // name bodies destroyed since; the next step lets them go): with no dynamic body nothing touches.
+    m_tracker.gatherNothingTouching();
+}
+
 void ContactGatheringWorld::createPredictiveContacts(btScalar timeStep) {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i)
         m_dispatcher1->releaseManifold(m_predictiveManifolds[i]);

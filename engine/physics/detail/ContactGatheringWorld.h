@@ -15,6 +15,10 @@ public:
                           btConstraintSolver* solver, btCollisionConfiguration* configuration,
                           ContactTracker& tracker);
 
+    /// A step without the dynamics (PhysicsWorld's coasting, no dynamic body): the broadphase
+    /// follows the moves and the tracker learns that nothing touches.
+    void coastStep();
+
 protected:
     void solveConstraints(btContactSolverInfo& solverInfo) override;
     /// As Bullet's, but keeps the predictive-contact list's memory from step to step (Bullet frees it

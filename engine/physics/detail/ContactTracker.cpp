@@ -69,6 +69,14 @@ void ContactTracker::gather(btDispatcher& dispatcher) {
     m_previous.swap(m_current);
 }
 
+void ContactTracker::gatherNothingTouching() {
+    m_current.clear();
+    std::sort(m_forgotten.begin(), m_forgotten.end());
+    reportChanges();
+    m_forgotten.clear();
+    m_previous.swap(m_current);
+}
+
 void ContactTracker::collectTouching(btDispatcher& dispatcher) {
     m_current.clear();
     const int manifolds = dispatcher.getNumManifolds();

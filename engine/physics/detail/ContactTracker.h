@@ -30,6 +30,8 @@ public:
     /// Called once per internal step, after the narrowphase and before the solver, so the velocities
     /// read for the events are those of the approach.
     void gather(btDispatcher& dispatcher);
+    /// A step in which nothing can touch (no dynamic body): the pairs touching before end.
+    void gatherNothingTouching();
 
     std::span<const ContactEvent> begins() const { return m_begins; }
     std::span<const ContactEvent> ends() const { return m_ends; }

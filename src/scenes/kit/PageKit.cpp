@@ -58,10 +58,20 @@ engine::SceneNode* PageKit::Coin(UiBuilder& b, engine::SceneNode* parent, const 
             b.RoundedSprite(static_cast<int>(inner) / 2))
         ->raycastTarget = false;
     const float shine = diameter * 0.26f;
-    b.Image(coin, "Shine", {-diameter * 0.14f, diameter * 0.17f}, Vec2(shine), {1, 1, 0.9f, 0.75f},
+    b.Image(coin, "Shine", {-diameter * 0.14f, diameter * 0.17f}, Vec2(shine), kCoinShine,
             b.RoundedSprite(static_cast<int>(shine) / 2))
         ->raycastTarget = false;
     return coin;
+}
+
+engine::SceneNode* PageKit::FlatCoin(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
+                                     Vec2 pos, float diameter) {
+    // Painted at twice its size: a flying coin grows to nearly twice this diameter on screen.
+    engine::UiImage* coin =
+        b.Image(parent, name, pos, Vec2(diameter), {1, 1, 1, 1},
+                b.CoinSprite(static_cast<int>(diameter * 2), kGoldRim, kGold, kCoinShine));
+    coin->raycastTarget = false;
+    return coin->node();
 }
 
 engine::SceneNode* PageKit::ShadowedLabel(UiBuilder& b, engine::SceneNode* parent, const std::string& name,

@@ -28,6 +28,7 @@ public:
     static constexpr engine::Rgba kPurple{0.60f, 0.42f, 0.90f, 1};
     static constexpr engine::Rgba kGold{1.0f, 0.80f, 0.26f, 1};
     static constexpr engine::Rgba kGoldRim{0.93f, 0.58f, 0.12f, 1};
+    static constexpr engine::Rgba kCoinShine{1, 1, 0.9f, 0.75f};
 
     /// A rectangle anchored at `anchor` of its parent (0..1 each way) with its pivot at `pivot`,
     /// `pos` from the anchor. A fixed-size holder anchored this way keeps what it holds steady on
@@ -44,6 +45,9 @@ public:
     /// A coin: a gold disc on a darker rim with a soft highlight, `diameter` across.
     static engine::SceneNode* Coin(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
                                    engine::Vec2 pos, float diameter);
+    /// The same coin in a single picture: one quad to draw, for the coins that fly by the dozen.
+    static engine::SceneNode* FlatCoin(UiBuilder& b, engine::SceneNode* parent, const std::string& name,
+                                       engine::Vec2 pos, float diameter);
     /// A bold label with a soft shadow under it: the holder (returned) carries the shadow and then
     /// the label, both named after `name`; `label` receives the front one.
     static engine::SceneNode* ShadowedLabel(UiBuilder& b, engine::SceneNode* parent, const std::string& name,

@@ -80,6 +80,47 @@ std::shared_ptr<engine::UiSprite> UiArt::Disc(int diameter) {
     return engine::UiSprite::create(tex);
 }
 
+std::shared_ptr<engine::UiSprite> UiArt::Coin(int diameter, engine::Rgba rim, engine::Rgba face,
+                                              engine::Rgba shine) {
+    diameter = std::max(4, diameter);
+    const std::string name = "Sprites/coin_" + std::to_string(diameter);
+    engine::UiTexture* tex = m_library.find(name);
+    if (!tex) {
+        auto made = std::make_unique<engine::UiTexture>(diameter, diameter);
+        const float d = static_cast<float>(diameter);
+        struct Disc {
+            float cx, cy, r; ///< pixels, y down
+            engine::Rgba colour;
+        };
+        // As the three images of the icon lay them out (their offsets are up in the UI, down here).
+        const Disc discs[] = {{0.5f * d, 0.5f * d, 0.5f * d, rim},
+                              {0.5f * d, (0.5f - 0.03f) * d, 0.39f * d, face},
+                              {(0.5f - 0.14f) * d, (0.5f - 0.17f) * d, 0.13f * d, shine}};
+        for (int y = 0; y < diameter; ++y)
+            for (int x = 0; x < diameter; ++x) {
+                engine::Rgba out(0);
+                for (const Disc& disc : discs) {
+                    const float dx = static_cast<float>(x) + 0.5f - disc.cx;
+                    const float dy = static_cast<float>(y) + 0.5f - disc.cy;
+                    const float cover = std::clamp(disc.r - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+                    const float a = cover * disc.colour.a;
+                    // Straight alpha, the disc over what is below it.
+                    const float outA = a + out.a * (1.0f - a);
+                    if (outA > 0) {
+                        const auto over = [&](float src, float dst) {
+                            return (src * a + dst * out.a * (1.0f - a)) / outA;
+                        };
+                        out = {over(disc.colour.r, out.r), over(disc.colour.g, out.g),
+                               over(disc.colour.b, out.b), outA};
+                    }
+                }
+                made->setPixel(x, y, {byte(out.r), byte(out.g), byte(out.b), byte(out.a)});
+            }
+        tex = m_library.add(name, std::move(made));
+    }
+    return engine::UiSprite::create(tex);
+}
+
 engine::UiTexture* UiArt::Gradient(const char* name, engine::Rgba8 top, engine::Rgba8 bottom) {
     if (engine::UiTexture* found = m_library.find(name)) return found;
     constexpr int kHeight = 256;

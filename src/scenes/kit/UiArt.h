@@ -20,6 +20,12 @@ public:
     std::shared_ptr<engine::UiSprite> Shadow(int radius, int blur);
     /// A white disc with an anti-aliased edge.
     std::shared_ptr<engine::UiSprite> Disc(int diameter);
+    /// A coin in one picture, `diameter` pixels across: a `rim` disc, a `face` disc of 0.78 of it a
+    /// little above the centre and a small `shine` disc up and to the left, each anti-aliased and
+    /// laid over the one before. Drawn as a single quad where the same coin as three images would
+    /// take a nine-sliced quad set each.
+    std::shared_ptr<engine::UiSprite> Coin(int diameter, engine::Rgba rim, engine::Rgba face,
+                                           engine::Rgba shine);
     /// Top-to-bottom gradient, 1 pixel wide (stretch it).
     engine::UiTexture* Gradient(const char* name, engine::Rgba8 top, engine::Rgba8 bottom);
     /// "Textures/black_bg": the fade overlay.

@@ -33,6 +33,10 @@ std::shared_ptr<engine::UiSprite> UiBuilder::RoundedSprite(int radius) {
     return m_textures ? UiArt(*m_textures).Rounded(radius) : nullptr;
 }
 
+std::shared_ptr<engine::UiSprite> UiBuilder::CoinSprite(int diameter, Rgba rim, Rgba face, Rgba shine) {
+    return m_textures ? UiArt(*m_textures).Coin(diameter, rim, face, shine) : nullptr;
+}
+
 engine::UiImage* UiBuilder::Image(engine::SceneNode* parent, const std::string& name, Vec2 pos, Vec2 size,
                                   Rgba colour, std::shared_ptr<const engine::UiSprite> sprite) {
     auto* img = Rect(parent, name, pos, size)->addComponent<engine::UiImage>();

@@ -61,6 +61,9 @@ public:
     engine::Button* IconButton(engine::SceneNode* parent, const std::string& name, UiIcons::Icon icon,
                                engine::Vec2 pos, engine::Vec2 size, engine::Rgba face,
                                engine::Rgba colour = {1, 1, 1, 1});
+    /// A coin painted in one picture (UiArt::Coin); nullptr without a texture library.
+    std::shared_ptr<engine::UiSprite> CoinSprite(int diameter, engine::Rgba rim, engine::Rgba face,
+                                                 engine::Rgba shine);
 
 private:
     engine::World& m_world;

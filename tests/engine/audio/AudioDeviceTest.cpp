@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -69,6 +70,28 @@ TEST(AudioDevice, OpensTheDummyDriverAtCdRateInStereo) {
     auto clip = shortTone();
     device.preload(*clip);
     EXPECT_EQ(clip->cachedChunks(), 1u);
+}
+
+TEST(AudioDevice, TheDummyDriverTakesAShortBufferAndAHeardOneKeepsTheAskedOne) {
+    // Closing waits two buffers' time for them to drain: on a driver that plays to nowhere that
+    // wait is kept short; a driver that is heard (or captured) keeps the buffer asked for.
+    const std::string capture = ::testing::TempDir() + "/buffer-mix.raw";
+    ScopedEnv file("SDL_DISKAUDIOFILE", capture.c_str());
+    struct Case {
+        const char* driver;
+        int asked;
+        int silent;
+        int expected;
+    };
+    constexpr int kSilent = AudioDevice::kSilentBufferFrames;
+    for (const Case c : {Case{"dummy", 512, kSilent, kSilent}, Case{"dummy", 64, kSilent, 64},
+                         Case{"dummy", 512, 0, 512}, Case{"disk", 512, kSilent, 512}}) {
+        ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+        AudioDevice device(AudioDevice::Options{.bufferFrames = c.asked, .silentBufferFrames = c.silent});
+        ASSERT_TRUE(device.isOpen()) << c.driver;
+        EXPECT_EQ(device.bufferFrames(), c.expected) << c.driver << " asked for " << c.asked;
+    }
+    std::remove(capture.c_str());
 }
 
 TEST(AudioDevice, AFailingDriverRunsSilentAndEveryCallStaysHarmless) {

@@ -114,6 +114,38 @@ TEST(PhysicsWorld, KinematicMoveIsSpreadOverTheFramesSteps) {
     EXPECT_NEAR(glm::length(*world.linearVelocity(body)), 0.0f, 1e-4f);
 }
 
+TEST(PhysicsWorld, WithNothingSimulatedKinematicBodiesMoveAndABodyAddedLaterMeetsThemInMotion) {
+    // While no body is dynamic Bullet's dynamics do not step; the kinematic platform still goes
+    // where it is sent, with the velocity of its move, and rays find it there. A box dropped onto
+    // it afterwards is carried at the platform's speed, not flung by a jump from a stale pose.
+    PhysicsWorld world;
+    const BodyId platform = world.createBody(box(BodyKind::Kinematic, {0, 0, 0}, {3, 0.25f, 3}));
+    const float speed = 0.5f;
+    int frame = 0;
+    const auto move = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            world.setKinematicTarget(platform, {speed * kFrame * static_cast<float>(frame + 1), 0, 0},
+                                     glm::angleAxis(0.01f * static_cast<float>(frame + 1), axis::up));
+            world.step(kFrame);
+        }
+    };
+    move(framesIn(1.0f));
+    EXPECT_EQ(world.stepCount(), static_cast<std::uint64_t>(framesIn(1.0f)));
+    EXPECT_NEAR(positionOf(world, platform).x, speed * 1.0f, 1e-4f);
+    EXPECT_NEAR(world.linearVelocity(platform)->x, speed, 1e-3f);
+    EXPECT_NEAR(world.angularVelocity(platform)->y, 0.01f / kFrame, 1e-2f);
+    const auto hit = world.rayCast({speed + 2.9f, 5, 0}, {0, -1, 0}, 10);
+    ASSERT_TRUE(hit) << "the broadphase followed the platform";
+    EXPECT_EQ(hit->body, platform);
+
+    const BodyId rider = world.createBody(box(BodyKind::Dynamic, {speed, 0.5f, 0}, Vec3(0.25f)));
+    move(framesIn(1.0f));
+    const Vec3 riderAt = positionOf(world, rider);
+    EXPECT_NEAR(riderAt.y, 0.5f, 0.02f) << "resting on the platform";
+    EXPECT_NEAR(glm::length(*world.linearVelocity(rider)), glm::length(*world.linearVelocity(platform)), 0.1f)
+        << "carried along at about the platform's speed";
+}
+
 TEST(PhysicsWorld, KinematicTargetWaitsForAFrameThatSteps) {
     PhysicsWorld world;
     const BodyId body = world.createBody(box(BodyKind::Kinematic, {0, 0, 0}));

@@ -123,3 +123,23 @@ TEST(ChangeStampTest, AChangeInAnEarlierEpochIsOlderThanABuildAfterIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChangeStampBarrier, StopsStampsAboveItUntilItIsLifted) {
+    Tree t;
+    t.b->setChangeBarrier(true);
+    t.c->markChanged();
+    EXPECT_TRUE(t.stale(t.c));
+    EXPECT_TRUE(t.stale(t.b)) << "the barrier's own subtree sees the change";
+    EXPECT_FALSE(t.stale(t.a));
+    EXPECT_FALSE(t.stale(t.root));
+    t.c->markChanged(); // again in the same epoch: still held
+    EXPECT_FALSE(t.stale(t.root));
+    t.b->setChangeBarrier(false);
+    EXPECT_TRUE(t.stale(t.a)) << "lifted, the subtree is its ancestors' again";
+    EXPECT_TRUE(t.stale(t.root));
+    EXPECT_FALSE(t.stale(t.d));
+}
+
+} // namespace

@@ -254,6 +254,33 @@ TEST(UiRetainedDrawTest, OnlyTheCanvasThatChangedIsBuiltAgain) {
     EXPECT_EQ(nested->buildCount(), nestedBuilds) << "a sibling's change is not the nested canvas's";
 }
 
+TEST(UiRetainedDrawTest, WhatMovesInsideANestedCanvasBuildsThatCanvasAlone) {
+    // Flying coins and the like live in a nested canvas of their own: they move every frame, and
+    // the canvas around them stays as it was built.
+    Scene s;
+    s.h.ui.setCheckRetained(true);
+    Canvas* outer = s.canvas->getComponent<Canvas>();
+    Canvas* nested = s.nested->getComponent<Canvas>();
+    SceneNode* mover = s.nestedImage->node();
+    for (int frame = 1; frame <= 5; ++frame) {
+        const int outerBuilds = outer->buildCount(), nestedBuilds = nested->buildCount();
+        const std::vector<UiQuad> before = nested->drawn().quads();
+        mover->setLocalScale(Vec3(1.0f - 0.1f * static_cast<float>(frame)));
+        s.h.frames();
+        EXPECT_EQ(outer->buildCount(), outerBuilds) << "frame " << frame;
+        EXPECT_EQ(nested->buildCount(), nestedBuilds + 1) << "frame " << frame;
+        EXPECT_NE(nested->drawn().quads(), before) << "frame " << frame;
+    }
+    // Without its canvas the subtree is the outer canvas's again, and a change there builds it.
+    nested->setEnabled(false);
+    s.h.frames();
+    const int outerBuilds = outer->buildCount();
+    mover->setLocalScale(Vec3(1));
+    s.h.frames();
+    EXPECT_EQ(outer->buildCount(), outerBuilds + 1);
+    EXPECT_EQ(s.h.ui.retainedMismatch(), "");
+}
+
 TEST(UiRetainedDrawTest, OnlyTheQuadsThatChangedAreConvertedForTheRenderer) {
     Scene s;
     const UiQuadSubmitter& submitter = s.render.uiSubmitter();
