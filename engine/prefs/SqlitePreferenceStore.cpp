@@ -24,8 +24,8 @@ constexpr int kApplicationId = 0x50524546;
 constexpr int kSchemaVersion = 1;
 /// Long enough to ride out another process's commit, short enough not to freeze a frame for long.
 constexpr int kBusyTimeoutMs = 250;
-/// Log pages after which the worker checkpoints: a small log fits a nearly full disk and keeps the next launch quick,
-/// and the frame thread never pays for the copy.
+/// Log pages after which the worker checkpoints: a small log fits a nearly full disk and keeps the next
+/// launch quick, and the frame thread never pays for the copy.
 constexpr int kCheckpointPages = 16;
 
 // No type on `value`: SQLite then keeps each value's own storage class, so 3.0f stays REAL and

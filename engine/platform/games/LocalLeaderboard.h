@@ -29,8 +29,9 @@ struct HouseScore {
 /// moved aside and a fresh one takes its place. A file that cannot be written now (no space, a
 /// read-only folder or file, a lock, permissions) stays where it is: the board carries on from a
 /// copy in memory of whatever could be read of it, keeps every change in a list, and writes the
-/// list into the file in one transaction once it can (tried at every change and at destruction). The changes merge by their meaning: a score keeps the larger, achievement
-/// steps add, a sign-in takes the session's. Its state goes to StorageHealth.
+/// list into the file in one transaction once it can (tried at every change and at destruction). The changes
+/// merge by their meaning: a score keeps the larger, achievement steps add, a sign-in takes the session's.
+/// Its state goes to StorageHealth.
 class LocalLeaderboard {
 public:
     /// Null only when not even a board in memory can be made.

@@ -252,7 +252,7 @@ TEST_F(GoogleAdsTest, AReplacedInterstitialsLateAnswerGoesToItsOwnShowInEitherOr
         ShowTicket first = 0, second = 0;
         ASSERT_TRUE(ads->ShowInterstitial(false, &first));
         engine::ManualMobileAd& old = interstitialAd();
-        old.setLoaded(false); // shown: a new one is asked for
+        old.setLoaded(false);       // shown: a new one is asked for
         ads->RequestInterstitial(); // a new object replaces the one whose show is still out
         ASSERT_NE(&interstitialAd(), &old);
         interstitialAd().setLoaded(true);
