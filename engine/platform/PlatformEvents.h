@@ -56,6 +56,8 @@ struct PlatformEvents {
     std::vector<TouchEvent> touches;   ///< in order
     std::vector<KeyEvent> keys;        ///< in order
     std::vector<GamepadButtonEvent> gamepadButtons; ///< in order
+    /// Characters typed (Unicode code points), and Input::kBackspace for each erasing key press.
+    std::vector<char32_t> text;
     std::vector<std::int32_t> gamepadsAdded;        ///< device indices of controllers plugged in
     std::vector<std::int32_t> gamepadsRemoved;      ///< instance ids of controllers pulled out
     Vec2 wheel{0, 0}; ///< mouse wheel steps this frame (y up = away from the user)
@@ -70,6 +72,7 @@ struct PlatformEvents {
         touches.clear();
         keys.clear();
         gamepadButtons.clear();
+        text.clear();
         gamepadsAdded.clear();
         gamepadsRemoved.clear();
         wheel = {0, 0};
