@@ -51,7 +51,7 @@ void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
 UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
     constexpr float kPad = 16, kWay = 80, kGap = 5;
     constexpr float kFirst = kSettingsSize.x * 0.5f + kPad + kWay * 0.5f;
-    constexpr float kBarWidth = kFirst + 3 * (kWay + kGap) + kWay * 0.5f + kPad;
+    constexpr float kBarWidth = kFirst + 4 * (kWay + kGap) + kWay * 0.5f + kPad;
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
     // move with it.
     SceneNode* barNode = b.Rect(holder, "SettingsBarHolder", {kBarWidth * 0.5f, 0}, {kBarWidth, 96});
@@ -65,7 +65,8 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
     const Way ways[] = {{"RateButton", "\u2605", PageKit::kOrange},
                         {"MoreGamesButton", "\u271A", PageKit::kGreen},
                         {"FBButton", "f", PageKit::kBlue},
-                        {"InviteButton", "\u2709", PageKit::kCoral}};
+                        {"InviteButton", "\u2709", PageKit::kCoral},
+                        {"NameButton", "\u263A", PageKit::kPurple}};
     float x = kFirst - kBarWidth * 0.5f;
     for (const Way& w : ways) {
         b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 40);
