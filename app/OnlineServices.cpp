@@ -58,6 +58,7 @@ engine::ServerGamesSettings serverSettings(const CommandLine& options, const std
     s.server = options.server;
     s.dataDir = dataDir;
     s.sendNothing = session.replaying;
+    s.prefs = session.prefs;
     return s;
 }
 

@@ -16,6 +16,7 @@ class Clipboard;
 class Clock;
 class EngineLoop;
 class GamesService;
+class PreferenceStore;
 class ServerGamesService;
 class UrlOpener;
 class WebRequests;
@@ -39,6 +40,8 @@ public:
         std::function<void(std::function<void(std::optional<std::string>)>)> replay;
         /// The session is a replay: nothing is sent to the server.
         bool replaying = false;
+        /// The game's stored values (the services keep what a replay must start from there).
+        engine::PreferenceStore* prefs = nullptr;
     };
 
     /// `windowed`: a window exists, so the system clipboard can be had. `clock` times the

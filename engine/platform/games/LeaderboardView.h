@@ -30,6 +30,8 @@ struct LeaderboardView {
     std::vector<LeaderboardEntry> around;
     /// Online: the players on the board.
     std::int64_t total = 0;
+    /// A fresher board for a screen that may be open: it is not opened for it.
+    bool onlyIfShown = false;
 };
 
 } // namespace engine

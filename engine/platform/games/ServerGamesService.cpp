@@ -10,6 +10,7 @@
 #include "engine/net/WebRequests.h"
 #include "engine/platform/games/PlayerNameRules.h"
 #include "engine/platform/games/ServerAnswers.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -78,6 +79,18 @@ ServerGamesService::ServerGamesService(ServerGamesSettings settings, WebRequests
       m_queue(m_settings.dataDir / SubmissionQueue::kFolderName), m_files(clock) {
     m_settings.server = trimmed(m_settings.server);
     m_player = m_identity.player(m_settings.server);
+    // One name for every server the player plays on.
+    if (m_player.name.empty()) m_player.name = m_identity.anyName();
+    if (!named()) {
+        m_player.name.clear();
+    } else if (m_player.name.empty()) {
+        std::random_device entropy; // the record is gone but the choice was made: a fresh default
+        m_player.name = PlayerNameRules::suggestion(entropy());
+    }
+}
+
+bool ServerGamesService::named() const {
+    return m_settings.prefs && m_settings.prefs->getInt(kNamedKey, 0) == 1;
 }
 
 ServerGamesService::~ServerGamesService() {
@@ -108,47 +121,43 @@ bool ServerGamesService::idle() const {
 
 void ServerGamesService::initialize(const GamesClientConfig&) {
     // Whatever an earlier launch could not send goes out now (once there is someone to send it as).
-    if (!m_player.name.empty()) loadQueue();
+    loadQueue();
 }
 
 void ServerGamesService::keepPlayer() {
     // Written off the frame; the file thread writes records in the order they were made.
     const ServerPlayer copy = m_player;
     const std::string server = m_settings.server;
+    if (m_settings.sendNothing) return; // a replay's player is the replay's, in memory
     m_files.post([this, server, copy] { m_identity.save(server, copy); });
 }
 
 // --- signing in: a name, then the server's id and token ----------------------------------------
 
 void ServerGamesService::authenticate(Done done) {
-    if (!m_player.name.empty()) {
-        m_signedIn = true;
-        if (done) done(true);
-        loadQueue();
-        return;
-    }
-    std::random_device entropy; // not the game's random source: play stays as it is
-    const std::weak_ptr<bool> alive = m_alive;
-    m_presenter.askName(PlayerNameRules::suggestion(entropy()),
-                        [this, alive, done](std::optional<std::string> name) {
-                            if (!alive.lock()) return;
-                            const bool chosen = name && PlayerNameRules::problem(*name).empty();
-                            if (chosen) {
-                                m_player.name = *name;
-                                m_signedIn = true;
-                                keepPlayer();
-                            }
-                            debug(chosen ? "the player chose a name" : "no name chosen");
-                            if (done) done(chosen);
-                            if (chosen) loadQueue();
-                        });
+    // Scores are taken (and proven) before the player has a name: they wait for one on disk.
+    if (done) done(true);
 }
 
 void ServerGamesService::silentSignIn(Done done) {
-    const bool ok = !m_player.name.empty();
-    if (ok) m_signedIn = true;
-    if (done) done(ok);
-    if (ok) loadQueue();
+    if (done) done(true);
+}
+
+void ServerGamesService::askForName(std::function<void()> then) {
+    std::random_device entropy; // not the game's random source: play stays as it is
+    const std::weak_ptr<bool> alive = m_alive;
+    m_presenter.askName(PlayerNameRules::suggestion(entropy()), [this, alive, then](std::optional<std::string> name) {
+        if (!alive.lock()) return;
+        const bool chosen = name && PlayerNameRules::problem(*name).empty();
+        if (chosen) {
+            m_player.name = *name;
+            if (m_settings.prefs) m_settings.prefs->setInt(kNamedKey, 1);
+            keepPlayer();
+            loadQueue(); // what waited for a name goes now
+        }
+        debug(chosen ? "the player chose a name" : "no name chosen");
+        then();
+    });
 }
 
 void ServerGamesService::changePlayerName(Done done) {
@@ -160,7 +169,7 @@ void ServerGamesService::changePlayerName(Done done) {
         const bool changed = name && PlayerNameRules::problem(*name).empty() && *name != m_player.name;
         if (changed) {
             m_player.name = *name;
-            m_signedIn = true;
+            if (m_settings.prefs) m_settings.prefs->setInt(kNamedKey, 1);
             keepPlayer();
             if (m_player.registered() && !m_settings.sendNothing) {
                 // The server keeps the name with the player's scores: it learns of the new one.
@@ -222,7 +231,8 @@ void ServerGamesService::registered(const WebResponse& response) {
 void ServerGamesService::reportScore(const std::string& leaderboardId, std::int64_t score, Done done) {
     // The stored best is reported again at every launch: only a better one is news.
     const auto queued = m_queuedBest.find(leaderboardId);
-    const bool known = score <= settled(leaderboardId) || (queued != m_queuedBest.end() && score <= queued->second);
+    const bool known = score <= 0 || score <= settled(leaderboardId) ||
+                       (queued != m_queuedBest.end() && score <= queued->second);
     if (done) done(true);
     if (known || m_settings.sendNothing || !m_sessionReplay) return;
     m_queuedBest[leaderboardId] = score;
@@ -330,8 +340,14 @@ void ServerGamesService::answered(const QueuedScore& entry, const WebResponse& r
         retryLater();
         return;
     }
-    if (r.ok())
+    if (r.ok()) {
         Log::info("games: the score " + score + " is verified on the leaderboard server");
+        // A board on screen shows the new place.
+        if (m_boardShown && !m_boardWanted) {
+            m_refreshOnly = true;
+            fetchBoard();
+        }
+    }
     else if (status == 422)
         Log::warning("games: the leaderboard server did not verify the score " + score + " (" + why(r) +
                      "); it is not sent again");
@@ -372,13 +388,28 @@ void ServerGamesService::showAchievementsUI() {
 // --- the leaderboard screen -------------------------------------------------------------------
 
 void ServerGamesService::showLeaderboardUI() {
+    // The first time the shared board is opened the player chooses the name it shows.
+    if (m_player.name.empty()) {
+        askForName([this] { showBoard(); });
+        return;
+    }
+    showBoard();
+}
+
+void ServerGamesService::showBoard() {
     LeaderboardView loading;
     loading.status = LeaderboardView::Status::Loading;
     loading.online = true;
     loading.leaderboardId = m_board;
     m_presenter.showLeaderboard(loading);
     m_boardWanted = true;
+    m_boardShown = true;
+    m_refreshOnly = false;
     if (m_settings.sendNothing) return; // a replay's board stays on its way
+    if (m_player.name.empty()) {
+        fetchBoard(); // no name, no place on it: the board only
+        return;
+    }
     whenRegistered([this](bool ok) {
         if (!ok) {
             showOffline();
@@ -389,9 +420,11 @@ void ServerGamesService::showLeaderboardUI() {
 }
 
 void ServerGamesService::fetchBoard() {
+    m_boardWanted = true;
     const std::string board = "/v1/boards/" + escapeSegment(m_board);
     m_topRequest = m_web.get(request(url(board + "/top?limit=" + std::to_string(m_settings.screenRows)), kQuickSeconds),
                              [this](const WebResponse&) { boardFetched(); });
+    if (!m_player.registered()) return;
     m_aroundRequest =
         m_web.get(request(url(board + "/around/" + escapeSegment(m_player.id) +
                               "?span=" + std::to_string(m_settings.aroundSpan)),
@@ -400,16 +433,18 @@ void ServerGamesService::fetchBoard() {
 }
 
 void ServerGamesService::boardFetched() {
-    if (!m_topRequest.isDone() || !m_aroundRequest.isDone() || !m_boardWanted) return;
+    if (!m_topRequest.isDone() || (m_aroundRequest.valid() && !m_aroundRequest.isDone()) || !m_boardWanted)
+        return;
     m_boardWanted = false;
     const WebResponse& topAnswer = m_topRequest.response();
     const WebResponse& aroundAnswer = m_aroundRequest.response();
     const auto top = topAnswer.ok() ? ServerAnswers::board(topAnswer.text()) : std::nullopt;
-    // No score on the board yet is a 404: the player is simply not on it.
-    const bool unplaced = aroundAnswer.status == 404;
+    // No score on the board yet is a 404: the player is simply not on it (nor is one not registered).
+    const bool unplaced = aroundAnswer.status == 404 || !m_aroundRequest.valid();
     const auto around = aroundAnswer.ok() ? ServerAnswers::board(aroundAnswer.text()) : std::nullopt;
     if (!top || (!around && !unplaced)) {
         debug("the board could not be had (" + why(top ? aroundAnswer : topAnswer) + ")");
+        if (std::exchange(m_refreshOnly, false)) return; // the board on screen stays
         showOffline();
         return;
     }
@@ -425,6 +460,7 @@ void ServerGamesService::boardFetched() {
                                        [&](const LeaderboardEntry& e) { return e.playerId == m_player.id; });
         if (view.player && !inTop) view.around = around->entries;
     }
+    view.onlyIfShown = std::exchange(m_refreshOnly, false);
     m_topRequest = WebRequest();
     m_aroundRequest = WebRequest();
     m_presenter.showLeaderboard(view);

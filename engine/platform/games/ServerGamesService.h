@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class PreferenceStore;
 class WebRequests;
 
 struct ServerGamesSettings {
@@ -41,13 +42,16 @@ struct ServerGamesSettings {
     double maxRetrySeconds = 600.0;
     /// A session being replayed: nothing is sent or queued, the board waits as loading.
     bool sendNothing = false;
+    /// The game's stored values (not owned): whether the player has chosen a name is kept there
+    /// (kNamedKey), so a replay of the session opens the name page exactly when the player saw it.
+    PreferenceStore* prefs = nullptr;
 };
 
 /// Main thread only (it runs on the web requests, which are), apart from its own file thread:
-/// files are written off the frame, requests go through the web-request layer. Signing in means
-/// having a name: the first sign-in that may ask opens the name page, later launches are signed
-/// in by themselves; the server hears of the player (POST /v1/players) as soon as it can be
-/// reached, and the id and token it gives are kept in the data folder (never logged).
+/// files are written off the frame, requests go through the web-request layer. The player is
+/// signed in from the start; the first time they open the board the name page asks for the name
+/// it shows, and the server hears of the player (POST /v1/players) as soon as there is a name and
+/// it can be reached; the id and token it gives are kept in the data folder (never logged).
 ///
 /// A reported score that is better than any the server has answered for or that waits is a new
 /// best of this session: the session's replay up to the end of that frame is asked for, the
@@ -57,6 +61,9 @@ struct ServerGamesSettings {
 /// sent again. Add it to the loop as a frame system (it times its retries there).
 class ServerGamesService : public GamesService, public FrameSystem {
 public:
+    /// 1 once the player has chosen a name on the name page.
+    static constexpr const char* kNamedKey = "PlayerNamed";
+
     /// Hands the session's replay (up to the end of the current frame) to its argument, at the
     /// next frame boundary; none when the session cannot be had (too long to keep).
     using SessionReplay = std::function<void(std::function<void(std::optional<std::string>)>)>;
@@ -72,10 +79,11 @@ public:
     void setDebugLog(bool enabled) override { m_debugLog = enabled; }
     void activate() override {}
 
-    bool isAuthenticated() const override { return m_signedIn; }
+    /// Always: a score is taken and queued before the player has a name.
+    bool isAuthenticated() const override { return true; }
     void authenticate(Done done) override;
     void silentSignIn(Done done) override;
-    void signOut() override { m_signedIn = false; }
+    void signOut() override {}
 
     void reportScore(const std::string& leaderboardId, std::int64_t score, Done done) override;
     void incrementAchievement(const std::string& achievementId, int steps, Done done) override;
@@ -103,6 +111,9 @@ private:
     void keepPlayer();
     void whenRegistered(std::function<void(bool)> then);
     void registered(const WebResponse& response);
+    void askForName(std::function<void()> then);
+    bool named() const;
+    void showBoard();
     void fetchBoard();
     void boardFetched();
     void showOffline();
@@ -120,7 +131,6 @@ private:
     ServerIdentity m_identity;
     ServerPlayer m_player;
     std::string m_board;
-    std::atomic<bool> m_signedIn{false};
     bool m_debugLog = false;
     bool m_reregistered = false; ///< a refused token was replaced once this launch
 
@@ -143,6 +153,8 @@ private:
     WebRequest m_topRequest;
     WebRequest m_aroundRequest;
     bool m_boardWanted = false;
+    bool m_boardShown = false;  ///< the board was opened this launch
+    bool m_refreshOnly = false; ///< the board being fetched refreshes an open screen only
 
     /// Last: stops (dropping what waits) before anything above goes away.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

@@ -46,6 +46,12 @@ ServerPlayer ServerIdentity::player(const std::string& server) const {
     return it == m_players.end() ? ServerPlayer{} : it->second;
 }
 
+std::string ServerIdentity::anyName() const {
+    for (const auto& [server, p] : m_players)
+        if (!p.name.empty()) return p.name;
+    return {};
+}
+
 bool ServerIdentity::save(const std::string& server, const ServerPlayer& player) {
     m_players[server] = player;
     json players = json::array();

@@ -34,6 +34,8 @@ public:
 
     /// The record of `server` (an empty one when there is none yet).
     ServerPlayer player(const std::string& server) const;
+    /// The name of any record (one name goes to every server), or "".
+    std::string anyName() const;
     /// Stores the record of `server` and writes the file; false (with a warning) when it could not.
     bool save(const std::string& server, const ServerPlayer& player);
 

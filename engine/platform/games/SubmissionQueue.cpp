@@ -43,7 +43,7 @@ bool SubmissionQueue::add(QueuedScore& entry, std::string& error) {
         return false;
     for (const QueuedScore& other : readAll(m_folder))
         if (other.file != entry.file && other.server == entry.server && other.board == entry.board &&
-            other.score <= entry.score)
+            other.score < entry.score)
             remove(other);
     return true;
 }
@@ -51,7 +51,11 @@ bool SubmissionQueue::add(QueuedScore& entry, std::string& error) {
 std::vector<QueuedScore> SubmissionQueue::waiting(const std::string& server) const {
     std::vector<QueuedScore> all = readAll(m_folder);
     std::erase_if(all, [&server](const QueuedScore& q) { return q.server != server; });
-    std::sort(all.begin(), all.end(), [](const QueuedScore& a, const QueuedScore& b) { return a.score > b.score; });
+    // Best first; of equal scores the one queued first (the session that reached it, where a later
+    // launch queued the same best again).
+    std::sort(all.begin(), all.end(), [](const QueuedScore& a, const QueuedScore& b) {
+        return a.score != b.score ? a.score > b.score : a.file.filename().string() < b.file.filename().string();
+    });
     return all;
 }
 

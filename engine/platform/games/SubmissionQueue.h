@@ -18,7 +18,8 @@ struct QueuedScore {
 
 /// One file per score in a folder of the data folder, written whole before it counts (so a crash,
 /// even kill -9, keeps it or never had it) and removed once the server has answered for it. Only
-/// the best score per server and board is kept: a better one replaces those below it. Not
+/// the best score per server and board is kept: a better one replaces those below it (one that is
+/// only as good is kept beside it, in case the earlier one holds the session that proves it). Not
 /// thread-safe: one thread (the games service's) uses it.
 class SubmissionQueue {
 public:

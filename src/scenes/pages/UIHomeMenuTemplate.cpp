@@ -49,7 +49,7 @@ void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
 /// The bar with the ways out: it slides out to the right of the settings button, from behind it,
 /// and hides past the left edge of the screen.
 UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
-    constexpr float kPad = 16, kWay = 80, kGap = 5;
+    constexpr float kPad = 16, kWay = 72, kGap = 4; // five ways stay clear of the sound switch
     constexpr float kFirst = kSettingsSize.x * 0.5f + kPad + kWay * 0.5f;
     constexpr float kBarWidth = kFirst + 4 * (kWay + kGap) + kWay * 0.5f + kPad;
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
@@ -69,7 +69,7 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
                         {"NameButton", "\u263A", PageKit::kPurple}};
     float x = kFirst - kBarWidth * 0.5f;
     for (const Way& w : ways) {
-        b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 40);
+        b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 36);
         x += kWay + kGap;
     }
     auto* mover = barNode->addComponent<UIMovHelper>();

@@ -97,6 +97,7 @@ void UILeaderboardMenu::FillAround(const engine::LeaderboardView& view) {
 }
 
 void UILeaderboardMenu::ShowLeaderboard(const engine::LeaderboardView& view) {
+    if (view.onlyIfShown && !IsEnabled()) return;
     m_view = view;
     m_nHighlighted = -1;
     m_nFilled = 0;
