@@ -25,7 +25,10 @@
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageIo.h"
 #include "support/ChildProcess.h"
+#include "support/GlScreenshotContext.h"
 #include "support/LeaderboardServerProcess.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHomeMenu.h"
@@ -49,7 +52,8 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// A launch of the shipped game with its own stores in `data`, on the server at `url`.
-    std::unique_ptr<GameHost> launch(const fs::path& data, const std::string& url, const std::string& remote = {}) {
+    std::unique_ptr<GameHost> launch(const fs::path& data, const std::string& url, const std::string& remote = {},
+                                     test_support::GlScreenshotContext* gl = nullptr) {
         CommandLine options;
         options.headless = true;
         options.adLoadSeconds = 0.0f;
@@ -59,6 +63,10 @@ protected:
         GameHost::Backends backends;
         backends.urlOpener = &urls;
         backends.clipboard = &clipboard;
+        if (gl) {
+            backends.window = &gl->window();
+            backends.renderer = &gl->renderer();
+        }
         return std::make_unique<GameHost>(options, backends);
     }
     /// Frames until `done`, in real time too: the server answers from another process.
@@ -230,6 +238,51 @@ TEST_F(OnlineLeaderboardScenario, AScoreTheServerDoesNotVerifyIsDroppedAndNeverS
     host->run(60);
     EXPECT_EQ(server.submissions(422), 1) << "not sent again";
     EXPECT_EQ(server.submissions(200), 0);
+}
+
+/// Two players from two data folders on one board, drawn through GL (the offscreen driver): the
+/// second one's view, with their row in gold under the first's.
+TEST_F(OnlineLeaderboardScenario, TwoPlayersFromTwoDataFoldersShareTheBoardOnScreen) {
+    test_support::GlScreenshotContext context(540, 960);
+    if (!context.ready()) GTEST_SKIP() << context.skipReason();
+    LeaderboardServerProcess server(dir / "server");
+    {
+        auto host = launch(dir / "alice", server.url());
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+        host->run(60);
+        playARun(*host, 4);
+        openBoardAs(*host, "Alice");
+        ASSERT_TRUE(runUntil(*host, [&] { return server.submissions(200) == 1; }));
+    }
+    auto host = launch(dir / "bob", server.url(), {}, &context);
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    host->run(60);
+    playARun(*host, 2);
+    openBoardAs(*host, "Bob");
+    ASSERT_TRUE(runUntil(*host, [] {
+        return boardIs(engine::LeaderboardView::Status::Ready) && board().View().player &&
+               board().FilledRows() == 2 && board().TransitionFactor() > 0.99f;
+    }));
+    host->run(20);
+    EXPECT_EQ(board().m_rows[0].m_nameText->text(), "Alice");
+    EXPECT_EQ(board().m_rows[1].m_nameText->text(), "Bob");
+    EXPECT_EQ(board().HighlightedRow(), 1);
+    EXPECT_EQ(board().m_subtitleText->text(), "YOU #2 of 2");
+
+    engine::Image image;
+    ASSERT_TRUE(context.renderer().readPixels(image));
+    const char* shots = std::getenv("BRICKLOFT_SCREENSHOT_DIR");
+    const auto png = fs::path(shots ? shots : ::testing::TempDir()) / "online_board_two_players.png";
+    EXPECT_TRUE(engine::writePng(png.string(), image)) << png;
+    std::cout << "screenshot: " << png.string() << "\n";
+    // The player's row is gold: a band of it across the table.
+    int gold = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const engine::Rgba8 c = image.at(x, y);
+            gold += c.r > 230 && c.g > 170 && c.g < 215 && c.b < 110;
+        }
+    EXPECT_GT(gold, 540 * 20) << "the player's gold row";
 }
 
 /// The game as a process of its own, killed with SIGKILL once its best is queued (the server is
