@@ -236,7 +236,8 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     };
     online.replaying = session.replay != nullptr;
     online.prefs = m_prefs;
-    m_online = std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given, clock, online);
+    m_online =
+        std::make_unique<OnlineServices>(options, m_dataDir, m_window != nullptr, given, clock, online);
     m_promotion = std::make_unique<CrossPromotionBackends>(options, DataPathsFor(m_options), m_online->web());
 
     m_loop =

@@ -151,8 +151,8 @@ private:
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<engine::Backend> m_ownedBackend;
-    engine::Backend* m_backend = nullptr; ///< the backend in use, owned or given
-    engine::ReplayWriter* m_writer = nullptr; ///< the --record file's writer
+    engine::Backend* m_backend = nullptr;                 ///< the backend in use, owned or given
+    engine::ReplayWriter* m_writer = nullptr;             ///< the --record file's writer
     std::unique_ptr<engine::ReplayWriter> m_memoryWriter; ///< the session in memory, without --record
     std::unique_ptr<engine::ReplayRecorder> m_recorder;
     std::unique_ptr<engine::ReplayPlayer> m_player;

@@ -99,18 +99,17 @@ struct OnlineServices::Parts {
           web(given.webRequests ? given.webRequests : ownWeb.get()), webSystem(*web),
           ownGames(given.gamesService || !options.server.empty()
                        ? nullptr
-                       : std::make_unique<engine::DesktopGamesService>(gamesSettings(dataDir), leaderboardScreen,
-                                                                       pump.inbox(), clock)),
+                       : std::make_unique<engine::DesktopGamesService>(
+                             gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
           serverGames(given.gamesService || options.server.empty()
                           ? nullptr
-                          : std::make_unique<engine::ServerGamesService>(serverSettings(options, dataDir, session),
-                                                                         *web, leaderboardScreen, session.replay,
-                                                                         pump.inbox(), clock)),
+                          : std::make_unique<engine::ServerGamesService>(
+                                serverSettings(options, dataDir, session), *web, leaderboardScreen,
+                                session.replay, pump.inbox(), clock)),
           games(given.gamesService ? given.gamesService
                 : serverGames      ? static_cast<engine::GamesService*>(serverGames.get())
                                    : ownGames.get()),
-          core(dataDir, clock),
-          remote(web, remoteSettings(options)), analytics(dataDir / "analytics.jsonl"),
+          core(dataDir, clock), remote(web, remoteSettings(options)), analytics(dataDir / "analytics.jsonl"),
           ownClipboard(given.clipboard ? nullptr
                        : windowed      ? std::unique_ptr<engine::Clipboard>(new engine::SdlClipboard())
                                        : std::unique_ptr<engine::Clipboard>(new engine::MemoryClipboard())),
@@ -122,7 +121,8 @@ struct OnlineServices::Parts {
 };
 
 OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir,
-                               bool windowed, const Given& given, engine::Clock& clock, const Session& session)
+                               bool windowed, const Given& given, engine::Clock& clock,
+                               const Session& session)
     : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given, clock, session)) {
     Parts& p = *m_parts;
     m_platform.games = p.games;

@@ -58,9 +58,9 @@ struct PlatformEvents {
     std::vector<GamepadButtonEvent> gamepadButtons; ///< in order
     /// Characters typed (Unicode code points), and Input::kBackspace for each erasing key press.
     std::vector<char32_t> text;
-    std::vector<std::int32_t> gamepadsAdded;        ///< device indices of controllers plugged in
-    std::vector<std::int32_t> gamepadsRemoved;      ///< instance ids of controllers pulled out
-    Vec2 wheel{0, 0}; ///< mouse wheel steps this frame (y up = away from the user)
+    std::vector<std::int32_t> gamepadsAdded;   ///< device indices of controllers plugged in
+    std::vector<std::int32_t> gamepadsRemoved; ///< instance ids of controllers pulled out
+    Vec2 wheel{0, 0};                          ///< mouse wheel steps this frame (y up = away from the user)
     bool quit = false;
     bool resized = false;           ///< window or drawable size changed this frame
     bool enteredBackground = false; ///< the app went (or is going) to the background (mobile) this frame

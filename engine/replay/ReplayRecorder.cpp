@@ -33,7 +33,8 @@ void ReplayRecorder::takeSnapshots() {
     m_snapshots.clear();
     const std::uint64_t digest = m_digest ? m_digest() : 0;
     for (SnapshotWish& wish : wishes) {
-        auto replay = m_writer.snapshot(m_frame, digest, wish.storedValues ? wish.storedValues() : PreferenceEntries{});
+        auto replay =
+            m_writer.snapshot(m_frame, digest, wish.storedValues ? wish.storedValues() : PreferenceEntries{});
         if (wish.done) wish.done(std::move(replay));
     }
 }

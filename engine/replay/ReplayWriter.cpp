@@ -1,8 +1,8 @@
 // ReplayWriter: buffered lines to the replay file, flushed at the caller's pace.
 #include "engine/replay/ReplayWriter.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace engine {

@@ -18,6 +18,8 @@
 #include "engine/platform/games/SubmissionQueue.h"
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageIo.h"
 #include "engine/runtime/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -25,8 +27,6 @@
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
-#include "engine/render/GlRenderer.h"
-#include "engine/render/ImageIo.h"
 #include "support/ChildProcess.h"
 #include "support/GlScreenshotContext.h"
 #include "support/LeaderboardServerProcess.h"
@@ -45,14 +45,16 @@ class OnlineLeaderboardScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::path(::testing::TempDir()) /
-              ("brickloft_online_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("brickloft_online_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
 
     /// A launch of the shipped game with its own stores in `data`, on the server at `url`.
-    std::unique_ptr<GameHost> launch(const fs::path& data, const std::string& url, const std::string& remote = {},
+    std::unique_ptr<GameHost> launch(const fs::path& data, const std::string& url,
+                                     const std::string& remote = {},
                                      test_support::GlScreenshotContext* gl = nullptr) {
         CommandLine options;
         options.headless = true;
@@ -114,10 +116,12 @@ protected:
         tap(host, {360, 400});
         host.run(30);
         for (int i = 0; i < drops; ++i) {
-            ASSERT_TRUE(runUntil(host, [] { return std::abs(offset()) < 0.08f * width(); }, 20));
+            ASSERT_TRUE(runUntil(
+                host, [] { return std::abs(offset()) < 0.08f * width(); }, 20));
             tap(host, {360, 400});
         }
-        ASSERT_TRUE(runUntil(host, [] { return std::abs(offset()) > 1.05f * width(); }, 20));
+        ASSERT_TRUE(runUntil(
+            host, [] { return std::abs(offset()) > 1.05f * width(); }, 20));
         tap(host, {360, 400});
         ASSERT_TRUE(runUntil(host, [] {
             const UILoseMenu* lose = UILoseMenu::instance.get();
@@ -178,7 +182,8 @@ TEST_F(OnlineLeaderboardScenario, ANewBestIsVerifiedAndTheSharedBoardShowsItInGo
     EXPECT_NE(top.find("\"score\":3"), std::string::npos) << top;
     EXPECT_EQ(queued(dir / "game"), 0u) << "nothing waits once the server has answered";
     const auto mode = fs::status(dir / "game" / engine::ServerIdentity::kFileName).permissions();
-    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << "the token is the player's";
+    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << "the token is the player's";
 }
 
 TEST_F(OnlineLeaderboardScenario, ABestMadeWhileTheServerIsDownIsSentAtTheNextLaunchExactlyOnce) {
@@ -300,8 +305,9 @@ TEST_F(OnlineLeaderboardScenario, AKillAfterQueueingLosesNothingAndTheNextLaunch
         auto prefs = engine::openPreferenceStore(data / "prefs.sqlite3");
         prefs->setInt(engine::ServerGamesService::kNamedKey, 1);
     }
-    const std::vector<std::string> args{"--headless", "--autoplay", "--autoplay-error", "0.5", "--frames", "0",
-                                        "--data-dir", data.string(), "--server", url};
+    const std::vector<std::string> args{"--headless", "--autoplay", "--autoplay-error", "0.5",
+                                        "--frames",   "0",          "--data-dir",       data.string(),
+                                        "--server",   url};
     {
         test_support::ChildProcess game(BRICKLOFT_GAME_BINARY, args, dir, "killed");
         ASSERT_TRUE(test_support::waitUntil([&] { return queued(data) == 1; }, std::chrono::seconds(120)))
@@ -310,9 +316,9 @@ TEST_F(OnlineLeaderboardScenario, AKillAfterQueueingLosesNothingAndTheNextLaunch
         ASSERT_TRUE(game.wait(std::chrono::seconds(20)));
     }
     LeaderboardServerProcess server(dir / "server", {"--accept-bot-sessions"}, port);
-    test_support::ChildProcess again(BRICKLOFT_GAME_BINARY, {"--headless", "--frames", "0", "--data-dir",
-                                                             data.string(), "--server", url},
-                                     dir, "again");
+    test_support::ChildProcess again(
+        BRICKLOFT_GAME_BINARY, {"--headless", "--frames", "0", "--data-dir", data.string(), "--server", url},
+        dir, "again");
     ASSERT_TRUE(test_support::waitUntil([&] { return server.submissions(200) == 1 && queued(data) == 0; },
                                         std::chrono::seconds(120)))
         << again.err();

@@ -157,7 +157,8 @@ engine::LeaderboardView onlineBoard(bool playerBelow) {
     view.online = true;
     view.total = 56789012;
     for (int i = 0; i < 10; ++i)
-        view.top.push_back({i + 1, std::to_string(100 + i), i % 2 ? "WWWWWWWWWWWWWWWW" : "Player 4821", 9999999 - 1000 * i});
+        view.top.push_back(
+            {i + 1, std::to_string(100 + i), i % 2 ? "WWWWWWWWWWWWWWWW" : "Player 4821", 9999999 - 1000 * i});
     if (playerBelow) {
         for (int r = 1234566; r <= 1234568; ++r)
             view.around.push_back({r, std::to_string(r), "Maximilian Stack", 4000000 - r});
@@ -285,11 +286,9 @@ const PageCase kPages[] = {
      },
      false},
     {"online board, the player in the top ten",
-     [](GameHostFixture& g) { return showOnline(g, onlineBoard(false)); },
-     false},
+     [](GameHostFixture& g) { return showOnline(g, onlineBoard(false)); }, false},
     {"online board, the player below the top ten",
-     [](GameHostFixture& g) { return showOnline(g, onlineBoard(true)); },
-     false},
+     [](GameHostFixture& g) { return showOnline(g, onlineBoard(true)); }, false},
     {"online board loading",
      [](GameHostFixture& g) { return showOnline(g, onlineState(engine::LeaderboardView::Status::Loading)); },
      false},

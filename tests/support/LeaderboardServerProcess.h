@@ -20,11 +20,12 @@ namespace test_support {
 /// stopped with SIGTERM when it goes away.
 class LeaderboardServerProcess {
 public:
-    LeaderboardServerProcess(const std::filesystem::path& dataDir, const std::vector<std::string>& extraArgs = {},
-                             int port = 0)
+    LeaderboardServerProcess(const std::filesystem::path& dataDir,
+                             const std::vector<std::string>& extraArgs = {}, int port = 0)
         : m_dataDir(dataDir) {
         std::filesystem::create_directories(dataDir);
-        std::vector<std::string> args{"--listen", "127.0.0.1:" + std::to_string(port), "--data", dataDir.string()};
+        std::vector<std::string> args{"--listen", "127.0.0.1:" + std::to_string(port), "--data",
+                                      dataDir.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         m_process = std::make_unique<ChildProcess>(BRICKLOFT_LEADERBOARD_SERVER, args, dataDir,
                                                    "server-" + std::to_string(++s_started));
@@ -32,7 +33,8 @@ public:
             [&] {
                 std::smatch m;
                 const std::string out = m_process->out();
-                if (!std::regex_search(out, m, std::regex("listening on http://127\\.0\\.0\\.1:([0-9]+)"))) return false;
+                if (!std::regex_search(out, m, std::regex("listening on http://127\\.0\\.0\\.1:([0-9]+)")))
+                    return false;
                 m_port = std::stoi(m[1]);
                 return true;
             },
@@ -58,7 +60,8 @@ public:
         const auto r = client.Get(path);
         return r ? r->body : std::string();
     }
-    /// The number the /metrics counter `line` (e.g. `brickloft_requests_total{route="scores",code="200"}`) shows.
+    /// The number the /metrics counter `line` (e.g. `brickloft_requests_total{route="scores",code="200"}`)
+    /// shows.
     long counter(const std::string& line) const {
         const std::string metrics = get("/metrics");
         const std::size_t at = metrics.find(line + " ");

@@ -49,23 +49,24 @@ TEST_P(NamePageRules, TypingKeepsTheRulesAndOkSendsOnlyAGoodName) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, NamePageRules,
-    ::testing::Values(Typing{"plain", U"Alice", "Alice", true},
-                      Typing{"every allowed kind", U"A-b_9 z", "A-b_9 z", true},
-                      Typing{"letters outside ASCII and signs are kept out", U"Z\u00e9o!?\u4e2d", "Zo", false},
-                      Typing{"too short", U"ab", "ab", false},
-                      Typing{"the longest is 16, more is not taken", U"abcdefghijklmnopqrst", "abcdefghijklmnop", true},
-                      Typing{"a space at the start", U" abc", " abc", false},
-                      Typing{"a space at the end", U"abc ", "abc ", false},
-                      Typing{"backspace erases", U"abcd\b\bxy", "abxy", true},
-                      Typing{"backspace on nothing", U"\b\bbob", "bob", true}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, NamePageRules,
+                         ::testing::Values(Typing{"plain", U"Alice", "Alice", true},
+                                           Typing{"every allowed kind", U"A-b_9 z", "A-b_9 z", true},
+                                           Typing{"letters outside ASCII and signs are kept out",
+                                                  U"Z\u00e9o!?\u4e2d", "Zo", false},
+                                           Typing{"too short", U"ab", "ab", false},
+                                           Typing{"the longest is 16, more is not taken",
+                                                  U"abcdefghijklmnopqrst", "abcdefghijklmnop", true},
+                                           Typing{"a space at the start", U" abc", " abc", false},
+                                           Typing{"a space at the end", U"abc ", "abc ", false},
+                                           Typing{"backspace erases", U"abcd\b\bxy", "abxy", true},
+                                           Typing{"backspace on nothing", U"\b\bbob", "bob", true}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 TEST(NamePage, BackLeavesWithoutAName) {
     GameHostFixture g;

@@ -29,10 +29,13 @@ const CurlLibrary* load() {
     }
     static CurlLibrary api;
     const bool all =
-        find(library, "curl_global_init", api.global_init) && find(library, "curl_easy_init", api.easy_init) &&
-        find(library, "curl_easy_setopt", api.easy_setopt) && find(library, "curl_easy_getinfo", api.easy_getinfo) &&
+        find(library, "curl_global_init", api.global_init) &&
+        find(library, "curl_easy_init", api.easy_init) &&
+        find(library, "curl_easy_setopt", api.easy_setopt) &&
+        find(library, "curl_easy_getinfo", api.easy_getinfo) &&
         find(library, "curl_easy_cleanup", api.easy_cleanup) &&
-        find(library, "curl_easy_strerror", api.easy_strerror) && find(library, "curl_multi_init", api.multi_init) &&
+        find(library, "curl_easy_strerror", api.easy_strerror) &&
+        find(library, "curl_multi_init", api.multi_init) &&
         find(library, "curl_multi_add_handle", api.multi_add_handle) &&
         find(library, "curl_multi_remove_handle", api.multi_remove_handle) &&
         find(library, "curl_multi_perform", api.multi_perform) &&

@@ -48,7 +48,11 @@ void appendUtf8(const char* text, std::vector<char32_t>& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     while (*p) {
         const unsigned char lead = *p;
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
         bool ok = length > 0;
         for (int i = 1; ok && i < length; ++i) {

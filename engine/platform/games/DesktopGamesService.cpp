@@ -50,7 +50,8 @@ void DesktopGamesService::signIn(bool interactive, Done done) {
         bool ok = false;
         if (LocalLeaderboard* b = board()) {
             if (interactive)
-                ok = b->savePlayer(m_settings.playerId, b->playerName(m_settings.playerId).value_or(m_settings.playerName), true);
+                ok = b->savePlayer(m_settings.playerId,
+                                   b->playerName(m_settings.playerId).value_or(m_settings.playerName), true);
             else
                 ok = b->isSignedIn(m_settings.playerId).value_or(false);
         }
@@ -64,7 +65,8 @@ void DesktopGamesService::signOut() {
     m_authenticated = false;
     m_thread.post([this] {
         if (LocalLeaderboard* b = board())
-            b->savePlayer(m_settings.playerId, b->playerName(m_settings.playerId).value_or(m_settings.playerName), false);
+            b->savePlayer(m_settings.playerId,
+                          b->playerName(m_settings.playerId).value_or(m_settings.playerName), false);
         debug("signed out");
     });
 }

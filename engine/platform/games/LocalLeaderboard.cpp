@@ -149,7 +149,8 @@ std::optional<std::string> LocalLeaderboard::playerName(const std::string& playe
     return s.columnText(0);
 }
 
-bool LocalLeaderboard::renamePlayer(const std::string& playerId, const std::string& displayName, bool signedIn) {
+bool LocalLeaderboard::renamePlayer(const std::string& playerId, const std::string& displayName,
+                                    bool signedIn) {
     if (!savePlayer(playerId, displayName, signedIn)) return false;
     Statement s(m_db, "UPDATE scores SET name = ?2 WHERE player = ?1");
     return s.text(1, playerId).text(2, displayName).run();

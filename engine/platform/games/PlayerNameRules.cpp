@@ -4,8 +4,8 @@
 namespace engine {
 
 bool PlayerNameRules::allowed(char32_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           c == '-' || c == '_';
 }
 
 std::string PlayerNameRules::problem(std::string_view name) {

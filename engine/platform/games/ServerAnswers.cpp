@@ -68,7 +68,8 @@ std::optional<ServerAnswers::Board> ServerAnswers::board(std::string_view body) 
     if (!doc) return std::nullopt;
     const auto entries = doc->find("entries");
     const auto total = integer(*doc, "total");
-    if (entries == doc->end() || !entries->is_array() || entries->size() > kMaxEntries || !total || *total < 0)
+    if (entries == doc->end() || !entries->is_array() || entries->size() > kMaxEntries || !total ||
+        *total < 0)
         return std::nullopt;
     Board board;
     board.total = *total;

@@ -31,7 +31,8 @@ public:
         std::vector<LeaderboardEntry> entries; ///< as the server ordered them
         std::int64_t total = 0;
     };
-    /// `GET /v1/boards/B/top` and `.../around/P`: {"entries": [{"rank", "player", "name", "score"}], "total"}.
+    /// `GET /v1/boards/B/top` and `.../around/P`: {"entries": [{"rank", "player", "name", "score"}],
+    /// "total"}.
     static std::optional<Board> board(std::string_view body);
 
     /// The "error" text of a refusal ({"error": "why"}), or "" when there is none.

@@ -2,8 +2,8 @@
 #include "engine/platform/games/ServerGamesService.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <utility>
 
@@ -34,7 +34,8 @@ std::string escapeSegment(const std::string& text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const unsigned char c : text) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_') {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+            c == '_') {
             out += static_cast<char>(c);
         } else {
             out += '%';
@@ -146,24 +147,26 @@ void ServerGamesService::silentSignIn(Done done) {
 void ServerGamesService::askForName(std::function<void()> then) {
     std::random_device entropy; // not the game's random source: play stays as it is
     const std::weak_ptr<bool> alive = m_alive;
-    m_presenter.askName(PlayerNameRules::suggestion(entropy()), [this, alive, then](std::optional<std::string> name) {
-        if (!alive.lock()) return;
-        const bool chosen = name && PlayerNameRules::problem(*name).empty();
-        if (chosen) {
-            m_player.name = *name;
-            if (m_settings.prefs) m_settings.prefs->setInt(kNamedKey, 1);
-            keepPlayer();
-            loadQueue(); // what waited for a name goes now
-        }
-        debug(chosen ? "the player chose a name" : "no name chosen");
-        then();
-    });
+    m_presenter.askName(PlayerNameRules::suggestion(entropy()),
+                        [this, alive, then](std::optional<std::string> name) {
+                            if (!alive.lock()) return;
+                            const bool chosen = name && PlayerNameRules::problem(*name).empty();
+                            if (chosen) {
+                                m_player.name = *name;
+                                if (m_settings.prefs) m_settings.prefs->setInt(kNamedKey, 1);
+                                keepPlayer();
+                                loadQueue(); // what waited for a name goes now
+                            }
+                            debug(chosen ? "the player chose a name" : "no name chosen");
+                            then();
+                        });
 }
 
 void ServerGamesService::changePlayerName(Done done) {
     const std::weak_ptr<bool> alive = m_alive;
     std::random_device entropy;
-    const std::string current = m_player.name.empty() ? PlayerNameRules::suggestion(entropy()) : m_player.name;
+    const std::string current =
+        m_player.name.empty() ? PlayerNameRules::suggestion(entropy()) : m_player.name;
     m_presenter.askName(current, [this, alive, done](std::optional<std::string> name) {
         if (!alive.lock()) return;
         const bool changed = name && PlayerNameRules::problem(*name).empty() && *name != m_player.name;
@@ -175,13 +178,15 @@ void ServerGamesService::changePlayerName(Done done) {
                 // The server keeps the name with the player's scores: it learns of the new one.
                 m_rename = m_web.get(
                     [&] {
-                        WebRequestOptions o = post(url("/v1/players/me"), json({{"name", *name}}).dump(), kQuickSeconds);
+                        WebRequestOptions o =
+                            post(url("/v1/players/me"), json({{"name", *name}}).dump(), kQuickSeconds);
                         o.headers.push_back(authorization().front());
                         return o;
                     }(),
                     [this](const WebResponse& r) {
                         m_rename = WebRequest();
-                        if (!r.ok()) Log::warning("games: the leaderboard server kept the old name (" + why(r) + ")");
+                        if (!r.ok())
+                            Log::warning("games: the leaderboard server kept the old name (" + why(r) + ")");
                     });
             }
         }
@@ -201,8 +206,9 @@ void ServerGamesService::whenRegistered(std::function<void(bool)> then) {
     m_whenRegistered.push_back(std::move(then));
     if (m_registration.valid()) return;
     debug("registering with " + m_settings.server);
-    m_registration = m_web.get(post(url("/v1/players"), json({{"name", m_player.name}}).dump(), kQuickSeconds),
-                               [this](const WebResponse& r) { registered(r); });
+    m_registration =
+        m_web.get(post(url("/v1/players"), json({{"name", m_player.name}}).dump(), kQuickSeconds),
+                  [this](const WebResponse& r) { registered(r); });
 }
 
 void ServerGamesService::registered(const WebResponse& response) {
@@ -214,7 +220,8 @@ void ServerGamesService::registered(const WebResponse& response) {
         keepPlayer();
         debug("registered as player " + m_player.id);
     } else {
-        Log::warning("games: the leaderboard server at " + m_settings.server + " could not register the player (" +
+        Log::warning("games: the leaderboard server at " + m_settings.server +
+                     " could not register the player (" +
                      (response.ok() ? std::string("an answer it could not read") : why(response)) + ")");
     }
     // Finished before the waiting work runs: it may start a request of its own.
@@ -254,7 +261,9 @@ void ServerGamesService::reportScore(const std::string& leaderboardId, std::int6
         m_files.post([this, alive, entry] {
             std::string error;
             const bool kept = m_queue.add(*entry, error);
-            if (!kept) Log::warning("games: the score " + std::to_string(entry->score) + " cannot be queued (" + error + ")");
+            if (!kept)
+                Log::warning("games: the score " + std::to_string(entry->score) + " cannot be queued (" +
+                             error + ")");
             m_mainThread->post([this, alive, entry, kept] {
                 if (!alive.lock()) return;
                 --m_writing;
@@ -347,8 +356,7 @@ void ServerGamesService::answered(const QueuedScore& entry, const WebResponse& r
             m_refreshOnly = true;
             fetchBoard();
         }
-    }
-    else if (status == 422)
+    } else if (status == 422)
         Log::warning("games: the leaderboard server did not verify the score " + score + " (" + why(r) +
                      "); it is not sent again");
     else
@@ -422,14 +430,14 @@ void ServerGamesService::showBoard() {
 void ServerGamesService::fetchBoard() {
     m_boardWanted = true;
     const std::string board = "/v1/boards/" + escapeSegment(m_board);
-    m_topRequest = m_web.get(request(url(board + "/top?limit=" + std::to_string(m_settings.screenRows)), kQuickSeconds),
-                             [this](const WebResponse&) { boardFetched(); });
-    if (!m_player.registered()) return;
-    m_aroundRequest =
-        m_web.get(request(url(board + "/around/" + escapeSegment(m_player.id) +
-                              "?span=" + std::to_string(m_settings.aroundSpan)),
-                          kQuickSeconds),
+    m_topRequest =
+        m_web.get(request(url(board + "/top?limit=" + std::to_string(m_settings.screenRows)), kQuickSeconds),
                   [this](const WebResponse&) { boardFetched(); });
+    if (!m_player.registered()) return;
+    m_aroundRequest = m_web.get(request(url(board + "/around/" + escapeSegment(m_player.id) +
+                                            "?span=" + std::to_string(m_settings.aroundSpan)),
+                                        kQuickSeconds),
+                                [this](const WebResponse&) { boardFetched(); });
 }
 
 void ServerGamesService::boardFetched() {

@@ -144,7 +144,7 @@ private:
     std::map<std::string, std::int64_t> m_queuedBest;
     bool m_sending = false;
     bool m_readAgain = false; ///< a score was queued while a round was being sent
-    int m_writing = 0; ///< queue files being written or read on the file thread
+    int m_writing = 0;        ///< queue files being written or read on the file thread
     WebRequest m_submission;
     double m_retryAt = -1.0;
     double m_retryDelay = 0.0;

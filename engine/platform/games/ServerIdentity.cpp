@@ -24,7 +24,8 @@ ServerIdentity::ServerIdentity(std::filesystem::path file) : m_file(std::move(fi
     const auto text = games_detail::readFile(m_file, kMaxFileBytes);
     const json doc = text ? json::parse(*text, nullptr, false) : json();
     if (!doc.is_object() || !doc.contains("players") || !doc["players"].is_array()) {
-        Log::warning("games: " + m_file.string() + " cannot be read; the leaderboard server will see a new player");
+        Log::warning("games: " + m_file.string() +
+                     " cannot be read; the leaderboard server will see a new player");
         return;
     }
     for (const json& p : doc["players"]) {
@@ -64,7 +65,8 @@ bool ServerIdentity::save(const std::string& server, const ServerPlayer& player)
     }
     std::string error;
     const json doc = {{"players", players}};
-    if (games_detail::writePrivateFile(m_file, doc.dump(1, '\t', false, json::error_handler_t::replace), error))
+    if (games_detail::writePrivateFile(m_file, doc.dump(1, '\t', false, json::error_handler_t::replace),
+                                       error))
         return true;
     Log::warning("games: cannot write " + m_file.string() + " (" + error + ")");
     return false;

@@ -38,8 +38,10 @@ bool SubmissionQueue::add(QueuedScore& entry, std::string& error) {
     const auto stamp = std::chrono::system_clock::now().time_since_epoch().count();
     entry.file = m_folder / ("score-" + std::to_string(entry.score) + "-" + std::to_string(stamp) + "-" +
                              std::to_string(++m_counter) + ".json");
-    const json doc = {{"server", entry.server}, {"board", entry.board}, {"score", entry.score}, {"replay", entry.replay}};
-    if (!games_detail::writePrivateFile(entry.file, doc.dump(-1, ' ', false, json::error_handler_t::replace), error))
+    const json doc = {
+        {"server", entry.server}, {"board", entry.board}, {"score", entry.score}, {"replay", entry.replay}};
+    if (!games_detail::writePrivateFile(entry.file, doc.dump(-1, ' ', false, json::error_handler_t::replace),
+                                        error))
         return false;
     for (const QueuedScore& other : readAll(m_folder))
         if (other.file != entry.file && other.server == entry.server && other.board == entry.board &&
@@ -54,7 +56,8 @@ std::vector<QueuedScore> SubmissionQueue::waiting(const std::string& server) con
     // Best first; of equal scores the one queued first (the session that reached it, where a later
     // launch queued the same best again).
     std::sort(all.begin(), all.end(), [](const QueuedScore& a, const QueuedScore& b) {
-        return a.score != b.score ? a.score > b.score : a.file.filename().string() < b.file.filename().string();
+        return a.score != b.score ? a.score > b.score
+                                  : a.file.filename().string() < b.file.filename().string();
     });
     return all;
 }

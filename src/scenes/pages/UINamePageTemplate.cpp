@@ -22,9 +22,11 @@ void UINamePageTemplate::Build(engine::World& world, SceneNode& folder) {
 
     b.Panel(root, "Card", {0, 40}, {640, 720}, P::kCard, 36)->raycastTarget = false;
     b.Label(root, "Title", "YOUR NAME", 60, {0, 320}, {600, 90}, P::kWhite, true);
-    b.Paragraph(root, "Caption", "On the leaderboard every player sees it", 28, {0, 245}, {560, 50}, P::kMist);
+    b.Paragraph(root, "Caption", "On the leaderboard every player sees it", 28, {0, 245}, {560, 50},
+                P::kMist);
     // The field is a button: a tap brings the keyboard (back) where a device has to show one.
-    engine::Button* field = b.Button(root, "NameField", "", {0, 130}, {580, 110}, P::kCardEdge, P::kWhite, 44);
+    engine::Button* field =
+        b.Button(root, "NameField", "", {0, 130}, {580, 110}, P::kCardEdge, P::kWhite, 44);
     page->m_fieldText = field->node()->findChild("Label")->getComponent<engine::UiText>();
     page->m_rulesText = b.Paragraph(root, "Rules", "", 28, {0, 30}, {560, 70}, P::kMist);
     page->m_problemText = b.Paragraph(root, "Problem", "", 30, {0, -45}, {560, 60}, P::kCoral, true);

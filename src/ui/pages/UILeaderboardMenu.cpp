@@ -158,7 +158,9 @@ void UILeaderboardMenu::ShowOnline(const engine::LeaderboardView& view) {
                : view.status == Status::Offline ? kOfflineText
                : view.top.empty()               ? "NO SCORES YET"
                                                 : "");
-    std::string standing = view.status == Status::Offline ? "OFFLINE" : view.status == Status::Loading ? "" : "NO SCORE YET";
+    std::string standing = view.status == Status::Offline   ? "OFFLINE"
+                           : view.status == Status::Loading ? ""
+                                                            : "NO SCORE YET";
     if (ready && view.player) {
         standing = "YOU #"; // appended: see Fill
         standing += Grouped(view.player->rank);

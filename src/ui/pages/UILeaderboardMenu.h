@@ -36,9 +36,9 @@ public:
     static inline engine::Ref<UILeaderboardMenu> instance;
 
     std::vector<UILeaderboardRow> m_rows;
-    UILeaderboardRow m_playerRow;               ///< the player, when not among m_rows
-    engine::Ref<engine::UiText> m_gapText;      ///< between the table and the player's line
-    engine::Ref<engine::UiText> m_emptyText;    ///< shown while the board has no scores, is loading or offline
+    UILeaderboardRow m_playerRow;            ///< the player, when not among m_rows
+    engine::Ref<engine::UiText> m_gapText;   ///< between the table and the player's line
+    engine::Ref<engine::UiText> m_emptyText; ///< shown while the board has no scores, is loading or offline
     engine::Ref<engine::UiText> m_subtitleText; ///< "YOUR BEST  #3"
 
     void awake() override;
