@@ -92,6 +92,9 @@ ApiServer::ApiServer(const ApiSettings& options, ScoreStore& store, Verification
     m_http->set_write_timeout(10, 0);
     m_http->set_keep_alive_max_count(1000);
     m_http->set_keep_alive_timeout(5);
+    // An answer goes out as headers and body in two writes: without this the second waits for the
+    // client's delayed acknowledgement (some 40 ms on every request).
+    m_http->set_tcp_nodelay(true);
     m_http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
         return allowThrough(req, res) ? httplib::Server::HandlerResponse::Unhandled
                                       : httplib::Server::HandlerResponse::Handled;
@@ -236,7 +239,7 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
         m_metrics.verification(why.empty() ? "proven" : "refused", result.cpuSeconds);
         if (!why.empty()) return answer(res, 422, {{"verified", false}, {"error", why}});
     }
-    const Standing standing = m_store.submit(submission->board, player->id, submission->score);
+    const Standing standing = m_store.submit(submission->board, *player, submission->score);
     answer(res, 200, {{"verified", m_pool != nullptr}, {"rank", standing.rank}, {"best", standing.best}});
 }
 
@@ -283,7 +286,10 @@ void ApiServer::health(const httplib::Request&, httplib::Response& res) {
 }
 
 void ApiServer::metricsText(const httplib::Request&, httplib::Response& res) {
-    if (m_pool) m_metrics.queueDepth(static_cast<int>(m_pool->waiting()));
+    if (m_pool) {
+        m_metrics.queueDepth(static_cast<int>(m_pool->waiting()));
+        m_metrics.verifying(m_pool->running());
+    }
     res.status = 200;
     res.set_content(m_metrics.text(), "text/plain; version=0.0.4");
 }

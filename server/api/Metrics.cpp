@@ -66,7 +66,10 @@ std::string Metrics::text() const {
         out << "brickloft_rejections_total{reason=\"" << reason << "\"} " << n << "\n";
     out << "# HELP brickloft_verification_queue Submissions waiting for a verification worker.\n"
            "# TYPE brickloft_verification_queue gauge\n"
-        << "brickloft_verification_queue " << m_queueDepth.load() << "\n";
+        << "brickloft_verification_queue " << m_queueDepth.load() << "\n"
+        << "# HELP brickloft_verifications_running Sessions being played again now.\n"
+           "# TYPE brickloft_verifications_running gauge\n"
+        << "brickloft_verifications_running " << m_running.load() << "\n";
     return out.str();
 }
 

@@ -20,6 +20,7 @@ public:
     /// A request turned away before its work: "rate_limited", "queue_full", "bad_token", ...
     void rejection(const std::string& reason);
     void queueDepth(int depth) { m_queueDepth = depth; }
+    void verifying(int running) { m_running = running; }
 
     /// The exposition text (text/plain; version=0.0.4).
     std::string text() const;
@@ -40,6 +41,7 @@ private:
     Histogram m_verifyCpu;
     std::map<std::string, long long> m_rejections;
     std::atomic<int> m_queueDepth{0};
+    std::atomic<int> m_running{0};
 };
 
 } // namespace server

@@ -63,14 +63,17 @@ std::optional<Player> RedisScoreStore::playerByToken(const std::string& tokenHas
     return Player{integerOf(id.text), name.text};
 }
 
-Standing RedisScoreStore::submit(const std::string& board, PlayerId player, std::int64_t score) {
+Standing RedisScoreStore::submit(const std::string& board, const Player& player, std::int64_t score) {
     auto c = m_pool.lease();
     const std::string key = boardKey(board);
-    const std::string who = member(player);
-    // LT on minus the score: the held best only ever rises, in one atomic command.
-    const auto replies = c->pipeline(
-        {{"ZADD", key, "LT", std::to_string(-score), who}, {"ZSCORE", key, who}, {"ZRANK", key, who}});
-    return {-scoreOf(replies[1].text), replies[2].integer + 1};
+    const std::string who = member(player.id);
+    // LT on minus the score: the held best only ever rises, in one atomic command. The name goes
+    // beside the board (same shard) so that a page of it reads every name in one command.
+    const auto replies = c->pipeline({{"HSET", namesKey(board), who, player.name},
+                                      {"ZADD", key, "LT", std::to_string(-score), who},
+                                      {"ZSCORE", key, who},
+                                      {"ZRANK", key, who}});
+    return {-scoreOf(replies[2].text), replies[3].integer + 1};
 }
 
 BoardPage RedisScoreStore::range(RedisConnection& c, const std::string& board, std::int64_t first,
@@ -81,17 +84,17 @@ BoardPage RedisScoreStore::range(RedisConnection& c, const std::string& board, s
     BoardPage page;
     page.total = replies[1].integer;
     const auto& flat = replies[0].elements;
-    std::vector<std::vector<std::string>> names;
+    std::vector<std::string> names{"HMGET", namesKey(board)};
     for (std::size_t i = 0; i + 1 < flat.size(); i += 2) {
         const PlayerId id = integerOf(flat[i].text);
         page.entries.push_back(
             {first + static_cast<std::int64_t>(i / 2) + 1, id, "", -scoreOf(flat[i + 1].text)});
-        names.push_back({"HGET", playerKey(id), "name"});
+        names.push_back(flat[i].text);
     }
-    if (names.empty()) return page;
-    const auto found = c.pipeline(names);
-    for (std::size_t i = 0; i < found.size(); ++i)
-        page.entries[i].name = found[i].text;
+    if (page.entries.empty()) return page;
+    const RedisReply found = c.command(names);
+    for (std::size_t i = 0; i < found.elements.size() && i < page.entries.size(); ++i)
+        page.entries[i].name = found.elements[i].text;
     return page;
 }
 
@@ -130,7 +133,10 @@ RedisScoreStore::seed(const std::string& board,
         ids.push_back(id);
         batch.push_back({"HSET", playerKey(id), "name", name, "token", hash});
         batch.push_back({"SET", tokenKey(hash), std::to_string(id)});
-        if (score >= 0) batch.push_back({"ZADD", boardKey(board), "LT", std::to_string(-score), member(id)});
+        if (score >= 0) {
+            batch.push_back({"HSET", namesKey(board), member(id), name});
+            batch.push_back({"ZADD", boardKey(board), "LT", std::to_string(-score), member(id)});
+        }
         if (batch.size() >= 3000) {
             c->pipeline(batch);
             batch.clear();

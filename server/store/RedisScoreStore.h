@@ -12,7 +12,8 @@ namespace server {
 /// Keys (see README): `bl:{BOARD}:scores`, a sorted set of player ids (12 digits, so their order
 /// as text is their order as numbers) scored with minus the best, so ascending order is board
 /// order and equal scores rank the smaller id first; `bl:player:ID`, a hash with the name and the
-/// token's hash; `bl:token:HASH`, the player's id; `bl:players:next`, the last id given. Every
+/// token's hash; `bl:{BOARD}:names`, the names of the board's players by id, so that a page reads
+/// them in one command; `bl:token:HASH`, the player's id; `bl:players:next`, the last id given. Every
 /// key of a board carries the board in braces: Redis Cluster keeps a board on one shard. Nothing is
 /// kept in the server between requests.
 class RedisScoreStore final : public ScoreStore {
@@ -22,7 +23,7 @@ public:
 
     Player createPlayer(const std::string& name, const std::string& tokenHash) override;
     std::optional<Player> playerByToken(const std::string& tokenHash) override;
-    Standing submit(const std::string& board, PlayerId player, std::int64_t score) override;
+    Standing submit(const std::string& board, const Player& player, std::int64_t score) override;
     BoardPage top(const std::string& board, int limit) override;
     std::optional<BoardPage> around(const std::string& board, PlayerId player, int span) override;
     bool healthy() override;
@@ -34,6 +35,8 @@ public:
          const std::vector<std::tuple<std::string, std::string, std::int64_t>>& players);
 
     static std::string boardKey(const std::string& board) { return "bl:{" + board + "}:scores"; }
+    /// The names of the board's players (member -> name), beside the board on its shard.
+    static std::string namesKey(const std::string& board) { return "bl:{" + board + "}:names"; }
     static std::string member(PlayerId id);
 
 private:

@@ -45,7 +45,7 @@ public:
     virtual Player createPlayer(const std::string& name, const std::string& tokenHash) = 0;
     virtual std::optional<Player> playerByToken(const std::string& tokenHash) = 0;
     /// Keeps `score` as the player's best on `board` if it beats the best held; the standing after.
-    virtual Standing submit(const std::string& board, PlayerId player, std::int64_t score) = 0;
+    virtual Standing submit(const std::string& board, const Player& player, std::int64_t score) = 0;
     virtual BoardPage top(const std::string& board, int limit) = 0;
     /// The player's entry with up to `span` entries above and below; nothing when the player has
     /// no score on the board.

@@ -239,7 +239,8 @@ RankIndex& SqliteScoreStore::boardIndex(const std::string& board) {
     return it->second;
 }
 
-Standing SqliteScoreStore::submit(const std::string& board, PlayerId player, std::int64_t score) {
+Standing SqliteScoreStore::submit(const std::string& board, const Player& who, std::int64_t score) {
+    const PlayerId player = who.id;
     boardIndex(board); // an unknown board never reaches the file
     commit([&](Statements& s) { s.raise(board, player, score); });
     std::unique_lock lock(m_memory);

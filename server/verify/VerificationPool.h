@@ -16,8 +16,8 @@
 namespace server {
 
 /// `workers` verifications run at once, each in a process of its own (so they use as many cores);
-/// up to `queueBound` more wait. Past that a submission is turned away at once: the HTTP threads
-/// never pile up behind a flood. The threads here only wait on their processes.
+/// up to `queueBound` more wait for a worker to be free. Past that a submission is turned away at once: the
+/// HTTP threads never pile up behind a flood. The threads here only wait on their processes.
 class VerificationPool {
 public:
     using Verify = std::function<VerifyResult(const std::string&)>;
@@ -32,6 +32,8 @@ public:
     std::optional<std::future<VerifyResult>> submit(std::string replay);
     /// Waiting, not yet running.
     std::size_t waiting() const;
+    /// Being verified now.
+    int running() const;
 
 private:
     struct Job {
@@ -42,9 +44,11 @@ private:
 
     Verify m_verify;
     std::size_t m_bound;
+    int m_workers;
     mutable std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<Job> m_jobs;
+    int m_idle = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
 };

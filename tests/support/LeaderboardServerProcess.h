@@ -27,7 +27,7 @@ public:
         std::vector<std::string> args{"--listen", "127.0.0.1:" + std::to_string(port), "--data",
                                       dataDir.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
-        m_process = std::make_unique<ChildProcess>(BRICKLOFT_LEADERBOARD_SERVER, args, dataDir,
+        m_process = std::make_unique<ChildProcess>(BRICKLOFT_SERVER_BINARY, args, dataDir,
                                                    "server-" + std::to_string(++s_started));
         const bool up = waitUntil(
             [&] {
