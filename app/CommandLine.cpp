@@ -148,6 +148,9 @@ std::string CommandLine::usage() {
            "  --promo-url BASE      fetch the maker's app list and its pictures from below BASE (http or\n"
            "                        https); default: none, no promotion is shown\n"
            "  --installed-apps IDS  comma-separated bundle ids that count as installed on this desktop\n"
+           "  --server URL          the leaderboard server (brickloft-server, http or https): RANK shows\n"
+           "                        the players' shared board and every new best is sent with its run;\n"
+           "                        default: none, the board on this machine\n"
            "  --version             the game's version\n"
            "  --help                this text\n"
            "A headless run prints, as its last line, one line of JSON with the run's figures.\n";
@@ -250,6 +253,17 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
             cl.promoUrl = v;
+            playFlag = a;
+        } else if (a == "--server") {
+            if (!value(v)) return std::nullopt;
+            // The player's token goes there: an address of a server, nothing else.
+            if (!engine::UrlScheme::isHttp(v) || v.find_first_of("?#") != std::string::npos) {
+                error = "--server needs an http or https address without query, got '" + v + "'";
+                return std::nullopt;
+            }
+            cl.server = v;
+            while (cl.server.size() > 1 && cl.server.back() == '/')
+                cl.server.pop_back();
             playFlag = a;
         } else if (a == "--installed-apps") {
             if (!value(v)) return std::nullopt;

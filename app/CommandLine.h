@@ -47,6 +47,8 @@ struct CommandLine {
     /// Where the maker's app list and the promotion pictures are (http or https, the folder above
     /// "site/"); empty: nowhere, and the promotion never shows.
     std::string promoUrl;
+    /// The leaderboard server (brickloft-server); empty: the games service on this machine.
+    std::string server;
     /// Bundle identifiers that count as installed on this desktop (the promotion skips them).
     std::vector<std::string> installedApps;
     bool help = false;

@@ -45,7 +45,6 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Random.h"
-#include "engine/runtime/RealClock.h"
 #include "engine/runtime/Screen.h"
 #include "engine/runtime/SimulatedClock.h"
 #include "engine/runtime/Time.h"
@@ -68,6 +67,10 @@ WindowSize headlessSize(const CommandLine& options) {
 
 /// A frame of a headless run, and the frame time a replay writes no line for.
 constexpr float kFrameStep = 1.0f / 60.0f;
+
+/// The session kept in memory: as much as the leaderboard server takes (an hour of play needs a
+/// small part of it); a longer session cannot prove its scores.
+constexpr std::size_t kSessionMemoryBytes = 4u * 1024u * 1024u;
 
 /// A fresh folder under the system's temporary one, or an empty path (with a warning).
 std::filesystem::path makeScratchDir() {
@@ -221,13 +224,12 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     if (!m_backend) m_backend = m_ownedBackend.get();
     engine::Backend& loopBackend = sessionBackend(session);
 
-    // Headless, the networks and services count the game's seconds: their delays end and their
-    // events reach the game in the same frames on every run. So do they in a window whose session
-    // is recorded or replayed (the game's seconds are then the recorded frame times). Other
-    // windowed runs keep them on the wall clock.
+    // The networks and services count the game's seconds: their delays end and their events reach
+    // the game in the same frames on every run, so every session (recorded, in memory at least, to
+    // prove its scores) plays again as it was played. In a window the game's seconds are the
+    // recorded frame times.
     m_clock = std::make_unique<engine::SimulatedClock>();
-    const bool simulated = m_backend->headless() || m_recorder || m_player;
-    engine::Clock& clock = simulated ? static_cast<engine::Clock&>(*m_clock) : engine::RealClock::shared();
+    engine::Clock& clock = *m_clock;
     m_ads = std::make_unique<LocalAdNetworks>(options, clock);
     OnlineServices::Given given;
     given.webRequests = backends.webRequests;
@@ -235,7 +237,14 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     given.clipboard = backends.clipboard;
     given.gamesService = backends.games;
     given.sessionWeb = sessionWeb(session);
-    m_online = std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, given, clock);
+    OnlineServices::Session online;
+    online.replay = [this](std::function<void(std::optional<std::string>)> done) {
+        requestSessionReplay(std::move(done));
+    };
+    online.replaying = session.replay != nullptr;
+    online.prefs = m_prefs;
+    m_online =
+        std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, given, clock, online);
     m_promotion = std::make_unique<CrossPromotionBackends>(m_options, DataPathsFor(m_options),
                                                            m_online->web(), m_recorder || m_player);
 
@@ -323,20 +332,35 @@ engine::Backend& GameHost::sessionBackend(const Session& session) {
         m_player = std::make_unique<engine::ReplayPlayer>(*m_backend, *session.replay, digest);
         return *m_player;
     }
-    if (session.record) {
+    // Every session is recorded, in memory at least, so that a new best can be sent with the run
+    // that reached it (the leaderboard server plays it again).
+    engine::ReplayWriter* writer = session.record;
+    if (writer) {
+        writer->keepInMemory(kSessionMemoryBytes);
+    } else {
+        m_memoryWriter = engine::ReplayWriter::inMemory(kSessionMemoryBytes);
+        writer = m_memoryWriter.get();
+    }
+    {
         engine::ReplayFile header;
         header.build = BRICKLOFT_VERSION;
         header.seed = m_options.seed;
         header.options = ReplayOptions::of(m_options);
         header.step = kFrameStep;
         header.prefs = storedValuesOfPlay();
-        session.record->begin(header);
+        writer->begin(header);
         m_writer = session.record;
-        m_recorder =
-            std::make_unique<engine::ReplayRecorder>(*m_backend, *session.record, digest, kFrameStep);
+        m_recorder = std::make_unique<engine::ReplayRecorder>(*m_backend, *writer, digest, kFrameStep);
         return *m_recorder;
     }
-    return *m_backend;
+}
+
+void GameHost::requestSessionReplay(std::function<void(std::optional<std::string>)> done) {
+    if (!m_recorder) {
+        done(std::nullopt);
+        return;
+    }
+    m_recorder->requestSnapshot([this] { return storedValuesOfPlay(); }, std::move(done));
 }
 
 std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests&)>

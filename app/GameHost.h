@@ -113,6 +113,12 @@ public:
     const engine::ReplayPlayer* replayPlayer() const { return m_player.get(); }
     /// Where the session's replay is being written, or "" when none is.
     std::string recordingPath() const;
+    /// The session's replay as it stands at the end of the frame being played, handed to `done`
+    /// at the next frame boundary (every session but a replay is recorded, in memory at least);
+    /// none during a replay or when the session outgrew what is kept.
+    void requestSessionReplay(std::function<void(std::optional<std::string>)> done);
+    /// The online services the host made (the leaderboard server's games service among them).
+    OnlineServices& online() { return *m_online; }
 
     /// One JSON line with the run's figures; scripts read its keys, so they stay stable.
     std::string summary();
@@ -151,8 +157,9 @@ private:
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<engine::Backend> m_ownedBackend;
-    engine::Backend* m_backend = nullptr; ///< the backend in use, owned or given
-    engine::ReplayWriter* m_writer = nullptr;
+    engine::Backend* m_backend = nullptr;                 ///< the backend in use, owned or given
+    engine::ReplayWriter* m_writer = nullptr;             ///< the --record file's writer
+    std::unique_ptr<engine::ReplayWriter> m_memoryWriter; ///< the session in memory, without --record
     std::unique_ptr<engine::ReplayRecorder> m_recorder;
     std::unique_ptr<engine::ReplayPlayer> m_player;
     bool m_sessionEnded = false;

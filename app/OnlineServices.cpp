@@ -15,6 +15,7 @@
 #include "engine/platform/appservices/LocalInvites.h"
 #include "engine/platform/appservices/LocalMessaging.h"
 #include "engine/platform/games/DesktopGamesService.h"
+#include "engine/platform/games/ServerGamesService.h"
 #include "engine/runtime/InboxPump.h"
 #include "ui/pages/LeaderboardPageRelay.h"
 #include "ui/pages/ShareConfirmation.h"
@@ -52,6 +53,16 @@ engine::DesktopGamesSettings gamesSettings(const std::filesystem::path& dataDir)
     return s;
 }
 
+engine::ServerGamesSettings serverSettings(const CommandLine& options, const std::filesystem::path& dataDir,
+                                           const OnlineServices::Session& session) {
+    engine::ServerGamesSettings s;
+    s.server = options.server;
+    s.dataDir = dataDir;
+    s.sendNothing = session.replaying;
+    s.prefs = session.prefs;
+    return s;
+}
+
 engine::DesktopRemoteConfigSettings remoteSettings(const CommandLine& options) {
     engine::DesktopRemoteConfigSettings s;
     s.url = options.remoteConfig;
@@ -78,6 +89,7 @@ struct OnlineServices::Parts {
     engine::WebRequestSystem webSystem;
     LeaderboardPageRelay leaderboardScreen;
     std::unique_ptr<engine::DesktopGamesService> ownGames;
+    std::unique_ptr<engine::ServerGamesService> serverGames;
     engine::GamesService* games;
     engine::DesktopAppServicesCore core;
     engine::DesktopRemoteConfig remote;
@@ -92,7 +104,7 @@ struct OnlineServices::Parts {
     platform::Reachability reachability;
 
     Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given,
-          engine::Clock& clock)
+          engine::Clock& clock, const Session& session)
         : ownWeb(given.webRequests ? nullptr : std::make_unique<platform::WebRequests>()),
           sessionWeb(given.sessionWeb ? given.sessionWeb(given.webRequests ? *given.webRequests : *ownWeb)
                                       : nullptr),
@@ -100,11 +112,19 @@ struct OnlineServices::Parts {
               : given.webRequests ? given.webRequests
                                   : ownWeb.get()),
           webSystem(*web),
-          ownGames(given.gamesService ? nullptr
-                                      : std::make_unique<engine::DesktopGamesService>(
-                                            gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
-          games(given.gamesService ? given.gamesService : ownGames.get()), core(dataDir, clock),
-          remote(web, remoteSettings(options)), analytics(dataDir / "analytics.jsonl"),
+          ownGames(given.gamesService || !options.server.empty()
+                       ? nullptr
+                       : std::make_unique<engine::DesktopGamesService>(
+                             gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
+          serverGames(given.gamesService || options.server.empty()
+                          ? nullptr
+                          : std::make_unique<engine::ServerGamesService>(
+                                serverSettings(options, dataDir, session), *web, leaderboardScreen,
+                                session.replay, pump.inbox(), clock)),
+          games(given.gamesService ? given.gamesService
+                : serverGames      ? static_cast<engine::GamesService*>(serverGames.get())
+                                   : ownGames.get()),
+          core(dataDir, clock), remote(web, remoteSettings(options)), analytics(dataDir / "analytics.jsonl"),
           ownClipboard(given.clipboard ? nullptr
                        : windowed      ? std::unique_ptr<engine::Clipboard>(new engine::SdlClipboard())
                                        : std::unique_ptr<engine::Clipboard>(new engine::MemoryClipboard())),
@@ -115,8 +135,9 @@ struct OnlineServices::Parts {
 };
 
 OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir,
-                               bool windowed, const Given& given, engine::Clock& clock)
-    : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given, clock)) {
+                               bool windowed, const Given& given, engine::Clock& clock,
+                               const Session& session)
+    : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given, clock, session)) {
     Parts& p = *m_parts;
     m_platform.games = p.games;
     m_platform.appCore = &p.core;
@@ -136,12 +157,18 @@ engine::WebRequests& OnlineServices::web() const {
     return *m_parts->web;
 }
 
+engine::ServerGamesService* OnlineServices::server() const {
+    return m_parts->serverGames.get();
+}
+
 void OnlineServices::addTo(engine::EngineLoop& loop) {
     loop.addSystem(m_parts->webSystem);
     loop.addSystem(m_parts->pump);
+    if (m_parts->serverGames) loop.addSystem(*m_parts->serverGames);
 }
 
 void OnlineServices::removeFrom(engine::EngineLoop& loop) {
+    if (m_parts->serverGames) loop.removeSystem(*m_parts->serverGames);
     loop.removeSystem(m_parts->pump);
     loop.removeSystem(m_parts->webSystem);
 }

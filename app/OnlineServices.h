@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "CommandLine.h"
 #include "services/ServicesPlatform.h"
@@ -14,6 +16,8 @@ class Clipboard;
 class Clock;
 class EngineLoop;
 class GamesService;
+class PreferenceStore;
+class ServerGamesService;
 class UrlOpener;
 class WebRequests;
 } // namespace engine
@@ -33,10 +37,21 @@ public:
         std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests& real)> sessionWeb;
     };
 
+    /// What the games service of the leaderboard server needs of the session being played.
+    struct Session {
+        /// Hands over the session's replay up to the end of the current frame (none: cannot be had).
+        std::function<void(std::function<void(std::optional<std::string>)>)> replay;
+        /// The session is a replay: nothing is sent to the server.
+        bool replaying = false;
+        /// The game's stored values (the services keep what a replay must start from there).
+        engine::PreferenceStore* prefs = nullptr;
+    };
+
     /// `windowed`: a window exists, so the system clipboard can be had. `clock` times the
-    /// services' own threads and must outlive them.
+    /// services' own threads and must outlive them. With --server the games service is the
+    /// leaderboard server's, else the one on this machine.
     OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed,
-                   const Given& given, engine::Clock& clock);
+                   const Given& given, engine::Clock& clock, const Session& session);
     ~OnlineServices();
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;
@@ -47,6 +62,8 @@ public:
     const PW::ServicesPlatform& platform() const { return m_platform; }
     /// The web requests the services use (the curl service, or the one a test brought).
     engine::WebRequests& web() const;
+    /// The leaderboard server's games service, or null without --server (or with a test's service).
+    engine::ServerGamesService* server() const;
 
 private:
     struct Parts;

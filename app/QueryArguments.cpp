@@ -13,12 +13,15 @@ struct PageFlag {
 
 /// What a page can be asked for: the rest of the command line (headless, screenshots, data
 /// directory) has no meaning inside a browser.
-constexpr std::array<PageFlag, 5> kPageFlags = {{
+constexpr std::array<PageFlag, 6> kPageFlags = {{
     {"autoplay", false},
     {"autoplay-error", true},
     {"frames", true},
     {"seed", true},
     {"ad-load-seconds", true},
+    // The leaderboard server: a link may name another one, which gets a player of its own (a
+    // token is only ever sent to the server that gave it).
+    {"server", true},
 }};
 
 int hexValue(char c) {

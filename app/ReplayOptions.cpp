@@ -16,6 +16,7 @@ constexpr const char* kRemoteConfig = "remote-config";
 constexpr const char* kSafeArea = "safe-area";
 constexpr const char* kPromoUrl = "promo-url";
 constexpr const char* kInstalledApps = "installed-apps";
+constexpr const char* kServer = "server";
 constexpr const char* kNone = "none";
 constexpr const char* kDefault = "default";
 
@@ -53,6 +54,7 @@ std::vector<std::pair<std::string, std::string>> ReplayOptions::of(const Command
                         std::to_string(options.safeArea.bottom)},
         {kPromoUrl, options.promoUrl.empty() ? kNone : options.promoUrl},
         {kInstalledApps, joined(options.installedApps)},
+        {kServer, options.server.empty() ? kNone : options.server},
     };
 }
 
@@ -92,6 +94,16 @@ bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, 
                 options.promoUrl.clear();
             } else {
                 options.installedApps.clear();
+            }
+        } else if (name == kServer) {
+            // The shared board's pages open as they did; a replay sends nothing there.
+            std::string unused;
+            if (value == kNone) {
+                options.server.clear();
+            } else {
+                const auto parsed = CommandLine::parse({"--server", value}, unused);
+                ok = parsed.has_value();
+                if (ok) options.server = parsed->server;
             }
         } else if (name == kAdLoadSeconds) {
             float seconds = 0;

@@ -17,6 +17,20 @@ namespace {
 EM_JS(void, brickloft_page_query, (char* out, int size), {
     stringToUTF8(location.search || "", out, size);
 });
+
+// The page's own origin when the leaderboard server served it (its health answer names its
+// store), else "". Asked once at start, before the game is made.
+EM_JS(void, brickloft_page_server, (char* out, int size), {
+    var found = "";
+    try {
+        var xhr = new XMLHttpRequest();
+        xhr.open("GET", location.origin + "/healthz", false);
+        xhr.send();
+        if (xhr.status === 200 && JSON.parse(xhr.responseText).store) found = location.origin;
+    } catch (e) {
+    }
+    stringToUTF8(found, out, size);
+});
 // clang-format on
 
 WebGame* s_game = nullptr;
@@ -39,6 +53,11 @@ int main() {
     if (!options) {
         engine::Log::warning("web: " + error + "; playing with the defaults");
         options = CommandLine{};
+    }
+    if (options->server.empty()) {
+        std::vector<char> origin(1024, '\0');
+        brickloft_page_server(origin.data(), static_cast<int>(origin.size()));
+        options->server = origin.data();
     }
     // The page lives until it is closed, and the game with it.
     s_game = new WebGame(*options);

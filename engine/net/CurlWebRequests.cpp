@@ -17,6 +17,7 @@ struct CurlWebRequests::Transfer {
     CURL* easy = nullptr;
     std::shared_ptr<WebRequestState> state;
     bool tooLarge = false;
+    curl_slist* headers = nullptr; ///< the request's own headers, freed with the transfer
     char errorBuffer[CURL_ERROR_SIZE] = {};
 };
 
@@ -44,6 +45,19 @@ std::string tooLargeText(std::size_t cap) {
     return "response larger than " + std::to_string(cap) + " bytes";
 }
 
+/// The method, body and headers the options ask for; the body is copied by curl.
+void setRequest(const CurlLibrary& curl, CURL* easy, const WebRequestOptions& options, curl_slist*& headers) {
+    if (options.method == WebRequestOptions::Method::Post) {
+        curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(options.body.size()));
+        curl.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, options.body.c_str());
+        // No "Expect: 100-continue" round trip before a larger body.
+        headers = curl.slist_append(headers, "Expect:");
+    }
+    for (const auto& [name, value] : options.headers)
+        headers = curl.slist_append(headers, (name + ": " + value).c_str());
+    if (headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+}
+
 } // namespace
 
 CurlWebRequests::CurlWebRequests() = default;
@@ -58,6 +72,7 @@ CurlWebRequests::~CurlWebRequests() {
     for (auto& t : m_transfers) {
         m_curl->multi_remove_handle(multi, t->easy);
         m_curl->easy_cleanup(t->easy);
+        m_curl->slist_free_all(t->headers);
         finish(*t->state, WebResult::Cancelled, "the web-request service shut down");
         t->state->onDone = nullptr;
     }
@@ -117,8 +132,10 @@ WebRequest CurlWebRequests::get(const WebRequestOptions& options, Done onDone) {
     m_curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
     m_curl->easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     m_curl->easy_setopt(easy, CURLOPT_USERAGENT, "Brickloft/1.0");
+    setRequest(*m_curl, easy, options, t->headers);
     if (m_curl->multi_add_handle(static_cast<CURLM*>(m_multi), easy) != CURLM_OK) {
         m_curl->easy_cleanup(easy);
+        m_curl->slist_free_all(t->headers);
         state->response.error = "could not start the transfer";
         m_refused.push_back(state);
         return WebRequest(state);
@@ -196,6 +213,7 @@ void CurlWebRequests::dropCancelled() {
         if (!t->state->cancelled) return false;
         curl->multi_remove_handle(multi, t->easy);
         curl->easy_cleanup(t->easy);
+        curl->slist_free_all(t->headers);
         finish(*t->state, WebResult::Cancelled, "cancelled");
         return true;
     });
@@ -228,6 +246,7 @@ void CurlWebRequests::collectFinished() {
         }
         m_curl->multi_remove_handle(multi, easy);
         m_curl->easy_cleanup(easy);
+        m_curl->slist_free_all(t.headers);
         m_finished.push_back(std::move(t.state));
         m_transfers.erase(it);
     }

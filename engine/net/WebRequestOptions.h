@@ -2,7 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -11,6 +14,12 @@ namespace engine {
 /// that come from a download). Redirects may lead to http and https only.
 struct WebRequestOptions {
     std::string url;
+    /// A GET unless a body is to be sent: POST sends `body` (JSON, text).
+    enum class Method : std::uint8_t { Get, Post } method = Method::Get;
+    std::string body;
+    /// Extra request headers, name and value ("Content-Type", "Authorization"). A value is sent as
+    /// it is and never logged.
+    std::vector<std::pair<std::string, std::string>> headers;
     float connectTimeoutSeconds = 10.0f;
     /// The whole transfer, connection included.
     float totalTimeoutSeconds = 30.0f;

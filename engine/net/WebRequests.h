@@ -1,4 +1,4 @@
-// The web-request service: HTTP(S) GETs that finish during a later frame, never blocking one.
+// The web-request service: HTTP(S) GETs and POSTs that finish during a later frame, never blocking one.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +16,8 @@ public:
     using Done = std::function<void(const WebResponse&)>;
 
     virtual ~WebRequests() = default;
-    /// Starts a GET. Never calls `onDone` before returning: even a refused address is answered
-    /// at the next poll.
+    /// Starts the request (a GET, or the POST the options ask for). Never calls `onDone` before
+    /// returning: even a refused address is answered at the next poll.
     virtual WebRequest get(const WebRequestOptions& options, Done onDone = {}) = 0;
     /// Moves every transfer on without waiting and delivers the ones that finished.
     virtual void poll() = 0;

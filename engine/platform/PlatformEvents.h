@@ -56,9 +56,11 @@ struct PlatformEvents {
     std::vector<TouchEvent> touches;   ///< in order
     std::vector<KeyEvent> keys;        ///< in order
     std::vector<GamepadButtonEvent> gamepadButtons; ///< in order
-    std::vector<std::int32_t> gamepadsAdded;        ///< device indices of controllers plugged in
-    std::vector<std::int32_t> gamepadsRemoved;      ///< instance ids of controllers pulled out
-    Vec2 wheel{0, 0}; ///< mouse wheel steps this frame (y up = away from the user)
+    /// Characters typed (Unicode code points), and Input::kBackspace for each erasing key press.
+    std::vector<char32_t> text;
+    std::vector<std::int32_t> gamepadsAdded;   ///< device indices of controllers plugged in
+    std::vector<std::int32_t> gamepadsRemoved; ///< instance ids of controllers pulled out
+    Vec2 wheel{0, 0};                          ///< mouse wheel steps this frame (y up = away from the user)
     bool quit = false;
     bool resized = false;           ///< window or drawable size changed this frame
     bool enteredBackground = false; ///< the app went (or is going) to the background (mobile) this frame
@@ -70,6 +72,7 @@ struct PlatformEvents {
         touches.clear();
         keys.clear();
         gamepadButtons.clear();
+        text.clear();
         gamepadsAdded.clear();
         gamepadsRemoved.clear();
         wheel = {0, 0};

@@ -6,6 +6,7 @@
 #include "engine/runtime/QuitSignals.h"
 #include "engine/runtime/Screen.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <SDL2/SDL_timer.h>
 #include <SDL2/SDL_video.h>
 #include <algorithm>
@@ -53,7 +54,18 @@ bool SdlBackend::pollEvents() {
     if (m_events.quit || QuitSignals::requested()) m_quit = true;
     if (m_pause.admit(m_events)) feedInput();
     applySleepTimeout();
+    applyTextInput();
     return !m_quit;
+}
+
+void SdlBackend::applyTextInput() {
+    // SDL's text input (the input method, a phone's keyboard) is on only while a field asks.
+    if (Input::textWanted() == m_textInput) return;
+    m_textInput = Input::textWanted();
+    if (m_textInput)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void SdlBackend::feedInput() {
@@ -81,6 +93,9 @@ void SdlBackend::feedInput() {
     }
     for (const GamepadButtonEvent& b : m_events.gamepadButtons)
         feedGamepad(b);
+    if (Input::textWanted())
+        for (const char32_t c : m_events.text)
+            Input::injectText(c);
 }
 
 void SdlBackend::feedGamepad(const GamepadButtonEvent& e) {

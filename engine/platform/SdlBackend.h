@@ -55,6 +55,7 @@ private:
     void feedGamepad(const GamepadButtonEvent& e);
     /// Holds the screen saver off while the game asks the screen never to sleep.
     void applySleepTimeout();
+    void applyTextInput();
 
     Window& m_window;
     Gamepads m_gamepads;
@@ -64,6 +65,7 @@ private:
     std::chrono::steady_clock::time_point m_lastFrame;
     bool m_started = false;
     bool m_quit = false;
+    bool m_textInput = true; ///< SDL starts with its text input on; the first poll turns it off
     bool m_keptAwake = false;
 };
 

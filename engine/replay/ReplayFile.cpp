@@ -486,6 +486,12 @@ private:
             e.phase = static_cast<TouchPhase>(phase);
             return readPosition(3, e.position);
         }
+        if (kind == "text") {
+            if (!words(3, "FRAME text CODEPOINT")) return false;
+            e.type = InputEvent::Type::Text;
+            return (readInteger(m_words[2], e.code) && e.code > 0 && e.code <= 0x10FFFF) ||
+                   fail("the character is not a code point from 1 to 1114111");
+        }
         if (kind == "delta") {
             if (!words(3, "FRAME delta SECONDS")) return false;
             r.kind = ReplayRecord::Kind::Delta;
@@ -633,6 +639,10 @@ std::size_t ReplayFile::formatRecord(const ReplayRecord& r, char* out, std::size
             line.word("touch");
             line.number(e.code);
             break;
+        case InputEvent::Type::Text:
+            line.word("text");
+            line.number(e.code);
+            return line.finish();
         }
         line.number(e.position.x);
         line.number(e.position.y);

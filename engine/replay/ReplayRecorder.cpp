@@ -23,7 +23,25 @@ void ReplayRecorder::noteScreen(int width, int height) {
     m_writer.record(r);
 }
 
+void ReplayRecorder::requestSnapshot(StoredValues storedValues, Snapshot done) {
+    m_snapshots.push_back({std::move(storedValues), std::move(done)});
+}
+
+void ReplayRecorder::takeSnapshots() {
+    if (m_snapshots.empty()) return;
+    std::vector<SnapshotWish> wishes = std::move(m_snapshots);
+    m_snapshots.clear();
+    const std::uint64_t digest = m_digest ? m_digest() : 0;
+    for (SnapshotWish& wish : wishes) {
+        auto replay =
+            m_writer.snapshot(m_frame, digest, wish.storedValues ? wish.storedValues() : PreferenceEntries{});
+        if (wish.done) wish.done(std::move(replay));
+    }
+}
+
 float ReplayRecorder::frameDelta() {
+    // Between two frames: the one before is over (its destroys done), nothing of the next is in.
+    takeSnapshots();
     // The game laid itself out for the screen it was built on, before the first frame.
     if (++m_frame == 1) noteScreen(m_startWidth, m_startHeight);
     const float delta = m_platform.frameDelta();
@@ -68,6 +86,7 @@ void ReplayRecorder::endFrame() {
 
 bool ReplayRecorder::finish(const PreferenceEntries& finalPrefs) {
     if (m_writer.finished()) return false;
+    takeSnapshots();
     return m_writer.finish(m_frame, m_digest ? m_digest() : 0, finalPrefs);
 }
 

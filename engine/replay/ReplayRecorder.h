@@ -3,6 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/prefs/PreferenceValue.h"
 #include "engine/runtime/Backend.h"
@@ -37,12 +40,21 @@ public:
 
     /// Frames recorded so far.
     std::uint64_t frames() const { return m_frame; }
+
+    using Snapshot = std::function<void(std::optional<std::string> replay)>;
+    using StoredValues = std::function<PreferenceEntries()>;
+    /// Asks for the replay of the session as it stands at the end of the frame being played: it
+    /// is made at the next frame boundary (before the next frame's input, or at finish), with the
+    /// state's digest and `storedValues()` then, and handed to `done` (none when the writer keeps
+    /// no copy in memory or the session outgrew it). Main thread only.
+    void requestSnapshot(StoredValues storedValues, Snapshot done);
     /// Writes the end (the frames, the state's digest now, the stored values) and closes the file;
     /// false when the file could not be written in full. Once; later calls return false.
     bool finish(const PreferenceEntries& finalPrefs);
 
 private:
     void noteScreen(int width, int height);
+    void takeSnapshots();
 
     Backend& m_platform;
     ReplayWriter& m_writer;
@@ -55,6 +67,11 @@ private:
     int m_width = 0; ///< the size last written
     int m_height = 0;
     bool m_held = false;
+    struct SnapshotWish {
+        StoredValues storedValues;
+        Snapshot done;
+    };
+    std::vector<SnapshotWish> m_snapshots;
 };
 
 } // namespace engine

@@ -63,9 +63,14 @@ void Input::injectTouch(int fingerId, Vec2 p, TouchPhase phase) {
     s_queue.push_back({Event::Type::Touch, fingerId, p, phase});
 }
 
+void Input::injectText(char32_t character) {
+    s_queue.push_back({Event::Type::Text, static_cast<int>(character)});
+}
+
 void Input::inject(const InputEvent& e) {
     const bool key = e.type == Event::Type::KeyDown || e.type == Event::Type::KeyUp;
     if (key && (e.code < 0 || e.code >= static_cast<int>(Key::Count))) return;
+    if (e.type == Event::Type::Text && (e.code <= 0 || e.code > 0x10FFFF)) return;
     s_queue.push_back(e);
 }
 
@@ -77,6 +82,7 @@ void Input::beginFrame() {
     s_down.fill(false);
     s_up.fill(false);
     s_keyDown.fill(false);
+    s_typed.clear();
     // Touches that ended last frame are gone; the rest are stationary until moved.
     std::erase_if(s_touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
@@ -107,6 +113,9 @@ void Input::beginFrame() {
             break;
         case Event::Type::KeyUp:
             s_keyHeld[e.code] = false;
+            break;
+        case Event::Type::Text:
+            s_typed.push_back(static_cast<char32_t>(e.code));
             break;
         case Event::Type::Touch: {
             auto it = std::find_if(s_touches.begin(), s_touches.end(),
@@ -167,6 +176,8 @@ void Input::reset() {
     s_shieldedFingers.clear();
     s_queue.clear();
     s_touches.clear();
+    s_typed.clear();
+    s_textWanted = false;
     s_mouse = Vec2(0);
     s_held.fill(false);
     s_down.fill(false);

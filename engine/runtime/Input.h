@@ -33,6 +33,15 @@ public:
     static bool getKeyDown(Key key);
     static bool getKey(Key key);
 
+    /// The code point that stands for the erasing key (Backspace) among the typed characters.
+    static constexpr char32_t kBackspace = 8;
+    /// What was typed this frame, in order: characters and kBackspace. Only while text is wanted.
+    static std::span<const char32_t> typed() { return s_typed; }
+    /// A text field asks for the platform's text input (the desktop's keyboard text, the browser's
+    /// field); backends deliver typed characters only while it is wanted.
+    static void setTextWanted(bool wanted) { s_textWanted = wanted; }
+    static bool textWanted() { return s_textWanted; }
+
     // --- injection: backends, tests, the autoplay bot ------------------------------------
     static void injectPointerMove(Vec2 position);
     static void injectPointerDown(Vec2 position, int button = 0);
@@ -42,6 +51,8 @@ public:
     static void injectKeyDown(Key key);
     static void injectKeyUp(Key key);
     static void injectTouch(int fingerId, Vec2 position, TouchPhase phase);
+    /// One typed character (a code point), or kBackspace.
+    static void injectText(char32_t character);
     /// Any of the above as one event (a replay's). An event naming no valid key is dropped.
     static void inject(const InputEvent& event);
 
@@ -71,6 +82,8 @@ private:
     static inline std::vector<int> s_shieldedFingers;
     static inline std::vector<Event> s_queue;
     static inline std::vector<Touch> s_touches;
+    static inline std::vector<char32_t> s_typed;
+    static inline bool s_textWanted = false;
     static inline Vec2 s_mouse{0};
     static inline std::array<bool, kButtons> s_held{}, s_down{}, s_up{};
     static inline std::array<bool, static_cast<int>(Key::Count)> s_keyHeld{}, s_keyDown{};

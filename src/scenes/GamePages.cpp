@@ -9,6 +9,7 @@
 #include "scenes/pages/UILeaderboardMenuTemplate.h"
 #include "scenes/pages/UILoseMenuTemplate.h"
 #include "scenes/pages/UIMessageBoxTemplate.h"
+#include "scenes/pages/UINamePageTemplate.h"
 #include "scenes/pages/UIPWCrossPromotionBannerTemplate.h"
 #include "scenes/pages/UIPWCrossPromotionTemplate.h"
 #include "scenes/pages/UIPWMessageBoxTemplate.h"
@@ -32,6 +33,7 @@ std::vector<UiScenes::PageBuilder> GamePages::All() {
         UIPWMessageBoxTemplate::Build,
         UIMessageBoxTemplate::Build,
         UILeaderboardMenuTemplate::Build,
+        UINamePageTemplate::Build,
         [](engine::World& world, engine::SceneNode& folder) {
             UIShopMenuTemplate::Build(world, folder, &AppIcon::Paint);
         },

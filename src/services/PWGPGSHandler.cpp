@@ -109,6 +109,10 @@ void PWGPGSHandler::SetDefaultLeaderboardForUI(const std::string& sLeaderboardID
     if (m_service) m_service->setDefaultLeaderboardForUI(sLeaderboardID);
 }
 
+void PWGPGSHandler::ChangePlayerName() {
+    if (m_service) m_service->changePlayerName(nullptr);
+}
+
 void PWGPGSHandler::SignOut() {
     if (m_service) m_service->signOut();
 }

@@ -40,6 +40,8 @@ public:
     void ShowAchievementsUI();
     void SetDefaultLeaderboardForUI(const std::string& sLeaderboardID) override;
     void SignOut();
+    /// The name page on the player's current name (the settings bar's name button).
+    void ChangePlayerName();
 
     void SubmitLeaderboard(const std::string& sLeaderID, int score) override;
     void AddPendingLeaderboard(const std::string& sLeaderID, int score);

@@ -38,6 +38,7 @@
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILeaderboardMenu.h"
 #include "ui/pages/UILoseMenu.h"
+#include "ui/pages/UINamePage.h"
 #include "ui/pages/UIPWMessageBox.h"
 #include "ui/pages/UIRateMenu.h"
 #include "ui/pages/UISettingsMenu.h"
@@ -150,6 +151,38 @@ struct PageCase {
     bool towerInView; ///< the game shows through: its top must stay clear of titles and the HUD
 };
 
+/// The shared board with its longest texts: 16-character names, scores and ranks in the millions.
+engine::LeaderboardView onlineBoard(bool playerBelow) {
+    engine::LeaderboardView view;
+    view.online = true;
+    view.total = 56789012;
+    for (int i = 0; i < 10; ++i)
+        view.top.push_back(
+            {i + 1, std::to_string(100 + i), i % 2 ? "WWWWWWWWWWWWWWWW" : "Player 4821", 9999999 - 1000 * i});
+    if (playerBelow) {
+        for (int r = 1234566; r <= 1234568; ++r)
+            view.around.push_back({r, std::to_string(r), "Maximilian Stack", 4000000 - r});
+        view.player = view.around[1];
+    } else {
+        view.player = view.top[3];
+    }
+    return view;
+}
+
+engine::LeaderboardView onlineState(engine::LeaderboardView::Status status) {
+    engine::LeaderboardView view;
+    view.online = true;
+    view.status = status;
+    return view;
+}
+
+bool showOnline(GameHostFixture& g, const engine::LeaderboardView& view) {
+    if (!home(g)) return false;
+    UILeaderboardMenu::instance->ShowLeaderboard(view);
+    g.run(60);
+    return UILeaderboardMenu::instance->IsEnabled();
+}
+
 /// Every page the game can open. A new page (a shop, a promotion page) adds its row here; the check
 /// itself reads any page's buttons and labels.
 const PageCase kPages[] = {
@@ -250,6 +283,30 @@ const PageCase kPages[] = {
          UILeaderboardMenu::instance->ShowLeaderboard(view);
          g.run(60);
          return UILeaderboardMenu::instance->IsEnabled();
+     },
+     false},
+    {"online board, the player in the top ten",
+     [](GameHostFixture& g) { return showOnline(g, onlineBoard(false)); }, false},
+    {"online board, the player below the top ten",
+     [](GameHostFixture& g) { return showOnline(g, onlineBoard(true)); }, false},
+    {"online board loading",
+     [](GameHostFixture& g) { return showOnline(g, onlineState(engine::LeaderboardView::Status::Loading)); },
+     false},
+    {"online board offline",
+     [](GameHostFixture& g) { return showOnline(g, onlineState(engine::LeaderboardView::Status::Offline)); },
+     false},
+    {"name page with a refused name",
+     [](GameHostFixture& g) {
+         if (!home(g)) return false;
+         UINamePage::instance->Ask("Player 4821", [](std::optional<std::string>) {});
+         g.run(2);
+         for (int i = 0; i < 12; ++i)
+             engine::Input::injectText(engine::Input::kBackspace);
+         engine::Input::injectText(U'W');
+         g.run(1);
+         UINamePage::instance->Confirm(); // "W": too short, the rule shows
+         g.run(60);
+         return UINamePage::instance->IsEnabled() && !UINamePage::instance->Problem().empty();
      },
      false},
     {"advertisement",

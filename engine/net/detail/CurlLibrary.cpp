@@ -42,7 +42,9 @@ const CurlLibrary* load() {
         find(library, "curl_multi_info_read", api.multi_info_read) &&
         find(library, "curl_multi_cleanup", api.multi_cleanup) && find(library, "curl_url", api.url) &&
         find(library, "curl_url_set", api.url_set) && find(library, "curl_url_get", api.url_get) &&
-        find(library, "curl_url_cleanup", api.url_cleanup) && find(library, "curl_free", api.free);
+        find(library, "curl_url_cleanup", api.url_cleanup) && find(library, "curl_free", api.free) &&
+        find(library, "curl_slist_append", api.slist_append) &&
+        find(library, "curl_slist_free_all", api.slist_free_all);
     if (!all) {
         Log::warning("web requests: the libcurl found lacks a function this game needs");
         return nullptr; // the library stays mapped: harmless, and nothing else will try it again

@@ -27,6 +27,8 @@ struct CurlLibrary {
     decltype(&::curl_url_get) url_get;
     decltype(&::curl_url_cleanup) url_cleanup;
     decltype(&::curl_free) free;
+    decltype(&::curl_slist_append) slist_append;
+    decltype(&::curl_slist_free_all) slist_free_all;
 
     /// Opens libcurl and runs its global set-up once, on first use; nullptr (said once in the log)
     /// when it cannot be opened or lacks a function. Safe from any thread.

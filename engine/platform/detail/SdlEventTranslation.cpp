@@ -43,6 +43,31 @@ bool keyFor(SDL_Keycode code, Key& key) {
     }
 }
 
+/// The code points of a UTF-8 text; a malformed sequence is skipped a byte at a time.
+void appendUtf8(const char* text, std::vector<char32_t>& out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        const unsigned char lead = *p;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
+        char32_t c = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool ok = length > 0;
+        for (int i = 1; ok && i < length; ++i) {
+            ok = (p[i] & 0xC0) == 0x80;
+            c = (c << 6) | (p[i] & 0x3F);
+        }
+        if (!ok) {
+            ++p;
+            continue;
+        }
+        out.push_back(c);
+        p += length;
+    }
+}
+
 GamepadButton gamepadButton(Uint8 sdlButton) {
     switch (sdlButton) {
     case SDL_CONTROLLER_BUTTON_A:
@@ -169,8 +194,16 @@ void translateSdlEvent(const SDL_Event& event, const SurfaceMetrics& metrics, Pl
         out.touches.push_back(t);
         break;
     }
+    case SDL_TEXTINPUT:
+        appendUtf8(event.text.text, out.text);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+        // Backspace erases in a text field, repeats included; it is no key of the game's.
+        if (event.key.keysym.sym == SDLK_BACKSPACE) {
+            if (event.type == SDL_KEYDOWN) out.text.push_back(Input::kBackspace);
+            break;
+        }
         KeyEvent k;
         k.known = keyFor(event.key.keysym.sym, k.key);
         k.down = event.type == SDL_KEYDOWN;

@@ -10,7 +10,9 @@ namespace engine {
 DesktopGamesService::DesktopGamesService(DesktopGamesSettings settings, GamesScreenPresenter& presenter,
                                          std::shared_ptr<MainThreadInbox> uiThread, Clock& clock)
     : m_settings(std::move(settings)), m_presenter(presenter), m_uiThread(std::move(uiThread)),
-      m_thread(clock) {}
+      m_thread(clock) {
+    m_playerName = m_settings.playerName;
+}
 
 DesktopGamesService::~DesktopGamesService() {
     m_thread.stop();
@@ -48,7 +50,8 @@ void DesktopGamesService::signIn(bool interactive, Done done) {
         bool ok = false;
         if (LocalLeaderboard* b = board()) {
             if (interactive)
-                ok = b->savePlayer(m_settings.playerId, m_settings.playerName, true);
+                ok = b->savePlayer(m_settings.playerId,
+                                   b->playerName(m_settings.playerId).value_or(m_settings.playerName), true);
             else
                 ok = b->isSignedIn(m_settings.playerId).value_or(false);
         }
@@ -61,7 +64,9 @@ void DesktopGamesService::signIn(bool interactive, Done done) {
 void DesktopGamesService::signOut() {
     m_authenticated = false;
     m_thread.post([this] {
-        if (LocalLeaderboard* b = board()) b->savePlayer(m_settings.playerId, m_settings.playerName, false);
+        if (LocalLeaderboard* b = board())
+            b->savePlayer(m_settings.playerId,
+                          b->playerName(m_settings.playerId).value_or(m_settings.playerName), false);
         debug("signed out");
     });
 }
@@ -112,6 +117,30 @@ void DesktopGamesService::showLeaderboardUI() {
             std::make_shared<LeaderboardView>(b->view(id, m_settings.playerId, m_settings.screenRows));
         GamesScreenPresenter* presenter = &m_presenter;
         m_uiThread->post([presenter, view] { presenter->showLeaderboard(*view); });
+    });
+}
+
+void DesktopGamesService::changePlayerName(Done done) {
+    std::string current;
+    {
+        std::lock_guard lock(m_mutex);
+        current = m_playerName;
+    }
+    m_presenter.askName(current, [this, done](std::optional<std::string> name) {
+        if (!name) {
+            if (done) done(false);
+            return;
+        }
+        {
+            std::lock_guard lock(m_mutex);
+            m_playerName = *name;
+        }
+        m_thread.post([this, name = *name, done] {
+            LocalLeaderboard* b = board();
+            const bool ok = b && b->renamePlayer(m_settings.playerId, name, m_authenticated);
+            debug(ok ? "renamed the player" : "could not rename the player");
+            if (done) done(ok);
+        });
     });
 }
 

@@ -43,6 +43,10 @@ public:
     void showLeaderboardUI() override;
     void showAchievementsUI() override;
 
+    bool hasPlayerNames() const override { return true; }
+    /// The local player's name on this machine's board, from the name page.
+    void changePlayerName(Done done) override;
+
     /// Blocks until the service's thread has nothing left to do (tests, shutdown).
     bool waitIdle(TaskThread::Seconds timeout) const { return m_thread.waitIdle(timeout); }
     bool active() const { return m_active; }
@@ -64,6 +68,7 @@ private:
     bool m_initialized = false;
     mutable std::mutex m_mutex;
     std::string m_defaultLeaderboard; ///< guarded by m_mutex
+    std::string m_playerName;         ///< guarded by m_mutex
     TaskThread m_thread;              ///< last: stops before anything above goes away
 };
 

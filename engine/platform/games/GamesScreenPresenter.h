@@ -1,5 +1,9 @@
-// The screen side of the games service: where its leaderboard screen is drawn.
+// The screen side of the games service: where its leaderboard screen and name page are drawn.
 #pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/platform/games/LeaderboardView.h"
 
@@ -10,6 +14,15 @@ class GamesScreenPresenter {
 public:
     virtual ~GamesScreenPresenter() = default;
     virtual void showLeaderboard(const LeaderboardView& view) = 0;
+
+    /// The name the player goes by on a shared board: the name page, opened with `current`; `done`
+    /// gets the name the player confirmed (the service's rules already checked) or none when they
+    /// went back. A presenter without a name page answers none at once.
+    using NameChosen = std::function<void(std::optional<std::string> name)>;
+    virtual void askName(const std::string& current, NameChosen done) {
+        (void)current;
+        if (done) done(std::nullopt);
+    }
 };
 
 } // namespace engine

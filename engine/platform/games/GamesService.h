@@ -42,6 +42,14 @@ public:
     /// Opens the leaderboard screen on the default leaderboard; nothing while signed out.
     virtual void showLeaderboardUI() = 0;
     virtual void showAchievementsUI() = 0;
+
+    /// A service on which players are known by a name they choose (a shared online board).
+    virtual bool hasPlayerNames() const { return false; }
+    /// Opens the name page on the current name and keeps what the player confirms; `done` says
+    /// whether a name was changed. Nothing on a service without names.
+    virtual void changePlayerName(Done done) {
+        if (done) done(false);
+    }
 };
 
 } // namespace engine

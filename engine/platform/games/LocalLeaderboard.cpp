@@ -306,6 +306,20 @@ std::optional<bool> LocalLeaderboard::isSignedIn(const std::string& playerId) {
     return s.columnInt(0) != 0;
 }
 
+std::optional<std::string> LocalLeaderboard::playerName(const std::string& playerId) {
+    Statement s(m_db, "SELECT name FROM players WHERE id = ?1");
+    s.text(1, playerId);
+    if (s.step() != SQLITE_ROW) return std::nullopt;
+    return s.columnText(0);
+}
+
+bool LocalLeaderboard::renamePlayer(const std::string& playerId, const std::string& displayName,
+                                    bool signedIn) {
+    if (!savePlayer(playerId, displayName, signedIn)) return false;
+    Statement s(m_db, "UPDATE scores SET name = ?2 WHERE player = ?1");
+    return s.text(1, playerId).text(2, displayName).run();
+}
+
 bool LocalLeaderboard::seedBoard(const std::string& board, const std::vector<HouseScore>& house) {
     {
         Statement known(m_db.get(), "SELECT 1 FROM boards WHERE id = ?1");

@@ -44,6 +44,9 @@ public:
     bool savePlayer(const std::string& playerId, const std::string& displayName, bool signedIn);
     /// None when the player was never seen.
     std::optional<bool> isSignedIn(const std::string& playerId);
+    std::optional<std::string> playerName(const std::string& playerId);
+    /// A new name for the player, on their scores too.
+    bool renamePlayer(const std::string& playerId, const std::string& displayName, bool signedIn);
     /// Adds the house scores when the board has never been used; true when it already was.
     bool seedBoard(const std::string& board, const std::vector<HouseScore>& house);
     /// Keeps the better of the held and the new score.

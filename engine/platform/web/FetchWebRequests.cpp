@@ -16,7 +16,8 @@ std::uint32_t s_nextId = 1;
 // (Not emscripten's own fetch library: this one's close leaves a running transfer writing into
 // memory it has freed, so nothing could be cancelled safely.)
 // clang-format off
-EM_JS(void, brickloft_fetch_start, (unsigned id, const char* url, double timeoutMs, double maxBytes), {
+EM_JS(void, brickloft_fetch_start, (unsigned id, const char* url, double timeoutMs, double maxBytes,
+                                    const char* method, const char* body, const char* headerLines), {
     var fetches = Module.brickloftFetches = Module.brickloftFetches || new Map();
     var abort = new AbortController();
     var entry = { abort: abort, body: null, ended: false };
@@ -38,7 +39,13 @@ EM_JS(void, brickloft_fetch_start, (unsigned id, const char* url, double timeout
         end(0, null, 'timed out');
         abort.abort();
     }, timeoutMs);
-    fetch(UTF8ToString(url), { signal: abort.signal, credentials: 'omit', redirect: 'follow' })
+    var init = { signal: abort.signal, credentials: 'omit', redirect: 'follow', method: UTF8ToString(method) };
+    var lines = UTF8ToString(headerLines).split('\n');
+    var headers = {};
+    for (var i = 0; i + 1 < lines.length; i += 2) headers[lines[i]] = lines[i + 1];
+    init.headers = headers;
+    if (init.method === 'POST') init.body = UTF8ToString(body);
+    fetch(UTF8ToString(url), init)
         .then(function(response) {
             var tooLarge = 'response larger than ' + maxBytes + ' bytes';
             var declared = Number(response.headers.get('Content-Length'));
@@ -57,7 +64,8 @@ EM_JS(void, brickloft_fetch_start, (unsigned id, const char* url, double timeout
                         var at = 0;
                         parts.forEach(function(part) { body.set(part, at); at += part.length; });
                         var ok = response.status >= 200 && response.status <= 299;
-                        return end(response.status, ok ? body : null, ok ? "" : 'HTTP status ' + response.status);
+                        // A refusal's body says why (a server's error document): kept as well.
+                        return end(response.status, body, ok ? "" : 'HTTP status ' + response.status);
                     }
                     total += chunk.value.length;
                     if (total > maxBytes) {
@@ -147,8 +155,15 @@ WebRequest FetchWebRequests::get(const WebRequestOptions& options, Done onDone) 
     }
     const std::uint32_t id = s_nextId++;
     m_running.push_back(Running{id, state});
+    // Names and values one a line; neither may hold a line break of its own.
+    std::string headerLines;
+    for (const auto& [name, value] : options.headers)
+        if (name.find('\n') == std::string::npos && value.find('\n') == std::string::npos)
+            headerLines += name + "\n" + value + "\n";
+    const bool post = options.method == WebRequestOptions::Method::Post;
     brickloft_fetch_start(id, options.url.c_str(), millis(options.totalTimeoutSeconds),
-                          static_cast<double>(options.maxBytes));
+                          static_cast<double>(options.maxBytes), post ? "POST" : "GET", options.body.c_str(),
+                          headerLines.c_str());
     return WebRequest(state);
 }
 
@@ -165,10 +180,15 @@ void FetchWebRequests::transferEnded(std::uint32_t id, long status, int length, 
     response.status = status;
     response.error = error ? error : "";
     const bool bodyFits = length >= 0 && static_cast<std::size_t>(length) <= ended.state->options.maxBytes;
+    const bool refusedWithBody = !response.error.empty() && status > 299 && length > 0 && bodyFits;
     if (response.error.empty() && bodyFits) {
         response.bytes.resize(static_cast<std::size_t>(length));
         brickloft_fetch_take(id, response.bytes.data());
         response.result = WebResult::Success;
+    } else if (refusedWithBody) {
+        response.bytes.resize(static_cast<std::size_t>(length));
+        brickloft_fetch_take(id, response.bytes.data());
+        response.result = WebResult::Failed;
     } else {
         brickloft_fetch_take(id, nullptr);
         if (response.error.empty()) response.error = "the transfer failed";

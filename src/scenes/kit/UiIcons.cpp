@@ -158,6 +158,13 @@ bool heart(P p) {
            triangle(p, {-0.80f, 0.12f}, {0.80f, 0.12f}, {0, -0.84f});
 }
 
+/// A head over round shoulders: the player's own name.
+bool person(P p) {
+    const bool head = disc(p, {0, 0.40f}, 0.34f);
+    const bool shoulders = p.y <= -0.16f && p.y >= -0.86f && disc(p, {0, -0.86f}, 0.72f);
+    return head || shoulders;
+}
+
 } // namespace
 
 bool UiIcons::Inside(Icon icon, float x, float y) {
@@ -187,6 +194,8 @@ bool UiIcons::Inside(Icon icon, float x, float y) {
         return moreGames(p);
     case Icon::Heart:
         return heart(p);
+    case Icon::Person:
+        return person(p);
     }
     return false;
 }
@@ -217,6 +226,8 @@ const char* UiIcons::Name(Icon icon) {
         return "more_games";
     case Icon::Heart:
         return "heart";
+    case Icon::Person:
+        return "person";
     }
     return "none";
 }

@@ -24,7 +24,8 @@ public:
         Home,
         Back,
         MoreGames,
-        Heart
+        Heart,
+        Person
     };
     static constexpr int PIXELS = 128;
 

@@ -50,9 +50,9 @@ void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
 /// The bar with the ways out: it slides out to the right of the settings button, from behind it,
 /// and hides past the left edge of the screen.
 UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
-    constexpr float kPad = 16, kWay = 80, kGap = 5;
+    constexpr float kPad = 16, kWay = 72, kGap = 4; // five ways stay clear of the sound switch
     constexpr float kFirst = kSettingsSize.x * 0.5f + kPad + kWay * 0.5f;
-    constexpr float kBarWidth = kFirst + 3 * (kWay + kGap) + kWay * 0.5f + kPad;
+    constexpr float kBarWidth = kFirst + 4 * (kWay + kGap) + kWay * 0.5f + kPad;
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
     // move with it.
     SceneNode* barNode = b.Rect(holder, "SettingsBarHolder", {kBarWidth * 0.5f, 0}, {kBarWidth, 96});
@@ -63,11 +63,12 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
         UiIcons::Icon icon;
         Rgba face;
     };
-    // Rate, more games, the maker's page (a heart: "like us"), invite a friend.
+    // Rate, more games, the maker's page (a heart: "like us"), invite a friend, the player's name.
     const Way ways[] = {{"RateButton", UiIcons::Icon::Star, PageKit::kOrange},
                         {"MoreGamesButton", UiIcons::Icon::MoreGames, PageKit::kGreen},
                         {"FBButton", UiIcons::Icon::Heart, PageKit::kBlue},
-                        {"InviteButton", UiIcons::Icon::Share, PageKit::kCoral}};
+                        {"InviteButton", UiIcons::Icon::Share, PageKit::kCoral},
+                        {"NameButton", UiIcons::Icon::Person, PageKit::kPurple}};
     float x = kFirst - kBarWidth * 0.5f;
     for (const Way& w : ways) {
         b.IconButton(barNode, w.name, w.icon, {x, 0}, {kWay, kWay}, w.face);

@@ -61,7 +61,8 @@ void UILeaderboardMenuTemplate::Build(engine::World& world, SceneNode& folder) {
         b.Label(table, "Gap", "...", 30, {0, kFirstRowY - kRowPitch * kRows + 16}, {200, 30}, P::kDusk, true);
     page->m_gapText->node()->setActive(false);
     page->m_playerRow = BuildRow(b, table, "PlayerRow", kFirstRowY - kRowPitch * (kRows + 0.55f));
-    page->m_emptyText = b.Label(root, "EmptyText", "NO SCORES YET", 40, {0, 150}, {560, 60}, P::kMist, true);
+    page->m_emptyText =
+        b.Paragraph(root, "EmptyText", "NO SCORES YET", 40, {0, 150}, {560, 140}, P::kMist, true);
     page->m_emptyText->node()->setActive(false);
 
     b.Button(root, "BackButton", "BACK", {0, -470}, {300, 104}, P::kBlue, P::kWhite, 40);

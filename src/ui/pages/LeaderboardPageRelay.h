@@ -1,4 +1,5 @@
-// The presenter the games service is built with: hands its leaderboard screen to the live page.
+// The presenter the games service is built with: hands its leaderboard screen and name page to
+// the live pages.
 #pragma once
 
 #include "engine/platform/games/GamesScreenPresenter.h"
@@ -8,4 +9,5 @@
 class LeaderboardPageRelay : public engine::GamesScreenPresenter {
 public:
     void showLeaderboard(const engine::LeaderboardView& view) override;
+    void askName(const std::string& current, NameChosen done) override;
 };

@@ -14,6 +14,7 @@
 #include "game/TheStack.h"
 #include "promo/UIPWCrossPromotion.h"
 #include "promo/UIPWCrossPromotionBanner.h"
+#include "services/PWGPGSHandler.h"
 #include "services/PWHelper.h"
 #include "services/ads/PWAdsHandler.h"
 #include "ui/UIHandler.h"
@@ -130,6 +131,9 @@ void UIHomeMenu::OnButtonClicked(engine::Button* button) {
     } else if (name == "FBButton") {
         click();
         PW::PWHelper::LikeFacebook();
+    } else if (name == "NameButton") {
+        click();
+        PW::PWGPGSHandler::Instance()->ChangePlayerName();
     } else if (name == "SoundButton") {
         click();
         PressSound();

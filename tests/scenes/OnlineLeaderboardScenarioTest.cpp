@@ -1,0 +1,331 @@
+// The shipped game on a real brickloft-server (embedded store, loopback): a new best is proven by
+// the session's replay and shows on the shared board; what cannot be sent waits on disk for the
+// next launch and goes once; a score the server does not verify is never sent again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <typeinfo>
+
+#include "GameHost.h"
+#include "OnlineServices.h"
+#include "engine/platform/MemoryClipboard.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/games/ServerGamesService.h"
+#include "engine/platform/games/SubmissionQueue.h"
+#include "engine/prefs/OpenPreferenceStore.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/ImageIo.h"
+#include "engine/runtime/Input.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiText.h"
+#include "game/TheStack.h"
+#include "scenes/IngameScene.h"
+#include "support/ChildProcess.h"
+#include "support/GlScreenshotContext.h"
+#include "support/LeaderboardServerProcess.h"
+#include "ui/UIHandler.h"
+#include "ui/pages/UIHomeMenu.h"
+#include "ui/pages/UILeaderboardMenu.h"
+#include "ui/pages/UILoseMenu.h"
+#include "ui/pages/UINamePage.h"
+
+namespace fs = std::filesystem;
+using test_support::LeaderboardServerProcess;
+
+namespace {
+
+class OnlineLeaderboardScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) /
+              ("brickloft_online_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    /// A launch of the shipped game with its own stores in `data`, on the server at `url`.
+    std::unique_ptr<GameHost> launch(const fs::path& data, const std::string& url,
+                                     const std::string& remote = {},
+                                     test_support::GlScreenshotContext* gl = nullptr) {
+        CommandLine options;
+        options.headless = true;
+        options.adLoadSeconds = 0.0f;
+        options.dataDir = data.string();
+        options.server = url;
+        options.remoteConfig = remote;
+        GameHost::Backends backends;
+        backends.urlOpener = &urls;
+        backends.clipboard = &clipboard;
+        if (gl) {
+            backends.window = &gl->window();
+            backends.renderer = &gl->renderer();
+        }
+        return std::make_unique<GameHost>(options, backends);
+    }
+    /// Frames until `done`, in real time too: the server answers from another process.
+    static bool runUntil(GameHost& host, const std::function<bool()>& done, float seconds = 60) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            host.tick();
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        return true;
+    }
+    static bool onHome(GameHost& host) {
+        const UIHandler* ui = UIHandler::InstanceT();
+        return TheStack::instance && host.world().activeScene().name() == IngameScene::NAME && ui &&
+               ui->IsCurrMenu(typeid(UIHomeMenu));
+    }
+    /// A tap between frames, as a player's: it is part of the session's replay.
+    static void tap(GameHost& host, engine::Vec2 p) {
+        engine::Input::injectTap(p);
+        host.tick();
+    }
+    static void tapButton(GameHost& host, UIPage* page, const std::string& name) {
+        for (engine::Button* b : page->getComponentsInChildren<engine::Button>(true)) {
+            if (b->node()->name() != name) continue;
+            const auto c = b->node()->getComponent<engine::RectTransform>()->worldCorners();
+            tap(host, (engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f);
+            return;
+        }
+        ADD_FAILURE() << "no button " << name;
+    }
+    /// How far the swinging tile is from the tile below, and the tower's width, along its axis.
+    static float offset() {
+        const TheStack& s = *TheStack::instance;
+        const int axis = s.m_bIsMovingOnX ? 0 : 2;
+        return s.MovingTile()->localPosition()[axis] - s.m_vLastTilePosition[axis];
+    }
+    static float width() {
+        const TheStack& s = *TheStack::instance;
+        return s.m_bIsMovingOnX ? s.m_vStackBounds.x : s.m_vStackBounds.y;
+    }
+    /// From the home page: `drops` drops where the tile lines up, then one that misses, each a
+    /// player's tap at the moment the tile is there. Waits for the lose page.
+    static void playARun(GameHost& host, int drops) {
+        tap(host, {360, 400});
+        host.run(30);
+        for (int i = 0; i < drops; ++i) {
+            ASSERT_TRUE(runUntil(
+                host, [] { return std::abs(offset()) < 0.08f * width(); }, 20));
+            tap(host, {360, 400});
+        }
+        ASSERT_TRUE(runUntil(
+            host, [] { return std::abs(offset()) > 1.05f * width(); }, 20));
+        tap(host, {360, 400});
+        ASSERT_TRUE(runUntil(host, [] {
+            const UILoseMenu* lose = UILoseMenu::instance.get();
+            return lose && lose->IsEnabled() && lose->TransitionFactor() > 0.99f;
+        }));
+        ASSERT_EQ(TheStack::instance->Score(), drops);
+    }
+    /// RANK on the lose page, then the name page's first showing: `name` typed over the default.
+    static void openBoardAs(GameHost& host, const std::string& name) {
+        tapButton(host, UILoseMenu::instance.get(), "LeaderboardButton");
+        ASSERT_TRUE(runUntil(host, [] { return UINamePage::instance && UINamePage::instance->IsEnabled(); }));
+        EXPECT_EQ(UINamePage::instance->Text().rfind("Player ", 0), 0u) << "a default name to keep";
+        for (int i = 0; i < 20; ++i)
+            engine::Input::injectText(engine::Input::kBackspace);
+        for (const char c : name)
+            engine::Input::injectText(static_cast<char32_t>(c));
+        host.tick();
+        ASSERT_EQ(UINamePage::instance->Text(), name);
+        tapButton(host, UINamePage::instance.get(), "OkButton");
+    }
+    static const UILeaderboardMenu& board() { return *UILeaderboardMenu::instance; }
+    static bool boardIs(engine::LeaderboardView::Status status) {
+        const UILeaderboardMenu* page = UILeaderboardMenu::instance.get();
+        return page && page->IsEnabled() && page->View().online && page->View().status == status;
+    }
+    static engine::ServerGamesService& service(GameHost& host) { return *host.online().server(); }
+    static std::size_t queued(const fs::path& data) {
+        std::size_t n = 0;
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(data / engine::SubmissionQueue::kFolderName, ec))
+            n += f.path().extension() == ".json";
+        return n;
+    }
+
+    fs::path dir;
+    engine::RecordingUrlOpener urls;
+    engine::MemoryClipboard clipboard;
+};
+
+TEST_F(OnlineLeaderboardScenario, ANewBestIsVerifiedAndTheSharedBoardShowsItInGold) {
+    LeaderboardServerProcess server(dir / "server");
+    auto host = launch(dir / "game", server.url());
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    host->run(60);
+    playARun(*host, 3);
+    openBoardAs(*host, "Alice");
+    ASSERT_TRUE(runUntil(*host, [] {
+        return boardIs(engine::LeaderboardView::Status::Ready) && board().View().player &&
+               board().View().player->score == 3;
+    })) << "the verified best on the board";
+    EXPECT_EQ(server.submissions(200), 1);
+    EXPECT_EQ(board().HighlightedRow(), 0);
+    EXPECT_EQ(board().m_rows[0].m_nameText->text(), "Alice");
+    EXPECT_EQ(board().m_rows[0].m_scoreText->text(), "3");
+    EXPECT_EQ(board().m_subtitleText->text(), "YOU #1 of 1");
+    const std::string top = server.get("/v1/boards/CgkIbrickloftTOPSC/top");
+    EXPECT_NE(top.find("\"name\":\"Alice\""), std::string::npos) << top;
+    EXPECT_NE(top.find("\"score\":3"), std::string::npos) << top;
+    EXPECT_EQ(queued(dir / "game"), 0u) << "nothing waits once the server has answered";
+    const auto mode = fs::status(dir / "game" / engine::ServerIdentity::kFileName).permissions();
+    EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << "the token is the player's";
+}
+
+TEST_F(OnlineLeaderboardScenario, ABestMadeWhileTheServerIsDownIsSentAtTheNextLaunchExactlyOnce) {
+    int port = 0;
+    {
+        LeaderboardServerProcess probe(dir / "server");
+        port = probe.port();
+    } // down: the game finds nobody there
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    {
+        auto host = launch(dir / "game", url);
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+        host->run(60);
+        playARun(*host, 2);
+        openBoardAs(*host, "Bob");
+        ASSERT_TRUE(runUntil(*host, [] { return boardIs(engine::LeaderboardView::Status::Offline); }));
+        EXPECT_EQ(board().m_subtitleText->text(), "OFFLINE");
+        EXPECT_EQ(board().m_emptyText->text(), UILeaderboardMenu::kOfflineText);
+        EXPECT_TRUE(board().m_emptyText->node()->activeSelf());
+        EXPECT_EQ(board().FilledRows(), 0);
+        ASSERT_TRUE(runUntil(*host, [&] { return queued(dir / "game") == 1; })) << "kept on disk";
+    }
+    LeaderboardServerProcess server(dir / "server", {}, port);
+    {
+        auto host = launch(dir / "game", url);
+        ASSERT_TRUE(runUntil(*host, [&] { return server.submissions(200) == 1 && service(*host).idle(); }))
+            << "sent at the launch that reaches the server";
+        EXPECT_EQ(queued(dir / "game"), 0u);
+    }
+    {
+        auto host = launch(dir / "game", url);
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host) && service(*host).idle(); }));
+        host->run(60);
+    }
+    EXPECT_EQ(server.submissions(200), 1) << "exactly once";
+    const std::string top = server.get("/v1/boards/CgkIbrickloftTOPSC/top");
+    EXPECT_NE(top.find("{\"name\":\"Bob\",\"player\":1,\"rank\":1,\"score\":2}"), std::string::npos) << top;
+}
+
+TEST_F(OnlineLeaderboardScenario, AScoreTheServerDoesNotVerifyIsDroppedAndNeverSentAgain) {
+    LeaderboardServerProcess server(dir / "server");
+    // The server plays sessions again without fetching anything: one that fetched remote
+    // configuration cannot be proven.
+    const std::string remote = "http://127.0.0.1:" + std::to_string(server.port()) + "/v1/config";
+    {
+        auto host = launch(dir / "game", server.url(), remote);
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+        host->run(60);
+        playARun(*host, 2);
+        openBoardAs(*host, "Carol");
+        ASSERT_TRUE(runUntil(*host, [&] { return server.submissions(422) == 1 && service(*host).idle(); }));
+        EXPECT_EQ(queued(dir / "game"), 0u) << "dropped";
+        EXPECT_EQ(service(*host).player().settled.at("CgkIbrickloftTOPSC"), 2) << "answered for good";
+    }
+    auto host = launch(dir / "game", server.url(), remote);
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host) && service(*host).idle(); }));
+    host->run(60);
+    EXPECT_EQ(server.submissions(422), 1) << "not sent again";
+    EXPECT_EQ(server.submissions(200), 0);
+}
+
+/// Two players from two data folders on one board, drawn through GL (the offscreen driver): the
+/// second one's view, with their row in gold under the first's.
+TEST_F(OnlineLeaderboardScenario, TwoPlayersFromTwoDataFoldersShareTheBoardOnScreen) {
+    test_support::GlScreenshotContext context(540, 960);
+    if (!context.ready()) GTEST_SKIP() << context.skipReason();
+    LeaderboardServerProcess server(dir / "server");
+    {
+        auto host = launch(dir / "alice", server.url());
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+        host->run(60);
+        playARun(*host, 4);
+        openBoardAs(*host, "Alice");
+        ASSERT_TRUE(runUntil(*host, [&] { return server.submissions(200) == 1; }));
+    }
+    auto host = launch(dir / "bob", server.url(), {}, &context);
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    host->run(60);
+    playARun(*host, 2);
+    openBoardAs(*host, "Bob");
+    ASSERT_TRUE(runUntil(*host, [] {
+        return boardIs(engine::LeaderboardView::Status::Ready) && board().View().player &&
+               board().FilledRows() == 2 && board().TransitionFactor() > 0.99f;
+    }));
+    host->run(20);
+    EXPECT_EQ(board().m_rows[0].m_nameText->text(), "Alice");
+    EXPECT_EQ(board().m_rows[1].m_nameText->text(), "Bob");
+    EXPECT_EQ(board().HighlightedRow(), 1);
+    EXPECT_EQ(board().m_subtitleText->text(), "YOU #2 of 2");
+
+    engine::Image image;
+    ASSERT_TRUE(context.renderer().readPixels(image));
+    const char* shots = std::getenv("BRICKLOFT_SCREENSHOT_DIR");
+    const auto png = fs::path(shots ? shots : ::testing::TempDir()) / "online_board_two_players.png";
+    EXPECT_TRUE(engine::writePng(png.string(), image)) << png;
+    std::cout << "screenshot: " << png.string() << "\n";
+    // The player's row is gold: a band of it across the table.
+    int gold = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const engine::Rgba8 c = image.at(x, y);
+            gold += c.r > 230 && c.g > 170 && c.g < 215 && c.b < 110;
+        }
+    EXPECT_GT(gold, 540 * 20) << "the player's gold row";
+}
+
+/// The game as a process of its own, killed with SIGKILL once its best is queued (the server is
+/// down, so nothing is sent before): the next launch finds it and sends it, once.
+TEST_F(OnlineLeaderboardScenario, AKillAfterQueueingLosesNothingAndTheNextLaunchSendsItOnce) {
+    int port = 0;
+    {
+        LeaderboardServerProcess probe(dir / "server", {"--accept-bot-sessions"});
+        port = probe.port();
+    }
+    const std::string url = "http://127.0.0.1:" + std::to_string(port);
+    const fs::path data = dir / "game";
+    {
+        // A player who chose a name in an earlier session: scores go out without asking.
+        auto prefs = engine::openPreferenceStore(data / "prefs.sqlite3");
+        prefs->setInt(engine::ServerGamesService::kNamedKey, 1);
+    }
+    const std::vector<std::string> args{"--headless", "--autoplay", "--autoplay-error", "0.5",
+                                        "--frames",   "0",          "--data-dir",       data.string(),
+                                        "--server",   url};
+    {
+        test_support::ChildProcess game(BRICKLOFT_GAME_BINARY, args, dir, "killed");
+        ASSERT_TRUE(test_support::waitUntil([&] { return queued(data) == 1; }, std::chrono::seconds(120)))
+            << game.err();
+        game.signal(SIGKILL);
+        ASSERT_TRUE(game.wait(std::chrono::seconds(20)));
+    }
+    LeaderboardServerProcess server(dir / "server", {"--accept-bot-sessions"}, port);
+    test_support::ChildProcess again(
+        BRICKLOFT_GAME_BINARY, {"--headless", "--frames", "0", "--data-dir", data.string(), "--server", url},
+        dir, "again");
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.submissions(200) == 1 && queued(data) == 0; },
+                                        std::chrono::seconds(120)))
+        << again.err();
+    again.signal(SIGTERM);
+    ASSERT_TRUE(again.wait(std::chrono::seconds(30)));
+    EXPECT_EQ(server.submissions(200), 1);
+    EXPECT_EQ(server.submissions(422), 0);
+}
+
+} // namespace
