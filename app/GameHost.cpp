@@ -246,7 +246,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     m_online =
         std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, given, clock, online);
     m_promotion = std::make_unique<CrossPromotionBackends>(m_options, DataPathsFor(m_options),
-                                                           m_online->web(), m_recorder || m_player);
+                                                           m_online->web(), m_writer || m_player);
 
     m_loop =
         std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
@@ -371,9 +371,11 @@ GameHost::sessionWeb(const Session& session) {
         return [this, file = session.replay](engine::WebRequests&) -> std::unique_ptr<engine::WebRequests> {
             return std::make_unique<engine::ReplayedWebRequests>(*file, [this] { return m_player->frame(); });
         };
-    if (m_recorder)
-        return [this,
-                writer = session.record](engine::WebRequests& real) -> std::unique_ptr<engine::WebRequests> {
+    // Every session is recorded (in memory at least): the answers go with it, so the leaderboard
+    // server can play it again without reaching anything either.
+    engine::ReplayWriter* writer = session.record ? session.record : m_memoryWriter.get();
+    if (m_recorder && writer)
+        return [this, writer](engine::WebRequests& real) -> std::unique_ptr<engine::WebRequests> {
             return std::make_unique<engine::RecordingWebRequests>(real, *writer,
                                                                   [this] { return m_recorder->frames(); });
         };

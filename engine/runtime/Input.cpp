@@ -166,6 +166,7 @@ bool Input::shielded(const Event& e) {
     case Event::Type::Move:
     case Event::Type::KeyDown:
     case Event::Type::KeyUp:
+    case Event::Type::Text: // typed text is the focused field's, wherever the pointer is
         break;
     }
     return false;

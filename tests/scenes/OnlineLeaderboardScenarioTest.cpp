@@ -174,7 +174,8 @@ TEST_F(OnlineLeaderboardScenario, ANewBestIsVerifiedAndTheSharedBoardShowsItInGo
     })) << "the verified best on the board";
     EXPECT_EQ(server.submissions(200), 1);
     EXPECT_EQ(board().HighlightedRow(), 0);
-    EXPECT_EQ(board().m_rows[0].m_nameText->text(), "Alice");
+    // The board shows names in its capitals; the server keeps them as they were typed.
+    EXPECT_EQ(board().m_rows[0].m_nameText->text(), "ALICE");
     EXPECT_EQ(board().m_rows[0].m_scoreText->text(), "3");
     EXPECT_EQ(board().m_subtitleText->text(), "YOU #1 of 1");
     const std::string top = server.get("/v1/boards/CgkIbrickloftTOPSC/top");
@@ -269,8 +270,8 @@ TEST_F(OnlineLeaderboardScenario, TwoPlayersFromTwoDataFoldersShareTheBoardOnScr
                board().FilledRows() == 2 && board().TransitionFactor() > 0.99f;
     }));
     host->run(20);
-    EXPECT_EQ(board().m_rows[0].m_nameText->text(), "Alice");
-    EXPECT_EQ(board().m_rows[1].m_nameText->text(), "Bob");
+    EXPECT_EQ(board().m_rows[0].m_nameText->text(), "ALICE");
+    EXPECT_EQ(board().m_rows[1].m_nameText->text(), "BOB");
     EXPECT_EQ(board().HighlightedRow(), 1);
     EXPECT_EQ(board().m_subtitleText->text(), "YOU #2 of 2");
 

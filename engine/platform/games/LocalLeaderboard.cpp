@@ -199,6 +199,10 @@ bool LocalLeaderboard::applyOne(sqlite3* db, const Change& change) {
                     "ON CONFLICT (id) DO UPDATE SET name = excluded.name, signed_in = excluded.signed_in");
         return s.text(1, change.id).text(2, change.other).integer(3, change.number).run();
     }
+    case Change::Kind::Rename: {
+        Statement s(db, "UPDATE scores SET name = ?2 WHERE player = ?1");
+        return s.text(1, change.id).text(2, change.other).run();
+    }
     case Change::Kind::Seed: {
         Statement mark(db, "INSERT OR IGNORE INTO boards (id) VALUES (?1)");
         if (!mark.text(1, change.id).run()) return false;
@@ -307,7 +311,7 @@ std::optional<bool> LocalLeaderboard::isSignedIn(const std::string& playerId) {
 }
 
 std::optional<std::string> LocalLeaderboard::playerName(const std::string& playerId) {
-    Statement s(m_db, "SELECT name FROM players WHERE id = ?1");
+    Statement s(m_db.get(), "SELECT name FROM players WHERE id = ?1");
     s.text(1, playerId);
     if (s.step() != SQLITE_ROW) return std::nullopt;
     return s.columnText(0);
@@ -316,8 +320,8 @@ std::optional<std::string> LocalLeaderboard::playerName(const std::string& playe
 bool LocalLeaderboard::renamePlayer(const std::string& playerId, const std::string& displayName,
                                     bool signedIn) {
     if (!savePlayer(playerId, displayName, signedIn)) return false;
-    Statement s(m_db, "UPDATE scores SET name = ?2 WHERE player = ?1");
-    return s.text(1, playerId).text(2, displayName).run();
+    // The board's rows carry the name they were set under: they follow it through the same writes.
+    return write({Change::Kind::Rename, playerId, displayName, 0, {}});
 }
 
 bool LocalLeaderboard::seedBoard(const std::string& board, const std::vector<HouseScore>& house) {

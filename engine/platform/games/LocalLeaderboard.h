@@ -68,7 +68,7 @@ public:
 private:
     /// One change, as it is applied to the file or to the copy in memory.
     struct Change {
-        enum class Kind { Player, Seed, Score, Achievement } kind;
+        enum class Kind { Player, Rename, Seed, Score, Achievement } kind;
         std::string id;    ///< player, board or achievement
         std::string other; ///< display name, or the player of a score or achievement
         std::int64_t number = 0;
