@@ -13,6 +13,7 @@ class PreferenceStore;
 class Renderer;
 class WebBackend;
 class WebPage;
+class WebVibration;
 class Window;
 } // namespace engine
 
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::WebBackend> m_backend;
+    std::unique_ptr<engine::WebVibration> m_vibration;
     std::unique_ptr<GameHost> m_host;
     static constexpr double kPeriodicSaveMs = 10000.0;
 

@@ -46,12 +46,22 @@ void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     page.m_bestText = b.Label(best, "Best", "BEST 0", 32, {0, 0}, {240, 68}, PageKit::kWhite, true);
 }
 
-/// The bar with the ways out: it slides out to the right of the settings button, from behind it,
-/// and hides past the left edge of the screen.
-UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
-    constexpr float kPad = 16, kWay = 80, kGap = 5;
+/// The vibration switch at the bar's end: its wave is bright while vibrations are on, dim when off.
+void addHapticsButton(UiBuilder& b, UIHomeMenu& page, SceneNode* bar, float x, float way) {
+    engine::Button* button = b.Button(bar, "HapticsButton", "", {x, 0}, {way, way}, PageKit::kPurple);
+    const Rgba dim{1, 1, 1, 0.3f};
+    b.Label(button->node(), "HapticsOff", "\u224B", 36, {0, 0}, {way, way}, dim, true);
+    page.m_hapticsOn =
+        b.Label(button->node(), "HapticsOn", "\u224B", 36, {0, 0}, {way, way}, PageKit::kWhite, true)->node();
+}
+
+/// The bar with the ways out and the vibration switch: it slides out to the right of the settings
+/// button, from behind it, and hides past the left edge of the screen.
+UIMovHelper* addSettingsBar(UiBuilder& b, UIHomeMenu& page, SceneNode* holder) {
+    // Five ways fit between the settings button and the sound switch on the narrowest screen.
+    constexpr float kPad = 16, kWay = 72, kGap = 4;
     constexpr float kFirst = kSettingsSize.x * 0.5f + kPad + kWay * 0.5f;
-    constexpr float kBarWidth = kFirst + 3 * (kWay + kGap) + kWay * 0.5f + kPad;
+    constexpr float kBarWidth = kFirst + 4 * (kWay + kGap) + kWay * 0.5f + kPad;
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
     // move with it.
     SceneNode* barNode = b.Rect(holder, "SettingsBarHolder", {kBarWidth * 0.5f, 0}, {kBarWidth, 96});
@@ -68,9 +78,10 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
                         {"InviteButton", "\u2709", PageKit::kCoral}};
     float x = kFirst - kBarWidth * 0.5f;
     for (const Way& w : ways) {
-        b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 40);
+        b.Button(barNode, w.name, w.glyph, {x, 0}, {kWay, kWay}, w.face, PageKit::kWhite, 36);
         x += kWay + kGap;
     }
+    addHapticsButton(b, page, barNode, x, kWay);
     auto* mover = barNode->addComponent<UIMovHelper>();
     // Hidden, its right end is past the screen's left edge by more than any safe-area inset.
     const float out = kBarWidth + kMargin + kSettingsSize.x * 0.5f + HudMetrics::HIDDEN_CLEARANCE;
@@ -83,7 +94,7 @@ void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     SceneNode* settings =
         PageKit::Anchored(b, bottom, "Settings", {0, 0}, {0.5f, 0.5f},
                           {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
-    UIMovHelper* mover = addSettingsBar(b, settings);
+    UIMovHelper* mover = addSettingsBar(b, page, settings);
     engine::Button* button = b.Button(settings, "SettingsButton", "\u25B2", {0, 0}, kSettingsSize,
                                       PageKit::kBlue, PageKit::kWhite, 44);
     SceneNode* arrow = button->node()->findChild("Label");
