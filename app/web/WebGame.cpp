@@ -112,10 +112,15 @@ void WebGame::frame() {
     if (m_options.frames > 0 && m_frames >= m_options.frames) finish();
 }
 
+std::string WebGame::summaryNow() {
+    return m_host ? m_host->summary() : m_finalSummary;
+}
+
 void WebGame::finish() {
     m_finished = true;
     emscripten_cancel_main_loop();
-    brickloft_shell_summary(m_host->summary().c_str());
+    m_finalSummary = m_host->summary();
+    brickloft_shell_summary(m_finalSummary.c_str());
     // The game goes as at the end of a desktop run: the coins still flying to the counter are
     // credited, and the store is flushed, so a reload finds the coins the summary counted. The
     // canvas keeps showing the last frame.

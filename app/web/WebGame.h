@@ -37,6 +37,8 @@ public:
     void frame();
     /// The run reached its frame limit.
     bool finished() const { return m_finished; }
+    /// The summary line now ("" before the game opened; the final one once finished).
+    std::string summaryNow();
 
 private:
     bool open();
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<GameHost> m_host;
     static constexpr double kPeriodicSaveMs = 10000.0;
 
+    std::string m_finalSummary;
     std::uint64_t m_frames = 0;
     double m_lastPeriodicSave = 0.0;
     bool m_loaded = false;
