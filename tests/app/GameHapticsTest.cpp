@@ -73,13 +73,27 @@ TEST(HapticFeedback, TheSwitchIsReadAtInstallAndStoredWhenTurned) {
     }
 }
 
+/// The shipped game on `prefs`, with a recording of what it asks to vibrate.
+struct FeltGame {
+    engine::RecordingHaptics device;
+    GameHostFixture g;
+
+    explicit FeltGame(engine::PreferenceStore& prefs)
+        : g(test_support::headlessOptions(), backends(prefs, device)) {}
+
+    static GameHost::Backends backends(engine::PreferenceStore& prefs, engine::RecordingHaptics& device) {
+        GameHost::Backends b;
+        b.prefs = &prefs;
+        b.haptics = &device;
+        return b;
+    }
+};
+
 /// A run through the game host: the start, two perfect drops, a cut and a miss.
 std::string pulsesOfARun(engine::PreferenceStore& prefs) {
-    engine::RecordingHaptics device;
-    GameHost::Backends backends;
-    backends.prefs = &prefs;
-    backends.haptics = &device;
-    GameHostFixture g(test_support::headlessOptions(), backends);
+    FeltGame felt(prefs);
+    GameHostFixture& g = felt.g;
+    const engine::RecordingHaptics& device = felt.device;
     EXPECT_TRUE(g.playUntilHome(30));
     g.tapAt({360, 400});
     g.run(20);
@@ -127,11 +141,9 @@ engine::Vec2 centreOf(engine::SceneNode& root, const std::string& name) {
 
 TEST(GameHaptics, TheSettingsBarsSwitchTurnsVibrationsOffAndOnAndIsStored) {
     engine::MemoryPreferenceStore prefs;
-    engine::RecordingHaptics device;
-    GameHost::Backends backends;
-    backends.prefs = &prefs;
-    backends.haptics = &device;
-    GameHostFixture g(test_support::headlessOptions(), backends);
+    FeltGame felt(prefs);
+    GameHostFixture& g = felt.g;
+    const engine::RecordingHaptics& device = felt.device;
     ASSERT_TRUE(g.playUntilHome(30));
     UIHomeMenu& home = *UIHomeMenu::instance;
     ASSERT_TRUE(home.m_hapticsOn->activeSelf()) << "on by default, and shown so";
