@@ -16,7 +16,8 @@ target_include_directories(brickloft_web_libraries SYSTEM INTERFACE "${CMAKE_SOU
   "${web_prefix}/include" "${web_prefix}/include/SDL2" "${web_prefix}/include/bullet")
 foreach(lib SDL2_ttf SDL2_mixer SDL2_image SDL2 freetype png16 jpeg z BulletDynamics BulletCollision LinearMath
     sqlite3 stb)
-  find_library(web_lib_${lib} NAMES ${lib} PATHS "${web_prefix}/lib" NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
+  # Not cached: another BRICKLOFT_WEB_DEPS must bring its own libraries.
+  find_library(web_lib_${lib} NAMES ${lib} PATHS "${web_prefix}/lib" NO_CACHE NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH
     REQUIRED)
   target_link_libraries(brickloft_web_libraries INTERFACE "${web_lib_${lib}}")
 endforeach()
@@ -99,8 +100,10 @@ add_custom_command(OUTPUT ${icon_files}
 add_custom_target(brickloft_web_icons DEPENDS ${icon_files})
 add_dependencies(brickloft brickloft_web_icons)
 
+find_program(BRICKLOFT_BROTLI NAMES brotli PATHS /usr/bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 add_custom_command(TARGET brickloft POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DWEB=${CMAKE_SOURCE_DIR}/web -DVERSION=${PROJECT_VERSION}
+    -DBROTLI=${BRICKLOFT_BROTLI}
     -P ${CMAKE_SOURCE_DIR}/web/MakeSite.cmake
   COMMENT "Making the page")
 set_property(TARGET brickloft APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html

@@ -1,7 +1,8 @@
 # After each link of the web build: the page, the service worker and the app's manifest with the
-# build's id and the download's sizes written in, and gzip copies of what the browser downloads
-# (web/serve.py sends those to browsers that accept them).
-# cmake -DSITE=DIR -DWEB=web -DVERSION=X.Y.Z -P web/MakeSite.cmake
+# build's id and the download's sizes written in, and Brotli and gzip copies of what the browser
+# downloads (web/serve.py, or any server that serves precompressed files, sends the one a browser
+# accepts; Brotli is a fifth smaller).
+# cmake -DSITE=DIR -DWEB=web -DVERSION=X.Y.Z -DBROTLI=/usr/bin/brotli -P web/MakeSite.cmake
 file(SIZE "${SITE}/brickloft.wasm" BRICKLOFT_WASM_BYTES)
 file(SIZE "${SITE}/brickloft.data" BRICKLOFT_DATA_BYTES)
 # The build's id names its files' versions and the service worker's cache: a new build is a new id,
@@ -23,5 +24,9 @@ foreach(name index.html brickloft.js brickloft.wasm brickloft.data sw.js manifes
   execute_process(COMMAND gzip -9 -n -k -f "${SITE}/${name}" RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "gzip ${name} failed")
+  endif()
+  execute_process(COMMAND "${BROTLI}" -q 11 -k -f "${SITE}/${name}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "brotli ${name} failed")
   endif()
 endforeach()

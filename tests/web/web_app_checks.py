@@ -70,8 +70,27 @@ def check_offline_ready(browser, check):
     check(errors == [], "Chromium can install it (installability errors: %s)" % errors)
 
 
-def check_download_size(browser, check):
-    """The first visit's transfer: the page, its script, wasm, data, manifest, icons, worker."""
+def worker_files(site):
+    """What the service worker keeps (and so fetches on a first visit), as the server sends each
+    to a browser that takes Brotli."""
+    with open(os.path.join(site, "sw.js")) as f:
+        block = re.search(r"var FILES = \[(.*?)\];", f.read(), re.S).group(1)
+    names = [re.sub(r"\?v=.*", "", n) for n in re.findall(r"'([^']+)'", block)]
+    names = ["index.html" if n == "./" else n for n in names] + ["sw.js"]
+    sizes = {}
+    for name in names:
+        path = os.path.join(site, name)
+        for suffix in (".br", ".gz", ""):
+            if os.path.exists(path + suffix):
+                sizes[name] = os.path.getsize(path + suffix)
+                break
+    return sizes
+
+
+def check_download_size(browser, site, check):
+    """The first visit's transfer: what the page fetched, and all the worker keeps besides."""
+    kept = worker_files(site)
+    everything = sum(kept.values())
     entries = browser.evaluate(
         "performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))"
         ".map(function (e) { return [e.name, e.transferSize, e.decodedBodySize]; })")
@@ -81,9 +100,11 @@ def check_download_size(browser, check):
     print("      download: %.2f MB compressed (%.2f MB unpacked); largest %s" % (
         transferred / 1048576, unpacked / 1048576,
         ", ".join("%s %.0f KB" % (e[0].rsplit("/", 1)[-1].split("?")[0], e[1] / 1024) for e in biggest)))
-    check(0 < transferred <= DOWNLOAD_LIMIT,
-          "the page's download is at most %.1f MB compressed (%.2f MB)" % (DOWNLOAD_LIMIT / 1048576,
-                                                                         transferred / 1048576))
+    print("      the worker's copy of the build: %.2f MB compressed (%s)" % (
+        everything / 1048576, ", ".join("%s %.0f KB" % (n, b / 1024) for n, b in kept.items())))
+    check(0 < transferred <= DOWNLOAD_LIMIT and everything <= DOWNLOAD_LIMIT,
+          "the page's download is at most %.1f MB compressed (%.2f MB fetched by the page, %.2f MB for "
+          "all the worker keeps)" % (DOWNLOAD_LIMIT / 1048576, transferred / 1048576, everything / 1048576))
 
 
 def summary_now(browser):

@@ -197,7 +197,7 @@ def main():
             browser.wait_for("document.body.getAttribute('data-saved')", 30)
 
             # The page as an app: what it downloaded, its manifest, its worker, installable.
-            web_app_checks.check_download_size(browser, check)
+            web_app_checks.check_download_size(browser, options.site, check)
             web_app_checks.check_manifest(browser, server, check)
             web_app_checks.check_offline_ready(browser, check)
 
