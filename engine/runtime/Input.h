@@ -49,15 +49,20 @@ public:
     /// Drops the queued events from `index` on (those injected after the first `index`).
     static void discardQueuedFrom(std::size_t index);
 
-    /// Applies the queued events and clears last frame's down/up flags (once per frame).
+    /// Applies the queued events and clears last frame's down/up flags (once per frame). A touch
+    /// that begins and ends within one frame is Began in it and Ended in the next, so a quick tap
+    /// on a slow frame is seen as one.
     static void beginFrame();
     static void reset();
 
 private:
     using Event = InputEvent;
     static constexpr int kButtons = 3;
+    static void applyTouch(const Event& e);
     static inline std::vector<Event> s_queue;
     static inline std::vector<Touch> s_touches;
+    /// Ends of touches that began in the frame they ended in: applied at the next beginFrame.
+    static inline std::vector<Event> s_deferredEnds;
     static inline Vec2 s_mouse{0};
     static inline std::array<bool, kButtons> s_held{}, s_down{}, s_up{};
     static inline std::array<bool, static_cast<int>(Key::Count)> s_keyHeld{}, s_keyDown{};

@@ -29,6 +29,15 @@ TEST(TapInput, OnlyTheFirstFingerTheMouseOrSpaceTap) {
         {"one finger",
          {{[&] { Input::injectTouch(0, p, TouchPhase::Began); }, true},
           {[&] { Input::injectTouch(0, p, TouchPhase::Ended); }, false}}},
+        {"a tap within one frame",
+         {{[&] {
+               Input::injectTouch(0, p, TouchPhase::Began);
+               Input::injectPointerDown(p);
+               Input::injectTouch(0, p, TouchPhase::Ended);
+               Input::injectPointerUp(p);
+           },
+           true},
+          {[] {}, false}}},
         {"a second finger while the first is down",
          {{[&] { Input::injectTouch(0, p, TouchPhase::Began); }, true},
           {[&] { Input::injectTouch(1, q, TouchPhase::Began); }, false},

@@ -139,8 +139,9 @@ def new_build(site, copy):
             text = f.read().replace(old, new)
         with open(path, "w") as f:
             f.write(text)
-        if os.path.exists(path + ".gz"):
-            os.unlink(path + ".gz")
+        for packed in (path + ".gz", path + ".br"):
+            if os.path.exists(packed):
+                os.unlink(packed)
     return old, new
 
 

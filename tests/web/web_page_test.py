@@ -206,7 +206,10 @@ def main():
             browser.open(server.url + "?frames=2")
             warm = float(browser.wait_for("document.body.getAttribute('data-first-frame-ms')", 60))
             again = summary_of(browser, 60)
-            print("      first frame after %.0f ms (warm cache)" % warm)
+            marks = browser.evaluate("['data-wasm-ready-ms', 'data-main-ms'].map(function (k) {"
+                                     " return document.body.getAttribute(k); })")
+            print("      first frame after %.0f ms (warm cache; the wasm ready at %s ms, main at %s ms)"
+                  % (warm, marks[0], marks[1]))
             # A figure, not a check: this machine's load decides it (the goal is 600 ms).
             print("      goal for a warm first frame: %d ms" % web_app_checks.WARM_FIRST_FRAME_MS)
             check(again.get("coins") == run.get("coins"),
