@@ -254,12 +254,14 @@ def check_frame_rate(profile, url, size, check):
     with HeadlessBrowser(profile, *size) as browser:
         browser.open(url + "?autoplay&seed=3")
         browser.wait_for("(%s || {}).page === 'UIHudMenu'" % SUMMARY_NOW, 60)
+        time.sleep(2)  # past the start's one-off work
         full = frames_per_second(browser, 4)
         browser.call("Emulation.setCPUThrottlingRate", {"rate": 4})
         slowed = frames_per_second(browser, 6)
         browser.call("Emulation.setCPUThrottlingRate", {"rate": 1})
+        again = frames_per_second(browser, 4)
         # Figures, not checks (the browser's frames are not capped at the display's 60 here, and
         # SwiftShader draws on the same CPU): above 60 means the frame's work fits a 60 Hz frame.
-        print("      frame rate: %.1f fps at full speed, %.1f fps at a 4x CPU slowdown (uncapped; goal 60)"
-              % (full, slowed))
+        print("      frame rate: %.1f fps at full speed, %.1f fps at a 4x CPU slowdown, %.1f fps at full speed "
+              "again (uncapped; goal 60)" % (full, slowed, again))
         check(slowed > 0, "the game keeps playing at a 4x CPU slowdown")
