@@ -22,6 +22,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/FullscreenToggle.h"
+#include "engine/platform/GamepadRumble.h"
 #include "engine/platform/ListedInstalledApps.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
@@ -219,7 +220,9 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
         headless->setRealTimePacing(options.realTime);
         m_ownedBackend = std::move(headless);
     } else {
-        m_ownedBackend = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
+        auto sdl = std::make_unique<engine::SdlBackend>(*m_window, m_prefs);
+        m_ownedHaptics = std::make_unique<engine::GamepadRumble>(sdl->gamepads());
+        m_ownedBackend = std::move(sdl);
     }
     if (!m_backend) m_backend = m_ownedBackend.get();
     engine::Backend& loopBackend = sessionBackend(session);
@@ -265,6 +268,7 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
     services.promotion = &m_promotion->platform;
+    services.haptics = backends.haptics ? backends.haptics : m_ownedHaptics.get();
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
 }
@@ -285,6 +289,7 @@ GameHost::~GameHost() {
     m_ads.reset();
     m_player.reset();
     m_recorder.reset();
+    m_ownedHaptics.reset();
     m_ownedBackend.reset();
     m_display.reset();
     m_audio.reset();

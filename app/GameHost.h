@@ -21,6 +21,7 @@ class Backend;
 class Clipboard;
 class EngineLoop;
 class GamesService;
+class Haptics;
 class ParticleSystem;
 class PreferenceStore;
 class Renderer;
@@ -71,6 +72,9 @@ public:
         engine::Renderer* renderer = nullptr;
         /// The loop's platform backend for `window` (e.g. the browser's); null: the desktop's.
         engine::Backend* backend = nullptr;
+        /// What vibrates (the browser's motor, a test's recorder); null: the desktop window's
+        /// gamepads, and nothing without a window.
+        engine::Haptics* haptics = nullptr;
     };
 
     /// The game's preference store on `file`, merging by the game's rules when saving had to wait.
@@ -157,6 +161,7 @@ private:
     engine::Window* m_window = nullptr;
     engine::Renderer* m_renderer = nullptr;
     std::unique_ptr<engine::Backend> m_ownedBackend;
+    std::unique_ptr<engine::Haptics> m_ownedHaptics;
     engine::Backend* m_backend = nullptr;                 ///< the backend in use, owned or given
     engine::ReplayWriter* m_writer = nullptr;             ///< the --record file's writer
     std::unique_ptr<engine::ReplayWriter> m_memoryWriter; ///< the session in memory, without --record

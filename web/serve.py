@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves the web build's page on 127.0.0.1 only: the gzip copies to browsers that accept them,
+"""Serves the web build's page on 127.0.0.1 only: the Brotli or gzip copies to browsers that accept them,
 with the types a browser wants for WebAssembly, and revalidation so a reload is a warm start.
 
     web/serve.py [--port N] [--port-file FILE] DIR
@@ -19,8 +19,28 @@ TYPES = {
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
     ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
     ".ico": "image/x-icon",
 }
+
+
+def accepted_encodings(header):
+    """The content codings an Accept-Encoding header accepts (those without q=0)."""
+    accepted = set()
+    for part in header.split(","):
+        fields = [f.strip() for f in part.split(";")]
+        if not fields[0]:
+            continue
+        q = 1.0
+        for f in fields[1:]:
+            if f.startswith("q="):
+                try:
+                    q = float(f[2:])
+                except ValueError:
+                    q = 0.0
+        if q > 0:
+            accepted.add(fields[0].lower())
+    return accepted
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -41,12 +61,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not real.startswith(root + os.sep) or ext not in TYPES or not os.path.isfile(real):
             self.send_error(404, "Not found")
             return None
-        send = real
-        encoded = False
-        if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(real + ".gz"):
-            send, encoded = real + ".gz", True
+        send, encoding = real, None
+        accepted = accepted_encodings(self.headers.get("Accept-Encoding", ""))
+        for coding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if coding in accepted and os.path.isfile(real + suffix):
+                send, encoding = real + suffix, coding
+                break
         stat = os.stat(send)
-        tag = '"%x-%x%s"' % (int(stat.st_mtime_ns), stat.st_size, "-gz" if encoded else "")
+        tag = '"%x-%x%s"' % (int(stat.st_mtime_ns), stat.st_size, "-" + encoding if encoding else "")
         if self.headers.get("If-None-Match") == tag:
             self.send_response(304)
             self.send_header("ETag", tag)
@@ -57,8 +79,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", TYPES[ext])
         self.send_header("Content-Length", str(stat.st_size))
-        if encoded:
-            self.send_header("Content-Encoding", "gzip")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("ETag", tag)
         self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))

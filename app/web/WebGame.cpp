@@ -8,6 +8,7 @@
 #include "engine/platform/web/IdbfsFolder.h"
 #include "engine/platform/web/WebBackend.h"
 #include "engine/platform/web/WebPage.h"
+#include "engine/platform/web/WebVibration.h"
 #include "engine/prefs/NotifyingPreferenceStore.h"
 #include "engine/prefs/OpenPreferenceStore.h"
 #include "engine/render/GlRenderer.h"
@@ -76,6 +77,7 @@ bool WebGame::open() {
         return false;
     }
     m_backend = std::make_unique<engine::WebBackend>(*m_window, *m_page, m_prefs.get());
+    m_vibration = std::make_unique<engine::WebVibration>();
     if (m_options.frames > 0) m_backend->setFixedFrameDelta(1.0f / 60.0f);
 
     GameHost::Backends backends;
@@ -83,6 +85,7 @@ bool WebGame::open() {
     backends.window = m_window.get();
     backends.renderer = m_renderer.get();
     backends.backend = m_backend.get();
+    backends.haptics = m_vibration.get();
     m_host = std::make_unique<GameHost>(m_options, backends);
     m_backend->applySafeArea(); // the host starts from the command line's (none on a page)
     m_host->addBotsIfAsked();
@@ -109,10 +112,15 @@ void WebGame::frame() {
     if (m_options.frames > 0 && m_frames >= m_options.frames) finish();
 }
 
+std::string WebGame::summaryNow() {
+    return m_host ? m_host->summary() : m_finalSummary;
+}
+
 void WebGame::finish() {
     m_finished = true;
     emscripten_cancel_main_loop();
-    brickloft_shell_summary(m_host->summary().c_str());
+    m_finalSummary = m_host->summary();
+    brickloft_shell_summary(m_finalSummary.c_str());
     // The game goes as at the end of a desktop run: the coins still flying to the counter are
     // credited, and the store is flushed, so a reload finds the coins the summary counted. The
     // canvas keeps showing the last frame.

@@ -13,6 +13,7 @@ class PreferenceStore;
 class Renderer;
 class WebBackend;
 class WebPage;
+class WebVibration;
 class Window;
 } // namespace engine
 
@@ -36,6 +37,8 @@ public:
     void frame();
     /// The run reached its frame limit.
     bool finished() const { return m_finished; }
+    /// The summary line now ("" before the game opened; the final one once finished).
+    std::string summaryNow();
 
 private:
     bool open();
@@ -48,9 +51,11 @@ private:
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::Renderer> m_renderer;
     std::unique_ptr<engine::WebBackend> m_backend;
+    std::unique_ptr<engine::WebVibration> m_vibration;
     std::unique_ptr<GameHost> m_host;
     static constexpr double kPeriodicSaveMs = 10000.0;
 
+    std::string m_finalSummary;
     std::uint64_t m_frames = 0;
     double m_lastPeriodicSave = 0.0;
     bool m_loaded = false;

@@ -41,6 +41,14 @@ void frame() {
 
 } // namespace
 
+/// The summary line of the run so far (the last one once a frame limit ended it; "" before the
+/// game runs): what tests and scripts read while a page plays.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* brickloft_summary_now() {
+    static std::string line;
+    line = s_game ? s_game->summaryNow() : std::string();
+    return line.c_str();
+}
+
 int main() {
     // Longer addresses are cut: the page's flags fit many times over.
     std::vector<char> raw(4096, '\0');

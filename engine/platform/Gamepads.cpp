@@ -30,6 +30,14 @@ void Gamepads::update(const std::vector<std::int32_t>& addedDevices,
         add(device);
 }
 
+void Gamepads::rumble(float strength, int milliseconds) const {
+    if (milliseconds <= 0) return;
+    const float clamped = std::clamp(strength, 0.0f, 1.0f);
+    const auto level = static_cast<Uint16>(clamped * 0xFFFF);
+    for (const Open& o : m_open)
+        SDL_GameControllerRumble(o.controller, level, level, static_cast<Uint32>(milliseconds));
+}
+
 void Gamepads::add(std::int32_t deviceIndex) {
     SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
     if (!controller) {

@@ -23,6 +23,9 @@ public:
     void update(const std::vector<std::int32_t>& addedDevices,
                 const std::vector<std::int32_t>& removedInstances);
     int count() const { return static_cast<int>(m_open.size()); }
+    /// Both motors of every open controller at `strength` (0 to 1) for `milliseconds`; controllers
+    /// without motors are left alone.
+    void rumble(float strength, int milliseconds) const;
 
 private:
     struct Open {

@@ -91,6 +91,9 @@ void Input::beginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0);
     }
+    for (const Event& e : s_deferredEnds)
+        applyTouch(e);
+    s_deferredEnds.clear();
     for (const Event& e : s_queue) {
         if (shielded(e)) continue;
         switch (e.type) {
@@ -117,18 +120,9 @@ void Input::beginFrame() {
         case Event::Type::Text:
             s_typed.push_back(static_cast<char32_t>(e.code));
             break;
-        case Event::Type::Touch: {
-            auto it = std::find_if(s_touches.begin(), s_touches.end(),
-                                   [&](const Touch& t) { return t.fingerId == e.code; });
-            if (it == s_touches.end()) {
-                s_touches.push_back({e.code, e.position, Vec2(0), e.phase});
-            } else {
-                it->deltaPosition += e.position - it->position;
-                it->position = e.position;
-                it->phase = e.phase;
-            }
+        case Event::Type::Touch:
+            applyTouch(e);
             break;
-        }
         }
     }
     s_queue.clear();
@@ -172,10 +166,30 @@ bool Input::shielded(const Event& e) {
     return false;
 }
 
+void Input::applyTouch(const Event& e) {
+    auto it = std::find_if(s_touches.begin(), s_touches.end(),
+                           [&](const Touch& t) { return t.fingerId == e.code; });
+    if (it == s_touches.end()) {
+        s_touches.push_back({e.code, e.position, Vec2(0), e.phase});
+        return;
+    }
+    it->deltaPosition += e.position - it->position;
+    it->position = e.position;
+    // Touches from earlier frames are Stationary by now: Began means it began in this one.
+    const bool ending = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+    if (ending && it->phase == TouchPhase::Began) {
+        s_deferredEnds.push_back(e);
+        return;
+    }
+    if (it->phase == TouchPhase::Began && e.phase == TouchPhase::Moved) return; // still its first frame
+    it->phase = e.phase;
+}
+
 void Input::reset() {
     s_shieldedButtons.fill(false);
     s_shieldedFingers.clear();
     s_queue.clear();
+    s_deferredEnds.clear();
     s_touches.clear();
     s_typed.clear();
     s_textWanted = false;

@@ -62,7 +62,9 @@ public:
     /// Drops the queued events from `index` on (those injected after the first `index`).
     static void discardQueuedFrom(std::size_t index);
 
-    /// Applies the queued events and clears last frame's down/up flags (once per frame).
+    /// Applies the queued events and clears last frame's down/up flags (once per frame). A touch
+    /// that begins and ends within one frame is Began in it and Ended in the next, so a quick tap
+    /// on a slow frame is seen as one.
     static void beginFrame();
     /// Clears the state and the queue (the shield stays installed).
     static void reset();
@@ -77,11 +79,14 @@ private:
     static constexpr int kButtons = 3;
     /// Whether the shield takes `e`: a press beginning on it, or a later event of such a press.
     static bool shielded(const Event& e);
+    static void applyTouch(const Event& e);
     static inline PointerShield* s_shield = nullptr;
     static inline std::array<bool, kButtons> s_shieldedButtons{};
     static inline std::vector<int> s_shieldedFingers;
     static inline std::vector<Event> s_queue;
     static inline std::vector<Touch> s_touches;
+    /// Ends of touches that began in the frame they ended in: applied at the next beginFrame.
+    static inline std::vector<Event> s_deferredEnds;
     static inline std::vector<char32_t> s_typed;
     static inline bool s_textWanted = false;
     static inline Vec2 s_mouse{0};

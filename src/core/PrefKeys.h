@@ -15,6 +15,7 @@ inline constexpr const char* RUN_APP = "RunApp";      ///< int, default 0: launc
 inline constexpr const char* RATE_GAME = "RATE_GAME"; ///< int, default 0: 1 once the player went to rate
 inline constexpr const char* SOUND = "SOUND";         ///< int: effects on (1) or off (0)
 inline constexpr const char* MUSIC = "MUSIC";         ///< int: music on (1) or off (0)
+inline constexpr const char* HAPTICS = "HAPTICS";     ///< int, default 1: vibrations on (1) or off (0)
 inline constexpr const char* SOUND_VOLUME = "SOUND_VOLUME"; ///< float, default 1.0: volume of named sounds
 inline constexpr const char* CURR_PEN = "CurrPen";          ///< int: selected shop item
 inline constexpr const char* ADS_I_MAX = "ads_i_max"; ///< int, default 5: interstitial pacing, upper bound

@@ -4,7 +4,8 @@
 #include "engine/math/Types.h"
 
 /// A tap is the primary pointer going down during this frame: the first touch beginning or the
-/// left mouse button pressed. On desktop the space key counts too; it has no screen position.
+/// left mouse button pressed. While a finger is down nothing else taps: a second finger never
+/// drops a second tile. On desktop the space key counts too; it has no screen position.
 class TapInput {
 public:
     struct Tap {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/HapticFeedback.h"
 #include "core/SoundManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -108,6 +109,7 @@ int TheStack::SnapTile(SceneNode& tile, int axis) {
     snapped.y = static_cast<float>(m_nScoreCount) * m_fStackHeigh;
     tile.setLocalPosition(snapped);
     m_nCombo = old + 1;
+    HapticFeedback::Perfect();
     if (gain != 0) {
         playSound(SoundManager::EXTRASIZE);
         showText("Gain Size");

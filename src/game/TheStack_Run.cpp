@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/HapticFeedback.h"
 #include "core/MusicHandler.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
@@ -230,6 +231,7 @@ void TheStack::Lose() {
     dropTile(MovingTile());
     MarkDead();
     if (SoundManager* sounds = SoundManager::instance) sounds->GameOver();
+    HapticFeedback::Miss();
     if (MusicHandler* music = MusicHandler::instance) music->StopMusic();
 
     UserStorage* storage = UserStorage::Instance();

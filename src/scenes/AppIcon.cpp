@@ -146,14 +146,23 @@ engine::Image AppIcon::Paint(int size) {
 }
 
 engine::Image AppIcon::Paint(int size, const Palette& palette, int samples) {
+    return paint(size, palette, samples, false);
+}
+
+engine::Image AppIcon::PaintMaskable(int size) {
+    return paint(size, IngameScene::PALETTE, 0, true);
+}
+
+engine::Image AppIcon::paint(int size, const Palette& palette, int samples, bool maskable) {
     if (size < 8 || size > 1024) return {};
     const int factor = samples > 0 ? std::min(samples, 8) : size <= 64 ? 8 : 4;
     const int side = size * factor;
     Canvas canvas(side);
     const float s = static_cast<float>(side);
-    // Small icons fill their square; larger ones keep the theme's customary margin.
-    const float margin = size <= 24 ? 0.0f : s * 0.06f;
-    paintSky(canvas, margin, s * 0.2f);
+    // Small icons fill their square; larger ones keep the theme's customary margin. A maskable
+    // icon is sky to its edges: the launcher cuts its own shape out of it.
+    const float margin = size <= 24 || maskable ? 0.0f : s * 0.06f;
+    paintSky(canvas, margin, maskable ? 0.0f : s * 0.2f);
 
     const bool small = size <= 32;
     const int levels = small ? 3 : 5;
@@ -179,7 +188,8 @@ engine::Image AppIcon::Paint(int size, const Palette& palette, int samples) {
                     lo = engine::min(lo, p), hi = engine::max(hi, p);
                 }
     const float room = s - 2.0f * margin;
-    const float fill = small ? 0.84f : 0.70f;
+    // A launcher's mask keeps at least the circle of 80 % of the side: the tower fits inside it.
+    const float fill = maskable ? 0.52f : small ? 0.84f : 0.70f;
     const float unit = room * fill / std::max(hi.x - lo.x, hi.y - lo.y);
     const View view{Vec2(s * 0.5f) - (lo + hi) * 0.5f * unit, unit};
     for (const Tile& t : tiles)

@@ -24,7 +24,13 @@ public:
     /// (a picture seen only in the game, such as the shop's preview, does with 2).
     static engine::Image Paint(int size);
     static engine::Image Paint(int size, const Palette& palette, int samples = 0);
+    /// The same tower on sky that reaches every edge, small enough to stay whole inside the
+    /// central circle a launcher's mask keeps (a web app's "maskable" icon).
+    static engine::Image PaintMaskable(int size);
     /// The colour of tower level `level`, as the game colours it.
     static engine::Rgba8 LevelColor(int level);
     static engine::Rgba8 LevelColor(int level, const Palette& palette);
+
+private:
+    static engine::Image paint(int size, const Palette& palette, int samples, bool maskable);
 };

@@ -2,6 +2,7 @@
 #include "scenes/BrickloftGame.h"
 
 #include "core/GamesServiceLink.h"
+#include "core/HapticFeedback.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/World.h"
 #include "promo/CrossPromotionPlatform.h"
@@ -45,6 +46,7 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
     PW::GamesServiceLink::Install(services.gamesService);
     PW::ServicesPlatform::Install(services.online);
     PW::CrossPromotionPlatform::Install(services.promotion);
+    HapticFeedback::Install(services.haptics);
     if (services.online && services.online->urls) {
         m_adLinks = std::make_unique<AdLinkToUrlOpener>(*services.online->urls);
         AdLinkOpener::Install(m_adLinks.get());
@@ -63,6 +65,7 @@ BrickloftGame::~BrickloftGame() {
     PW::GamesServiceLink::SetDefault(nullptr);
     PW::ServicesPlatform::Install(nullptr);
     PW::CrossPromotionPlatform::Install(nullptr);
+    HapticFeedback::Install(nullptr);
     UIAdBanner::InstallSource(nullptr);
     PWGoogleAdsHandler::InstallNetwork(nullptr);
     PWChartboostHandler::InstallNetwork(nullptr);

@@ -4,6 +4,7 @@
 namespace engine {
 class AdBannerSource;
 class CachedAdsSdk;
+class Haptics;
 class MobileAdsSdk;
 } // namespace engine
 
@@ -27,4 +28,6 @@ struct GameServices {
     /// Where the maker's app list comes from, the picture cache and the installed-app check; none:
     /// no promotion.
     const PW::CrossPromotionPlatform* promotion = nullptr;
+    /// What vibrates on a perfect drop and at a miss (a phone's motor, gamepads); none: nothing.
+    engine::Haptics* haptics = nullptr;
 };

@@ -40,6 +40,24 @@ TEST(AppIcon, EveryThemeSizeIsARoundedSquareWithTransparentCorners) {
     EXPECT_TRUE(AppIcon::Paint(4096).empty());
 }
 
+TEST(AppIcon, TheMaskableIconIsSkyToItsEdgesWithTheTowerInsideTheSafeCircle) {
+    const int size = 512;
+    const engine::Image icon = AppIcon::PaintMaskable(size);
+    ASSERT_EQ(icon.width, size);
+    int tower = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            ASSERT_EQ(icon.at(x, y).a, 255) << "opaque at " << x << "," << y;
+            // The sky is one colour across each row: anything else there is the tower.
+            if (near(icon.at(x, y), icon.at(0, y), 2)) continue;
+            ++tower;
+            const float dx = x + 0.5f - size * 0.5f, dy = y + 0.5f - size * 0.5f;
+            ASSERT_LE(dx * dx + dy * dy, 0.4f * size * 0.4f * size)
+                << "the tower leaves the safe circle at " << x << "," << y;
+        }
+    EXPECT_GT(tower, size * size / 10) << "a tower that reads at a glance";
+}
+
 TEST(AppIcon, TheSkyAndTheTilesAreTheGamesOwnColours) {
     EXPECT_EQ(AppIcon::LevelColor(0), IngameScene::PALETTE[2]) << "the tower's first level";
     const engine::Image icon = AppIcon::Paint(256);

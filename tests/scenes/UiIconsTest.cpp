@@ -14,9 +14,9 @@ namespace {
 
 using Icon = UiIcons::Icon;
 
-constexpr Icon kAll[] = {Icon::Gear,      Icon::Speaker, Icon::SpeakerOff, Icon::Note, Icon::NoteOff,
-                         Icon::Star,      Icon::Share,   Icon::Trophy,     Icon::Home, Icon::Back,
-                         Icon::MoreGames, Icon::Heart,   Icon::Person};
+constexpr Icon kAll[] = {Icon::Gear,      Icon::Speaker, Icon::SpeakerOff, Icon::Note,   Icon::NoteOff,
+                         Icon::Star,      Icon::Share,   Icon::Trophy,     Icon::Home,   Icon::Back,
+                         Icon::MoreGames, Icon::Heart,   Icon::Person,     Icon::Vibrate};
 
 /// The shape sampled on a 32 x 32 grid, as a string of bits.
 std::string shape(Icon icon) {

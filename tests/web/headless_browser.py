@@ -111,21 +111,40 @@ class HeadlessBrowser:
                 self._events.append(message)
 
     # --- pages ----------------------------------------------------------------------------
-    def open(self, url):
-        """Opens `url` in a new tab and attaches to it."""
-        target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
+    def open(self, url, mobile=False, scripts=()):
+        """Opens `url` in a new tab and attaches to it. `mobile`: a phone's viewport with touch
+        (up to five fingers); `scripts` run in the page before its own."""
+        self._target = self.call("Target.createTarget", {"url": "about:blank"}, session=False)["targetId"]
         self._session = self.call(
-            "Target.attachToTarget", {"targetId": target, "flatten": True}, session=False
+            "Target.attachToTarget", {"targetId": self._target, "flatten": True}, session=False
         )["sessionId"]
         # The page's viewport exactly (a headless window's size includes its invisible frame).
         width, height = self._size
         self.call(
             "Emulation.setDeviceMetricsOverride",
-            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False},
+            {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": mobile},
         )
+        if mobile:
+            self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         self.call("Page.enable")
         self.call("Runtime.enable")
+        for script in scripts:
+            self.call("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         self.call("Page.navigate", {"url": url})
+
+    def close_tab(self):
+        """Closes the tab open() made (its page unloads, as when a player closes it)."""
+        self.call("Target.closeTarget", {"targetId": self._target}, session=False)
+        self._session = None
+
+    def touch(self, kind, points):
+        """One touch event: `kind` touchStart, touchMove or touchEnd; `points` every finger still
+        down after it, as (x, y) CSS pixels with their finger ids as the list's order."""
+        self.call("Input.dispatchTouchEvent", {
+            "type": kind,
+            "touchPoints": [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1}
+                            for i, (x, y) in enumerate(points)],
+        })
 
     def evaluate(self, expression, timeout=60):
         result = self.call(

@@ -24,6 +24,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 
 from headless_browser import BrowserError, HeadlessBrowser  # noqa: E402
+import web_app_checks  # noqa: E402
 
 RUN_QUERY = "?autoplay&frames=3000&seed=3"
 # The browser window: a phone's portrait shape, small enough for a software renderer.
@@ -113,10 +114,14 @@ def palette_pixels(rows, palette):
 
 
 class Server:
-    def __init__(self, site):
+    """web/serve.py on 127.0.0.1 (a secure context: service workers run there). `port` 0 picks a
+    free one; a server started again on the same port is the same origin to the browser."""
+
+    def __init__(self, site, port=0):
+        self.site = site
         self._port_file = tempfile.mktemp(prefix="brickloft-web-port-")
         self._process = subprocess.Popen(
-            [sys.executable, os.path.join(ROOT, "web", "serve.py"), "--port", "0", "--port-file",
+            [sys.executable, os.path.join(ROOT, "web", "serve.py"), "--port", str(port), "--port-file",
              self._port_file, site],
             stdout=subprocess.DEVNULL,
         )
@@ -126,7 +131,8 @@ class Server:
                 raise RuntimeError("the page server did not start")
             time.sleep(0.05)
         with open(self._port_file) as f:
-            self.url = "http://127.0.0.1:%d/" % int(f.read())
+            self.port = int(f.read())
+        self.url = "http://127.0.0.1:%d/" % self.port
 
     def close(self):
         self._process.terminate()
@@ -190,12 +196,22 @@ def main():
 
             browser.wait_for("document.body.getAttribute('data-saved')", 30)
 
+            # The page as an app: what it downloaded, its manifest, its worker, installable.
+            web_app_checks.check_download_size(browser, options.site, check)
+            web_app_checks.check_manifest(browser, server, check)
+            web_app_checks.check_offline_ready(browser, check)
+
         # The next visit: the same browser profile, so the same IndexedDB.
         with HeadlessBrowser(profile, WIDTH, HEIGHT) as browser:
             browser.open(server.url + "?frames=2")
             warm = float(browser.wait_for("document.body.getAttribute('data-first-frame-ms')", 60))
             again = summary_of(browser, 60)
-            print("      first frame after %.0f ms (warm cache)" % warm)
+            marks = browser.evaluate("['data-wasm-ready-ms', 'data-main-ms'].map(function (k) {"
+                                     " return document.body.getAttribute(k); })")
+            print("      first frame after %.0f ms (warm cache; the wasm ready at %s ms, main at %s ms)"
+                  % (warm, marks[0], marks[1]))
+            # A figure, not a check: this machine's load decides it (the goal is 600 ms).
+            print("      goal for a warm first frame: %d ms" % web_app_checks.WARM_FIRST_FRAME_MS)
             check(again.get("coins") == run.get("coins"),
                   "the coins were kept in IndexedDB (%s, then %s)" % (run.get("coins"), again.get("coins")))
             check(again.get("best") == run.get("best"),
@@ -223,12 +239,23 @@ def main():
             state = browser.wait_for("document.body.getAttribute('data-state')", 30)
             text = browser.evaluate("document.getElementById('message').textContent")
             check(state == "failed" and "WebGL 2" in text, "without WebGL 2 the page says so: " + text)
+
+        # The network gone: the same origin, nobody serving it.
+        port = server.port
+        server.close()
+        server = None
+        web_app_checks.check_offline_run(profile, options.site, port, (WIDTH, HEIGHT), check)
+        web_app_checks.check_update(profile + "-update", options.site, (WIDTH, HEIGHT), check, Server)
+        server = Server(options.site)
+        web_app_checks.check_touch(profile + "-touch", server.url, (WIDTH, HEIGHT), check)
+        web_app_checks.check_frame_rate(profile + "-fps", server.url, (WIDTH, HEIGHT), check)
     except BrowserError as error:
         check(False, str(error))
     finally:
-        server.close()
+        if server:
+            server.close()
         if not options.keep_profile:
-            subprocess.run(["rm", "-rf", profile, profile + "-nogl"])
+            subprocess.run(["rm", "-rf", profile] + [profile + s for s in ("-nogl", "-update", "-touch", "-fps")])
 
     if failures:
         print("web page test: %d check(s) failed" % len(failures))

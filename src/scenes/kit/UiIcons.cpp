@@ -165,6 +165,16 @@ bool person(P p) {
     return head || shoulders;
 }
 
+/// A phone standing upright with a shake mark on each side.
+bool vibrate(P p) {
+    const bool body = box(p, {0, 0}, 0.30f, 0.62f) && !box(p, {0, 0.04f}, 0.18f, 0.44f);
+    const float pi = std::numbers::pi_v<float>;
+    const bool left = arc(p, {-0.30f, 0}, 0.28f, 0.40f, pi * 0.72f, pi) ||
+                      arc(p, {-0.30f, 0}, 0.28f, 0.40f, -pi, -pi * 0.72f);
+    const bool right = arc(p, {0.30f, 0}, 0.28f, 0.40f, -pi * 0.28f, pi * 0.28f);
+    return body || left || right;
+}
+
 } // namespace
 
 bool UiIcons::Inside(Icon icon, float x, float y) {
@@ -196,6 +206,8 @@ bool UiIcons::Inside(Icon icon, float x, float y) {
         return heart(p);
     case Icon::Person:
         return person(p);
+    case Icon::Vibrate:
+        return vibrate(p);
     }
     return false;
 }
@@ -228,6 +240,8 @@ const char* UiIcons::Name(Icon icon) {
         return "heart";
     case Icon::Person:
         return "person";
+    case Icon::Vibrate:
+        return "vibrate";
     }
     return "none";
 }

@@ -25,7 +25,8 @@ public:
         Back,
         MoreGames,
         Heart,
-        Person
+        Person,
+        Vibrate
     };
     static constexpr int PIXELS = 128;
 

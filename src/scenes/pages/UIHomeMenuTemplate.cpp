@@ -47,12 +47,23 @@ void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     page.m_bestText = b.Label(best, "Best", "BEST 0", 32, {0, 0}, {240, 68}, PageKit::kWhite, true);
 }
 
-/// The bar with the ways out: it slides out to the right of the settings button, from behind it,
-/// and hides past the left edge of the screen.
-UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
-    constexpr float kPad = 16, kWay = 72, kGap = 4; // five ways stay clear of the sound switch
+/// The vibration switch at the bar's end: its picture is bright while vibrations are on, dim when off.
+void addHapticsButton(UiBuilder& b, UIHomeMenu& page, SceneNode* bar, float x, float way) {
+    engine::Button* button = b.Button(bar, "HapticsButton", "", {x, 0}, {way, way}, PageKit::kPurple);
+    const float icon = way * 0.56f;
+    b.Icon(button->node(), "HapticsOff", UiIcons::Icon::Vibrate, {0, 0}, icon, {1, 1, 1, 0.3f});
+    page.m_hapticsOn =
+        b.Icon(button->node(), "HapticsOn", UiIcons::Icon::Vibrate, {0, 0}, icon, PageKit::kWhite)->node();
+}
+
+/// The bar with the ways out and the vibration switch: it slides out to the right of the settings
+/// button, from behind it, and hides past the left edge of the screen.
+UIMovHelper* addSettingsBar(UiBuilder& b, UIHomeMenu& page, SceneNode* holder) {
+    // Five ways and the switch fit between the settings button and the sound switch on the
+    // narrowest screen.
+    constexpr float kPad = 16, kWay = 58, kGap = 4;
     constexpr float kFirst = kSettingsSize.x * 0.5f + kPad + kWay * 0.5f;
-    constexpr float kBarWidth = kFirst + 4 * (kWay + kGap) + kWay * 0.5f + kPad;
+    constexpr float kBarWidth = kFirst + 5 * (kWay + kGap) + kWay * 0.5f + kPad;
     // The slide helper moves the holder; the panel's shadow is a sibling of the panel and must
     // move with it.
     SceneNode* barNode = b.Rect(holder, "SettingsBarHolder", {kBarWidth * 0.5f, 0}, {kBarWidth, 96});
@@ -74,6 +85,7 @@ UIMovHelper* addSettingsBar(UiBuilder& b, SceneNode* holder) {
         b.IconButton(barNode, w.name, w.icon, {x, 0}, {kWay, kWay}, w.face);
         x += kWay + kGap;
     }
+    addHapticsButton(b, page, barNode, x, kWay);
     auto* mover = barNode->addComponent<UIMovHelper>();
     // Hidden, its right end is past the screen's left edge by more than any safe-area inset.
     const float out = kBarWidth + kMargin + kSettingsSize.x * 0.5f + HudMetrics::HIDDEN_CLEARANCE;
@@ -86,7 +98,7 @@ void addSettings(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
     SceneNode* settings =
         PageKit::Anchored(b, bottom, "Settings", {0, 0}, {0.5f, 0.5f},
                           {kMargin + kSettingsSize.x * 0.5f, kCornerButtonY}, kSettingsSize);
-    UIMovHelper* mover = addSettingsBar(b, settings);
+    UIMovHelper* mover = addSettingsBar(b, page, settings);
     engine::Button* button =
         b.IconButton(settings, "SettingsButton", UiIcons::Icon::Gear, {0, 0}, kSettingsSize, PageKit::kBlue);
     // The gear turns as the bar slides out and back.

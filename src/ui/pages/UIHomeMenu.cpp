@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/HapticFeedback.h"
 #include "core/MusicHandler.h"
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
@@ -58,6 +59,7 @@ void UIHomeMenu::onEnable() {
 void UIHomeMenu::ShowSwitches() {
     if (engine::SceneNode* on = m_soundOn.get()) on->setActive(SoundManager::ON);
     if (engine::SceneNode* on = m_musicOn.get()) on->setActive(MusicHandler::ON);
+    if (engine::SceneNode* on = m_hapticsOn.get()) on->setActive(HapticFeedback::ON);
 }
 
 void UIHomeMenu::SoundCycle(bool& sound, bool& music, int& dir) {
@@ -85,6 +87,11 @@ void UIHomeMenu::PressSound() {
     ShowSwitches();
     PlayerPrefs::SetInt(PrefKeys::SOUND, SoundManager::ON ? 1 : 0);
     PlayerPrefs::SetInt(PrefKeys::MUSIC, MusicHandler::ON ? 1 : 0);
+}
+
+void UIHomeMenu::PressHaptics() {
+    HapticFeedback::SetOn(!HapticFeedback::ON);
+    ShowSwitches();
 }
 
 void UIHomeMenu::StartRun() {
@@ -137,6 +144,9 @@ void UIHomeMenu::OnButtonClicked(engine::Button* button) {
     } else if (name == "SoundButton") {
         click();
         PressSound();
+    } else if (name == "HapticsButton") {
+        click();
+        PressHaptics();
     } else if (name == "ShopButton") {
         click();
         OpenShop();

@@ -1,5 +1,6 @@
 // The title page over the idle tower: a tap on the backdrop starts the run; sound and music
-// switches, the settings bar, the coin shop, and the ways out to the store, the maker and invitations.
+// switches, the settings bar (with the vibration switch), the coin shop, and the ways out to the store, the
+// maker and invitations.
 #pragma once
 
 #include "engine/scene/Ref.h"
@@ -15,10 +16,11 @@ class UIHomeMenu : public engine::Behaviour<UIHomeMenu, UIPage> {
 public:
     static inline engine::Ref<UIHomeMenu> instance;
 
-    engine::Ref<engine::SceneNode> m_soundOn; ///< active exactly when sound effects are on
-    engine::Ref<engine::SceneNode> m_musicOn; ///< active exactly when music is on
-    engine::Ref<UISettingsBar> m_settingsBar; ///< the sliding settings bar
-    engine::Ref<engine::UiText> m_bestText;   ///< the stored best, shown under the title
+    engine::Ref<engine::SceneNode> m_soundOn;   ///< active exactly when sound effects are on
+    engine::Ref<engine::SceneNode> m_musicOn;   ///< active exactly when music is on
+    engine::Ref<engine::SceneNode> m_hapticsOn; ///< active exactly when vibrations are on
+    engine::Ref<UISettingsBar> m_settingsBar;   ///< the sliding settings bar
+    engine::Ref<engine::UiText> m_bestText;     ///< the stored best, shown under the title
     /// Which switch the sound button turns off first; lives with the page, never stored.
     int m_nSoundDir = 1;
 
@@ -36,5 +38,6 @@ private:
     void StartRun();
     void OpenShop();
     void PressSound();
+    void PressHaptics();
     void ShowSwitches();
 };

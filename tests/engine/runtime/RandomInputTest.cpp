@@ -67,3 +67,20 @@ TEST(Input, TouchesMoveThenEndAndKeysReportDownOnce) {
     EXPECT_EQ(engine::Input::touchCount(), 0);
     EXPECT_EQ(engine::Input::getTouch(5).fingerId, 0) << "out of range reads as an empty touch";
 }
+
+TEST(Input, ATouchThatBeginsAndEndsInOneFrameBeginsInItAndEndsInTheNext) {
+    engine::Input::reset();
+    engine::Input::injectTouch(2, {5, 5}, engine::TouchPhase::Began);
+    engine::Input::injectTouch(2, {6, 7}, engine::TouchPhase::Moved);
+    engine::Input::injectTouch(2, {6, 7}, engine::TouchPhase::Ended);
+    engine::Input::beginFrame();
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::getTouch(0).phase, engine::TouchPhase::Began) << "a quick tap on a slow frame";
+    EXPECT_EQ(engine::Input::getTouch(0).position, engine::Vec2(6, 7));
+    engine::Input::beginFrame();
+    ASSERT_EQ(engine::Input::touchCount(), 1);
+    EXPECT_EQ(engine::Input::getTouch(0).phase, engine::TouchPhase::Ended);
+    engine::Input::beginFrame();
+    EXPECT_EQ(engine::Input::touchCount(), 0);
+    engine::Input::reset();
+}
