@@ -117,7 +117,7 @@ bool ReplayOptions::apply(const engine::ReplayFile& file, CommandLine& options, 
             return false;
         }
         if (!ok) {
-            error = "the option " + name + " has a bad value '" + value + "'";
+            error.assign("the option ").append(name).append(" has a bad value '").append(value).append("'");
             return false;
         }
     }

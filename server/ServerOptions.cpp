@@ -110,7 +110,7 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             return std::nullopt;
         }
         if (!ok) {
-            error = "bad value for " + flag + ": '" + v + "'";
+            error.assign("bad value for ").append(flag).append(": '").append(v).append("'");
             return std::nullopt;
         }
     }

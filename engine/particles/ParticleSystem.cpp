@@ -24,7 +24,7 @@ template <class Shape> std::vector<std::uint8_t> spritePixels(Shape shape) {
             const float u = (static_cast<float>(x) + 0.5f) / kSpriteSize * 2.0f - 1.0f;
             const float v = (static_cast<float>(y) + 0.5f) / kSpriteSize * 2.0f - 1.0f;
             const float a = std::clamp(shape(u, v), 0.0f, 1.0f);
-            rgba[static_cast<std::size_t>((y * kSpriteSize + x) * 4 + 3)] =
+            rgba[static_cast<std::size_t>(y * kSpriteSize + x) * 4 + 3] =
                 static_cast<std::uint8_t>(a * 255.0f);
         }
     return rgba;

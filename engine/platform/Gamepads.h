@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-struct _SDL_GameController;
+// SDL's own name for the type, declared here to keep SDL's headers out of the game's files.
+struct _SDL_GameController; // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

@@ -36,8 +36,8 @@ struct PixelRect {
 PixelRect viewportPixels(const Rect& r, int frameWidth, int frameHeight) {
     if (r.width <= 0 || r.height <= 0) return {0, 0, frameWidth, frameHeight};
     return {static_cast<GLint>(r.x), static_cast<GLint>(r.y),
-            std::max(1, static_cast<GLsizei>(r.width + 0.5f)),
-            std::max(1, static_cast<GLsizei>(r.height + 0.5f))};
+            std::max(1, static_cast<GLsizei>(std::lround(r.width))),
+            std::max(1, static_cast<GLsizei>(std::lround(r.height)))};
 }
 
 } // namespace

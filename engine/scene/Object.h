@@ -19,7 +19,8 @@ class Object {
 public:
     Object();
     Object(const Object&);
-    Object& operator=(const Object&) { return *this; }
+    // Assignment keeps this object's identity and copies nothing, so assigning to itself is harmless.
+    Object& operator=(const Object&) { return *this; } // NOLINT(bugprone-unhandled-self-assignment)
     virtual ~Object();
 
     const std::shared_ptr<ObjectCell>& cell() const { return m_cell; }

@@ -28,7 +28,8 @@ public:
 
     Ref(const Ref& other) : m_cell(remapped(other.m_cell)) {}
     Ref(Ref&& other) noexcept = default;
-    Ref& operator=(const Ref& other) {
+    // Self-assignment is safe: remapped returns a new pointer to the cell before it is stored.
+    Ref& operator=(const Ref& other) { // NOLINT(bugprone-unhandled-self-assignment)
         m_cell = remapped(other.m_cell);
         return *this;
     }

@@ -103,6 +103,8 @@ SceneNode* SceneNode::find(std::string_view path) const {
 
 void SceneNode::setParent(SceneNode* newParent, bool keepWorldPose) {
     if (newParent == m_parent) return;
+    // A node made on its own, outside every scene, is owned by its maker: no tree can take it.
+    if (!m_scene) return;
     for (const SceneNode* p = newParent; p; p = p->m_parent)
         if (p == this) return; // would make a cycle
 

@@ -2,6 +2,7 @@
 #include "engine/ui/FontLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <future>
 #include <system_error>
@@ -211,7 +212,7 @@ bool FontLibrary::measure(std::string_view text, int pixelSize, bool bold, float
     // As rasterize lays the lines out: an all-empty text has no height.
     if (width == 0) return true;
     const int skip =
-        std::max(1, static_cast<int>(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing + 0.5f));
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing)));
     height = skip * (lines - 1) + TTF_FontHeight(f);
     return true;
 }
@@ -276,7 +277,7 @@ bool FontLibrary::rasterize(std::string_view text, int pixelSize, bool bold, flo
     for (SDL_Surface* s : lines)
         if (s) width = std::max(width, s->w);
     const int skip =
-        std::max(1, static_cast<int>(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing + 0.5f));
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing)));
     const int height = width > 0 ? skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(f) : 0;
     out.resize(width, height);
     out.fill({255, 255, 255, 0});
@@ -284,7 +285,7 @@ bool FontLibrary::rasterize(std::string_view text, int pixelSize, bool bold, flo
         SDL_Surface* s = lines[i];
         if (!s) continue;
         const int x0 =
-            static_cast<int>(static_cast<float>(width - s->w) * std::clamp(hAlign, 0.0f, 1.0f) + 0.5f);
+            static_cast<int>(std::lround(static_cast<float>(width - s->w) * std::clamp(hAlign, 0.0f, 1.0f)));
         const int y0 = static_cast<int>(i) * skip;
         SDL_LockSurface(s);
         for (int y = 0; y < s->h && y0 + y < height; ++y) {

@@ -10,7 +10,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiTexture.h"
 
-struct _TTF_Font;
+// SDL_ttf's own name for the type, declared here to keep its header out of the game's files.
+struct _TTF_Font; // NOLINT(bugprone-reserved-identifier)
 
 namespace engine {
 

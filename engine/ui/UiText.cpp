@@ -182,12 +182,12 @@ void UiText::placeGlyphs(FontLibrary& fonts, int pixelSize) {
     }
     if (width == 0) return;
     const int skip =
-        std::max(1, static_cast<int>(static_cast<float>(atlas->lineSkip()) * m_lineSpacing + 0.5f));
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(atlas->lineSkip()) * m_lineSpacing)));
     m_glyphBlock = {static_cast<float>(width), static_cast<float>(skip * (lines - 1) + atlas->lineHeight())};
     int line = 0;
     for (std::size_t begin = 0;; ++line) {
         const std::size_t end = std::min(text.find('\n', begin), text.size());
-        int pen = static_cast<int>(static_cast<float>(width - lineWidth(begin, end)) * hAlign + 0.5f);
+        int pen = static_cast<int>(std::lround(static_cast<float>(width - lineWidth(begin, end)) * hAlign));
         char32_t previous = 0;
         for (std::size_t at = begin; at < end;) {
             const char32_t c = GlyphAtlas::nextCodepoint(text, at);

@@ -103,7 +103,7 @@ ApiServer::ApiServer(const ApiSettings& options, ScoreStore& store, Verification
         [this](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
             // The reason stays in the server: a store's message is not the client's business.
             try {
-                std::rethrow_exception(ep);
+                std::rethrow_exception(std::move(ep));
             } catch (const StoreError&) {
                 retryLater(res, 503, 5, "the store cannot be reached");
             } catch (...) {

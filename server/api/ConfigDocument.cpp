@@ -29,7 +29,7 @@ std::optional<ConfigDocument> ConfigDocument::load(const std::string& file, std:
     }
     for (const auto& [key, value] : json.items()) {
         if (!value.is_number_integer()) {
-            error = file + ": \"" + key + "\" is not a whole number";
+            error.assign(file).append(": \"").append(key).append("\" is not a whole number");
             return std::nullopt;
         }
     }

@@ -17,6 +17,7 @@
 #include <random>
 #include <spawn.h>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -59,9 +60,10 @@ int freePort() {
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t n = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    close(fd);
+    const bool bound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0;
+    if (fd >= 0) close(fd);
+    if (!bound) throw std::runtime_error("no free loopback port");
     return ntohs(a.sin_port);
 }
 
@@ -71,6 +73,7 @@ public:
     Child(const std::vector<std::string>& args, const fs::path& out) : m_out(out) {
         std::vector<std::string> text(args);
         std::vector<char*> argv;
+        argv.reserve(text.size() + 1);
         for (std::string& a : text)
             argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -157,6 +160,7 @@ template <class F> Run hammer(int port, int clients, double seconds, F request) 
     std::vector<Run> each(static_cast<std::size_t>(clients));
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(clients));
     const auto start = Clock::now();
     for (int t = 0; t < clients; ++t)
         threads.emplace_back([&, t] {
@@ -301,6 +305,7 @@ void verificationFigures(const Settings& s, const fs::path& dir) {
         const int each = 4;
         const auto start = Clock::now();
         std::vector<std::thread> threads;
+        threads.reserve(static_cast<std::size_t>(workers));
         std::atomic<int> answered{0};
         for (int t = 0; t < workers; ++t)
             threads.emplace_back([&] {

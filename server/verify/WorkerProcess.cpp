@@ -59,6 +59,7 @@ pid_t spawn(const std::string& program, const std::vector<std::string>& args, co
     std::vector<std::string> argvText{program, VerifyWorker::kFlag};
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argvText.size() + 1);
     for (std::string& a : argvText)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -165,7 +165,7 @@ StateCmd* State::GetNextCmd(const StateCmd* cmd) const {
     if (!cmd || m_cmds.empty()) return nullptr;
     const int i = IndexOf(cmd);
     if (i < 0 || i + 1 >= static_cast<int>(m_cmds.size())) return m_cmds.front().get();
-    return m_cmds[static_cast<std::size_t>(i + 1)].get();
+    return m_cmds[static_cast<std::size_t>(i) + 1].get();
 }
 
 StateCmd* State::GetPrevCmd(const StateCmd* cmd) const {

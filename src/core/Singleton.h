@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 
+#include "core/MissingInstance.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/TypeName.h"
@@ -12,7 +13,8 @@
 /// `class UserStorage : public Singleton<UserStorage>`. `Instance()` returns the one placed in the
 /// loaded scenes, or makes one on a node that survives scene loads. Once any T has been destroyed
 /// the application is taken to be shutting down and nothing is made again. The statics belong to
-/// one world: a new world (a new run of the game, or a test) starts them afresh.
+/// one world: a new world (a new run of the game, or a test) starts them afresh. Where it returns
+/// null (no world, or after shutdown began), the miss is logged once per class and world.
 template <class T> class Singleton : public engine::Behaviour<T> {
 public:
     /// A T made in a new world (placed in a scene rather than found by Instance) must not see the
@@ -23,15 +25,21 @@ public:
     static T* Instance() {
         ResetIfNewWorld();
         if (applicationIsQuitting) {
-            engine::Log::warning(
-                "[Singleton] Instance '" + engine::typeNameOf<T>() +
-                "' already destroyed on application quit. Won't create again - returning null.");
+            MissingInstance::report(engine::typeNameOf<T>(),
+                                    "[Singleton] Instance '" + engine::typeNameOf<T>() +
+                                        "' already destroyed on application quit. Won't create again - "
+                                        "returning null.");
             return nullptr;
         }
         std::lock_guard lock(_lock);
         if (!_instance) {
             engine::World* world = engine::World::current();
-            if (!world) return nullptr;
+            if (!world) {
+                MissingInstance::report(engine::typeNameOf<T>(), "[Singleton] No world to find or make '" +
+                                                                     engine::typeNameOf<T>() +
+                                                                     "' in - returning null.");
+                return nullptr;
+            }
             const std::vector<T*> found = world->findObjectsOfType<T>();
             _instance = found.empty() ? nullptr : found.front();
             if (found.size() > 1) {

@@ -3,12 +3,18 @@
 
 #include <algorithm>
 
+#include "core/MissingInstance.h"
 #include "input/RadiusRaycaster.h"
 
 RadiusRaycastHandler::RadiusRaycastHandler(const RadiusRaycastHandler& other) : Behaviour(other) {}
 
 RadiusRaycastHandler* RadiusRaycastHandler::I() {
-    return _instance.get().get();
+    RadiusRaycastHandler* live = _instance.get().get();
+    if (!live)
+        MissingInstance::report("RadiusRaycastHandler",
+                                "[RadiusRaycastHandler] None in the scene: each radius raycaster answers "
+                                "on its own.");
+    return live;
 }
 
 void RadiusRaycastHandler::awake() {
@@ -21,7 +27,7 @@ void RadiusRaycastHandler::awake() {
 }
 
 void RadiusRaycastHandler::onDestroy() {
-    if (I() == this) _instance = engine::Ref<RadiusRaycastHandler>();
+    if (_instance.get().get() == this) _instance = engine::Ref<RadiusRaycastHandler>();
 }
 
 void RadiusRaycastHandler::AddToList(RadiusRaycaster* r) {

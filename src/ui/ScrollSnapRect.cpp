@@ -63,8 +63,9 @@ void ScrollSnapRect::SetPagePositions() {
     const int length = _pageCount * s;
     container->setSizeDelta(_horizontal ? Vec2(static_cast<float>(length), 0)
                                         : Vec2(0, static_cast<float>(length)));
-    container->setAnchoredPosition(_horizontal ? Vec2(static_cast<float>(length / 2), 0)
-                                               : Vec2(0, static_cast<float>(length / 2)));
+    const int middle = length / 2; // whole pixels, as the page positions below
+    container->setAnchoredPosition(_horizontal ? Vec2(static_cast<float>(middle), 0)
+                                               : Vec2(0, static_cast<float>(middle)));
     _pagePositions.reserve(static_cast<std::size_t>(_pageCount));
     for (int i = 0; i < _pageCount; ++i) {
         engine::SceneNode* page = container->node()->child(static_cast<std::size_t>(i));

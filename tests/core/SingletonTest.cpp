@@ -1,11 +1,14 @@
-// The singleton base: found, created on demand, duplicates reported, none after shutdown.
+// The singleton base: found, made on demand, duplicates reported, none after shutdown, misses said once.
 #include <gtest/gtest.h>
 
 #include "core/Singleton.h"
+#include "input/RadiusRaycastHandler.h"
 #include "support/Probe.h"
+#include "ui/PWGameManager.h"
 
 namespace {
 class Service : public Singleton<Service> {};
+class Other : public Singleton<Other> {};
 } // namespace
 
 using engine::LogLevel;
@@ -55,7 +58,7 @@ TEST(Singleton, TwoInScenesReportAnErrorAndKeepTheFirst) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-TEST(Singleton, ReturnsNoneOnceAnInstanceWasDestroyed) {
+TEST(Singleton, ReturnsNoneOnceAnInstanceWasDestroyedAndSaysSoOnce) {
     engine::World world;
     auto* a = world.createNode("A")->addComponent<Service>();
     world.createNode("B")->addComponent<Service>();
@@ -63,10 +66,49 @@ TEST(Singleton, ReturnsNoneOnceAnInstanceWasDestroyed) {
     world.runDestroys();
     engine::LogCapture log;
     EXPECT_EQ(Service::Instance(), nullptr);
+    EXPECT_EQ(Service::Instance(), nullptr);
     EXPECT_TRUE(
         log.contains("[Singleton] Instance 'Service' already destroyed on application quit. Won't create "
                      "again - returning null.",
                      LogLevel::Warning));
+    EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+}
+
+TEST(Singleton, AMissIsSaidOncePerClassAndWorld) {
+    engine::LogCapture log;
+    {
+        engine::World world;
+        world.destroy(world.createNode("A")->addComponent<Service>()->node());
+        world.runDestroys();
+        EXPECT_EQ(Service::Instance(), nullptr);
+        EXPECT_EQ(Service::Instance(), nullptr);
+        EXPECT_EQ(log.count(LogLevel::Warning), 1u);
+    }
+    // Outside every world: news again, for each class.
+    log.clear();
+    EXPECT_EQ(Service::Instance(), nullptr);
+    EXPECT_EQ(Service::Instance(), nullptr);
+    EXPECT_EQ(Other::Instance(), nullptr);
+    EXPECT_TRUE(log.contains("[Singleton] No world to find or make 'Service' in - returning null.",
+                             LogLevel::Warning));
+    EXPECT_TRUE(
+        log.contains("[Singleton] No world to find or make 'Other' in - returning null.", LogLevel::Warning));
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
+}
+
+TEST(Singleton, TheSceneComponentsWithoutAPlacedInstanceSayItOnce) {
+    engine::World world;
+    engine::LogCapture log;
+    EXPECT_EQ(RadiusRaycastHandler::I(), nullptr);
+    EXPECT_EQ(RadiusRaycastHandler::I(), nullptr);
+    EXPECT_EQ(PWGameManager::I(), nullptr);
+    EXPECT_EQ(log.count(LogLevel::Warning), 2u);
+    EXPECT_TRUE(log.contains("[PWGameManager] None in the scene - returning null.", LogLevel::Warning));
+
+    auto* placed = world.createNode("Manager")->addComponent<PWGameManager>();
+    log.clear();
+    EXPECT_EQ(PWGameManager::I(), placed);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST(Singleton, ANewWorldStartsAfresh) {

@@ -15,7 +15,7 @@ float roundedDistance(float x, float y, float hx, float hy, float r) {
 }
 
 std::uint8_t byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
 } // namespace
@@ -128,8 +128,8 @@ engine::UiTexture* UiArt::Gradient(const char* name, engine::Rgba8 top, engine::
     for (int y = 0; y < kHeight; ++y) {
         const float t = static_cast<float>(y) / (kHeight - 1);
         auto mix = [t](std::uint8_t a, std::uint8_t b) {
-            return static_cast<std::uint8_t>(static_cast<float>(a) +
-                                             (static_cast<float>(b) - static_cast<float>(a)) * t + 0.5f);
+            return static_cast<std::uint8_t>(
+                std::lround(static_cast<float>(a) + (static_cast<float>(b) - static_cast<float>(a)) * t));
         };
         made->setPixel(
             0, y, {mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), mix(top.a, bottom.a)});

@@ -266,7 +266,8 @@ void addCarousel(UiBuilder& b, engine::UiTextureLibrary* textures, SceneNode* mi
         b.Rect(view, "RightMarker", {loop / 2, 0}, {1, 1})->getComponent<engine::RectTransform>();
     for (int i = 0; i < count; ++i) {
         // Chip 0 in the middle, the first half to its right, the rest wrapped round to its left.
-        const float x = static_cast<float>((i + count / 2) % count - count / 2) * kChipSpacing;
+        const int slot = (i + count / 2) % count - count / 2;
+        const float x = static_cast<float>(slot) * kChipSpacing;
         SceneNode* chip = b.Rect(strip, "Chip", {x, 0}, {kChipSize, kChipSize});
         auto* face = chip->addComponent<engine::UiImage>();
         face->sprite = previewSprite(textures, skins[static_cast<std::size_t>(i)], page);

@@ -115,3 +115,14 @@ TEST(Transform, FindByPathAndSiblingOrder) {
     panel->setParent(button); // a cycle is refused
     EXPECT_EQ(panel->parent(), root);
 }
+
+TEST(Transform, ANodeMadeOutsideEveryTreeStaysWithItsMaker) {
+    engine::World world;
+    auto* root = world.createNode("UI");
+    engine::SceneNode loose("Loose");
+    loose.setParent(root);
+    EXPECT_EQ(loose.parent(), nullptr);
+    EXPECT_EQ(root->childCount(), 0u);
+    loose.setParent(nullptr);
+    EXPECT_EQ(loose.scene(), nullptr);
+}
