@@ -53,8 +53,11 @@ void setRequest(const CurlLibrary& curl, CURL* easy, const WebRequestOptions& op
         // No "Expect: 100-continue" round trip before a larger body.
         headers = curl.slist_append(headers, "Expect:");
     }
-    for (const auto& [name, value] : options.headers)
-        headers = curl.slist_append(headers, (name + ": " + value).c_str());
+    std::string line;
+    for (const auto& [name, value] : options.headers) {
+        line.assign(name).append(": ").append(value);
+        headers = curl.slist_append(headers, line.c_str());
+    }
     if (headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 }
 

@@ -652,7 +652,7 @@ bool SqlitePreferenceStore::saveMerged() {
         const std::string& key = m_pending[i];
         std::optional<PreferenceValue> value = merged(key, inFile.find(key));
         rc = upsertOrDelete(key, value ? &*value : nullptr);
-        results.emplace_back(key, std::move(value));
+        results.emplace_back(key, value);
     }
     if (rc == SQLITE_OK) rc = execute(db, "COMMIT");
     if (rc != SQLITE_OK) {

@@ -55,7 +55,7 @@ void Canvas::awake() {
 void Canvas::onEnable() {
     if (UiSystem* ui = UiSystem::current()) ui->registerCanvas(this);
     // Drawn and kept by itself: its changes are not the business of the canvas around it.
-    node()->setChangeBarrier(!isRootCanvas());
+    if (SceneNode* own = node()) own->setChangeBarrier(!isRootCanvas());
     // Graphics enabled while this canvas was not (or before it existed) join it now.
     for (Graphic* g : node()->getComponentsInChildren<Graphic>())
         if (g->isActiveAndEnabled() && !g->isRegistered() && findFor(g->node()) == this)

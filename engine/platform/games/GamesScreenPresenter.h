@@ -19,6 +19,7 @@ public:
     /// gets the name the player confirmed (the service's rules already checked) or none when they
     /// went back. A presenter without a name page answers none at once.
     using NameChosen = std::function<void(std::optional<std::string> name)>;
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a presenter with a name page keeps it
     virtual void askName(const std::string& current, NameChosen done) {
         (void)current;
         if (done) done(std::nullopt);

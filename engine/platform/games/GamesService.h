@@ -47,6 +47,7 @@ public:
     virtual bool hasPlayerNames() const { return false; }
     /// Opens the name page on the current name and keeps what the player confirms; `done` says
     /// whether a name was changed. Nothing on a service without names.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a service with names keeps it
     virtual void changePlayerName(Done done) {
         if (done) done(false);
     }

@@ -148,7 +148,7 @@ void ServerGamesService::askForName(std::function<void()> then) {
     std::random_device entropy; // not the game's random source: play stays as it is
     const std::weak_ptr<bool> alive = m_alive;
     m_presenter.askName(PlayerNameRules::suggestion(entropy()),
-                        [this, alive, then](std::optional<std::string> name) {
+                        [this, alive, then = std::move(then)](std::optional<std::string> name) {
                             if (!alive.lock()) return;
                             const bool chosen = name && PlayerNameRules::problem(*name).empty();
                             if (chosen) {

@@ -203,10 +203,12 @@ void PWAdsHandler::ShowInterstitial(bool bRequestNew, bool mustShow) {
     if (!ShouldShowInsterstitial() && !mustShow) return;
 
     ShowTicket ticket = 0;
-    if (ShouldShowCBI() && chartboost->IsInterstitialLoaded())
+    // The second network when it is the choice and has one ready; else the first, and when that
+    // cannot show and the second was not the choice, the second after all (it answers every show,
+    // even with nothing cached).
+    const bool second = ShouldShowCBI() && chartboost->IsInterstitialLoaded();
+    if (second || (!google->ShowInterstitial(bRequestNew, &ticket) && !ShouldShowCBI()))
         chartboost->ShowInterstitial(&ticket);
-    else if (!google->ShowInterstitial(bRequestNew, &ticket) && !ShouldShowCBI())
-        chartboost->ShowInterstitial(&ticket); // answered by the network even with nothing cached
     if (ticket == 0) {
         m_ignoreInterstitial = countdownBefore; // nothing was asked of a network
         return;
