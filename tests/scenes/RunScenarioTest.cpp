@@ -10,6 +10,7 @@
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
 #include "engine/runtime/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "game/MovingTile.h"
@@ -19,6 +20,7 @@
 #include "support/GameHostFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/UIMovHelper.h"
+#include "ui/UIPerfectReadout.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILoseMenu.h"
@@ -109,6 +111,33 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     EXPECT_EQ(g.stack().m_coinText->text(), "x10");
     g.tick();
     EXPECT_EQ(Hud::instance->m_priceText->text(), "100");
+}
+
+TEST(RunScenario, ThePerfectReadoutCountsTheStreakGrowsWithItAndACutEndsIt) {
+    GameWorld g;
+    g.tapAt({360, 400});
+    const UIPerfectReadout& perfect = *g.handler().GetMenu<UIHudMenu>()->m_perfect;
+    const auto alpha = [&] { return perfect.m_group->alpha; };
+    EXPECT_EQ(alpha(), 0.0f) << "nothing before the first perfect drop";
+
+    g.dropAt(0);
+    EXPECT_EQ(perfect.m_label->text(), "PERFECT");
+    EXPECT_EQ(alpha(), 1.0f);
+    const float first = perfect.node()->localScale().x;
+    g.dropAt(0);
+    g.dropAt(0);
+    EXPECT_EQ(perfect.m_label->text(), "PERFECT x3");
+    EXPECT_GT(perfect.node()->localScale().x, first) << "it grows with the streak";
+    EXPECT_NE(perfect.m_label->color, perfect.m_firstColor) << "and warms up";
+
+    g.dropAt(0.3f); // a cut ends the streak: the readout goes at once
+    EXPECT_EQ(alpha(), 0.0f);
+    g.dropAt(0);
+    EXPECT_EQ(perfect.m_label->text(), "PERFECT") << "a new streak counts from one";
+    EXPECT_EQ(perfect.node()->localScale().x, first);
+    g.run(90); // held, then faded out
+    EXPECT_EQ(alpha(), 0.0f);
+    EXPECT_FALSE(perfect.Showing());
 }
 
 struct BestCase {
