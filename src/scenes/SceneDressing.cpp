@@ -6,6 +6,7 @@
 #include "presentation/BackgroundGradient.h"
 #include "presentation/BackgroundHandler.h"
 #include "presentation/LightingManager.h"
+#include "presentation/SkyClimb.h"
 
 using engine::Rgba;
 
@@ -25,7 +26,9 @@ BackgroundHandler* SceneDressing::AddBackgrounds(engine::World& world, engine::S
         gradient->m_top = sky.top;
         gradient->m_bottom = sky.bottom;
     }
-    return root->addComponent<BackgroundHandler>();
+    auto* handler = root->addComponent<BackgroundHandler>();
+    root->addComponent<SkyClimb>()->m_handler = handler;
+    return handler;
 }
 
 LightingManager* SceneDressing::AddLighting(engine::World& world, engine::Scene& scene) {

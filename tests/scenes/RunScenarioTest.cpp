@@ -9,13 +9,18 @@
 
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Input.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "game/MovingTile.h"
 #include "game/TheStack.h"
+#include "presentation/Background.h"
+#include "presentation/BackgroundGradient.h"
+#include "presentation/BackgroundHandler.h"
 #include "presentation/Hud.h"
+#include "presentation/SkyClimb.h"
 #include "support/CaseName.h"
 #include "support/GameHostFixture.h"
 #include "ui/UIHandler.h"
@@ -138,6 +143,32 @@ TEST(RunScenario, ThePerfectReadoutCountsTheStreakGrowsWithItAndACutEndsIt) {
     g.run(90); // held, then faded out
     EXPECT_EQ(alpha(), 0.0f);
     EXPECT_FALSE(perfect.Showing());
+}
+
+TEST(RunScenario, TheSkyMovesThroughItsGradientsAsTheTowerClimbs) {
+    GameWorld g;
+    const BackgroundHandler* backgrounds = g.world().findObjectOfType<BackgroundHandler>();
+    ASSERT_NE(backgrounds, nullptr);
+    const SkyClimb* climb = backgrounds->getComponent<SkyClimb>();
+    ASSERT_NE(climb, nullptr);
+    const int count = static_cast<int>(backgrounds->m_backgrounds.size());
+    const auto gradient = [&](int past) {
+        const int i = (backgrounds->ShownIndex() + past) % count;
+        return backgrounds->m_backgrounds[static_cast<std::size_t>(i)]->getComponent<BackgroundGradient>();
+    };
+    const engine::Camera& camera = *engine::Camera::main();
+    EXPECT_EQ(camera.backgroundTop, gradient(0)->m_top) << "a run starts under the sky of the load";
+
+    g.tapAt({360, 400});
+    const int perSky = static_cast<int>(climb->m_fScorePerSky);
+    for (int i = 0; i < perSky; ++i)
+        g.dropAt(0);
+    engine::Rgba between = camera.backgroundTop;
+    g.run(20);
+    EXPECT_NE(camera.backgroundTop, between) << "it sweeps, not jumps";
+    ASSERT_TRUE(g.runUntil([&] { return climb->Position() == 1.0f; }, 900));
+    EXPECT_EQ(camera.backgroundTop, gradient(1)->m_top);
+    EXPECT_EQ(camera.backgroundBottom, gradient(1)->m_bottom);
 }
 
 struct BestCase {
