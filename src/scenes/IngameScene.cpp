@@ -177,6 +177,7 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     stack->m_pBehideLimit = behide;
     stack->m_pHolder = holder;
     stack->m_prefab = ring;
+    camera->node()->getComponent<TowerFraming>()->m_stack = stack;
     HudCanvas::Build(world, scene, *stack);
     addEffects(world, scene, *stack, *remover);
 

@@ -94,7 +94,8 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     EXPECT_EQ(g.games.calls.back(),
               std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
     EXPECT_FALSE(hudPage->IsEnabled());
-    EXPECT_TRUE(g.askedFor(typeid(UILoseMenu)));
+    EXPECT_FALSE(g.askedFor(typeid(UILoseMenu))) << "not before the camera has pulled back";
+    EXPECT_TRUE(g.runUntil([&] { return g.askedFor(typeid(UILoseMenu)); }, 300));
     EXPECT_EQ(TheStack::RunsEnded(), 1);
     g.run(30);
     EXPECT_FALSE(rescue->IsShowing()) << "and the rescue button slides away";
@@ -195,8 +196,7 @@ TEST_P(NewBestMark, ShowsWhenTheRunBeatTheStoredBest) {
     ASSERT_EQ(g.stack().Score(), c.score);
     game_test::offsetMovingTile(g.stack(), 1.0f);
     g.tapAt({360, 400}); // a miss
-    g.run(30);
-    ASSERT_TRUE(g.handler().IsCurrMenu(typeid(UILoseMenu)));
+    ASSERT_TRUE(g.runUntil([&] { return g.handler().IsCurrMenu(typeid(UILoseMenu)); }, 300));
     const UILoseMenu* lose = g.handler().GetMenu<UILoseMenu>();
     EXPECT_EQ(lose->m_newBestMark->activeInHierarchy(), c.marked);
     EXPECT_EQ(lose->m_highScoreText->text(), std::to_string(std::max(c.storedBest, c.score)));
