@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/math/Types.h"
 #include "engine/platform/ads/MobileAdsSdk.h"
 #include "engine/runtime/MainThreadInbox.h"
 #include "services/ads/AdStatus.h"
@@ -48,6 +49,10 @@ public:
 
     engine::MobileAdRequest CreateAdRequest() const;
     void RequestBanner();
+    /// The banner a screen of `screen` pixels gets: the full-width smart banner on phone widths,
+    /// the standard 320 x 50 dp one (centred by the network) where a full-width strip would
+    /// stretch wider than the widest standard banner (468 dp), as on tablets and desktop windows.
+    static engine::MobileAdSize BannerSizeFor(engine::Vec2 screen);
     void RequestInterstitial();
     bool RequestRewardBasedVideo();
     /// Whether a format in this state is worth a new load (never while loading, loaded or on screen).
