@@ -83,10 +83,7 @@ engine::MobileAdRequest PWGoogleAdsHandler::CreateAdRequest() const {
 }
 
 engine::MobileAdSize PWGoogleAdsHandler::BannerSizeFor(engine::Vec2 screen) {
-    constexpr float kWidestStandardDp = 468.0f;
-    return screen.x / engine::MobileAdSizing::density(screen) > kWidestStandardDp
-               ? engine::MobileAdSize::Banner
-               : engine::MobileAdSize::SmartBanner;
+    return engine::MobileAdSizing::fittingSize(screen);
 }
 
 void PWGoogleAdsHandler::RequestBanner() {

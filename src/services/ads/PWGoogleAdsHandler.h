@@ -49,9 +49,8 @@ public:
 
     engine::MobileAdRequest CreateAdRequest() const;
     void RequestBanner();
-    /// The banner a screen of `screen` pixels gets: the full-width smart banner on phone widths,
-    /// the standard 320 x 50 dp one (centred by the network) where a full-width strip would
-    /// stretch wider than the widest standard banner (468 dp), as on tablets and desktop windows.
+    /// The banner a screen of `screen` pixels gets: MobileAdSizing::fittingSize (the full-width
+    /// smart banner on phone widths, the standard one, centred, on wider screens).
     static engine::MobileAdSize BannerSizeFor(engine::Vec2 screen);
     void RequestInterstitial();
     bool RequestRewardBasedVideo();

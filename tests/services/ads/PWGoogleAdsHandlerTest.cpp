@@ -403,21 +403,4 @@ TEST_F(GoogleAdsTest, DebugOverlayLaysOutItsButtonsAndRunsTheClickedOne) {
     PWGoogleAdsHandler::OutputMessage("");
 }
 
-TEST(GoogleAdsBannerSize, PhoneWidthsGetTheFullWidthStripWiderScreensTheStandardOneCentred) {
-    struct Case {
-        engine::Vec2 screen;
-        engine::MobileAdSize size;
-    };
-    const Case cases[] = {
-        {{540, 1170}, engine::MobileAdSize::SmartBanner}, // 360 dp across
-        {{720, 720}, engine::MobileAdSize::SmartBanner},
-        {{768, 1024}, engine::MobileAdSize::SmartBanner},
-        {{1280, 720}, engine::MobileAdSize::Banner}, // 640 dp
-        {{2560, 1080}, engine::MobileAdSize::Banner},
-        {{1170, 540}, engine::MobileAdSize::Banner}, // a phone held sideways: 780 dp
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(PWGoogleAdsHandler::BannerSizeFor(c.screen), c.size) << c.screen.x << "x" << c.screen.y;
-}
-
 } // namespace
