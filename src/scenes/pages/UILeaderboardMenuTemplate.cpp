@@ -9,6 +9,7 @@
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/kit/UiIcons.h"
 #include "ui/pages/UILeaderboardMenu.h"
 
 using engine::SceneNode;
@@ -64,5 +65,5 @@ void UILeaderboardMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     page->m_emptyText = b.Label(root, "EmptyText", "NO SCORES YET", 40, {0, 150}, {560, 60}, P::kMist, true);
     page->m_emptyText->node()->setActive(false);
 
-    b.Button(root, "BackButton", "BACK", {0, -470}, {300, 104}, P::kBlue, P::kWhite, 40);
+    b.IconButton(root, "BackButton", UiIcons::Icon::Back, {0, -470}, {160, 104}, P::kBlue);
 }

@@ -14,6 +14,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/kit/UiIcons.h"
 #include "ui/UIKeepAboveBanner.h"
 #include "ui/UIShowsCoinCounter.h"
 #include "ui/pages/UILoseMenu.h"
@@ -85,17 +86,18 @@ void addButtons(UiBuilder& b, SceneNode* safe) {
     // The band's children are placed from its centre; these heights count from its bottom edge.
     const float base = -kTop * 0.5f;
     b.Button(bottom, "RepplayButton", "PLAY AGAIN", {0, base + kPlay}, {470, 124}, P::kGreen, P::kWhite, 48);
+    // Home, share and rank as drawn pictures: read at a glance, at any size.
     struct Small {
         const char* name;
-        const char* label;
+        UiIcons::Icon icon;
         float x;
         Rgba face;
     };
-    const Small smalls[] = {{"HomeButton", "HOME", -165, P::kBlue},
-                            {"ShareButton", "SHARE", 0, P::kPurple},
-                            {"LeaderboardButton", "RANK", 165, P::kCoral}};
+    const Small smalls[] = {{"HomeButton", UiIcons::Icon::Home, -165, P::kBlue},
+                            {"ShareButton", UiIcons::Icon::Share, 0, P::kPurple},
+                            {"LeaderboardButton", UiIcons::Icon::Trophy, 165, P::kCoral}};
     for (const Small& s : smalls)
-        b.Button(bottom, s.name, s.label, {s.x, base + kRow}, {140, 104}, s.face, P::kWhite, 28);
+        b.IconButton(bottom, s.name, s.icon, {s.x, base + kRow}, {140, 104}, s.face);
 }
 
 } // namespace
