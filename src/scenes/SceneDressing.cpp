@@ -1,6 +1,8 @@
 // SceneDressing: the sky variants and the lighting manager.
 #include "scenes/SceneDressing.h"
 
+#include "engine/render/Light.h"
+#include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
 #include "presentation/Background.h"
 #include "presentation/BackgroundGradient.h"
@@ -29,6 +31,29 @@ BackgroundHandler* SceneDressing::AddBackgrounds(engine::World& world, engine::S
     auto* handler = root->addComponent<BackgroundHandler>();
     root->addComponent<SkyClimb>()->m_handler = handler;
     return handler;
+}
+
+void SceneDressing::AddLights(engine::World& world, engine::Scene& scene) {
+    engine::RenderSettings::ambientLight = AMBIENT;
+    engine::RenderSettings::hemisphere = 0.18f;
+    engine::RenderSettings::rim = 0.10f;
+    struct Lamp {
+        const char* name;
+        const char* tag;
+        engine::Vec3 euler;
+        Rgba color;
+        float intensity;
+    };
+    const Lamp lamps[] = {{"Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, LIGHT01, 0.50f},
+                          {"Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, LIGHT02, 0.22f}};
+    for (const Lamp& l : lamps) {
+        engine::SceneNode* node = world.createNode(l.name, nullptr, &scene);
+        node->setTag(l.tag);
+        node->setEulerAngles(l.euler);
+        auto* light = node->addComponent<engine::Light>();
+        light->color = l.color;
+        light->intensity = l.intensity;
+    }
 }
 
 LightingManager* SceneDressing::AddLighting(engine::World& world, engine::Scene& scene) {
