@@ -68,7 +68,8 @@ void addOffer(UiBuilder& b, UILoseMenu& page, SceneNode* root, engine::UiSystem*
         rim->raycastTarget = false;
     }
     b.Label(revive, "OfferTitle", "FREE COINS", 40, {30, 14}, {330, 52}, P::kInk, true);
-    b.Label(revive, "OfferHint", "watch a short video", 24, {30, -28}, {330, 34}, {0.30f, 0.22f, 0.12f, 1});
+    b.Label(revive, "OfferHint", "watch a short video", 24, {30, -28}, {330, 34}, {0.16f, 0.11f, 0.04f, 1},
+            true);
     page.m_rewardedVideoButton = offer->getComponent<engine::RectTransform>();
     offer->setActive(false);
 }
@@ -85,7 +86,8 @@ void addButtons(UiBuilder& b, SceneNode* safe) {
     keep->m_vBoxMax = {360, kTop};
     // The band's children are placed from its centre; these heights count from its bottom edge.
     const float base = -kTop * 0.5f;
-    b.Button(bottom, "RepplayButton", "PLAY AGAIN", {0, base + kPlay}, {470, 124}, P::kGreen, P::kWhite, 48);
+    b.Button(bottom, "RepplayButton", "PLAY AGAIN", {0, base + kPlay}, {470, 124}, P::kDeepGreen, P::kWhite,
+             48);
     // Home, share and rank as drawn pictures: read at a glance, at any size.
     struct Small {
         const char* name;
