@@ -56,7 +56,7 @@ void addCard(UiBuilder& b, UILoseMenu& page, SceneNode* root) {
 
 /// The video offer: shown only while a video is ready.
 void addOffer(UiBuilder& b, UILoseMenu& page, SceneNode* root, engine::UiSystem* ui) {
-    SceneNode* offer = b.Rect(root, "RewardedVideo", {0, -95}, {470, 120});
+    SceneNode* offer = b.Rect(root, "RewardedVideo", {0, -75}, {470, 120});
     SceneNode* revive =
         b.Button(offer, "ReviveButton", "", {0, 0}, {470, 120}, P::kAmber, P::kInk, 38)->node();
     if (ui) {
