@@ -13,12 +13,21 @@ namespace engine {
 UiText::UiText(const UiText& other)
     : Behaviour(other), m_text(other.m_text), m_fontSize(other.m_fontSize), m_appliedSize(other.m_fontSize),
       m_bestFitMin(other.m_bestFitMin), m_bold(other.m_bold), m_wrap(other.m_wrap),
-      m_alignment(other.m_alignment), m_lineSpacing(other.m_lineSpacing), m_useAtlas(other.m_useAtlas) {}
+      m_alignment(other.m_alignment), m_lineSpacing(other.m_lineSpacing), m_useAtlas(other.m_useAtlas),
+      m_outlineWidth(other.m_outlineWidth), m_outlineColor(other.m_outlineColor) {}
 
 void UiText::setGlyphAtlas(bool on) {
     if (on == m_useAtlas) return;
     m_useAtlas = on;
     changed();
+}
+
+void UiText::setOutline(float width, Rgba colour) {
+    width = std::max(0.0f, width);
+    if (width == m_outlineWidth && colour == m_outlineColor) return;
+    m_outlineWidth = width;
+    m_outlineColor = colour;
+    if (SceneNode* n = node()) n->markChanged(); // drawn again; the glyphs stay as they are
 }
 
 void UiText::changed() {
@@ -220,17 +229,33 @@ void UiText::populate(UiQuadEmitter& out) {
     const float s = m_rasterScale;
     x = std::round(x * s) / s;
     y = std::round(y * s) / s;
+    if (m_outlineWidth > 0 && m_outlineColor.a > 0) {
+        // The glyphs again, pushed out to the ring's width in eight directions, under the fill.
+        const Rgba ring = m_outlineColor * tint();
+        const float w = m_outlineWidth, d = w * 0.7071f;
+        const Vec2 shifts[] = {{w, 0}, {-w, 0}, {0, w}, {0, -w}, {d, d}, {-d, d}, {d, -d}, {-d, -d}};
+        for (const Vec2 shift : shifts)
+            emitText(out, x, y, shift, ring);
+    }
+    emitText(out, x, y, Vec2(0), color * tint());
+}
+
+void UiText::emitText(UiQuadEmitter& out, float x, float y, Vec2 shift, Rgba tinted) const {
+    const Vec2 size = nativeSize();
+    x += shift.x;
+    y += shift.y;
     if (!m_useAtlas) {
-        out.addRect({x, y, size.x, size.y}, {0, 0, 1, 1}, m_raster.get(), color * tint());
+        out.addRect({x, y, size.x, size.y}, {0, 0, 1, 1}, m_raster.get(), tinted);
         return;
     }
+    const float s = m_rasterScale;
     const float top = y + size.y;
     for (const PlacedGlyph& g : m_glyphs) {
         const float pw = static_cast<float>(g.page->width()), ph = static_cast<float>(g.page->height());
         const UiRect local{x + g.at.x / s, top - (g.at.y + g.pixels.height) / s, g.pixels.width / s,
                            g.pixels.height / s};
         out.addRect(local, {g.pixels.x / pw, g.pixels.y / ph, g.pixels.width / pw, g.pixels.height / ph},
-                    g.page, color * tint());
+                    g.page, tinted);
     }
 }
 

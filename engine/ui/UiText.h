@@ -62,6 +62,12 @@ public:
     /// the font's shared atlas (GlyphAtlas), so a new text costs no rasterising. Off by default.
     bool glyphAtlas() const { return m_useAtlas; }
     void setGlyphAtlas(bool on);
+    /// A ring of `width` canvas units round every glyph in `colour`, drawn under the glyphs: text
+    /// that stays readable over a background that varies (a sky). Its alpha is its own, so a fill
+    /// faded by `color` leaves the ring; width 0 (the default) draws none.
+    void setOutline(float width, Rgba colour);
+    float outlineWidth() const { return m_outlineWidth; }
+    Rgba outlineColor() const { return m_outlineColor; }
 
     /// The rasterised glyphs of the last drawn frame (nullptr before the first, and with the atlas).
     const UiTexture* rasterTexture() const { return m_raster.get(); }
@@ -82,6 +88,8 @@ private:
     /// Places the laid-out text's glyphs from the atlas of that size (the atlas's counterpart of
     /// FontLibrary::rasterize).
     void placeGlyphs(FontLibrary& fonts, int pixelSize);
+    /// The text's quads at (x, y) shifted by `shift`, in `tinted`.
+    void emitText(UiQuadEmitter& out, float x, float y, Vec2 shift, Rgba tinted) const;
 
     /// One glyph from the atlas: its ink on the page and the ink's top-left in the text's block
     /// (raster pixels from the block's top left).
@@ -103,6 +111,8 @@ private:
     Vec2 m_layoutBox{-1}; ///< the rectangle (canvas units) the text was laid out for
     std::unique_ptr<UiTexture> m_raster;
     bool m_useAtlas = false;
+    float m_outlineWidth = 0;
+    Rgba m_outlineColor{0};
     std::vector<PlacedGlyph> m_glyphs;
     Vec2 m_glyphBlock{0}; ///< the placed glyphs' block in raster pixels
     bool m_dirty = true;

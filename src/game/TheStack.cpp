@@ -100,7 +100,10 @@ void TheStack::start() {
 
 void TheStack::update() {
     UpdateCoin();
-    if (m_bDead) return;
+    if (m_bDead) {
+        OpenEndPage();
+        return;
+    }
     const float dt = engine::Time::deltaTime();
     m_fTimer += dt;
 

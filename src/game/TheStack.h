@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "core/WorldStatic.h"
@@ -53,7 +54,9 @@ public:
     float ERROR_MARGIN = 0.035f;            ///< W × 0.015: largest offset of a perfect drop
     float STACK_BOUNDS_GAIN = 0.032142855f; ///< W × 0.075: width regained per long-combo drop
     int COMBO_START_GAIN = 3;               ///< perfect drops before width is regained
-    float m_fTileSpeed = 2.5f;              ///< swing rate in rad/s at game speed 0
+    /// After a miss the camera pulls back to show the whole tower; the lose page waits this long.
+    float LOSE_PAGE_DELAY = 1.0f;
+    float m_fTileSpeed = 2.5f; ///< swing rate in rad/s at game speed 0
 
     // --- what a long perfect combo may put on screen (what it pays and decides never changes) ----
     /// Ring nodes of one drop: a ring lasts 1.1 s and they start 0.45 s apart, so no more than
@@ -76,14 +79,16 @@ public:
     float m_fGameSpeed = 0;         ///< 0 to 0.5, grows with the score
     float m_fSecondaryPosition = 0; ///< the moving tile's fixed coordinate across its swing
     bool m_bIsMovingOnX = true;
-    engine::Vec3 m_vLastTilePosition{0}; ///< local position of the last placed tile
-    engine::Vec3 m_vDesiredPosition{0};  ///< where the holder is heading
-    engine::Vec3 m_vOrgPosition{0};      ///< the holder's resting position
-    engine::Rgba m_lastColor{1};         ///< colour of the last ColorMesh, for the combo rings
-    bool m_bStarted = false;             ///< the run has started (taps drop tiles)
-    bool m_bDead = false;                ///< the run has ended
-    float m_fTimer = 0;                  ///< seconds since the first frame
-    int m_nBestAtStart = 0;              ///< the stored best score when the run began
+    engine::Vec3 m_vLastTilePosition{0};        ///< local position of the last placed tile
+    engine::Vec3 m_vDesiredPosition{0};         ///< where the holder is heading
+    engine::Vec3 m_vOrgPosition{0};             ///< the holder's resting position
+    engine::Rgba m_lastColor{1};                ///< colour of the last ColorMesh, for the combo rings
+    bool m_bStarted = false;                    ///< the run has started (taps drop tiles)
+    bool m_bDead = false;                       ///< the run has ended
+    float m_fTimer = 0;                         ///< seconds since the first frame
+    int m_nBestAtStart = 0;                     ///< the stored best score when the run began
+    float m_fDeadTimer = 0;                     ///< seconds since the run ended
+    const std::type_info* m_pEndPage = nullptr; ///< the page the ended run opens, until it has
 
     // --- coins and the size gain ----------------------------------------------------------------
     engine::Vec3 m_coinOrgScaler{1}; ///< the coin icon's scale when the controller was created
@@ -177,4 +182,6 @@ private:
     void ShowCoins(int coins);
     /// The run is over: counted once.
     void MarkDead();
+    /// Opens the ended run's page once LOSE_PAGE_DELAY has passed.
+    void OpenEndPage();
 };

@@ -239,18 +239,28 @@ void TheStack::Lose() {
     PlayerPrefs::SetInt(TOPSCORE, best);
     if (storage) storage->SubmitLeaderboard(UserStorage::TOP_SCORE, best);
 
-    UIHandler* ui = UIHandler::InstanceT();
-    if (ui) ui->Enable(typeid(UIHudMenu), false);
+    if (UIHandler* ui = UIHandler::InstanceT()) ui->Enable(typeid(UIHudMenu), false);
     // Every so many runs, from the fifth launch on, the rate prompt takes the lose page's place.
+    m_pEndPage = &typeid(UILoseMenu);
     if (storage) {
         storage->m_nRateRemainning -= 1;
         if (storage->m_nRateRemainning < 0 && !storage->m_bRated && storage->m_nRunApp >= 5) {
-            if (ui) ui->GotoMenu(typeid(UIRateMenu), false, false);
+            m_pEndPage = &typeid(UIRateMenu);
             storage->m_nRateRemainning = 10;
-            return;
         }
     }
-    if (ui) ui->GotoMenu(typeid(UILoseMenu), false, false);
+    // The page waits while the camera pulls back over the whole tower.
+    m_fDeadTimer = 0;
+    OpenEndPage();
+}
+
+void TheStack::OpenEndPage() {
+    if (!m_pEndPage) return;
+    m_fDeadTimer += engine::Time::deltaTime();
+    if (m_fDeadTimer < LOSE_PAGE_DELAY) return;
+    const std::type_info& page = *m_pEndPage;
+    m_pEndPage = nullptr;
+    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(page, false, false);
 }
 
 void TheStack::EndGame() {

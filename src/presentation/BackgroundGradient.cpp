@@ -5,9 +5,13 @@
 #include "engine/scene/SceneNode.h"
 
 void BackgroundGradient::onEnable() {
+    Paint(*node()->world(), m_top, m_bottom);
+}
+
+void BackgroundGradient::Paint(engine::World& world, engine::Rgba top, engine::Rgba bottom) {
     engine::Camera* camera = engine::Camera::main();
-    if (!camera || camera->node()->world() != node()->world()) return;
+    if (!camera || camera->node()->world() != &world) return;
     camera->gradientBackground = true;
-    camera->backgroundTop = m_top;
-    camera->backgroundBottom = m_bottom;
+    camera->backgroundTop = top;
+    camera->backgroundBottom = bottom;
 }

@@ -4,6 +4,10 @@
 #include "engine/math/Types.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class World;
+}
+
 class BackgroundGradient : public engine::Behaviour<BackgroundGradient> {
 public:
     engine::Rgba m_top{1};
@@ -11,4 +15,6 @@ public:
 
     /// Paints the main camera of this world's scene.
     void onEnable() override;
+    /// Gives the main camera of `world` the gradient `top` to `bottom` (nothing without one).
+    static void Paint(engine::World& world, engine::Rgba top, engine::Rgba bottom);
 };

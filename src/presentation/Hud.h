@@ -32,7 +32,7 @@ public:
     static constexpr engine::Rgba LIVE_FACE{1.0f, 0.58f, 0.26f, 1};
     static constexpr engine::Rgba LIVE_LIP{0.80f, 0.42f, 0.14f, 1};
     /// Dark enough that its white labels still read (about 5:1).
-    static constexpr engine::Rgba GREY_FACE{0.40f, 0.43f, 0.50f, 1};
+    static constexpr engine::Rgba GREY_FACE{0.32f, 0.35f, 0.42f, 1};
     static constexpr engine::Rgba GREY_LIP{0.27f, 0.29f, 0.35f, 1};
 
     void awake() override;

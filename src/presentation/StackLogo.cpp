@@ -55,10 +55,14 @@ Vec3 StackLogo::SwayAngles(float t) {
             std::sin(0.25f * t) + 2.5f * std::sin(0.05f * t + 2.0943952f), 0.0f};
 }
 
+engine::Rgba StackLogo::PulseColor(float stateTime) {
+    const float k = std::sin(stateTime * 2.0f) * 0.5f + 0.5f;
+    return CYAN + (BLUE - CYAN) * k;
+}
+
 void StackLogo::update() {
     m_stateTime += engine::Time::deltaTime();
-    const float k = std::sin(m_stateTime * 2.0f) * 0.5f + 0.5f;
-    ColorAll(CYAN + (BLUE - CYAN) * k);
+    ColorAll(PulseColor(m_stateTime));
 
     const bool started = runStarted();
     const Vec3 target = started ? m_orgPos - Vec3(m_fGlide, 0, 0) : m_orgPos;

@@ -19,7 +19,8 @@ class StackLogo : public engine::Behaviour<StackLogo> {
 public:
     static constexpr engine::Rgba GREEN{0, 1, 0, 1};
     static constexpr engine::Rgba CYAN{0, 1, 1, 1};
-    static constexpr engine::Rgba BLUE{0, 0, 1, 1};
+    /// The pulse's blue end, lifted from pure blue so that it reads against the letters' navy rim.
+    static constexpr engine::Rgba BLUE{0.20f, 0.50f, 1, 1};
     /// The glide's length when nothing measures the screen (world units along X).
     static constexpr float GLIDE = 10.0f;
 
@@ -43,6 +44,8 @@ public:
     static engine::Vec3 FloatOffset(float t);
     /// The swaying local Euler angles (degrees) at `t`.
     static engine::Vec3 SwayAngles(float t);
+    /// The pulse's colour `stateTime` seconds in: cyan to blue and back, a period of π seconds.
+    static engine::Rgba PulseColor(float stateTime);
 
 private:
     void ColorAll(const engine::Rgba& color);

@@ -3,10 +3,12 @@
 
 #include "engine/math/Types.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace engine {
 class Camera;
 }
+class TheStack;
 
 /// On the game camera (orthographic, its rotation authored). Every frame, so a resized window is
 /// framed on the next one, it sets the lens and slides the camera along its own right and up axes:
@@ -16,6 +18,10 @@ class Camera;
 ///    the swinging tile would otherwise reach into the title band (the top m_fTitleBand page units of
 ///    the safe area), and in the middle of the safe area across.
 /// Page units follow the pages' scaler: the m_vReference area fits the screen.
+/// Once the run of m_stack has ended the camera pulls back over m_fPullBackSeconds until the whole
+/// standing tower (every tile of the ring but the one that fell) fits the band between
+/// m_fWholeBottom and m_fWholeTop of the screen's height (clear of a bottom banner) and the safe
+/// width, centred in it; it never zooms in for that.
 class TowerFraming : public engine::Behaviour<TowerFraming> {
 public:
     engine::Vec3 m_vTop{0};        ///< the top of the tower, world
@@ -27,6 +33,11 @@ public:
     engine::Vec2 m_vReference{720, 1280};
     float m_fTitleBand = 400; ///< page units under the top of the safe area kept clear
     float m_fMargin = 16;     ///< page units between the band and the highest reach of the tile
+    engine::Ref<TheStack> m_stack;
+    float m_fPullBackSeconds = 0.8f;
+    float m_fWholeBottom = 0.17f;
+    float m_fWholeTop = 0.90f;
+    float m_fWholeWidth = 0.86f; ///< share of the safe width the whole tower may take
 
     void awake() override;
     void update() override;
@@ -35,4 +46,18 @@ public:
     void Frame();
     /// The lens half-height Frame gives for a screen of `width` x `height` with `safeWidth` usable.
     float HalfHeightFor(float height, float safeWidth) const;
+    /// How far the pull-back of an ended run has gone, 0 (the run's framing) to 1 (the whole tower).
+    float PullBack() const { return m_fPullBack; }
+
+private:
+    struct Shot {
+        float halfHeight;
+        engine::Vec3 at;
+    };
+    /// The run's framing: the top under the title band, the swing across the width.
+    Shot RunShot(float w, float h) const;
+    /// The whole standing tower in the band kept for it; `run` when there is no tower.
+    Shot WholeTowerShot(float w, float h, const Shot& run) const;
+
+    float m_fPullBack = 0;
 };

@@ -49,16 +49,6 @@ engine::Material tileMaterial() {
     return m;
 }
 
-void addLight(engine::World& world, engine::Scene& scene, const char* name, const char* tag, Vec3 euler,
-              Rgba color, float intensity) {
-    SceneNode* node = world.createNode(name, nullptr, &scene);
-    node->setTag(tag);
-    node->setEulerAngles(euler);
-    auto* light = node->addComponent<engine::Light>();
-    light->color = color;
-    light->intensity = intensity;
-}
-
 engine::Camera* addCamera(engine::World& world, engine::Scene& scene) {
     SceneNode* node = world.createNode("Main Camera", nullptr, &scene);
     node->setTag("MainCamera");
@@ -149,11 +139,7 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     SceneBackdrop::AddBoot(world, scene);
     // The sound players come first, so the pages find the switches restored when they open.
     PW::AudioContent::AddTo(world, scene);
-    engine::RenderSettings::ambientLight = SceneDressing::AMBIENT;
-    engine::RenderSettings::hemisphere = 0.18f;
-    engine::RenderSettings::rim = 0.10f;
-    addLight(world, scene, "Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, SceneDressing::LIGHT01, 0.50f);
-    addLight(world, scene, "Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, SceneDressing::LIGHT02, 0.22f);
+    SceneDressing::AddLights(world, scene);
     engine::Camera* camera = addCamera(world, scene);
 
     SceneNode* above = addMarker(world, scene, "AboveLimit", ABOVE_LIMIT_Y);
@@ -179,6 +165,7 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     stack->m_pBehideLimit = behide;
     stack->m_pHolder = holder;
     stack->m_prefab = ring;
+    camera->node()->getComponent<TowerFraming>()->m_stack = stack;
     HudCanvas::Build(world, scene, *stack);
     addEffects(world, scene, *stack, *remover);
 

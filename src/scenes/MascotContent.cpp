@@ -21,9 +21,14 @@ enum Bone { ROOT, BODY, EYE_L, EYE_R, ARM_L, ARM_R };
 
 /// The anchor's +Z faces the scene camera (which looks along (1, -0.9, 1) or so).
 constexpr Vec3 kFacing{0, 225, 0};
-constexpr Rgba kBodyColor{1.0f, 0.80f, 0.36f, 1};
-constexpr Rgba kArmColor{0.95f, 0.55f, 0.25f, 1};
-constexpr Rgba kEyeColor{0.14f, 0.16f, 0.30f, 1};
+// A cream body that stands off every tile colour and sky, with a navy face and sole.
+constexpr Rgba kBodyColor{1.0f, 0.96f, 0.88f, 1};
+constexpr Rgba kArmColor{0.96f, 0.45f, 0.36f, 1};
+constexpr Rgba kInkColor{0.10f, 0.11f, 0.24f, 1};
+constexpr Rgba kWhite{1, 1, 1, 1};
+constexpr Rgba kCheekColor{1.0f, 0.55f, 0.58f, 1};
+/// The front face of the torso lies at z = 0.1; the face's parts stand a hair in front of it.
+constexpr float kFront = 0.1f;
 
 engine::BoneTimeline line(int bone, BoneChannel channel, std::vector<engine::Keyframe> keys,
                           KeyInterpolation interpolation = KeyInterpolation::Smooth) {
@@ -105,6 +110,38 @@ engine::Material boxMaterial(const Rgba& color) {
     return m;
 }
 
+/// A flat box on the mascot's front: a part of its face.
+void addFacePart(engine::World& world, SceneNode& parent, const char* name, const Vec3& position, Vec3 size,
+                 const Rgba& color) {
+    SceneNode* part = world.createNode(name, &parent);
+    part->setLocalPosition(position);
+    part->setLocalScale(size);
+    part->addComponent<engine::MeshFilter>(engine::unitCube());
+    part->addComponent<engine::MeshRenderer>(boxMaterial(color));
+}
+
+/// An eye: the white, the pupil and a glint, all on the eye's bone so a blink closes them together.
+void addEye(engine::World& world, SceneNode& body, const char* bone, float x) {
+    SceneNode* eye = world.createNode(bone, &body);
+    eye->setLocalPosition({x, 0.03f, kFront});
+    addFacePart(world, *eye, "White", {0, 0, 0.002f}, {0.056f, 0.066f, 0.006f}, kWhite);
+    addFacePart(world, *eye, "Pupil", {x * 0.12f, -0.006f, 0.005f}, {0.032f, 0.042f, 0.006f}, kInkColor);
+    addFacePart(world, *eye, "Glint", {x * 0.12f - 0.007f, 0.006f, 0.008f}, {0.011f, 0.011f, 0.004f}, kWhite);
+}
+
+/// A smile under the eyes and rosy cheeks beside it.
+void addSmile(engine::World& world, SceneNode& body) {
+    addFacePart(world, body, "Mouth", {0, -0.038f, kFront + 0.003f}, {0.036f, 0.012f, 0.006f}, kInkColor);
+    addFacePart(world, body, "MouthL", {-0.024f, -0.031f, kFront + 0.003f}, {0.014f, 0.012f, 0.006f},
+                kInkColor);
+    addFacePart(world, body, "MouthR", {0.024f, -0.031f, kFront + 0.003f}, {0.014f, 0.012f, 0.006f},
+                kInkColor);
+    addFacePart(world, body, "CheekL", {-0.075f, -0.022f, kFront + 0.002f}, {0.03f, 0.018f, 0.006f},
+                kCheekColor);
+    addFacePart(world, body, "CheekR", {0.075f, -0.022f, kFront + 0.002f}, {0.03f, 0.018f, 0.006f},
+                kCheekColor);
+}
+
 /// A bone node with a box below it (so the bone's own scale animates around the box's centre).
 SceneNode* addBox(engine::World& world, SceneNode& parent, const char* bone, const Vec3& position,
                   const Vec3& size, const Rgba& color) {
@@ -165,8 +202,11 @@ SceneNode* MascotContent::Build(engine::World& world, engine::Scene& scene) {
     SceneNode* body = world.createNode("body", root);
     body->setLocalPosition({0, 0.1f, 0});
     addBox(world, *body, "torso", {0, 0, 0}, {0.22f, 0.2f, 0.2f}, kBodyColor);
-    addBox(world, *body, "eyeL", {-0.05f, 0.03f, 0.101f}, {0.035f, 0.055f, 0.01f}, kEyeColor);
-    addBox(world, *body, "eyeR", {0.05f, 0.03f, 0.101f}, {0.035f, 0.055f, 0.01f}, kEyeColor);
+    // A navy sole sets the body off the tile it stands on.
+    addFacePart(world, *body, "Sole", {0, -0.095f, 0}, {0.226f, 0.016f, 0.206f}, kInkColor);
+    addEye(world, *body, "eyeL", -0.05f);
+    addEye(world, *body, "eyeR", 0.05f);
+    addSmile(world, *body);
     addBox(world, *body, "armL", {-0.13f, -0.02f, 0}, {0.035f, 0.11f, 0.06f}, kArmColor);
     addBox(world, *body, "armR", {0.13f, -0.02f, 0}, {0.035f, 0.11f, 0.06f}, kArmColor);
 

@@ -50,18 +50,20 @@ std::optional<PixelFont::Glyph> PixelFont::Find(char letter) {
     return std::nullopt;
 }
 
-engine::MeshData PixelFont::LetterMesh(char letter, float depth) {
+namespace {
+
+/// One box per lit pixel of `glyph`: the pixel's square grown by `grow`, from z0 to z1; faces
+/// that a lit neighbour covers, and the back faces, are left out.
+engine::MeshData pixelBoxes(const PixelFont::Glyph& glyph, float grow, float z0, float z1) {
     engine::MeshData mesh;
-    const std::optional<Glyph> glyph = Find(letter);
-    if (!glyph) return mesh;
-    const engine::Vec3 origin(-WIDTH * 0.5f, -HEIGHT * 0.5f, -depth * 0.5f);
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x) {
-            if (!lit(*glyph, x, y)) continue;
-            const engine::Vec3 centre = origin + engine::Vec3(x + 0.5f, y + 0.5f, depth * 0.5f);
-            const engine::Vec3 half(0.5f, 0.5f, depth * 0.5f);
+    const engine::Vec3 origin(-PixelFont::WIDTH * 0.5f, -PixelFont::HEIGHT * 0.5f, 0);
+    const engine::Vec3 half(0.5f + grow, 0.5f + grow, (z1 - z0) * 0.5f);
+    for (int y = 0; y < PixelFont::HEIGHT; ++y)
+        for (int x = 0; x < PixelFont::WIDTH; ++x) {
+            if (!lit(glyph, x, y)) continue;
+            const engine::Vec3 centre = origin + engine::Vec3(x + 0.5f, y + 0.5f, (z0 + z1) * 0.5f);
             for (const Face& f : kFaces) {
-                if ((f.dx != 0 || f.dy != 0) && lit(*glyph, x + f.dx, y + f.dy)) continue;
+                if ((f.dx != 0 || f.dy != 0) && lit(glyph, x + f.dx, y + f.dy)) continue;
                 const auto base = static_cast<std::uint32_t>(mesh.positions.size());
                 const engine::Vec3 c = centre + f.normal * half;
                 const engine::Vec3 r = f.right * half;
@@ -74,4 +76,18 @@ engine::MeshData PixelFont::LetterMesh(char letter, float depth) {
         }
     mesh.colors.assign(mesh.positions.size(), engine::Rgba8{255, 255, 255, 255});
     return mesh;
+}
+
+} // namespace
+
+engine::MeshData PixelFont::LetterMesh(char letter, float depth) {
+    const std::optional<Glyph> glyph = Find(letter);
+    if (!glyph) return {};
+    return pixelBoxes(*glyph, 0, -depth * 0.5f, depth * 0.5f);
+}
+
+engine::MeshData PixelFont::RimMesh(char letter, float depth, float grow, float inset, float back) {
+    const std::optional<Glyph> glyph = Find(letter);
+    if (!glyph) return {};
+    return pixelBoxes(*glyph, grow, -depth * 0.5f + inset, depth * 0.5f + back);
 }

@@ -20,4 +20,8 @@ public:
     /// the origin. Faces between two lit pixels, and the back faces, are left out. White vertex
     /// colours. Empty (no vertices) for a letter the font lacks.
     static engine::MeshData LetterMesh(char letter, float depth);
+    /// The letter's rim: every lit pixel's box grown by `grow` on each side across the face, from
+    /// `inset` behind the letter's front to `back` behind its back, so it shows as a border round
+    /// the letter seen from the front. White vertex colours; empty for a letter the font lacks.
+    static engine::MeshData RimMesh(char letter, float depth, float grow, float inset, float back);
 };

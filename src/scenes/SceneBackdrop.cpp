@@ -21,11 +21,13 @@ void SceneBackdrop::AddBoot(engine::World& world, engine::Scene& scene) {
         loader->UIPrefab = root->getComponent<UIHandler>();
 }
 
-engine::SceneNode* SceneBackdrop::AddCanvas(engine::World& world, engine::Scene& scene, const char* name) {
+engine::SceneNode* SceneBackdrop::AddCanvas(engine::World& world, engine::Scene& scene, const char* name,
+                                            bool withSky) {
     engine::SceneNode* canvas = world.createNode(name, nullptr, &scene);
     canvas->addComponent<engine::RectTransform>();
     canvas->addComponent<engine::Canvas>()->sortingOrder = -100;
     PageTemplate::FitToScreen(*canvas->addComponent<engine::CanvasScaler>());
+    if (!withSky) return canvas;
     engine::SceneNode* sky = world.createNode("Background", canvas);
     auto* rt = sky->addComponent<engine::RectTransform>();
     rt->setAnchors({0, 0}, {1, 1});
@@ -33,8 +35,7 @@ engine::SceneNode* SceneBackdrop::AddCanvas(engine::World& world, engine::Scene&
     auto* image = sky->addComponent<engine::UiRawImage>();
     image->raycastTarget = false;
     if (engine::UiSystem* ui = engine::UiSystem::current())
-        image->texture =
-            UiArt(ui->textures()).Gradient("Textures/night_sky", {38, 52, 96, 255}, {10, 14, 32, 255});
+        image->texture = UiArt(ui->textures()).Gradient("Textures/night_sky", SKY_TOP, SKY_BOTTOM);
     else
         image->color = {0.08f, 0.1f, 0.2f, 1};
     return canvas;

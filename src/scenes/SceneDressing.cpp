@@ -1,11 +1,14 @@
 // SceneDressing: the sky variants and the lighting manager.
 #include "scenes/SceneDressing.h"
 
+#include "engine/render/Light.h"
+#include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
 #include "presentation/Background.h"
 #include "presentation/BackgroundGradient.h"
 #include "presentation/BackgroundHandler.h"
 #include "presentation/LightingManager.h"
+#include "presentation/SkyClimb.h"
 
 using engine::Rgba;
 
@@ -25,7 +28,32 @@ BackgroundHandler* SceneDressing::AddBackgrounds(engine::World& world, engine::S
         gradient->m_top = sky.top;
         gradient->m_bottom = sky.bottom;
     }
-    return root->addComponent<BackgroundHandler>();
+    auto* handler = root->addComponent<BackgroundHandler>();
+    root->addComponent<SkyClimb>()->m_handler = handler;
+    return handler;
+}
+
+void SceneDressing::AddLights(engine::World& world, engine::Scene& scene) {
+    engine::RenderSettings::ambientLight = AMBIENT;
+    engine::RenderSettings::hemisphere = 0.18f;
+    engine::RenderSettings::rim = 0.10f;
+    struct Lamp {
+        const char* name;
+        const char* tag;
+        engine::Vec3 euler;
+        Rgba color;
+        float intensity;
+    };
+    const Lamp lamps[] = {{"Light01", "LIGHT01", {50.0f, 25.0f, 0.0f}, LIGHT01, 0.50f},
+                          {"Light02", "LIGHT02", {30.0f, 120.0f, 0.0f}, LIGHT02, 0.22f}};
+    for (const Lamp& l : lamps) {
+        engine::SceneNode* node = world.createNode(l.name, nullptr, &scene);
+        node->setTag(l.tag);
+        node->setEulerAngles(l.euler);
+        auto* light = node->addComponent<engine::Light>();
+        light->color = l.color;
+        light->intensity = l.intensity;
+    }
 }
 
 LightingManager* SceneDressing::AddLighting(engine::World& world, engine::Scene& scene) {

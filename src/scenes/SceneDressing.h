@@ -31,5 +31,7 @@ public:
     /// A handler over one variant per sky.
     static BackgroundHandler* AddBackgrounds(engine::World& world, engine::Scene& scene);
     /// Create after the lights: it finds them by tag when it wakes.
+    /// The ambient light and the two lights, tagged "LIGHT01" and "LIGHT02", of the game's look.
+    static void AddLights(engine::World& world, engine::Scene& scene);
     static LightingManager* AddLighting(engine::World& world, engine::Scene& scene);
 };

@@ -45,21 +45,36 @@ engine::Camera* addLogoCamera(engine::World& world, engine::Scene& scene) {
     return camera;
 }
 
-void addLetters(engine::World& world, SceneNode& root) {
-    const int count = static_cast<int>(std::strlen(TitleLogo::WORD));
-    constexpr float kAdvance = PixelFont::WIDTH + 1.0f;
-    const float first = -(static_cast<float>(count) - 1.0f) * kAdvance * 0.5f;
-    for (int i = 0; i < count; ++i) {
-        const char letter = TitleLogo::WORD[i];
-        SceneNode* n = world.createNode(std::string("Letter") + letter, &root);
-        n->setLayer(TitleLogo::LAYER);
-        n->setLocalPosition({first + static_cast<float>(i) * kAdvance, 0, 0});
-        n->addComponent<engine::MeshFilter>(PixelFont::LetterMesh(letter, TitleLogo::LETTER_DEPTH));
-        n->addComponent<engine::MeshRenderer>(letterMaterial());
-    }
+/// The rim's own colour: its material ignores the vertex colours the logo's pulse writes.
+engine::Material rimMaterial() {
+    engine::Material m;
+    m.color = TitleLogo::RIM_COLOR;
+    m.useVertexColors = false;
+    m.lit = false;
+    return m;
 }
 
 } // namespace
+
+void TitleLogo::AddMark(engine::World& world, SceneNode& root) {
+    const int count = static_cast<int>(std::strlen(WORD));
+    constexpr float kAdvance = PixelFont::WIDTH + 1.0f;
+    const float first = -(static_cast<float>(count) - 1.0f) * kAdvance * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        const char letter = WORD[i];
+        SceneNode* n = world.createNode(std::string("Letter") + letter, &root);
+        n->setLayer(LAYER);
+        n->setLocalPosition({first + static_cast<float>(i) * kAdvance, 0, 0});
+        n->addComponent<engine::MeshFilter>(PixelFont::LetterMesh(letter, LETTER_DEPTH));
+        n->addComponent<engine::MeshRenderer>(letterMaterial());
+        // A dark border round each letter keeps the pulsing colours readable on any sky.
+        SceneNode* rim = world.createNode("Rim", n);
+        rim->setLayer(LAYER);
+        rim->addComponent<engine::MeshFilter>(
+            PixelFont::RimMesh(letter, LETTER_DEPTH, RIM_WIDTH, 0.5f, 0.3f));
+        rim->addComponent<engine::MeshRenderer>(rimMaterial());
+    }
+}
 
 StackLogo* TitleLogo::Build(engine::World& world, engine::Scene& scene, engine::Camera& sceneCamera,
                             SceneNode* towerTop) {
@@ -71,7 +86,7 @@ StackLogo* TitleLogo::Build(engine::World& world, engine::Scene& scene, engine::
     rig->setPosition(kRigOrigin);
     SceneNode* root = world.createNode("StackLogo", rig);
     root->setLayer(LAYER);
-    addLetters(world, *root);
+    AddMark(world, *root);
     auto* placement = root->addComponent<LogoPlacement>();
     placement->m_logoCamera = camera;
     placement->m_sceneCamera = &sceneCamera;

@@ -2,6 +2,8 @@
 // the scene, gliding and pulsing (StackLogo) in the band above the tower (LogoPlacement).
 #pragma once
 
+#include "engine/math/Types.h"
+
 namespace engine {
 class Camera;
 class Scene;
@@ -20,6 +22,13 @@ public:
     static constexpr float CAMERA_HALF_HEIGHT = 10.0f;
     /// Depth of a letter, in pixels of the font.
     static constexpr float LETTER_DEPTH = 1.6f;
+    /// The border round every letter (pixels of the font) and its colour.
+    static constexpr float RIM_WIDTH = 0.32f;
+    static constexpr engine::Rgba RIM_COLOR{0.08f, 0.10f, 0.24f, 1};
+
+    /// The brand mark under `root`: the word's letters with their rims, on LAYER. The home's logo
+    /// and the logo scene show the same mark.
+    static void AddMark(engine::World& world, engine::SceneNode& root);
 
     /// The logo camera and the logo, far from the tower; `sceneCamera` stops showing the logo's
     /// layer. `towerTop` is what the logo keeps clear of.

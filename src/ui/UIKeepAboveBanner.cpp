@@ -46,11 +46,10 @@ void UIKeepAboveBanner::Fit() {
     const float parentBottom = inSafeArea ? safe.y : 0.0f;
     const float height = (inSafeArea ? safe.height : screen.y) / scale;
     // The banner sits on the safe area's bottom edge, as a phone's network places it.
+    const engine::Vec2 bannerRoom = engine::MobileAdSizing::safeSize(screen, insets);
     const float bannerTop =
         static_cast<float>(insets.bottom) +
-        engine::MobileAdSizing::pixelSize(engine::MobileAdSize::SmartBanner,
-                                          engine::MobileAdSizing::safeSize(screen, insets))
-            .y;
+        engine::MobileAdSizing::pixelSize(engine::MobileAdSizing::fittingSize(bannerRoom), bannerRoom).y;
     const float topInset = inSafeArea ? 0.0f : static_cast<float>(insets.top) / scale;
     // Parent units, from the parent's bottom edge up.
     const float floor = (bannerTop - parentBottom) / scale + m_fMargin;

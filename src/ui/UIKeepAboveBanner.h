@@ -7,9 +7,9 @@
 /// On an element whose parent fills the screen (a page's or the HUD's root canvas) or its safe area
 /// (a SafeAreaFitter's element). Its authored
 /// box (m_vBoxMin..m_vBoxMax: what it draws, in its own units around its pivot) must stay between
-/// the strip a smart banner takes at the bottom (whether or not a banner is up, so nothing moves
-/// when one comes), m_fMargin above it, and the top of the screen, m_fTopMargin below it (room for
-/// what is drawn over the page there, such as the HUD's coin counter). When it does not, the
+/// the strip the screen's banner (MobileAdSizing::fittingSize) takes at the bottom (whether or not a banner
+/// is up, so nothing moves when one comes), m_fMargin above it, and the top of the screen, m_fTopMargin below
+/// it (room for what is drawn over the page there, such as the HUD's coin counter). When it does not, the
 /// element is lifted (or lowered) by its anchored position and, with m_bMayShrink, scaled down
 /// about its pivot until it fits; it never grows. Where it fits as authored it stays as authored.
 class UIKeepAboveBanner : public engine::Behaviour<UIKeepAboveBanner> {

@@ -47,8 +47,11 @@ std::vector<std::int16_t> readCapture(const fs::path& file) {
     return samples;
 }
 
-MixFigures measure(const fs::path& file) {
-    const std::vector<std::int16_t> samples = readCapture(file);
+/// The figures of the capture's first `seconds` (all of it by default).
+MixFigures measure(const fs::path& file, double seconds = 1e9) {
+    std::vector<std::int16_t> samples = readCapture(file);
+    const auto keep = static_cast<std::size_t>(std::min(seconds * 44100.0 * 2.0, 1e12));
+    if (samples.size() > keep) samples.resize(keep);
     MixFigures f;
     if (samples.empty()) return f;
     double sum = 0;
@@ -191,6 +194,8 @@ TEST_P(GameSound, ARunIsHeardCleanlyOrNotAtAllAsTheSwitchesWereStored) {
         EXPECT_GT(mix.rms, 0.02) << "music and effects are heard";
         EXPECT_GT(mix.peak, 0.2);
         EXPECT_LT(mix.peak, 0.95) << "never at full scale, however many sounds play at once";
+        const MixFigures logo = measure(m_dir / "mix.raw", 1.4);
+        EXPECT_GT(logo.peak, 0.1) << "the brand's sting on the logo scene, before the music";
     } else {
         EXPECT_LT(mix.peak, 1e-4) << "effects off and music muted";
     }

@@ -14,6 +14,7 @@
 #include "support/GameHostFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHudMenu.h"
+#include "ui/pages/UILoseMenu.h"
 
 namespace {
 
@@ -195,10 +196,16 @@ TEST(IngameScene, WithNoPageToReplayFromTheBotReloadsTheSceneAndPlaysOn) {
         ++frames;
     }
     ASSERT_TRUE(g.stack().Dead());
-    // A page the bot has no replay button for stands in front of the lose page.
+    // The lose page opens after the camera's pull-back; then a page the bot has no replay button
+    // for comes in front of it.
+    int pullBack = 0;
+    while (!g.handler().IsCurrMenu(typeid(UILoseMenu)) && pullBack < 300) {
+        g.tick();
+        ++pullBack;
+    }
     g.handler().GotoMenu(typeid(UIHudMenu), true, false);
     const engine::Ref<TheStack> ended = &g.stack();
-    g.run(AutoPlayer::REPLAY_FALLBACK_FRAMES - 10);
+    g.run(AutoPlayer::REPLAY_FALLBACK_FRAMES - 10 - pullBack);
     EXPECT_TRUE(ended) << "it waits about two seconds for a page";
     g.run(20);
     EXPECT_FALSE(ended) << "the scene was replaced";

@@ -196,7 +196,7 @@ TEST_P(PageShapesScreenshot, LoseShowsTheTitleTheNewBestAndEveryButton) {
             const char* path;
             Rgba face;
         };
-        const Expect buttons[] = {{"SafeArea/Bottom/RepplayButton", PagePalette::kGreen},
+        const Expect buttons[] = {{"SafeArea/Bottom/RepplayButton", PagePalette::kDeepGreen},
                                   {"SafeArea/Bottom/HomeButton", PagePalette::kBlue},
                                   {"SafeArea/Bottom/ShareButton", PagePalette::kPurple},
                                   {"SafeArea/Bottom/LeaderboardButton", PagePalette::kCoral}};

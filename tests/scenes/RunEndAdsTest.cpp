@@ -168,7 +168,8 @@ TEST_F(RunEndAds, FromTheFifthLaunchTheRatePromptTakesTheLosePagesPlaceAndLeadsT
     host.tick();
     TheStack::instance->Lose();
     UIHandler* handler = UIHandler::InstanceT();
-    EXPECT_TRUE(handler->IsCurrMenu(typeid(UIRateMenu)));
+    // After the camera's pull-back over the tower.
+    ASSERT_TRUE(runUntil([&] { return handler->IsCurrMenu(typeid(UIRateMenu)); }));
     EXPECT_FALSE(lose()->node()->activeSelf()) << "the lose page is not opened this time";
     EXPECT_EQ(storage->m_nRateRemainning, 10) << "the countdown starts again";
 
@@ -188,7 +189,8 @@ TEST_F(RunEndAds, FromTheFifthLaunchTheRatePromptTakesTheLosePagesPlaceAndLeadsT
     TheStack::instance->m_bStarted = true;
     host.tick();
     TheStack::instance->Lose();
-    EXPECT_TRUE(handler->IsCurrMenu(typeid(UILoseMenu))) << "the next run ends on the lose page";
+    EXPECT_TRUE(runUntil([&] { return handler->IsCurrMenu(typeid(UILoseMenu)); }))
+        << "the next run ends on the lose page";
     EXPECT_EQ(storage->m_nRateRemainning, 9);
 }
 

@@ -9,16 +9,23 @@
 
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "game/MovingTile.h"
 #include "game/TheStack.h"
+#include "presentation/Background.h"
+#include "presentation/BackgroundGradient.h"
+#include "presentation/BackgroundHandler.h"
 #include "presentation/Hud.h"
+#include "presentation/SkyClimb.h"
 #include "support/CaseName.h"
 #include "support/GameHostFixture.h"
 #include "ui/UIHandler.h"
 #include "ui/UIMovHelper.h"
+#include "ui/UIPerfectReadout.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UIHudMenu.h"
 #include "ui/pages/UILoseMenu.h"
@@ -88,7 +95,8 @@ TEST(RunScenario, HomeThenARunThatPaysCoinsThenAMissEndsIt) {
     EXPECT_EQ(g.games.calls.back(),
               std::string("submit:") + Info::GamesServices::LEADERBOARD_TOP_SCORE + "=3");
     EXPECT_FALSE(hudPage->IsEnabled());
-    EXPECT_TRUE(g.askedFor(typeid(UILoseMenu)));
+    EXPECT_FALSE(g.askedFor(typeid(UILoseMenu))) << "not before the camera has pulled back";
+    EXPECT_TRUE(g.runUntil([&] { return g.askedFor(typeid(UILoseMenu)); }, 300));
     EXPECT_EQ(TheStack::RunsEnded(), 1);
     g.run(30);
     EXPECT_FALSE(rescue->IsShowing()) << "and the rescue button slides away";
@@ -110,6 +118,59 @@ TEST(RunScenario, ATapOnTheRescueButtonBuysInsteadOfDropping) {
     EXPECT_EQ(g.stack().m_coinText->text(), "x10") << "the counter shows what the player could spend";
     g.tick();
     EXPECT_EQ(Hud::instance->m_priceText->text(), "100");
+}
+
+TEST(RunScenario, ThePerfectReadoutCountsTheStreakGrowsWithItAndACutEndsIt) {
+    GameWorld g;
+    g.tapAt({360, 400});
+    const UIPerfectReadout& perfect = *g.handler().GetMenu<UIHudMenu>()->m_perfect;
+    const auto alpha = [&] { return perfect.m_group->alpha; };
+    EXPECT_EQ(alpha(), 0.0f) << "nothing before the first perfect drop";
+
+    g.dropAt(0);
+    EXPECT_EQ(perfect.m_label->text(), "PERFECT");
+    EXPECT_EQ(alpha(), 1.0f);
+    const float first = perfect.node()->localScale().x;
+    g.dropAt(0);
+    g.dropAt(0);
+    EXPECT_EQ(perfect.m_label->text(), "PERFECT x3");
+    EXPECT_GT(perfect.node()->localScale().x, first) << "it grows with the streak";
+    EXPECT_NE(perfect.m_label->color, perfect.m_firstColor) << "and warms up";
+
+    g.dropAt(0.3f); // a cut ends the streak: the readout goes at once
+    EXPECT_EQ(alpha(), 0.0f);
+    g.dropAt(0);
+    EXPECT_EQ(perfect.m_label->text(), "PERFECT") << "a new streak counts from one";
+    EXPECT_EQ(perfect.node()->localScale().x, first);
+    g.run(90); // held, then faded out
+    EXPECT_EQ(alpha(), 0.0f);
+    EXPECT_FALSE(perfect.Showing());
+}
+
+TEST(RunScenario, TheSkyMovesThroughItsGradientsAsTheTowerClimbs) {
+    GameWorld g;
+    const BackgroundHandler* backgrounds = g.world().findObjectOfType<BackgroundHandler>();
+    ASSERT_NE(backgrounds, nullptr);
+    const SkyClimb* climb = backgrounds->getComponent<SkyClimb>();
+    ASSERT_NE(climb, nullptr);
+    const int count = static_cast<int>(backgrounds->m_backgrounds.size());
+    const auto gradient = [&](int past) {
+        const int i = (backgrounds->ShownIndex() + past) % count;
+        return backgrounds->m_backgrounds[static_cast<std::size_t>(i)]->getComponent<BackgroundGradient>();
+    };
+    const engine::Camera& camera = *engine::Camera::main();
+    EXPECT_EQ(camera.backgroundTop, gradient(0)->m_top) << "a run starts under the sky of the load";
+
+    g.tapAt({360, 400});
+    const int perSky = static_cast<int>(climb->m_fScorePerSky);
+    for (int i = 0; i < perSky; ++i)
+        g.dropAt(0);
+    engine::Rgba between = camera.backgroundTop;
+    g.run(20);
+    EXPECT_NE(camera.backgroundTop, between) << "it sweeps, not jumps";
+    ASSERT_TRUE(g.runUntil([&] { return climb->Position() == 1.0f; }, 900));
+    EXPECT_EQ(camera.backgroundTop, gradient(1)->m_top);
+    EXPECT_EQ(camera.backgroundBottom, gradient(1)->m_bottom);
 }
 
 struct BestCase {
@@ -136,8 +197,7 @@ TEST_P(NewBestMark, ShowsWhenTheRunBeatTheStoredBest) {
     ASSERT_EQ(g.stack().Score(), c.score);
     game_test::offsetMovingTile(g.stack(), 1.0f);
     g.tapAt({360, 400}); // a miss
-    g.run(30);
-    ASSERT_TRUE(g.handler().IsCurrMenu(typeid(UILoseMenu)));
+    ASSERT_TRUE(g.runUntil([&] { return g.handler().IsCurrMenu(typeid(UILoseMenu)); }, 300));
     const UILoseMenu* lose = g.handler().GetMenu<UILoseMenu>();
     EXPECT_EQ(lose->m_newBestMark->activeInHierarchy(), c.marked);
     EXPECT_EQ(lose->m_highScoreText->text(), std::to_string(std::max(c.storedBest, c.score)));

@@ -233,7 +233,7 @@ TEST(SceneEffects, TheLogoIsOnlyInItsOwnCamerasViewAndSwitchesOffAfterTheStart) 
     EXPECT_FALSE(main->cullingMask & engine::Camera::layerBit(TitleLogo::LAYER));
     for (const auto& m : logo->m_meshes)
         EXPECT_EQ(m->node()->layer(), TitleLogo::LAYER);
-    EXPECT_EQ(logo->m_meshes.size(), 9u) << "one mesh per letter";
+    EXPECT_EQ(logo->m_meshes.size(), 18u) << "one mesh per letter and one for its rim";
     const std::size_t cameras = engine::Camera::enabledCameras().size();
     w.tap();
     w.frames(90);

@@ -209,8 +209,10 @@ const PageCase kPages[] = {
          if (!hud(g)) return false;
          g.stack().m_nScoreCount = 128; // a new best: the mark shows too
          g.stack().Lose();
+         // The page opens once the camera has pulled back over the tower, then fades in.
+         if (!g.runUntil([&] { return g.handler().IsCurrMenu(typeid(UILoseMenu)); }, 300)) return false;
          g.run(90);
-         return g.handler().IsCurrMenu(typeid(UILoseMenu));
+         return true;
      },
      false},
     {"home with the promotion", promotedHome, true},
@@ -227,6 +229,7 @@ const PageCase kPages[] = {
          if (!hud(g)) return false;
          promote();
          g.stack().Lose();
+         if (!g.runUntil([&] { return g.handler().IsCurrMenu(typeid(UILoseMenu)); }, 300)) return false;
          g.run(90);
          return g.handler().IsCurrMenu(typeid(UILoseMenu)) && UIPWCrossPromotionBanner::instance->IsEnabled();
      },

@@ -19,6 +19,11 @@ Vec2 MobileAdSizing::pixelSize(MobileAdSize size, Vec2 screen) {
     return {screen.x, std::round(bannerDp * d)};
 }
 
+MobileAdSize MobileAdSizing::fittingSize(Vec2 screen) {
+    constexpr float kWidestStandardDp = 468.0f;
+    return screen.x / density(screen) > kWidestStandardDp ? MobileAdSize::Banner : MobileAdSize::SmartBanner;
+}
+
 UiRect MobileAdSizing::place(MobileAdSize size, MobileAdPosition position, Vec2 screen) {
     const Vec2 s = pixelSize(size, screen);
     const float left = 0.0f, centre = std::round((screen.x - s.x) * 0.5f), right = screen.x - s.x;

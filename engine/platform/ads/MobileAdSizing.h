@@ -17,6 +17,10 @@ public:
     static float density(Vec2 screen);
     /// Width and height in pixels.
     static Vec2 pixelSize(MobileAdSize size, Vec2 screen);
+    /// The banner that suits a screen (or safe area) of `screen` pixels: the full-width smart banner
+    /// up to the widest standard banner's width (468 dp), the standard banner (centred) beyond, where
+    /// a full-width strip would stretch thin across a tablet or a desktop window.
+    static MobileAdSize fittingSize(Vec2 screen);
     /// The banner's rectangle in screen pixels (top-left origin) at `position`.
     static UiRect place(MobileAdSize size, MobileAdPosition position, Vec2 screen);
     /// The same inside the screen's safe area, as phones' networks place banners: sized for and

@@ -23,6 +23,8 @@ public:
     static constexpr engine::Rgba kShadow{0.05f, 0.06f, 0.16f, 0.45f};
     static constexpr engine::Rgba kBlue{0.30f, 0.52f, 0.92f, 1};
     static constexpr engine::Rgba kGreen{0.30f, 0.78f, 0.45f, 1};
+    /// The green of faces that carry white text (3:1 for large bold labels).
+    static constexpr engine::Rgba kDeepGreen{0.10f, 0.48f, 0.24f, 1};
     static constexpr engine::Rgba kCoral{0.95f, 0.36f, 0.42f, 1};
     static constexpr engine::Rgba kOrange{1.0f, 0.58f, 0.26f, 1};
     static constexpr engine::Rgba kPurple{0.60f, 0.42f, 0.90f, 1};

@@ -15,6 +15,8 @@ struct PagePalette {
     static constexpr engine::Rgba kAmber{1.0f, 0.72f, 0.28f, 1};
     static constexpr engine::Rgba kYellow{1.0f, 0.76f, 0.29f, 1};
     static constexpr engine::Rgba kGreen{0.30f, 0.76f, 0.47f, 1};
+    /// The green of faces that carry white text (3:1 for large bold labels).
+    static constexpr engine::Rgba kDeepGreen{0.10f, 0.48f, 0.24f, 1};
     static constexpr engine::Rgba kBlue{0.30f, 0.66f, 0.92f, 1};
     static constexpr engine::Rgba kPurple{0.60f, 0.42f, 0.90f, 1};
     static constexpr engine::Rgba kInk{0.13f, 0.16f, 0.32f, 1}; ///< dark text on light faces

@@ -62,7 +62,7 @@ void UIAdBannerTemplate::Build(engine::World& world, SceneNode& folder) {
 
     page->m_advertiserText =
         b.Label(strip, "Advertiser", "", 14, {0, 0}, {160, 20}, P::kInk, true, TextAnchor::MiddleLeft);
-    page->m_taglineText = b.Label(strip, "Tagline", "", 11, {0, 0}, {200, 20}, {0.36f, 0.40f, 0.52f, 1},
+    page->m_taglineText = b.Label(strip, "Tagline", "", 11, {0, 0}, {200, 20}, {0.20f, 0.23f, 0.33f, 1},
                                   false, TextAnchor::MiddleLeft);
 
     engine::UiImage* action = b.Image(strip, "Action", {0, 0}, {90, 28}, P::kBlue, b.RoundedSprite(10));

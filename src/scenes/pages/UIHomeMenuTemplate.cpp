@@ -138,7 +138,7 @@ void addShopButton(UiBuilder& b, UIHomeMenu& page) {
                   -(HudMetrics::COUNTER_MARGIN + HudMetrics::COUNTER_SIZE.y + kGap)};
     SceneNode* corner =
         PageKit::Anchored(b, PageTemplate::SafeArea(page), "ShopCorner", {0, 1}, {0, 1}, at, {184, 76});
-    b.Button(corner, "ShopButton", "SHOP", {0, 0}, {176, 72}, PageKit::kOrange, PageKit::kWhite, 34);
+    b.Button(corner, "ShopButton", "SHOP", {0, 0}, {176, 72}, PageKit::kOrange, PageKit::kNavy, 34);
 }
 
 /// The bottom band across the safe area, lifted over the banner's strip where that is taller than

@@ -1,6 +1,8 @@
 // The template of the HUD page: the run's score at the top of the screen.
 #pragma once
 
+#include "engine/math/Types.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -15,4 +17,8 @@ public:
     static constexpr float SCORE_TOP = 110;
     static constexpr float SCORE_HEIGHT = 180;
     static constexpr float SCORE_BOTTOM = SCORE_TOP + SCORE_HEIGHT;
+    static constexpr float SCORE_OUTLINE = 6;
+    /// The perfect streak's readout just under the score; its box leaves room for its growth.
+    static constexpr float PERFECT_TOP = SCORE_BOTTOM + 4;
+    static constexpr engine::Vec2 PERFECT_SIZE{480, 84};
 };

@@ -3,12 +3,15 @@
 
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiSystem.h"
 #include "scenes/kit/PagePalette.h"
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/kit/UiIcons.h"
+#include "ui/UIKeepAboveBanner.h"
 #include "ui/pages/UILeaderboardMenu.h"
 
 using engine::SceneNode;
@@ -65,5 +68,10 @@ void UILeaderboardMenuTemplate::Build(engine::World& world, SceneNode& folder) {
         b.Paragraph(root, "EmptyText", "NO SCORES YET", 40, {0, 150}, {560, 140}, P::kMist, true);
     page->m_emptyText->node()->setActive(false);
 
-    b.Button(root, "BackButton", "BACK", {0, -470}, {300, 104}, P::kBlue, P::kWhite, 40);
+    engine::Button* back =
+        b.IconButton(root, "BackButton", UiIcons::Icon::Back, {0, -470}, {160, 104}, P::kBlue);
+    // Lifted over a banner taller than the room under it (the standard banner of a wide screen).
+    auto* keep = back->node()->addComponent<UIKeepAboveBanner>();
+    keep->m_vBoxMin = {-80, -52 - 8}; // its shadow too
+    keep->m_vBoxMax = {80, 52};
 }

@@ -14,6 +14,7 @@
 #include "scenes/kit/PageTemplate.h"
 #include "scenes/kit/UiArt.h"
 #include "scenes/kit/UiBuilder.h"
+#include "scenes/kit/UiIcons.h"
 #include "scenes/pages/SaveNoticeChip.h"
 #include "ui/UIKeepAboveBanner.h"
 #include "ui/UIShowsCoinCounter.h"
@@ -56,7 +57,7 @@ void addCard(UiBuilder& b, UILoseMenu& page, SceneNode* root) {
 
 /// The video offer: shown only while a video is ready.
 void addOffer(UiBuilder& b, UILoseMenu& page, SceneNode* root, engine::UiSystem* ui) {
-    SceneNode* offer = b.Rect(root, "RewardedVideo", {0, -95}, {470, 120});
+    SceneNode* offer = b.Rect(root, "RewardedVideo", {0, -75}, {470, 120});
     SceneNode* revive =
         b.Button(offer, "ReviveButton", "", {0, 0}, {470, 120}, P::kAmber, P::kInk, 38)->node();
     if (ui) {
@@ -68,7 +69,8 @@ void addOffer(UiBuilder& b, UILoseMenu& page, SceneNode* root, engine::UiSystem*
         rim->raycastTarget = false;
     }
     b.Label(revive, "OfferTitle", "FREE COINS", 40, {30, 14}, {330, 52}, P::kInk, true);
-    b.Label(revive, "OfferHint", "watch a short video", 24, {30, -28}, {330, 34}, {0.30f, 0.22f, 0.12f, 1});
+    b.Label(revive, "OfferHint", "watch a short video", 24, {30, -28}, {330, 34}, {0.16f, 0.11f, 0.04f, 1},
+            true);
     page.m_rewardedVideoButton = offer->getComponent<engine::RectTransform>();
     offer->setActive(false);
 }
@@ -85,18 +87,20 @@ void addButtons(UiBuilder& b, SceneNode* safe) {
     keep->m_vBoxMax = {360, kTop};
     // The band's children are placed from its centre; these heights count from its bottom edge.
     const float base = -kTop * 0.5f;
-    b.Button(bottom, "RepplayButton", "PLAY AGAIN", {0, base + kPlay}, {470, 124}, P::kGreen, P::kWhite, 48);
+    b.Button(bottom, "RepplayButton", "PLAY AGAIN", {0, base + kPlay}, {470, 124}, P::kDeepGreen, P::kWhite,
+             48);
+    // Home, share and rank as drawn pictures: read at a glance, at any size.
     struct Small {
         const char* name;
-        const char* label;
+        UiIcons::Icon icon;
         float x;
         Rgba face;
     };
-    const Small smalls[] = {{"HomeButton", "HOME", -165, P::kBlue},
-                            {"ShareButton", "SHARE", 0, P::kPurple},
-                            {"LeaderboardButton", "RANK", 165, P::kCoral}};
+    const Small smalls[] = {{"HomeButton", UiIcons::Icon::Home, -165, P::kBlue},
+                            {"ShareButton", UiIcons::Icon::Share, 0, P::kPurple},
+                            {"LeaderboardButton", UiIcons::Icon::Trophy, 165, P::kCoral}};
     for (const Small& s : smalls)
-        b.Button(bottom, s.name, s.label, {s.x, base + kRow}, {140, 104}, s.face, P::kWhite, 28);
+        b.IconButton(bottom, s.name, s.icon, {s.x, base + kRow}, {140, 104}, s.face);
 }
 
 } // namespace

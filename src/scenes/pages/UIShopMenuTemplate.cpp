@@ -75,7 +75,7 @@ constexpr Rgba kVeil{0.05f, 0.06f, 0.16f, 0.62f};
 constexpr Rgba kClear{1, 1, 1, 0};
 /// A light veil over the game, as pale as the sky: the text popup's navy line reads on it.
 constexpr Rgba kBackdrop{0.82f, 0.86f, 0.97f, 1};
-constexpr Rgba kCaption{0.13f, 0.16f, 0.32f, 0.55f};
+constexpr Rgba kCaption{0.13f, 0.16f, 0.32f, 1};
 constexpr Rgba kDot{0.13f, 0.16f, 0.32f, 0.75f};
 
 /// Painted once per process and skin, when the shop first needs it: every later page build (a new
@@ -166,7 +166,7 @@ UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
     b.Label(card, "Name", skin.name, 40, {0, 158}, {300, 56}, PageKit::kNavy, true);
     char number[16];
     std::snprintf(number, sizeof number, "#%02d", skin.id);
-    b.Label(card, "Number", number, 26, {-150, 168}, {90, 40}, {0.55f, 0.58f, 0.70f, 1}, true,
+    b.Label(card, "Number", number, 26, {-150, 168}, {90, 40}, {0.26f, 0.29f, 0.42f, 1}, true,
             engine::TextAnchor::MiddleLeft);
     engine::UiImage* picture =
         b.Image(card, "Image", {0, 2}, {262, 262}, PageKit::kWhite, previewSprite(textures, skin, page));
@@ -179,7 +179,7 @@ UIPenItem* addSkinPage(UiBuilder& b, engine::UiTextureLibrary* textures,
     b.Label(veil->node(), "PriceText", std::to_string(UIPenItem::PRICE), 38, {36, -162}, {120, 52},
             PageKit::kNavy, true, engine::TextAnchor::MiddleLeft);
 
-    engine::UiImage* mark = b.Image(card, "Selected", {180, 164}, {68, 68}, PageKit::kGreen, disc);
+    engine::UiImage* mark = b.Image(card, "Selected", {180, 164}, {68, 68}, PageKit::kDeepGreen, disc);
     mark->raycastTarget = false;
     b.Label(mark->node(), "Check", "\u2714", 38, {0, 0}, {68, 68}, PageKit::kWhite, true);
 
@@ -312,7 +312,7 @@ void addBottom(UiBuilder& b, UIShopMenu& page) {
     keep->m_fMargin = kRowMargin;
     keep->m_vBoxMax = {kButtonSize.x / 2, kButtonY + kButtonSize.y / 2};
     engine::Button* buy = b.Button(row, "BuyButton", UIShopMenu::SELECTED_LABEL, {0, kButtonY - 100},
-                                   kButtonSize, PageKit::kGreen, PageKit::kWhite, 44);
+                                   kButtonSize, PageKit::kDeepGreen, PageKit::kWhite, 44);
     page.m_actionText = buy->node()->findChild("Label")->getComponent<engine::UiText>();
 }
 

@@ -253,6 +253,26 @@ Buffer click() {
     return out;
 }
 
+/// Four bell notes climbing a major chord, the last one left to ring, with air under it.
+Buffer sting() {
+    const std::array<float, 4> notes{79.0f, 84.0f, 88.0f, 91.0f}; // G5 C6 E6 G6
+    const std::array<float, 4> rings{0.25f, 0.25f, 0.3f, 0.95f};
+    const float spacing = 0.075f;
+    Buffer out;
+    for (std::size_t i = 0; i < notes.size(); ++i)
+        synth::mixInto(out, bellNote(synth::noteHz(notes[i]), rings[i]),
+                       frames(spacing * static_cast<float>(i)), 0.7f + 0.1f * static_cast<float>(i));
+    // A fifth below the last note carries the phrase on a small speaker.
+    synth::mixInto(out, bellNote(synth::noteHz(84.0f), 0.8f), frames(spacing * 3.0f), 0.45f);
+    Buffer air = synth::noise(0.5f, 0x5713u);
+    synth::highPass(air, 4500.0f);
+    synth::highPass(air, 4500.0f);
+    synth::normalise(air, 1.0f);
+    synth::applyEnvelope(air, {.attack = 0.12f, .decay = 0.3f, .sustain = 0.0f, .release = 0.05f}, 0.45f);
+    synth::mixInto(out, air, frames(spacing), 0.12f);
+    return out;
+}
+
 // ---- music --------------------------------------------------------------------------------------
 
 struct Bar {
@@ -354,6 +374,10 @@ SoundBank::SoundBank() {
     add("extrasize", effectClip("extrasize", extraSize()));
     add("click", effectClip("click", click(), kClickPeak));
     add("music", engine::AudioClip::create("music", musicLoop(), 2));
+}
+
+std::shared_ptr<engine::AudioClip> SoundBank::Sting() {
+    return effectClip("sting", sting());
 }
 
 std::shared_ptr<engine::AudioClip> SoundBank::clip(std::string_view name) const {

@@ -36,6 +36,10 @@ public:
     /// Synthesises every sound.
     SoundBank();
 
+    /// The brand's sting for the logo scene, made on its own (the bank is not needed that early):
+    /// a quick rising bell phrase that rings out over a glint of air, about a second long.
+    static std::shared_ptr<engine::AudioClip> Sting();
+
     /// The clip called `name`, or nullptr for a name the bank does not have.
     std::shared_ptr<engine::AudioClip> clip(std::string_view name) const;
     /// Every name the bank answers, aliases included.

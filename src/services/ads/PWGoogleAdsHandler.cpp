@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/ads/MobileAdSizing.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
 #include "services/ads/Admob.h"
 #include "services/ads/AdsDebugGui.h"
 #include "services/ads/PWAdsHandler.h"
@@ -80,14 +82,22 @@ engine::MobileAdRequest PWGoogleAdsHandler::CreateAdRequest() const {
     return engine::MobileAdRequest::Builder().addTestDevice(engine::MobileAdRequest::kSimulator).build();
 }
 
+engine::MobileAdSize PWGoogleAdsHandler::BannerSizeFor(engine::Vec2 screen) {
+    return engine::MobileAdSizing::fittingSize(screen);
+}
+
 void PWGoogleAdsHandler::RequestBanner() {
     const std::string unit =
         PWAdsHandler::TestAd ? Info::Admob::TEST_BANNER_AD_UNIT_ID : Info::Admob::BANNER_AD_UNIT_ID;
     engine::Log::info("RequestBanner " + unit);
     if (IsUnused(unit) || !m_network) return;
     // The previous banner is let go, not destroyed: the network removes a banner nobody holds.
-    bannerView =
-        m_network->createBanner(unit, engine::MobileAdSize::SmartBanner, ToNetwork(Info::Admob::m_bannerPos));
+    bannerView = m_network->createBanner(
+        unit,
+        BannerSizeFor(engine::MobileAdSizing::safeSize(
+            {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())},
+            engine::Screen::safeAreaInsets())),
+        ToNetwork(Info::Admob::m_bannerPos));
     if (!bannerView) return;
     bannerView->setEvents(BannerEvents());
     bannerView->load(CreateAdRequest());

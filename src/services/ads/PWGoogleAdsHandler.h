@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/math/Types.h"
 #include "engine/platform/ads/MobileAdsSdk.h"
 #include "engine/runtime/MainThreadInbox.h"
 #include "services/ads/AdStatus.h"
@@ -53,6 +54,9 @@ public:
 
     engine::MobileAdRequest CreateAdRequest() const;
     void RequestBanner();
+    /// The banner a screen of `screen` pixels gets: MobileAdSizing::fittingSize (the full-width
+    /// smart banner on phone widths, the standard one, centred, on wider screens).
+    static engine::MobileAdSize BannerSizeFor(engine::Vec2 screen);
     void RequestInterstitial();
     bool RequestRewardBasedVideo();
     /// Whether a format in this state is worth a new load (never while loading, loaded or on screen).

@@ -30,6 +30,17 @@ engine::RectTransform* RectOf(engine::Component* c) {
     return c ? c->getComponent<engine::RectTransform>() : nullptr;
 }
 
+constexpr engine::Rgba kInk{0.13f, 0.16f, 0.32f, 1};
+
+/// Light enough (relative luminance above 0.18) that dark text reads better on it than white.
+bool LightFace(engine::Rgba8 c) {
+    const auto linear = [](std::uint8_t v) {
+        const float s = static_cast<float>(v) / 255.0f;
+        return s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b) > 0.18f;
+}
+
 int Px(float v) {
     return std::max(1, static_cast<int>(std::lround(v)));
 }
@@ -128,6 +139,9 @@ void UIAdBanner::ShowCreative(const engine::AdCreative& creative) {
     if (engine::UiText* t = m_taglineText.get()) t->setText(creative.tagline);
     if (engine::UiText* t = m_actionText.get()) t->setText(creative.callToAction);
     if (engine::UiImage* face = m_actionFace.get()) face->color = engine::toRgba(creative.accent);
+    // The call to action in ink on a light accent, in white on a dark one: readable on any creative.
+    if (engine::UiText* t = m_actionText.get())
+        t->color = LightFace(creative.accent) ? kInk : engine::Rgba{1, 1, 1, 1};
     engine::UiRawImage* picture = m_picture.get();
     if (!picture || !m_pictureTexture) return;
     const int n = creative.pictureSize;

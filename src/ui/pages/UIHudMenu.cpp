@@ -6,6 +6,7 @@
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "services/ads/PWAdsHandler.h"
+#include "ui/UIPerfectReadout.h"
 #include "ui/UIScalePop.h"
 
 void UIHudMenu::awake() {
@@ -22,13 +23,25 @@ void UIHudMenu::ShowScore() {
 void UIHudMenu::onEnable() {
     m_score = 0;
     ShowScore();
+    m_combo = 0;
+    if (UIPerfectReadout* perfect = m_perfect.get()) perfect->Hide();
     if (PWAdsHandler* ads = PWAdsHandler::Instance()) ads->ShowBanner();
+}
+
+void UIHudMenu::FollowStreak(int combo) {
+    if (combo == m_combo) return;
+    UIPerfectReadout* perfect = m_perfect.get();
+    if (perfect && combo > m_combo) perfect->Show(combo);
+    if (perfect && combo < m_combo) perfect->Hide();
+    m_combo = combo;
 }
 
 void UIHudMenu::update() {
     UIPage::update();
     const TheStack* stack = TheStack::instance.get();
-    if (!stack || stack->Score() == m_score) return;
+    if (!stack) return;
+    FollowStreak(stack->m_nCombo);
+    if (stack->Score() == m_score) return;
     // Several points in one frame show only the final value and pop once.
     m_score = stack->Score();
     ShowScore();

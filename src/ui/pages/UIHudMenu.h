@@ -7,6 +7,7 @@
 namespace engine {
 class UiText;
 }
+class UIPerfectReadout;
 class UIScalePop;
 
 /// Its enabled state is also how the rest of the game knows a run is being played (the HUD's
@@ -19,6 +20,8 @@ public:
     engine::Ref<engine::UiText> m_scoreText;   ///< the score label
     engine::Ref<engine::UiText> m_scoreShadow; ///< its drop shadow, same text (optional)
     engine::Ref<UIScalePop> m_scorePop;        ///< the label's pop, authored in the template
+    engine::Ref<UIPerfectReadout> m_perfect;   ///< "PERFECT" and the streak under the score (optional)
+    int m_combo = 0;                           ///< the run's perfect streak as last shown
 
     void awake() override;
     /// Every navigation to the page: the score starts at 0 again and the banner is asked for.
@@ -27,4 +30,6 @@ public:
 
 private:
     void ShowScore();
+    /// A longer streak shows the readout again; a cut takes it away.
+    void FollowStreak(int combo);
 };

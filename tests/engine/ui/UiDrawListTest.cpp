@@ -1,6 +1,7 @@
 // What the UI system puts in the frame's draw list: order, placement, alpha, nine-slices, text, Gui.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -272,6 +273,39 @@ TEST(UiDrawListTest, TextFollowsTheCanvasScaleForSharpGlyphs) {
     EXPECT_NEAR(q.rect.width, static_cast<float>(text->rasterTexture()->width()), 1e-3f)
         << "one texel per screen pixel";
     EXPECT_GE(text->rasterTexture()->height(), 60);
+}
+
+TEST(UiDrawListTest, AnOutlineDrawsTheGlyphsPushedOutUnderTheFillInItsOwnColour) {
+    uitest::UiHarness h;
+    SceneNode* canvas = uitest::makeCanvas(h.world, "Canvas");
+    SceneNode* n = uitest::makeRect(h.world, "Label", canvas, {0, 0}, {400, 100});
+    auto* text = n->addComponent<UiText>();
+    text->setText("42");
+    h.frames();
+    ASSERT_EQ(h.ui.drawList().size(), 1u);
+    const UiRect fill = h.ui.drawList()[0].rect;
+
+    text->setOutline(3, kBlue);
+    text->color = {1, 1, 1, 0.5f}; // a faded fill leaves the ring as it is
+    h.frames();
+    ASSERT_EQ(h.ui.drawList().size(), 9u) << "eight shifted copies, then the fill";
+    float left = fill.x, right = fill.x;
+    for (std::size_t i = 0; i < 8; ++i) {
+        const UiQuad& q = h.ui.drawList()[i];
+        EXPECT_EQ(q.color, kBlue);
+        EXPECT_EQ(q.texture, h.ui.drawList()[8].texture) << "the same glyphs";
+        left = std::min(left, q.rect.x);
+        right = std::max(right, q.rect.x);
+    }
+    EXPECT_NEAR(left, fill.x - 3, 0.01f);
+    EXPECT_NEAR(right, fill.x + 3, 0.01f);
+    EXPECT_EQ(h.ui.drawList()[8].rect, fill);
+    EXPECT_EQ(h.ui.drawList()[8].color.a, 0.5f);
+    EXPECT_EQ(text->rasterCount(), 1) << "no new raster for a ring";
+
+    text->setOutline(0, kBlue);
+    h.frames();
+    EXPECT_EQ(h.ui.drawList().size(), 1u);
 }
 
 } // namespace

@@ -311,10 +311,9 @@ class ClearOfTheBanner : public LocalAdsTest, public ::testing::WithParamInterfa
 TEST_P(ClearOfTheBanner, ThePagesButtonsStayAboveTheStripAndOnScreen) {
     const ShapeCase& c = GetParam();
     engine::Screen::setSize(c.width, c.height);
+    const engine::Vec2 screen{static_cast<float>(c.width), static_cast<float>(c.height)};
     const float strip =
-        engine::MobileAdSizing::pixelSize(engine::MobileAdSize::SmartBanner,
-                                          {static_cast<float>(c.width), static_cast<float>(c.height)})
-            .y;
+        engine::MobileAdSizing::pixelSize(engine::MobileAdSizing::fittingSize(screen), screen).y;
     auto check = [&](UIPage* page, const char* name) {
         engine::Button* b = button(page, name);
         ASSERT_NE(b, nullptr) << name;

@@ -172,7 +172,7 @@ TEST_F(LeaderboardMenuTest, ScreenshotShowsTheTableAndTheGoldRow) {
     const engine::Rgba8 navy = shot.pixel(360 + 120, 640 - (392 - 1 * 66));
     EXPECT_LT(navy.r, 90);
     EXPECT_GT(navy.b, navy.r + 30) << "another player's row";
-    const engine::Rgba8 back = shot.pixel(360 + 100, 640 + 470);
+    const engine::Rgba8 back = shot.pixel(360 + 60, 640 + 470); // beside the arrow
     EXPECT_GT(back.b, back.r + 60) << "the blue back button";
 }
 

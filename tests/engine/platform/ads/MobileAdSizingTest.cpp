@@ -55,4 +55,22 @@ TEST(BannerPlacement, EachPositionPutsTheBannerOnItsEdgeOrCorner) {
     }
 }
 
+TEST(MobileAdSizingFit, PhoneWidthsGetTheFullWidthStripWiderScreensTheStandardOne) {
+    struct Case {
+        Vec2 screen;
+        MobileAdSize size;
+    };
+    const Case cases[] = {
+        {{540, 1170}, MobileAdSize::SmartBanner}, // 360 dp across
+        {{720, 720}, MobileAdSize::SmartBanner},
+        {{768, 1024}, MobileAdSize::SmartBanner},
+        {{936, 1280}, MobileAdSize::SmartBanner}, // 468 dp: still a phone's strip
+        {{1280, 720}, MobileAdSize::Banner},      // 640 dp
+        {{2560, 1080}, MobileAdSize::Banner},
+        {{1170, 540}, MobileAdSize::Banner}, // a phone held sideways: 780 dp
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MobileAdSizing::fittingSize(c.screen), c.size) << c.screen.x << "x" << c.screen.y;
+}
+
 } // namespace
