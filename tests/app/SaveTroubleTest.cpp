@@ -23,6 +23,7 @@
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
 #include "support/GameHostFixture.h"
+#include "support/WithNumber.h"
 #include "ui/UISaveNotice.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST_P(SaveTrouble, TheHomePageSaysWhyAndTheEarningsAreAddedOnceItSaves) {
         ASSERT_NE(stack, nullptr);
         ASSERT_NE(stack->m_coinText.get(), nullptr);
         const int shownAtLaunch = c.balanceSeen ? kStoredCoins : 0;
-        EXPECT_EQ(stack->m_coinText->text(), "x" + std::to_string(shownAtLaunch)) << "the balance in view";
+        EXPECT_EQ(stack->m_coinText->text(), test::withNumber("x", shownAtLaunch)) << "the balance in view";
 
         // The bot plays a while; then the space comes back, the lock goes, the file is readable.
         host.addBotsIfAsked();
