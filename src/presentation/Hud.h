@@ -29,8 +29,9 @@ public:
     engine::Ref<engine::UiImage> m_recuseLip;          ///< the darker lip under the face
     int m_nLiveShown = -1;                             ///< 1 orange, 0 grey, -1 not yet painted
 
-    static constexpr engine::Rgba LIVE_FACE{1.0f, 0.58f, 0.26f, 1};
-    static constexpr engine::Rgba LIVE_LIP{0.80f, 0.42f, 0.14f, 1};
+    /// A deep orange: its large white labels read at about 3.4:1 (a light orange gave 2.3:1).
+    static constexpr engine::Rgba LIVE_FACE{0.88f, 0.40f, 0.10f, 1};
+    static constexpr engine::Rgba LIVE_LIP{0.66f, 0.28f, 0.06f, 1};
     /// Dark enough that its white labels still read (about 5:1).
     static constexpr engine::Rgba GREY_FACE{0.32f, 0.35f, 0.42f, 1};
     static constexpr engine::Rgba GREY_LIP{0.27f, 0.29f, 0.35f, 1};
