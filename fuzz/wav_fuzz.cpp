@@ -1,6 +1,6 @@
 // fuzz-sources: engine/audio/AudioClip.cpp engine/audio/AudioDevice.cpp engine/audio/Synth.cpp
-// fuzz-sources: engine/audio/MasterLimiter.cpp engine/runtime/Log.cpp
-// fuzz-links: SDL2::SDL2 SDL2_mixer::SDL2_mixer glm::glm
+// fuzz-sources: engine/audio/MasterLimiter.cpp engine/audio/ChannelMixer.cpp engine/runtime/Log.cpp
+// fuzz-links: SDL2::SDL2 glm::glm
 // Fuzzes WAV reading: any bytes give a clip or nothing, and a clip that loads converts to mixer copies.
 #include "engine/audio/AudioClip.h"
 #include "engine/runtime/Log.h"

@@ -14,7 +14,7 @@ add_library(brickloft_web_libraries INTERFACE)
 # web/compat: C++20 headers the web's standard library spells otherwise.
 target_include_directories(brickloft_web_libraries SYSTEM INTERFACE "${CMAKE_SOURCE_DIR}/web/compat"
   "${web_prefix}/include" "${web_prefix}/include/SDL2" "${web_prefix}/include/bullet")
-foreach(lib SDL2_ttf SDL2_mixer SDL2_image SDL2 freetype png16 jpeg z BulletDynamics BulletCollision LinearMath
+foreach(lib SDL2_ttf SDL2_image SDL2 freetype png16 jpeg z BulletDynamics BulletCollision LinearMath
     sqlite3 stb)
   # Not cached: another BRICKLOFT_WEB_DEPS must bring its own libraries.
   find_library(web_lib_${lib} NAMES ${lib} PATHS "${web_prefix}/lib" NO_CACHE NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH

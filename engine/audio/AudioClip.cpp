@@ -6,7 +6,6 @@
 #include "engine/runtime/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cassert>
@@ -21,7 +20,7 @@ struct AudioClip::CachedChunk {
     AudioFormat format;
     bool looping = false;
     std::vector<std::int16_t> pcm;
-    Mix_Chunk chunk{};
+    AudioChunk chunk{};
     std::uint64_t lastUse = 0;
 
     ~CachedChunk() { AudioDevice::haltChunk(&chunk); }
@@ -167,7 +166,7 @@ std::shared_ptr<AudioClip> AudioClip::loadWavMemory(std::span<const std::uint8_t
     return create(std::move(name), std::move(samples), channels, wavFormat.freq);
 }
 
-Mix_Chunk* AudioClip::chunk(float pitch, const AudioFormat& format, bool looping) {
+const AudioChunk* AudioClip::chunk(float pitch, const AudioFormat& format, bool looping) {
     if (m_pcm.empty() || format.sampleRate <= 0 || format.channels <= 0) return nullptr;
     const int key = pitchKey(pitch);
     for (auto& cached : m_cache) {
@@ -195,12 +194,10 @@ std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFor
 
     // One pass resamples for both the playback speed and the device rate.
     const double step = static_cast<double>(m_sampleRate) * key / kPitchKeyScale / format.sampleRate;
-    cached->chunk.allocated = 0; // the clip or the cached copy owns the samples
-    cached->chunk.volume = MIX_MAX_VOLUME;
     if (step == 1.0 && m_channels == format.channels) {
         // Already what the device plays: the mixer reads the clip's own samples.
-        cached->chunk.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(m_pcm.data()));
-        cached->chunk.alen = static_cast<Uint32>(m_pcm.size() * sizeof(std::int16_t));
+        cached->chunk.bytes = reinterpret_cast<const std::uint8_t*>(m_pcm.data());
+        cached->chunk.size = static_cast<std::uint32_t>(m_pcm.size() * sizeof(std::int16_t));
         return cached;
     }
     synth::Buffer source = samples();
@@ -221,8 +218,8 @@ std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFor
             cached->pcm[f * outCh + c] = toPcm(s);
         }
     }
-    cached->chunk.abuf = reinterpret_cast<Uint8*>(cached->pcm.data());
-    cached->chunk.alen = static_cast<Uint32>(cached->pcm.size() * sizeof(std::int16_t));
+    cached->chunk.bytes = reinterpret_cast<const std::uint8_t*>(cached->pcm.data());
+    cached->chunk.size = static_cast<std::uint32_t>(cached->pcm.size() * sizeof(std::int16_t));
     return cached;
 }
 

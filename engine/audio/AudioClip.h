@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-struct Mix_Chunk;
+#include "engine/audio/AudioChunk.h"
 
 namespace engine {
 
@@ -59,7 +59,7 @@ public:
     /// The clip converted to `format` and played `pitch` times faster (clamped to kMinPitch..kMaxPitch,
     /// rounded to 0.1 %), built on first use and cached. With `looping` the conversion treats the
     /// clip as a loop so its seam stays smooth. nullptr for an empty clip.
-    Mix_Chunk* chunk(float pitch, const AudioFormat& format, bool looping);
+    const AudioChunk* chunk(float pitch, const AudioFormat& format, bool looping);
 
     std::size_t cachedChunks() const { return m_cache.size(); }
 

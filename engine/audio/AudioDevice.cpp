@@ -1,11 +1,11 @@
-// The sound output over SDL2_mixer: device opening, the channel table and the voice operations.
+// The sound output over SDL's audio device: device opening, the channel table and the voice operations.
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/audio/ChannelMixer.h"
 #include "engine/audio/MasterLimiter.h"
 #include "engine/runtime/Log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -16,22 +16,20 @@
 namespace engine {
 namespace {
 
-constexpr int kSourceGroup = 2;
-constexpr int kOneShotGroup = 1;
-
 AudioDevice* g_current = nullptr;
 // Voice serials are unique for the whole process, so a voice from a closed device never matches.
 std::atomic<std::uint64_t> g_nextSerial{1};
 
 int mixerVolume(float gain) {
     const float clean = std::isfinite(gain) ? std::clamp(gain, 0.0f, 1.0f) : 0.0f;
-    return static_cast<int>(std::lround(clean * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(clean * ChannelMixer::kMaxVolume));
 }
 
 } // namespace
 
-void AudioDevice::finishMix(void* device, std::uint8_t* stream, int bytes) {
+void AudioDevice::fillBuffer(void* device, std::uint8_t* stream, int bytes) {
     auto& d = *static_cast<AudioDevice*>(device);
+    d.m_mixer->mix(stream, bytes);
     auto* samples = reinterpret_cast<std::int16_t*>(stream);
     const std::size_t count = static_cast<std::size_t>(bytes) / sizeof(std::int16_t);
     d.m_limiter->process(samples, count);
@@ -51,11 +49,8 @@ AudioDevice::AudioDevice(const Options& options) {
 }
 
 AudioDevice::~AudioDevice() {
-    if (m_open) {
-        Mix_HaltChannel(-1);
-        Mix_SetPostMix(nullptr, nullptr);
-        Mix_CloseAudio();
-    }
+    // Closing waits for the audio thread, so nothing is mixed after this.
+    if (m_open) SDL_CloseAudioDevice(m_sdlDevice);
     if (m_sdlAudioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     if (g_current == this) g_current = nullptr;
 }
@@ -79,33 +74,36 @@ bool AudioDevice::open(const Options& options) {
         return false;
     }
     m_sdlAudioStarted = true;
+    const int frequency = options.frequency;
+    const int channels = options.channels;
+    m_sourceChannels = std::max(options.sourceChannels, 0);
+    const int total = m_sourceChannels + std::max(options.oneShotChannels, 1);
+    // Ready before the device: its thread may ask for the first buffer at once.
+    m_mixer = std::make_unique<ChannelMixer>(total);
+    // Mixed with headroom, brought back up and held below full scale by the limiter.
+    m_limiter = std::make_unique<MasterLimiter>(frequency, channels);
+    m_mixer->setMasterVolume(mixerVolume(m_masterVolume / m_limiter->makeup()));
+
     // No format changes allowed: SDL converts to the hardware, and our chunks are built for exactly this.
     const int buffer = chosenBufferFrames(options);
-    if (Mix_OpenAudioDevice(options.frequency, AUDIO_S16SYS, options.channels, buffer, nullptr, 0) != 0) {
-        Log::warning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "), running silent");
-        return false;
-    }
-    int frequency = 0;
-    int channels = 0;
-    Uint16 sampleFormat = 0;
-    if (!Mix_QuerySpec(&frequency, &sampleFormat, &channels) || sampleFormat != AUDIO_S16SYS) {
-        Log::warning("audio: the mixer opened in an unexpected format, running silent");
-        Mix_CloseAudio();
+    SDL_AudioSpec wanted{};
+    wanted.freq = frequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = static_cast<Uint8>(std::clamp(channels, 1, 8));
+    wanted.samples = static_cast<Uint16>(std::clamp(buffer, 1, 32768));
+    wanted.callback = &AudioDevice::fillBuffer;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    m_sdlDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (m_sdlDevice == 0) {
+        Log::warning(std::string("audio: cannot open the sound device (") + SDL_GetError() +
+                     "), running silent");
         return false;
     }
     m_format = {frequency, channels};
     m_bufferFrames = buffer;
-    m_sourceChannels = std::max(options.sourceChannels, 0);
-    const int total = m_sourceChannels + std::max(options.oneShotChannels, 1);
-    Mix_AllocateChannels(total);
-    Mix_ReserveChannels(m_sourceChannels);
-    if (m_sourceChannels > 0) Mix_GroupChannels(0, m_sourceChannels - 1, kSourceGroup);
-    Mix_GroupChannels(m_sourceChannels, total - 1, kOneShotGroup);
     m_channels.assign(static_cast<std::size_t>(total), Channel{});
-    // Mixed with headroom, brought back up and held below full scale by the limiter.
-    m_limiter = std::make_unique<MasterLimiter>(frequency, channels);
-    Mix_SetPostMix(&AudioDevice::finishMix, this);
-    Mix_MasterVolume(mixerVolume(m_masterVolume / m_limiter->makeup()));
+    SDL_PauseAudioDevice(m_sdlDevice, 0);
     Log::info("audio: " + std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels, " +
               std::to_string(total) + " mixer channels");
     return true;
@@ -119,13 +117,13 @@ void AudioDevice::setMixListener(MixListener listener, void* context) {
 
 void AudioDevice::setMasterVolume(float volume) {
     m_masterVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
-    if (m_open) Mix_MasterVolume(mixerVolume(m_masterVolume / m_limiter->makeup()));
+    if (m_open) m_mixer->setMasterVolume(mixerVolume(m_masterVolume / m_limiter->makeup()));
 }
 
 void AudioDevice::suspend() {
     if (m_suspended) return;
     m_suspended = true;
-    if (m_open) Mix_Pause(-1);
+    if (m_open) m_mixer->pauseAll();
 }
 
 void AudioDevice::resume() {
@@ -133,25 +131,25 @@ void AudioDevice::resume() {
     m_suspended = false;
     if (!m_open) return;
     for (std::size_t i = 0; i < m_channels.size(); ++i)
-        if (!m_channels[i].heldBySource) Mix_Resume(static_cast<int>(i));
+        if (!m_channels[i].heldBySource) m_mixer->resume(static_cast<int>(i));
 }
 
 void AudioDevice::stopAll() {
     if (!m_open) return;
-    Mix_HaltChannel(-1);
+    m_mixer->haltAll();
     std::fill(m_channels.begin(), m_channels.end(), Channel{});
 }
 
 int AudioDevice::busyChannels() const {
-    return m_open ? Mix_Playing(-1) : 0;
+    return m_open ? m_mixer->playingCount() : 0;
 }
 
 void AudioDevice::preload(AudioClip& clip, float pitch, bool looping) {
     if (m_open) clip.chunk(pitch, m_format, looping);
 }
 
-AudioVoice AudioDevice::playOnSourceChannel(Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
-                                            AudioVoice reuse) {
+AudioVoice AudioDevice::playOnSourceChannel(const AudioChunk* chunk, bool loop, float gain,
+                                            std::uint64_t owner, AudioVoice reuse) {
     if (!m_open || !chunk) return {};
     // A source keeps its channel between plays as long as nobody else has taken it.
     int channel = matches(reuse) ? reuse.channel : freeSourceChannel();
@@ -166,7 +164,8 @@ AudioVoice AudioDevice::playOnSourceChannel(Mix_Chunk* chunk, bool loop, float g
     return start(channel, chunk, loop, gain, owner, 1.0f);
 }
 
-AudioVoice AudioDevice::playOneShot(Mix_Chunk* chunk, float gain, float volumeScale, std::uint64_t owner) {
+AudioVoice AudioDevice::playOneShot(const AudioChunk* chunk, float gain, float volumeScale,
+                                    std::uint64_t owner) {
     if (!m_open || !chunk) return {};
     const int channel = freeOneShotChannel();
     if (channel < 0) return {};
@@ -174,7 +173,7 @@ AudioVoice AudioDevice::playOneShot(Mix_Chunk* chunk, float gain, float volumeSc
 }
 
 bool AudioDevice::isActive(AudioVoice voice) const {
-    return matches(voice) && Mix_Playing(voice.channel) != 0;
+    return matches(voice) && m_mixer->playing(voice.channel);
 }
 
 bool AudioDevice::isHeld(AudioVoice voice) const {
@@ -183,7 +182,7 @@ bool AudioDevice::isHeld(AudioVoice voice) const {
 
 void AudioDevice::stop(AudioVoice voice) {
     if (!matches(voice)) return;
-    Mix_HaltChannel(voice.channel);
+    m_mixer->halt(voice.channel);
     m_channels[static_cast<std::size_t>(voice.channel)] = Channel{};
 }
 
@@ -200,14 +199,14 @@ void AudioDevice::release(AudioVoice voice) {
 }
 
 void AudioDevice::setGain(AudioVoice voice, float gain) {
-    if (matches(voice)) Mix_Volume(voice.channel, mixerVolume(gain));
+    if (matches(voice)) m_mixer->setVolume(voice.channel, mixerVolume(gain));
 }
 
 void AudioDevice::stopOneShots(std::uint64_t owner) {
     if (!m_open || owner == 0) return;
     for (std::size_t i = static_cast<std::size_t>(m_sourceChannels); i < m_channels.size(); ++i) {
         if (m_channels[i].owner != owner) continue;
-        Mix_HaltChannel(static_cast<int>(i));
+        m_mixer->halt(static_cast<int>(i));
         m_channels[i] = Channel{};
     }
 }
@@ -215,7 +214,7 @@ void AudioDevice::stopOneShots(std::uint64_t owner) {
 void AudioDevice::holdOneShots(std::uint64_t owner, bool held) {
     if (!m_open || owner == 0) return;
     for (std::size_t i = static_cast<std::size_t>(m_sourceChannels); i < m_channels.size(); ++i) {
-        if (m_channels[i].owner != owner || !Mix_Playing(static_cast<int>(i))) continue;
+        if (m_channels[i].owner != owner || !m_mixer->playing(static_cast<int>(i))) continue;
         m_channels[i].heldBySource = held;
         applyHold(static_cast<int>(i));
     }
@@ -224,20 +223,20 @@ void AudioDevice::holdOneShots(std::uint64_t owner, bool held) {
 void AudioDevice::setOneShotGain(std::uint64_t owner, float gain) {
     if (!m_open || owner == 0) return;
     for (std::size_t i = static_cast<std::size_t>(m_sourceChannels); i < m_channels.size(); ++i)
-        if (m_channels[i].owner == owner && Mix_Playing(static_cast<int>(i)))
-            Mix_Volume(static_cast<int>(i), mixerVolume(gain * m_channels[i].volumeScale));
+        if (m_channels[i].owner == owner && m_mixer->playing(static_cast<int>(i)))
+            m_mixer->setVolume(static_cast<int>(i), mixerVolume(gain * m_channels[i].volumeScale));
 }
 
-void AudioDevice::haltChunk(const Mix_Chunk* chunk) {
+void AudioDevice::haltChunk(const AudioChunk* chunk) {
     if (!g_current || !g_current->m_open || !chunk) return;
     for (int i = 0; i < static_cast<int>(g_current->m_channels.size()); ++i)
-        if (Mix_GetChunk(i) == chunk) Mix_HaltChannel(i);
+        if (g_current->m_mixer->chunk(i) == chunk) g_current->m_mixer->halt(i);
 }
 
-bool AudioDevice::isChunkPlaying(const Mix_Chunk* chunk) {
+bool AudioDevice::isChunkPlaying(const AudioChunk* chunk) {
     if (!g_current || !g_current->m_open || !chunk) return false;
     for (int i = 0; i < static_cast<int>(g_current->m_channels.size()); ++i)
-        if (Mix_GetChunk(i) == chunk && Mix_Playing(i)) return true;
+        if (g_current->m_mixer->chunk(i) == chunk && g_current->m_mixer->playing(i)) return true;
     return false;
 }
 
@@ -247,11 +246,11 @@ bool AudioDevice::matches(AudioVoice voice) const {
            m_channels[static_cast<std::size_t>(voice.channel)].serial == voice.serial;
 }
 
-AudioVoice AudioDevice::start(int channel, Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
-                              float volumeScale) {
-    Mix_Volume(channel, mixerVolume(gain));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-        Log::warning(std::string("audio: cannot play a sound (") + Mix_GetError() + ")");
+AudioVoice AudioDevice::start(int channel, const AudioChunk* chunk, bool loop, float gain,
+                              std::uint64_t owner, float volumeScale) {
+    m_mixer->setVolume(channel, mixerVolume(gain));
+    if (!m_mixer->play(channel, chunk, loop)) {
+        Log::warning("audio: cannot play an empty sound");
         m_channels[static_cast<std::size_t>(channel)] = Channel{};
         return {};
     }
@@ -262,23 +261,21 @@ AudioVoice AudioDevice::start(int channel, Mix_Chunk* chunk, bool loop, float ga
 }
 
 int AudioDevice::freeSourceChannel() const {
-    for (int i = 0; i < m_sourceChannels; ++i)
-        if (!Mix_Playing(i)) return i;
-    return -1;
+    return m_mixer->firstIdle(0, m_sourceChannels);
 }
 
 int AudioDevice::freeOneShotChannel() {
-    int channel = Mix_GroupAvailable(kOneShotGroup);
-    if (channel < 0) channel = Mix_GroupOldest(kOneShotGroup);
-    return channel;
+    const int total = static_cast<int>(m_channels.size());
+    const int channel = m_mixer->firstIdle(m_sourceChannels, total);
+    return channel >= 0 ? channel : m_mixer->oldest(m_sourceChannels, total);
 }
 
 void AudioDevice::applyHold(int channel) {
     const bool held = m_suspended || m_channels[static_cast<std::size_t>(channel)].heldBySource;
     if (held)
-        Mix_Pause(channel);
+        m_mixer->pause(channel);
     else
-        Mix_Resume(channel);
+        m_mixer->resume(channel);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
-// The sound output: opens SDL audio and the mixer, owns the mixer channels, or runs silent.
+// The sound output: opens SDL's audio device, owns the mixer channels, or runs silent.
 #pragma once
 
+#include "engine/audio/AudioChunk.h"
 #include "engine/audio/AudioClip.h"
 
 #include <cstdint>
@@ -8,10 +9,9 @@
 #include <mutex>
 #include <vector>
 
-struct Mix_Chunk;
-
 namespace engine {
 
+class ChannelMixer;
 class MasterLimiter;
 
 /// A sound the device started on one mixer channel. It stays valid until the channel is given to
@@ -22,7 +22,7 @@ struct AudioVoice {
     explicit operator bool() const { return serial != 0; }
 };
 
-/// One device per process (the mixer is global). When SDL cannot open a sound device (no sound
+/// One device per process (SDL plays one). When SDL cannot open a sound device (no sound
 /// card, a failing driver) the device logs a warning and stays silent: every call remains valid
 /// and does nothing, so the game runs unchanged without sound.
 ///
@@ -88,9 +88,9 @@ public:
     void preload(AudioClip& clip, float pitch = 1.0f, bool looping = false);
 
     // Voices, for AudioSource. `owner` ties one-shots to the source that started them.
-    AudioVoice playOnSourceChannel(Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
+    AudioVoice playOnSourceChannel(const AudioChunk* chunk, bool loop, float gain, std::uint64_t owner,
                                    AudioVoice reuse);
-    AudioVoice playOneShot(Mix_Chunk* chunk, float gain, float volumeScale, std::uint64_t owner);
+    AudioVoice playOneShot(const AudioChunk* chunk, float gain, float volumeScale, std::uint64_t owner);
     bool isActive(AudioVoice voice) const;
     bool isHeld(AudioVoice voice) const;
     void stop(AudioVoice voice);
@@ -103,8 +103,8 @@ public:
     void setOneShotGain(std::uint64_t owner, float gain);
 
     // For clips: a mixer copy being freed must not be playing.
-    static void haltChunk(const Mix_Chunk* chunk);
-    static bool isChunkPlaying(const Mix_Chunk* chunk);
+    static void haltChunk(const AudioChunk* chunk);
+    static bool isChunkPlaying(const AudioChunk* chunk);
 
 private:
     struct Channel {
@@ -117,7 +117,7 @@ private:
     static int chosenBufferFrames(const Options& options);
     bool open(const Options& options);
     bool matches(AudioVoice voice) const;
-    AudioVoice start(int channel, Mix_Chunk* chunk, bool loop, float gain, std::uint64_t owner,
+    AudioVoice start(int channel, const AudioChunk* chunk, bool loop, float gain, std::uint64_t owner,
                      float volumeScale);
     int freeSourceChannel() const;
     int freeOneShotChannel();
@@ -125,6 +125,7 @@ private:
 
     bool m_open = false;
     bool m_sdlAudioStarted = false;
+    std::uint32_t m_sdlDevice = 0;
     bool m_suspended = false;
     bool m_warnedNoSourceChannel = false;
     float m_masterVolume = 1.0f;
@@ -132,13 +133,14 @@ private:
     int m_bufferFrames = 0;
     AudioFormat m_format;
     std::vector<Channel> m_channels;
+    std::unique_ptr<ChannelMixer> m_mixer;    ///< the channels' sounds, mixed on the audio thread
     std::unique_ptr<MasterLimiter> m_limiter; ///< the mix's last stage, on the audio thread
     std::mutex m_listenerLock;                ///< the audio thread holds it while calling back
     MixListener m_listener = nullptr;
     void* m_listenerContext = nullptr;
 
-    /// The mixer's post-mix hook: the limiter, then the listener (audio thread).
-    static void finishMix(void* device, std::uint8_t* stream, int bytes);
+    /// SDL's callback for every buffer (audio thread): the channels, the limiter, then the listener.
+    static void fillBuffer(void* device, std::uint8_t* stream, int bytes);
 };
 
 } // namespace engine

@@ -50,7 +50,7 @@ void AudioSource::setMute(bool mute) {
 void AudioSource::play() {
     AudioDevice* device = liveDevice();
     if (!device || !m_clip) return;
-    Mix_Chunk* chunk = m_clip->chunk(m_pitch, device->format(), m_loop);
+    const AudioChunk* chunk = m_clip->chunk(m_pitch, device->format(), m_loop);
     m_voice = device->playOnSourceChannel(chunk, m_loop, gain(), m_id, m_voice);
     m_playPitch = m_pitch;
     m_playLooping = m_loop;
@@ -62,7 +62,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& clip, float volu
     AudioDevice* device = liveDevice();
     if (!device || !clip) return;
     const float scaleClean = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
-    Mix_Chunk* chunk = clip->chunk(m_pitch, device->format(), false);
+    const AudioChunk* chunk = clip->chunk(m_pitch, device->format(), false);
     device->playOneShot(chunk, gain(), scaleClean, m_id);
 }
 

@@ -14,6 +14,9 @@ float roundedDistance(float x, float y, float hx, float hy, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
+// What a fresh texture holds before its shape is painted over it.
+constexpr engine::Rgba8 kWhite{255, 255, 255, 255};
+
 std::uint8_t byte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -26,16 +29,17 @@ std::shared_ptr<engine::UiSprite> UiArt::Rounded(int radius) {
     engine::UiTexture* tex = m_library.find(name);
     const int size = radius * 2 + 2;
     if (!tex) {
-        auto made = std::make_unique<engine::UiTexture>(size, size);
-        const float h = static_cast<float>(size) * 0.5f;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float d =
-                    roundedDistance(static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h, h, h,
-                                    static_cast<float>(radius));
-                made->setPixel(x, y, {255, 255, 255, byte(0.5f - d)});
-            }
-        tex = m_library.add(name, std::move(made));
+        auto paint = [size, radius](engine::UiTexture& made) {
+            const float h = static_cast<float>(size) * 0.5f;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float d =
+                        roundedDistance(static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h, h,
+                                        h, static_cast<float>(radius));
+                    made.setPixel(x, y, {255, 255, 255, byte(0.5f - d)});
+                }
+        };
+        tex = m_library.add(name, engine::UiTexture::painted(size, size, kWhite, paint));
     }
     return engine::UiSprite::create(tex, {}, engine::Vec4(static_cast<float>(radius)));
 }
@@ -48,17 +52,19 @@ std::shared_ptr<engine::UiSprite> UiArt::Shadow(int radius, int blur) {
     const int edge = radius + blur;
     const int size = edge * 2 + 2;
     if (!tex) {
-        auto made = std::make_unique<engine::UiTexture>(size, size);
-        const float h = static_cast<float>(size) * 0.5f;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x) {
-                const float d = roundedDistance(
-                    static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h,
-                    h - static_cast<float>(blur), h - static_cast<float>(blur), static_cast<float>(radius));
-                const float t = std::clamp(1.0f - d / static_cast<float>(blur), 0.0f, 1.0f);
-                made->setPixel(x, y, {0, 0, 0, byte(t * t * (3 - 2 * t))});
-            }
-        tex = m_library.add(name, std::move(made));
+        auto paint = [size, radius, blur](engine::UiTexture& made) {
+            const float h = static_cast<float>(size) * 0.5f;
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x) {
+                    const float d =
+                        roundedDistance(static_cast<float>(x) + 0.5f - h, static_cast<float>(y) + 0.5f - h,
+                                        h - static_cast<float>(blur), h - static_cast<float>(blur),
+                                        static_cast<float>(radius));
+                    const float t = std::clamp(1.0f - d / static_cast<float>(blur), 0.0f, 1.0f);
+                    made.setPixel(x, y, {0, 0, 0, byte(t * t * (3 - 2 * t))});
+                }
+        };
+        tex = m_library.add(name, engine::UiTexture::painted(size, size, kWhite, paint));
     }
     return engine::UiSprite::create(tex, {}, engine::Vec4(static_cast<float>(edge)));
 }
@@ -68,14 +74,15 @@ std::shared_ptr<engine::UiSprite> UiArt::Disc(int diameter) {
     const std::string name = "Sprites/disc_" + std::to_string(diameter);
     engine::UiTexture* tex = m_library.find(name);
     if (!tex) {
-        auto made = std::make_unique<engine::UiTexture>(diameter, diameter);
-        const float r = static_cast<float>(diameter) * 0.5f;
-        for (int y = 0; y < diameter; ++y)
-            for (int x = 0; x < diameter; ++x) {
-                const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
-                made->setPixel(x, y, {255, 255, 255, byte(r - std::sqrt(dx * dx + dy * dy))});
-            }
-        tex = m_library.add(name, std::move(made));
+        auto paint = [diameter](engine::UiTexture& made) {
+            const float r = static_cast<float>(diameter) * 0.5f;
+            for (int y = 0; y < diameter; ++y)
+                for (int x = 0; x < diameter; ++x) {
+                    const float dx = static_cast<float>(x) + 0.5f - r, dy = static_cast<float>(y) + 0.5f - r;
+                    made.setPixel(x, y, {255, 255, 255, byte(r - std::sqrt(dx * dx + dy * dy))});
+                }
+        };
+        tex = m_library.add(name, engine::UiTexture::painted(diameter, diameter, kWhite, paint));
     }
     return engine::UiSprite::create(tex);
 }

@@ -250,21 +250,24 @@ std::shared_ptr<engine::UiSprite> UiIcons::Sprite(Icon icon) {
     const std::string name = std::string("Icons/") + Name(icon);
     engine::UiTexture* tex = m_library.find(name);
     if (!tex) {
-        constexpr int kSub = 4;
-        auto made = std::make_unique<engine::UiTexture>(PIXELS, PIXELS, engine::Rgba8{255, 255, 255, 0});
-        for (int y = 0; y < PIXELS; ++y)
-            for (int x = 0; x < PIXELS; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < kSub; ++sy)
-                    for (int sx = 0; sx < kSub; ++sx) {
-                        const float u = (static_cast<float>(x) + (sx + 0.5f) / kSub) / PIXELS * 2 - 1;
-                        // Texture rows run top to bottom; the shapes have y up.
-                        const float v = 1 - (static_cast<float>(y) + (sy + 0.5f) / kSub) / PIXELS * 2;
-                        hits += Inside(icon, u, v) ? 1 : 0;
-                    }
-                made->setPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(hits * 255 / (kSub * kSub))});
-            }
-        tex = m_library.add(name, std::move(made));
+        // Painted when first drawn: most pages, and so most icons, are never shown in a session.
+        auto paint = [icon](engine::UiTexture& made) {
+            constexpr int kSub = 4;
+            for (int y = 0; y < PIXELS; ++y)
+                for (int x = 0; x < PIXELS; ++x) {
+                    int hits = 0;
+                    for (int sy = 0; sy < kSub; ++sy)
+                        for (int sx = 0; sx < kSub; ++sx) {
+                            const float u = (static_cast<float>(x) + (sx + 0.5f) / kSub) / PIXELS * 2 - 1;
+                            // Texture rows run top to bottom; the shapes have y up.
+                            const float v = 1 - (static_cast<float>(y) + (sy + 0.5f) / kSub) / PIXELS * 2;
+                            hits += Inside(icon, u, v) ? 1 : 0;
+                        }
+                    made.setPixel(x, y,
+                                  {255, 255, 255, static_cast<std::uint8_t>(hits * 255 / (kSub * kSub))});
+                }
+        };
+        tex = m_library.add(name, engine::UiTexture::painted(PIXELS, PIXELS, {255, 255, 255, 0}, paint));
     }
     return engine::UiSprite::create(tex);
 }

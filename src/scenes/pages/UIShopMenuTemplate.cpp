@@ -102,7 +102,8 @@ std::shared_ptr<engine::UiSprite> previewSprite(engine::UiTextureLibrary* textur
     engine::UiTexture* texture = textures->find(name);
     if (!texture && g_painter) {
         const int size = UIShopMenuTemplate::PREVIEW_SIZE;
-        texture = textures->add(name, engine::UiTexture::solid(size, size, {0, 0, 0, 0}));
+        // Clear until then, and taking no memory while the shop is never opened.
+        texture = textures->add(name, engine::UiTexture::painted(size, size, {0, 0, 0, 0}, {}));
         page.m_pendingPictures.emplace_back(
             [texture, palette = skin.palette, id = skin.id, paint = g_painter] {
                 const engine::Image& image = previewImage({id, "", palette}, paint);

@@ -3,7 +3,6 @@
 #include "engine/audio/Synth.h"
 #include "engine/runtime/Log.h"
 
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,12 +14,12 @@ namespace {
 
 const AudioFormat kStereo44{44100, 2};
 
-std::size_t chunkFrames(const Mix_Chunk* chunk, const AudioFormat& format) {
-    return chunk->alen / (2u * static_cast<std::size_t>(format.channels));
+std::size_t chunkFrames(const AudioChunk* chunk, const AudioFormat& format) {
+    return chunk->size / (2u * static_cast<std::size_t>(format.channels));
 }
 
-const std::int16_t* pcm(const Mix_Chunk* chunk) {
-    return reinterpret_cast<const std::int16_t*>(chunk->abuf);
+const std::int16_t* pcm(const AudioChunk* chunk) {
+    return reinterpret_cast<const std::int16_t*>(chunk->bytes);
 }
 
 TEST(AudioClip, DescribesItsSamples) {
@@ -36,12 +35,10 @@ TEST(AudioClip, DescribesItsSamples) {
 TEST(AudioClip, PitchChangesTheCopysLengthByItsInverse) {
     AudioClip clip("tone", synth::tone({.startHz = 440.0f, .seconds = 0.5f}));
     for (const float pitch : {0.25f, 0.5f, 0.9f, 1.0f, 1.5f, 2.0f, 4.0f}) {
-        const Mix_Chunk* chunk = clip.chunk(pitch, kStereo44, false);
+        const AudioChunk* chunk = clip.chunk(pitch, kStereo44, false);
         ASSERT_NE(chunk, nullptr);
         const double expected = static_cast<double>(clip.frames()) / pitch;
         EXPECT_NEAR(static_cast<double>(chunkFrames(chunk, kStereo44)), expected, 1.0) << pitch;
-        EXPECT_EQ(chunk->volume, MIX_MAX_VOLUME);
-        EXPECT_EQ(chunk->allocated, 0);
     }
     // Out-of-range speeds are clamped rather than producing huge or empty copies.
     EXPECT_EQ(chunkFrames(clip.chunk(100.0f, kStereo44, false), kStereo44),
@@ -54,7 +51,7 @@ TEST(AudioClip, ConvertsToTheDeviceRateAndChannels) {
     AudioClip mono("mono", synth::Buffer(4410, 0.5f));
     const AudioFormat half{22050, 2};
     EXPECT_EQ(chunkFrames(mono.chunk(1.0f, half, false), half), 2205u);
-    const Mix_Chunk* dup = mono.chunk(1.0f, kStereo44, false);
+    const AudioChunk* dup = mono.chunk(1.0f, kStereo44, false);
     EXPECT_EQ(pcm(dup)[100], pcm(dup)[101]) << "mono plays on both sides";
     EXPECT_NEAR(pcm(dup)[100], 16384, 1);
 
@@ -62,11 +59,11 @@ TEST(AudioClip, ConvertsToTheDeviceRateAndChannels) {
     for (int i = 0; i < 100; ++i)
         lr.insert(lr.end(), {0.5f, -0.25f});
     AudioClip stereo("lr", lr, 2);
-    const Mix_Chunk* kept = stereo.chunk(1.0f, kStereo44, false);
+    const AudioChunk* kept = stereo.chunk(1.0f, kStereo44, false);
     EXPECT_NEAR(pcm(kept)[20], 16384, 1);
     EXPECT_NEAR(pcm(kept)[21], -8192, 1);
     const AudioFormat monoOut{44100, 1};
-    const Mix_Chunk* folded = stereo.chunk(1.0f, monoOut, false);
+    const AudioChunk* folded = stereo.chunk(1.0f, monoOut, false);
     EXPECT_EQ(chunkFrames(folded, monoOut), 100u);
     EXPECT_NEAR(pcm(folded)[10], 4096, 1) << "a mono device hears the average";
 }
@@ -74,7 +71,7 @@ TEST(AudioClip, ConvertsToTheDeviceRateAndChannels) {
 TEST(AudioClip, UnitSpeedAtTheClipsRateIsAnExactCopy) {
     const synth::Buffer samples = synth::tone({.startHz = 1000.0f, .seconds = 0.01f, .amplitude = 0.9f});
     AudioClip clip("exact", samples);
-    const Mix_Chunk* chunk = clip.chunk(1.0f, kStereo44, true);
+    const AudioChunk* chunk = clip.chunk(1.0f, kStereo44, true);
     for (std::size_t i = 0; i < samples.size(); ++i)
         ASSERT_EQ(pcm(chunk)[2 * i], static_cast<std::int16_t>(std::lround(samples[i] * 32767.0f))) << i;
 }
@@ -87,7 +84,7 @@ TEST(AudioClip, KeepsSixteenBitSamplesAndPlaysThemInPlaceWhenTheyFit) {
     ASSERT_EQ(stereo.pcm().size(), lr.size());
     EXPECT_EQ(stereo.pcm()[0], 16384);
     EXPECT_NEAR(stereo.samples()[1], -0.25f, 1.0f / 32767.0f) << "floats read back within a step";
-    const Mix_Chunk* same = stereo.chunk(1.0f, kStereo44, true);
+    const AudioChunk* same = stereo.chunk(1.0f, kStereo44, true);
     EXPECT_EQ(pcm(same), stereo.pcm().data()) << "the device's own layout: no copy";
     EXPECT_EQ(chunkFrames(same, kStereo44), 1000u);
     EXPECT_NE(pcm(stereo.chunk(1.5f, kStereo44, true)), stereo.pcm().data()) << "another speed is a copy";
@@ -97,14 +94,14 @@ TEST(AudioClip, KeepsSixteenBitSamplesAndPlaysThemInPlaceWhenTheyFit) {
 
 TEST(AudioClip, CachesOneCopyPerSpeedAndKeepsTheCacheBounded) {
     AudioClip clip("tone", synth::tone({.seconds = 0.05f}));
-    const Mix_Chunk* normal = clip.chunk(1.0f, kStereo44, false);
+    const AudioChunk* normal = clip.chunk(1.0f, kStereo44, false);
     EXPECT_EQ(clip.chunk(1.0f, kStereo44, false), normal);
     EXPECT_EQ(clip.chunk(1.0002f, kStereo44, false), normal) << "speeds are rounded to 0.1 %";
     EXPECT_EQ(clip.cachedChunks(), 1u);
     EXPECT_NE(clip.chunk(1.0f, kStereo44, true), normal) << "a loop is converted as a loop";
     EXPECT_EQ(clip.cachedChunks(), 2u);
 
-    const Mix_Chunk* latest = nullptr;
+    const AudioChunk* latest = nullptr;
     for (int i = 0; i < 40; ++i)
         latest = clip.chunk(0.5f + 0.05f * static_cast<float>(i), kStereo44, false);
     EXPECT_EQ(clip.cachedChunks(), AudioClip::kMaxCachedSpeeds);
