@@ -100,8 +100,10 @@ TEST_F(DebianPackage, PassesLintianAndNamesTheLibrariesTheGameLinksAndOpens) {
     EXPECT_NE(control.output.find("Version: " BRICKLOFT_VERSION "\n"), std::string::npos) << control.output;
     EXPECT_NE(control.output.find("Section: games"), std::string::npos) << control.output;
     for (const char* library :
-         {"libsdl2-2.0-0 (>=", "libsdl2-mixer-2.0-0", "libsqlite3-0", "libbullet", "libc6"})
+         {"libsdl2-2.0-0 (>=", "libsdl2-ttf-2.0-0", "libsqlite3-0", "libbullet", "libc6"})
         EXPECT_NE(control.output.find(library), std::string::npos) << library << "\n" << control.output;
+    // The game mixes its own sounds over SDL's audio device: no mixer library is asked for.
+    EXPECT_EQ(control.output.find("libsdl2-mixer"), std::string::npos) << control.output;
     // libcurl and SDL2_image are opened on first use: recommended, not required.
     const std::size_t at = control.output.find("Recommends:");
     ASSERT_NE(at, std::string::npos) << control.output;
