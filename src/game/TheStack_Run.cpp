@@ -2,6 +2,7 @@
 #include "game/TheStack.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/MusicHandler.h"
@@ -187,36 +188,24 @@ SceneNode* TheStack::LastPlacedTile() const {
 void TheStack::BuyRecuse() {
     // Coins still flying to the counter are stored but not yet the player's to spend.
     const int coins = ShownCoins();
-    if (coins < m_recusePrice) {
+    if (!CanPayRecuse(coins)) {
         showText("Not enough coins!!!");
         if (SoundManager* sounds = SoundManager::instance) sounds->Click();
         return;
     }
     SceneNode* top = LastPlacedTile();
     if (!top) return;
-
-    // Double the top tile on both axes (up to full size), growing towards the tower axis so the
-    // outer edge stays where it was.
-    const Vec3 p = top->localPosition();
-    const Vec3 s = top->localScale();
-    m_vStackBounds = {std::min(2.0f * s.x, BOUNDS_SIZE), std::min(2.0f * s.z, BOUNDS_SIZE)};
-    const float gx = m_vStackBounds.x - s.x;
-    const float gz = m_vStackBounds.y - s.z;
-    const float sx = p.x > 0 ? 1.0f : -1.0f;
-    const float sz = p.z > 0 ? 1.0f : -1.0f;
-    const Vec3 widened = p - Vec3(gx * sx / 2.0f, 0, gz * sz / 2.0f);
-    top->setLocalPosition(widened);
+    const std::optional<Recuse> bought = RunRules::BuyRecuse(coins, top->localPosition(), top->localScale());
+    if (!bought) return;
+    top->setLocalPosition(bought->topPosition);
     top->setLocalScale(StackScale());
     if (SceneNode* moving = MovingTile()) moving->setLocalScale(StackScale());
-    m_fSecondaryPosition = m_bIsMovingOnX ? widened.z : widened.x;
-    m_vLastTilePosition = widened;
 
     if (SoundManager* sounds = SoundManager::instance)
         sounds->PlaySound(SoundManager::EXTRASIZE, 1.0f, false);
-    PlayerPrefs::SetInt(PrefKeys::COINS, PlayerPrefs::GetCount(PrefKeys::COINS) - m_recusePrice);
+    PlayerPrefs::SetInt(PrefKeys::COINS, PlayerPrefs::GetCount(PrefKeys::COINS) - bought->price);
     // The counter shows the new balance at once rather than waiting for the next coin to land.
-    ShowCoins(coins - m_recusePrice);
-    m_recusePrice = engine::saturatingAdd(m_recusePrice, RECUSE_PRICE_STEP);
+    ShowCoins(coins - bought->price);
     showText("Gain Size");
 }
 
