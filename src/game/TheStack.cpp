@@ -12,12 +12,11 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneNode.h"
 #include "game/HudLink.h"
+#include "game/RunFlowLink.h"
 #include "game/Stack.h"
 #include "game/TapInput.h"
 #include "services/ads/PWAdsHandler.h"
 #include "ui/FadeOutScreen.h"
-#include "ui/UIHandler.h"
-#include "ui/pages/UIHomeMenu.h"
 #include "util/Math.h"
 
 using engine::SceneNode;
@@ -84,7 +83,7 @@ void TheStack::start() {
         m_pHolder->setPosition(m_vOrgPosition + Vec3(0, -(static_cast<float>(count) * m_fStackHeigh), 0));
     }
 
-    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIHomeMenu), false, false);
+    if (RunFlowLink* flow = m_pRunFlow.get()) flow->RunReady();
     if (MusicHandler* music = MusicHandler::instance) music->Play(MusicHandler::INGAME, true);
     m_coins = PlayerPrefs::GetCount(PrefKeys::COINS);
     ShowCoins(m_coins);

@@ -21,6 +21,7 @@ class CoinReward;
 class ComboEffect;
 class DustPuffPool;
 class PerfectSparkle;
+class RunFlowLink;
 
 /// Lives on the tower node: every direct child of that node is a tile of the ring. The tower node
 /// sits under the holder, which sinks, spins and follows m_vDesiredPosition. Tile positions are
@@ -49,6 +50,7 @@ public:
     engine::Ref<CoinReward> m_rewardCoinPrefab;    ///< inactive reward-coin template
     engine::Ref<PerfectSparkle> m_perfectEffect;   ///< sparkles on a perfect drop (optional)
     engine::Ref<DustPuffPool> m_dustPuffs;         ///< follows rubble to raise dust as it goes (optional)
+    engine::Ref<RunFlowLink> m_pRunFlow;           ///< told when the tower stands and when the run ends
 
     // --- tuning, rewritten from the tile width W before the first frame (and RunRules') ---------
     float STACK_MOVING_SPEED = 0.45f; ///< W: longest holder step (a tenth of it per frame)
@@ -94,6 +96,8 @@ public:
     int Score() const { return m_nScoreCount; }
     /// The rescue button can act now: the tower would widen and the stored coins pay the price.
     bool RecuseAffordable() const { return RecuseWouldWiden() && CanPayRecuse(m_coins); }
+    /// Starts the run: from now on taps drop tiles (the home page's backdrop, the first tap).
+    void StartRun() { m_bStarted = true; }
     /// The run has beaten the best score stored when it began.
     bool NewBest() const { return m_nScoreCount > m_nBestAtStart; }
     bool Dead() const { return m_bDead; }
@@ -132,9 +136,9 @@ public:
     void UpdateCoin();
     /// The counter shows the stored balance again, after something else spent coins (the shop).
     void ShowStoredCoins();
-    /// Ends the run: the tile falls, the best score is kept, the lose or rate page opens.
+    /// Ends the run: the tile falls, the best score is kept; the run's flow opens the lose or rate page.
     void Lose();
-    /// A quieter end for scene bindings: best score, fall, lose page; no sound, music or HUD change.
+    /// A quieter end for scene bindings: best score, fall, the lose page; no sound, music or HUD change.
     void EndGame();
     /// Loads a scene by name (loading this scene again starts a new run).
     void OnButtonClick(const std::string& sceneName);

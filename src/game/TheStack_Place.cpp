@@ -16,7 +16,7 @@
 #include "game/DustPuffPool.h"
 #include "game/HudLink.h"
 #include "game/PerfectSparkle.h"
-#include "ui/pages/UITextPopupMenu.h"
+#include "ui/TextPopupLink.h"
 
 using engine::SceneNode;
 using engine::Vec3;
@@ -28,7 +28,7 @@ void playSound(SoundManager::SOUND sound) {
 }
 
 void showText(const char* text) {
-    if (UITextPopupMenu* popup = UITextPopupMenu::instance.get()) popup->ShowText(text, false);
+    if (TextPopupLink* popup = TextPopupLink::instance.get()) popup->ShowText(text, false);
 }
 
 } // namespace

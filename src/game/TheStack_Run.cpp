@@ -18,11 +18,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
-#include "ui/UIHandler.h"
-#include "ui/pages/UIHudMenu.h"
-#include "ui/pages/UILoseMenu.h"
-#include "ui/pages/UIRateMenu.h"
-#include "ui/pages/UITextPopupMenu.h"
+#include "game/RunFlowLink.h"
+#include "ui/TextPopupLink.h"
 #include "util/Math.h"
 
 using engine::SceneNode;
@@ -31,7 +28,7 @@ using engine::Vec3;
 namespace {
 
 void showText(const char* text) {
-    if (UITextPopupMenu* popup = UITextPopupMenu::instance.get()) popup->ShowText(text, false);
+    if (TextPopupLink* popup = TextPopupLink::instance.get()) popup->ShowText(text, false);
 }
 
 void dropTile(SceneNode* tile) {
@@ -226,18 +223,16 @@ void TheStack::Lose() {
     PlayerPrefs::SetInt(TOPSCORE, best);
     if (storage) storage->SubmitLeaderboard(UserStorage::TOP_SCORE, best);
 
-    UIHandler* ui = UIHandler::InstanceT();
-    if (ui) ui->Enable(typeid(UIHudMenu), false);
     // Every so many runs, from the fifth launch on, the rate prompt takes the lose page's place.
+    RunEnd end;
     if (storage) {
         storage->m_nRateRemainning -= 1;
         if (storage->m_nRateRemainning < 0 && !storage->m_bRated && storage->m_nRunApp >= 5) {
-            if (ui) ui->GotoMenu(typeid(UIRateMenu), false, false);
+            end.askForRating = true;
             storage->m_nRateRemainning = 10;
-            return;
         }
     }
-    if (ui) ui->GotoMenu(typeid(UILoseMenu), false, false);
+    if (RunFlowLink* flow = m_pRunFlow.get()) flow->RunEnded(end);
 }
 
 void TheStack::EndGame() {
@@ -246,7 +241,7 @@ void TheStack::EndGame() {
     MarkDead();
     engine::Log::info("Lose");
     dropTile(MovingTile());
-    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UILoseMenu), false, false);
+    if (RunFlowLink* flow = m_pRunFlow.get()) flow->RunEnded(RunEnd{.lost = false});
 }
 
 void TheStack::OnButtonClick(const std::string& sceneName) {
