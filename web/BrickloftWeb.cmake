@@ -32,7 +32,7 @@ file(GLOB_RECURSE AUTOPLAY_SOURCES CONFIGURE_DEPENDS app/autoplay/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
 
 add_executable(brickloft ${ENGINE_SOURCES} ${GAME_SOURCES} ${AUTOPLAY_SOURCES} ${WEB_APP_SOURCES}
-  app/CommandLine.cpp app/GameHost.cpp app/GameStateDigest.cpp app/OnlineServices.cpp app/QueryArguments.cpp
+  app/CommandLine.cpp app/CommandLineFlags.cpp app/GameHost.cpp app/GameStateDigest.cpp app/OnlineServices.cpp app/QueryArguments.cpp
   app/ReplayOptions.cpp app/SummaryLine.cpp)
 target_include_directories(brickloft PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(brickloft PRIVATE BRICKLOFT_VERSION="${PROJECT_VERSION}")
