@@ -231,20 +231,14 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     m_clock = std::make_unique<engine::SimulatedClock>();
     engine::Clock& clock = *m_clock;
     m_ads = std::make_unique<LocalAdNetworks>(options, clock);
-    OnlineServices::Given given;
-    given.webRequests = backends.webRequests;
-    given.urlOpener = backends.urlOpener;
-    given.clipboard = backends.clipboard;
-    given.gamesService = backends.games;
-    given.sessionWeb = sessionWeb(session);
     OnlineServices::Session online;
     online.replay = [this](std::function<void(std::optional<std::string>)> done) {
         requestSessionReplay(std::move(done));
     };
     online.replaying = session.replay != nullptr;
     online.prefs = m_prefs;
-    m_online =
-        std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, given, clock, online);
+    m_online = std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, backends,
+                                                sessionWeb(session), clock, online);
     m_promotion = std::make_unique<CrossPromotionBackends>(m_options, DataPathsFor(m_options),
                                                            m_online->web(), m_writer || m_player);
 

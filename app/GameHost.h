@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "CommandLine.h"
+#include "GameBackends.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/prefs/PreferenceValue.h"
 
@@ -51,27 +52,9 @@ struct CrossPromotionBackends;
 /// makes the loop, puts the game on it and opens the logo scene.
 class GameHost {
 public:
-    /// Platform backends a test or a benchmark brings; each null entry is made as the shipped game
-    /// makes it. Not owned; each must outlive the host.
-    struct Backends {
-        /// Null: the SQLite file in the data directory (or --data-dir).
-        engine::PreferenceStore* prefs = nullptr;
-        /// Null: the game's own games-service handler on `games` (a test's recorder replaces it).
-        PW::GamesServiceLink* gamesService = nullptr;
-        /// Null: the local games service with its leaderboard file in the data directory.
-        engine::GamesService* games = nullptr;
-        /// Null: curl.
-        engine::WebRequests* webRequests = nullptr;
-        /// Null: xdg-open.
-        engine::UrlOpener* urlOpener = nullptr;
-        /// Null: the window system's clipboard (one held in memory without a window).
-        engine::Clipboard* clipboard = nullptr;
-        /// A window with its GL renderer (e.g. a screenshot test's); null: as the options say.
-        engine::Window* window = nullptr;
-        engine::Renderer* renderer = nullptr;
-        /// The loop's platform backend for `window` (e.g. the browser's); null: the desktop's.
-        engine::Backend* backend = nullptr;
-    };
+    /// Platform backends a test or a benchmark brings (null entries are made as the shipped game
+    /// makes them); the online services read their part of the same record.
+    using Backends = GameBackends;
 
     /// The game's preference store on `file`, merging by the game's rules when saving had to wait.
     static std::unique_ptr<engine::PreferenceStore> OpenPreferences(const std::filesystem::path& file);
