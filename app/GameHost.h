@@ -9,11 +9,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CommandLine.h"
 #include "GameBackends.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/prefs/PreferenceValue.h"
+#include "engine/runtime/FrameSystem.h"
 
 namespace engine {
 class App;
@@ -22,7 +24,6 @@ class Backend;
 class Clipboard;
 class EngineLoop;
 class GamesService;
-class ParticleSystem;
 class PreferenceStore;
 class Renderer;
 class ReplayFile;
@@ -30,7 +31,6 @@ class ReplayPlayer;
 class ReplayRecorder;
 class ReplayWriter;
 class SimulatedClock;
-class SkeletonSystem;
 class UrlOpener;
 class WebRequests;
 class Window;
@@ -127,6 +127,15 @@ private:
     std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests&)>
     sessionWeb(const Session& session);
     const char* replayVerdictName() const;
+    /// Makes an engine system, adds it to the loop and keeps it until the loop goes: a system the
+    /// platform brings is this one line where the loop is made.
+    template <class System, class... Args> System& addSystem(Args&&... args) {
+        auto system = std::make_unique<System>(std::forward<Args>(args)...);
+        System& added = *system;
+        keepSystem(std::move(system));
+        return added;
+    }
+    void keepSystem(std::unique_ptr<engine::FrameSystem> system);
     /// The stored values a replay starts from and checks at its end.
     engine::PreferenceEntries storedValuesOfPlay() const;
 
@@ -153,7 +162,8 @@ private:
     std::unique_ptr<OnlineServices> m_online;
     std::unique_ptr<CrossPromotionBackends> m_promotion;
     std::unique_ptr<engine::EngineLoop> m_loop;
-    std::unique_ptr<engine::SkeletonSystem> m_skeletons;
-    std::unique_ptr<engine::ParticleSystem> m_particles; ///< draws through the loop's render system
+    /// The engine systems the host adds to the loop, in the order added; removed in reverse before
+    /// the loop goes (the particles draw through its render system).
+    std::vector<std::unique_ptr<engine::FrameSystem>> m_systems;
     std::unique_ptr<BrickloftGame> m_game;
 };
