@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct WindowSize {
@@ -53,6 +55,34 @@ struct CommandLine {
     std::vector<std::string> installedApps;
     bool help = false;
     bool version = false;
+
+    /// What a flag is for besides the desktop's command line.
+    struct Use {
+        bool changesPlay = false; ///< changes how the game plays: a replay brings it itself
+        bool onPage = false;      ///< the web page takes it from its address's query
+    };
+    /// One flag: a row of the table every reader of flags goes by. A new flag is one row
+    /// (CommandLine.cpp) and its field here.
+    struct Flag {
+        const char* name;     ///< "--frames"
+        const char* argument; ///< its value in the help ("N"); empty: a switch
+        const char* help;     ///< the help text; each '\n' starts an indented line
+        /// Reads the flag and its value into the options; false with a plain `error`.
+        bool (*read)(CommandLine& options, const std::string& value, std::string& error);
+        Use use = {};
+        /// Its value in a replay's header, one word; null: not kept (seed and frames have lines
+        /// of their own there).
+        std::string (*toReplay)(const CommandLine& options) = nullptr;
+        /// Reads that value back; false for a bad one.
+        bool (*fromReplay)(CommandLine& options, const std::string& value) = nullptr;
+        const char* alias = nullptr; ///< a second spelling ("-h")
+
+        std::string_view word() const { return std::string_view(name).substr(2); } ///< without "--"
+    };
+    /// Every flag, in the order --help lists them.
+    static std::span<const Flag> Flags();
+    /// The flag spelled `name` ("--seed", or its alias), or null.
+    static const Flag* FindFlag(std::string_view name);
 
     /// Parses argv; on a bad flag returns nothing and sets `error`.
     static std::optional<CommandLine> parse(const std::vector<std::string>& args, std::string& error);

@@ -234,20 +234,14 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     m_clock = std::make_unique<engine::SimulatedClock>();
     engine::Clock& clock = *m_clock;
     m_ads = std::make_unique<LocalAdNetworks>(options, clock);
-    OnlineServices::Given given;
-    given.webRequests = backends.webRequests;
-    given.urlOpener = backends.urlOpener;
-    given.clipboard = backends.clipboard;
-    given.gamesService = backends.games;
-    given.sessionWeb = sessionWeb(session);
     OnlineServices::Session online;
     online.replay = [this](std::function<void(std::optional<std::string>)> done) {
         requestSessionReplay(std::move(done));
     };
     online.replaying = session.replay != nullptr;
     online.prefs = m_prefs;
-    m_online =
-        std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, given, clock, online);
+    m_online = std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, backends,
+                                                sessionWeb(session), clock, online);
     m_promotion = std::make_unique<CrossPromotionBackends>(m_options, DataPathsFor(m_options),
                                                            m_online->web(), m_writer || m_player);
 
@@ -255,10 +249,8 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
         std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
     m_loop->app().setSimulatedClock(m_clock.get());
     m_online->addTo(*m_loop);
-    m_skeletons = std::make_unique<engine::SkeletonSystem>(m_loop->world());
-    m_loop->addSystem(*m_skeletons);
-    m_particles = std::make_unique<engine::ParticleSystem>(m_loop->world(), m_loop->render());
-    m_loop->addSystem(*m_particles);
+    addSystem<engine::SkeletonSystem>(m_loop->world());
+    addSystem<engine::ParticleSystem>(m_loop->world(), m_loop->render());
     if (m_recorder) m_loop->addSystem(*m_recorder);
     if (m_player) m_loop->addSystem(*m_player);
     GameServices services;
@@ -273,15 +265,20 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     m_game->Start();
 }
 
+void GameHost::keepSystem(std::unique_ptr<engine::FrameSystem> system) {
+    m_loop->addSystem(*system);
+    m_systems.push_back(std::move(system));
+}
+
 GameHost::~GameHost() {
     endSession();
     // The world goes first (coins in flight are credited, pages let go of the ad networks), then
     // the game's services, the networks, the display and last the store everything was saved to.
     // The added systems go before the loop whose render system the particles draw through.
-    m_loop->removeSystem(*m_particles);
-    m_loop->removeSystem(*m_skeletons);
-    m_particles.reset();
-    m_skeletons.reset();
+    for (auto system = m_systems.rbegin(); system != m_systems.rend(); ++system)
+        m_loop->removeSystem(**system);
+    while (!m_systems.empty())
+        m_systems.pop_back();
     m_loop.reset();
     m_game.reset();
     m_promotion.reset();

@@ -9,10 +9,13 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "CommandLine.h"
+#include "GameBackends.h"
 #include "engine/platform/DataPaths.h"
 #include "engine/prefs/PreferenceValue.h"
+#include "engine/runtime/FrameSystem.h"
 
 namespace engine {
 class App;
@@ -30,7 +33,6 @@ class ReplayPlayer;
 class ReplayRecorder;
 class ReplayWriter;
 class SimulatedClock;
-class SkeletonSystem;
 class UrlOpener;
 class WebRequests;
 class Window;
@@ -52,30 +54,9 @@ struct CrossPromotionBackends;
 /// makes the loop, puts the game on it and opens the logo scene.
 class GameHost {
 public:
-    /// Platform backends a test or a benchmark brings; each null entry is made as the shipped game
-    /// makes it. Not owned; each must outlive the host.
-    struct Backends {
-        /// Null: the SQLite file in the data directory (or --data-dir).
-        engine::PreferenceStore* prefs = nullptr;
-        /// Null: the game's own games-service handler on `games` (a test's recorder replaces it).
-        PW::GamesServiceLink* gamesService = nullptr;
-        /// Null: the local games service with its leaderboard file in the data directory.
-        engine::GamesService* games = nullptr;
-        /// Null: curl.
-        engine::WebRequests* webRequests = nullptr;
-        /// Null: xdg-open.
-        engine::UrlOpener* urlOpener = nullptr;
-        /// Null: the window system's clipboard (one held in memory without a window).
-        engine::Clipboard* clipboard = nullptr;
-        /// A window with its GL renderer (e.g. a screenshot test's); null: as the options say.
-        engine::Window* window = nullptr;
-        engine::Renderer* renderer = nullptr;
-        /// The loop's platform backend for `window` (e.g. the browser's); null: the desktop's.
-        engine::Backend* backend = nullptr;
-        /// What vibrates (the browser's motor, a test's recorder); null: the desktop window's
-        /// gamepads, and nothing without a window.
-        engine::Haptics* haptics = nullptr;
-    };
+    /// Platform backends a test or a benchmark brings (null entries are made as the shipped game
+    /// makes them); the online services read their part of the same record.
+    using Backends = GameBackends;
 
     /// The game's preference store on `file`, merging by the game's rules when saving had to wait.
     static std::unique_ptr<engine::PreferenceStore> OpenPreferences(const std::filesystem::path& file);
@@ -148,6 +129,15 @@ private:
     std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests&)>
     sessionWeb(const Session& session);
     const char* replayVerdictName() const;
+    /// Makes an engine system, adds it to the loop and keeps it until the loop goes: a system the
+    /// platform brings is this one line where the loop is made.
+    template <class System, class... Args> System& addSystem(Args&&... args) {
+        auto system = std::make_unique<System>(std::forward<Args>(args)...);
+        System& added = *system;
+        keepSystem(std::move(system));
+        return added;
+    }
+    void keepSystem(std::unique_ptr<engine::FrameSystem> system);
     /// The stored values a replay starts from and checks at its end.
     engine::PreferenceEntries storedValuesOfPlay() const;
 
@@ -175,7 +165,8 @@ private:
     std::unique_ptr<OnlineServices> m_online;
     std::unique_ptr<CrossPromotionBackends> m_promotion;
     std::unique_ptr<engine::EngineLoop> m_loop;
-    std::unique_ptr<engine::SkeletonSystem> m_skeletons;
-    std::unique_ptr<engine::ParticleSystem> m_particles; ///< draws through the loop's render system
+    /// The engine systems the host adds to the loop, in the order added; removed in reverse before
+    /// the loop goes (the particles draw through its render system).
+    std::vector<std::unique_ptr<engine::FrameSystem>> m_systems;
     std::unique_ptr<BrickloftGame> m_game;
 };

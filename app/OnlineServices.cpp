@@ -73,7 +73,7 @@ engine::DesktopRemoteConfigSettings remoteSettings(const CommandLine& options) {
 
 /// A headless run (a bot, a test, a benchmark) has nobody to show a browser to and starts no
 /// program: what it would open is only written down. A window gets the platform's opener.
-std::unique_ptr<engine::UrlOpener> ownOpener(const CommandLine& options, const OnlineServices::Given& given) {
+std::unique_ptr<engine::UrlOpener> ownOpener(const CommandLine& options, const GameBackends& given) {
     if (given.urlOpener) return nullptr;
     if (options.headless) return std::make_unique<engine::RecordingUrlOpener>();
     return std::make_unique<platform::UrlOpener>();
@@ -103,27 +103,28 @@ struct OnlineServices::Parts {
     engine::UrlOpener* urls;
     platform::Reachability reachability;
 
-    Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given,
-          engine::Clock& clock, const Session& session)
+    Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed,
+          const GameBackends& given, const SessionWeb& makeSessionWeb, engine::Clock& clock,
+          const Session& session)
         : ownWeb(given.webRequests ? nullptr : std::make_unique<platform::WebRequests>()),
-          sessionWeb(given.sessionWeb ? given.sessionWeb(given.webRequests ? *given.webRequests : *ownWeb)
-                                      : nullptr),
+          sessionWeb(makeSessionWeb ? makeSessionWeb(given.webRequests ? *given.webRequests : *ownWeb)
+                                    : nullptr),
           web(sessionWeb          ? sessionWeb.get()
               : given.webRequests ? given.webRequests
                                   : ownWeb.get()),
           webSystem(*web),
-          ownGames(given.gamesService || !options.server.empty()
+          ownGames(given.games || !options.server.empty()
                        ? nullptr
                        : std::make_unique<engine::DesktopGamesService>(
                              gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
-          serverGames(given.gamesService || options.server.empty()
+          serverGames(given.games || options.server.empty()
                           ? nullptr
                           : std::make_unique<engine::ServerGamesService>(
                                 serverSettings(options, dataDir, session), *web, leaderboardScreen,
                                 session.replay, pump.inbox(), clock)),
-          games(given.gamesService ? given.gamesService
-                : serverGames      ? static_cast<engine::GamesService*>(serverGames.get())
-                                   : ownGames.get()),
+          games(given.games   ? given.games
+                : serverGames ? static_cast<engine::GamesService*>(serverGames.get())
+                              : ownGames.get()),
           core(dataDir, clock), remote(web, remoteSettings(options)), analytics(dataDir / "analytics.jsonl"),
           ownClipboard(given.clipboard ? nullptr
                        : windowed      ? std::unique_ptr<engine::Clipboard>(new engine::SdlClipboard())
@@ -135,9 +136,9 @@ struct OnlineServices::Parts {
 };
 
 OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir,
-                               bool windowed, const Given& given, engine::Clock& clock,
-                               const Session& session)
-    : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given, clock, session)) {
+                               bool windowed, const GameBackends& given, const SessionWeb& sessionWeb,
+                               engine::Clock& clock, const Session& session)
+    : m_parts(std::make_unique<Parts>(options, dataDir, windowed, given, sessionWeb, clock, session)) {
     Parts& p = *m_parts;
     m_platform.games = p.games;
     m_platform.appCore = &p.core;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "GameBackends.h"
 #include "services/ServicesPlatform.h"
 
 namespace engine {
@@ -26,16 +27,9 @@ class WebRequests;
 /// the frame's opening stage (finished downloads, then the hand-over to the main thread).
 class OnlineServices {
 public:
-    /// Backends a test brings instead of the desktop's; null entries are made here.
-    struct Given {
-        engine::WebRequests* webRequests = nullptr;
-        engine::UrlOpener* urlOpener = nullptr;
-        engine::Clipboard* clipboard = nullptr;
-        engine::GamesService* gamesService = nullptr;
-        /// A recorded or replayed session's stand-in for the web requests, made on the platform's
-        /// (or the given) service: the remote configuration and the promotion then use it.
-        std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests& real)> sessionWeb;
-    };
+    /// A recorded or replayed session's stand-in for the web requests, made on the platform's (or
+    /// the given) service: the remote configuration and the promotion then use it.
+    using SessionWeb = std::function<std::unique_ptr<engine::WebRequests>(engine::WebRequests& real)>;
 
     /// What the games service of the leaderboard server needs of the session being played.
     struct Session {
@@ -47,11 +41,13 @@ public:
         engine::PreferenceStore* prefs = nullptr;
     };
 
-    /// `windowed`: a window exists, so the system clipboard can be had. `clock` times the
+    /// The backends `given` brings are used, the others made here. `windowed`: a window exists, so
+    /// the system clipboard can be had. `clock` times the
     /// services' own threads and must outlive them. With --server the games service is the
     /// leaderboard server's, else the one on this machine.
     OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed,
-                   const Given& given, engine::Clock& clock, const Session& session);
+                   const GameBackends& given, const SessionWeb& sessionWeb, engine::Clock& clock,
+                   const Session& session);
     ~OnlineServices();
     OnlineServices(const OnlineServices&) = delete;
     OnlineServices& operator=(const OnlineServices&) = delete;

@@ -1,28 +1,9 @@
 // QueryArguments: split at '&', decode, keep the page's flags.
 #include "QueryArguments.h"
 
-#include <array>
-#include <optional>
+#include "CommandLine.h"
 
 namespace {
-
-struct PageFlag {
-    std::string_view name;
-    bool takesValue;
-};
-
-/// What a page can be asked for: the rest of the command line (headless, screenshots, data
-/// directory) has no meaning inside a browser.
-constexpr std::array<PageFlag, 6> kPageFlags = {{
-    {"autoplay", false},
-    {"autoplay-error", true},
-    {"frames", true},
-    {"seed", true},
-    {"ad-load-seconds", true},
-    // The leaderboard server: a link may name another one, which gets a player of its own (a
-    // token is only ever sent to the server that gave it).
-    {"server", true},
-}};
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -50,10 +31,12 @@ std::string decode(std::string_view text) {
     return out;
 }
 
-std::optional<PageFlag> pageFlag(std::string_view name) {
-    for (const PageFlag& flag : kPageFlags)
-        if (flag.name == name) return flag;
-    return std::nullopt;
+/// What a page can be asked for (the flags marked for it): the rest of the command line
+/// (headless, screenshots, data directory) has no meaning inside a browser.
+const CommandLine::Flag* pageFlag(std::string_view name) {
+    const CommandLine::Flag* flag = CommandLine::FindFlag("--" + std::string(name));
+    return flag && flag->use.onPage && std::string_view(flag->name) == "--" + std::string(name) ? flag
+                                                                                                : nullptr;
 }
 
 /// A switch given a value: "0", "false", "no" and "off" turn it off; anything else (or none) on.
@@ -75,12 +58,13 @@ QueryArguments QueryArguments::parse(std::string_view query) {
         const std::string name = decode(part.substr(0, equals));
         const bool hasValue = equals != std::string_view::npos;
         const std::string value = hasValue ? decode(part.substr(equals + 1)) : std::string{};
-        const std::optional<PageFlag> flag = pageFlag(name);
-        if (!flag || (flag->takesValue && !hasValue)) {
+        const CommandLine::Flag* flag = pageFlag(name);
+        const bool takesValue = flag && *flag->argument;
+        if (!flag || (takesValue && !hasValue)) {
             result.ignored.push_back(std::string(part));
             continue;
         }
-        if (!flag->takesValue) {
+        if (!takesValue) {
             if (!hasValue || switchedOn(value)) result.args.push_back("--" + name);
             continue;
         }

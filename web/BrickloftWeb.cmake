@@ -34,7 +34,7 @@ file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
 
 # Everything but the page's main, once: the page and the icon painter link what they use of it.
 add_library(brickloft_web_code STATIC ${ENGINE_SOURCES} ${GAME_SOURCES} ${AUTOPLAY_SOURCES}
-  app/CommandLine.cpp app/GameHost.cpp app/GameStateDigest.cpp app/OnlineServices.cpp app/QueryArguments.cpp
+  app/CommandLine.cpp app/CommandLineFlags.cpp app/GameHost.cpp app/GameStateDigest.cpp app/OnlineServices.cpp app/QueryArguments.cpp
   app/ReplayOptions.cpp app/SummaryLine.cpp)
 target_include_directories(brickloft_web_code PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)
 target_compile_definitions(brickloft_web_code PUBLIC BRICKLOFT_VERSION="${PROJECT_VERSION}")

@@ -12,12 +12,11 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/SceneNode.h"
 #include "game/HudLink.h"
+#include "game/RunFlowLink.h"
 #include "game/Stack.h"
 #include "game/TapInput.h"
 #include "services/ads/PWAdsHandler.h"
 #include "ui/FadeOutScreen.h"
-#include "ui/UIHandler.h"
-#include "ui/pages/UIHomeMenu.h"
 #include "util/Math.h"
 
 using engine::SceneNode;
@@ -50,7 +49,7 @@ void TheStack::awake() {
         fade->BeginFade(-1, 1.0f);
     }
     if (m_coin) m_coinOrgScaler = m_coin->localScale();
-    m_recusePrice = 50;
+    m_recusePrice = FIRST_RECUSE_PRICE;
 }
 
 void TheStack::start() {
@@ -75,12 +74,8 @@ void TheStack::start() {
     }
 
     m_nScoreCount = 0;
-    BOUNDS_SIZE = width;
+    FitTileWidth(width);
     STACK_MOVING_SPEED = width;
-    ERROR_MARGIN = width * 0.015f;
-    STACK_BOUNDS_GAIN = width * 0.075f;
-    COMBO_START_GAIN = 3;
-    m_vStackBounds = engine::Vec2(width, width);
 
     // The tower starts one ring height low and rises into view during the first frames.
     if (m_pHolder) {
@@ -88,7 +83,7 @@ void TheStack::start() {
         m_pHolder->setPosition(m_vOrgPosition + Vec3(0, -(static_cast<float>(count) * m_fStackHeigh), 0));
     }
 
-    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIHomeMenu), false, false);
+    if (RunFlowLink* flow = m_pRunFlow.get()) flow->RunReady();
     if (MusicHandler* music = MusicHandler::instance) music->Play(MusicHandler::INGAME, true);
     m_coins = PlayerPrefs::GetCount(PrefKeys::COINS);
     ShowCoins(m_coins);
@@ -100,10 +95,7 @@ void TheStack::start() {
 
 void TheStack::update() {
     UpdateCoin();
-    if (m_bDead) {
-        OpenEndPage();
-        return;
-    }
+    if (m_bDead) return;
     const float dt = engine::Time::deltaTime();
     m_fTimer += dt;
 
@@ -139,7 +131,7 @@ void TheStack::update() {
         holder->setEulerAngles(holder->eulerAngles() + Vec3(0, dt * 31.25f, 0));
     }
     m_vDesiredPosition.y += 2.0f * (m_fGameSpeed * -0.75f * dt * m_fStackHeigh);
-    m_fGameSpeed = std::clamp(static_cast<float>(m_nScoreCount) / 25.0f, 0.0f, 1.0f) * 0.5f;
+    m_fGameSpeed = GameSpeedAt(m_nScoreCount);
 }
 
 SceneNode* TheStack::MovingTile() const {
@@ -155,7 +147,7 @@ void TheStack::SpawnTile() {
 
     SceneNode* tile = MovingTile();
     if (!tile) return;
-    tile->setLocalPosition({0, static_cast<float>(m_nScoreCount) * m_fStackHeigh, 0});
+    tile->setLocalPosition({0, LevelY(), 0});
     tile->setLocalScale(StackScale());
     ColorMesh(tile->getComponent<engine::MeshFilter>());
     if (m_pAboveLimit && tile->position().y > m_pAboveLimit->position().y)
@@ -168,7 +160,7 @@ void TheStack::MoveTile() {
     SceneNode* tile = MovingTile();
     if (!tile) return;
     const float swing = std::sin(m_fTileTransform) * BOUNDS_SIZE;
-    const float y = static_cast<float>(m_nScoreCount) * m_fStackHeigh;
+    const float y = LevelY();
     tile->setLocalPosition(m_bIsMovingOnX ? Vec3(swing, y, m_fSecondaryPosition)
                                           : Vec3(m_fSecondaryPosition, y, swing));
 }

@@ -3,7 +3,6 @@
 
 #include <array>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "core/WorldStatic.h"
@@ -11,6 +10,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/RunRules.h"
 
 namespace engine {
 class MeshFilter;
@@ -21,19 +21,22 @@ class CoinReward;
 class ComboEffect;
 class DustPuffPool;
 class PerfectSparkle;
+class RunFlowLink;
 
 /// Lives on the tower node: every direct child of that node is a tile of the ring. The tower node
 /// sits under the holder, which sinks, spins and follows m_vDesiredPosition. Tile positions are
 /// local to the tower node; X and Z are the swing axes.
 ///
+/// The run's numbers and rules are its RunRules base (a plain value, tested on its own); this
+/// class turns what they decide into tiles, rubble, sounds, popups, rings and coins.
+///
 /// Split by aspect: TheStack.cpp (set-up, frame, spawning and motion), TheStack_Place.cpp
 /// (placement, rubble, combo rings), TheStack_Color.cpp (tile colours), TheStack_Run.cpp (coins,
 /// rescue and the end of a run).
-class TheStack : public engine::Behaviour<TheStack> {
+class TheStack : public engine::Behaviour<TheStack>, public RunRules {
 public:
     static inline engine::Ref<TheStack> instance;
     static constexpr const char* TOPSCORE = "TopScore";
-    static constexpr int RECUSE_PRICE_STEP = 50;
 
     // --- set by the scene ----------------------------------------------------------------------
     std::array<engine::Rgba8, 4> m_gameColors{};   ///< the palette P0..P3 the levels drift along
@@ -47,16 +50,11 @@ public:
     engine::Ref<CoinReward> m_rewardCoinPrefab;    ///< inactive reward-coin template
     engine::Ref<PerfectSparkle> m_perfectEffect;   ///< sparkles on a perfect drop (optional)
     engine::Ref<DustPuffPool> m_dustPuffs;         ///< follows rubble to raise dust as it goes (optional)
+    engine::Ref<RunFlowLink> m_pRunFlow;           ///< told when the tower stands and when the run ends
 
-    // --- tuning, rewritten from the tile width W before the first frame -------------------------
-    float BOUNDS_SIZE = 0.45f;              ///< W: full width, swing amplitude, growth cap
-    float STACK_MOVING_SPEED = 0.45f;       ///< W: longest holder step (a tenth of it per frame)
-    float ERROR_MARGIN = 0.035f;            ///< W × 0.015: largest offset of a perfect drop
-    float STACK_BOUNDS_GAIN = 0.032142855f; ///< W × 0.075: width regained per long-combo drop
-    int COMBO_START_GAIN = 3;               ///< perfect drops before width is regained
-    /// After a miss the camera pulls back to show the whole tower; the lose page waits this long.
-    float LOSE_PAGE_DELAY = 1.0f;
-    float m_fTileSpeed = 2.5f; ///< swing rate in rad/s at game speed 0
+    // --- tuning, rewritten from the tile width W before the first frame (and RunRules') ---------
+    float STACK_MOVING_SPEED = 0.45f; ///< W: longest holder step (a tenth of it per frame)
+    float m_fTileSpeed = 2.5f;        ///< swing rate in rad/s at game speed 0
 
     // --- what a long perfect combo may put on screen (what it pays and decides never changes) ----
     /// Ring nodes of one drop: a ring lasts 1.1 s and they start 0.45 s apart, so no more than
@@ -70,30 +68,20 @@ public:
     // --- run state -----------------------------------------------------------------------------
     std::vector<engine::Ref<engine::SceneNode>> theStack; ///< entry i = child i of the tower node
     std::vector<engine::Ref<ComboEffect>> m_liveRings;    ///< ring nodes made, oldest first
-    int m_nStackIndex = 0;          ///< ring index of the moving tile; counts down and wraps
-    int m_nScoreCount = 0;          ///< tiles placed this run; also the moving tile's level
-    int m_nCombo = 0;               ///< consecutive perfect drops
-    engine::Vec2 m_vStackBounds{1}; ///< tower width along X (x) and along Z (y)
-    float m_fStackHeigh = 1.0f;     ///< one tile's height
-    float m_fTileTransform = 0;     ///< swing phase in radians, never reset during a run
-    float m_fGameSpeed = 0;         ///< 0 to 0.5, grows with the score
-    float m_fSecondaryPosition = 0; ///< the moving tile's fixed coordinate across its swing
-    bool m_bIsMovingOnX = true;
-    engine::Vec3 m_vLastTilePosition{0};        ///< local position of the last placed tile
-    engine::Vec3 m_vDesiredPosition{0};         ///< where the holder is heading
-    engine::Vec3 m_vOrgPosition{0};             ///< the holder's resting position
-    engine::Rgba m_lastColor{1};                ///< colour of the last ColorMesh, for the combo rings
-    bool m_bStarted = false;                    ///< the run has started (taps drop tiles)
-    bool m_bDead = false;                       ///< the run has ended
-    float m_fTimer = 0;                         ///< seconds since the first frame
-    int m_nBestAtStart = 0;                     ///< the stored best score when the run began
-    float m_fDeadTimer = 0;                     ///< seconds since the run ended
-    const std::type_info* m_pEndPage = nullptr; ///< the page the ended run opens, until it has
+    int m_nStackIndex = 0;              ///< ring index of the moving tile; counts down and wraps
+    float m_fTileTransform = 0;         ///< swing phase in radians, never reset during a run
+    float m_fGameSpeed = 0;             ///< 0 to 0.5, grows with the score
+    engine::Vec3 m_vDesiredPosition{0}; ///< where the holder is heading
+    engine::Vec3 m_vOrgPosition{0};     ///< the holder's resting position
+    engine::Rgba m_lastColor{1};        ///< colour of the last ColorMesh, for the combo rings
+    bool m_bStarted = false;            ///< the run has started (taps drop tiles)
+    bool m_bDead = false;               ///< the run has ended
+    float m_fTimer = 0;                 ///< seconds since the first frame
+    int m_nBestAtStart = 0;             ///< the stored best score when the run began
 
     // --- coins and the size gain ----------------------------------------------------------------
     engine::Vec3 m_coinOrgScaler{1}; ///< the coin icon's scale when the controller was created
     int m_coins = 0;                 ///< the stored balance as the counter last showed it
-    int m_recusePrice = 50;          ///< price of the next size gain in this run
     std::vector<engine::Ref<CoinReward>> m_coinList; ///< coins in flight, in spawn order
     int m_nCoinsInFlight = 0; ///< their total value: in "Coins", not yet on the counter
     std::vector<engine::Ref<CoinReward>> m_coinPool; ///< landed coins, hidden, kept for the next payment
@@ -106,10 +94,10 @@ public:
     ~TheStack() override;
 
     int Score() const { return m_nScoreCount; }
-    /// A size gain would widen the tower: it is narrower than full width along an axis.
-    bool RecuseWouldWiden() const { return m_vStackBounds.x < BOUNDS_SIZE || m_vStackBounds.y < BOUNDS_SIZE; }
     /// The rescue button can act now: the tower would widen and the stored coins pay the price.
-    bool RecuseAffordable() const { return RecuseWouldWiden() && m_coins >= m_recusePrice; }
+    bool RecuseAffordable() const { return RecuseWouldWiden() && CanPayRecuse(m_coins); }
+    /// Starts the run: from now on taps drop tiles (the home page's backdrop, the first tap).
+    void StartRun() { m_bStarted = true; }
     /// The run has beaten the best score stored when it began.
     bool NewBest() const { return m_nScoreCount > m_nBestAtStart; }
     bool Dead() const { return m_bDead; }
@@ -148,9 +136,9 @@ public:
     void UpdateCoin();
     /// The counter shows the stored balance again, after something else spent coins (the shop).
     void ShowStoredCoins();
-    /// Ends the run: the tile falls, the best score is kept, the lose or rate page opens.
+    /// Ends the run: the tile falls, the best score is kept; the run's flow opens the lose or rate page.
     void Lose();
-    /// A quieter end for scene bindings: best score, fall, lose page; no sound, music or HUD change.
+    /// A quieter end for scene bindings: best score, fall, the lose page; no sound, music or HUD change.
     void EndGame();
     /// Loads a scene by name (loading this scene again starts a new run).
     void OnButtonClick(const std::string& sceneName);
@@ -159,11 +147,8 @@ public:
     engine::SceneNode* MovingTile() const;
 
 private:
-    /// A drop off the perfect margin: cuts the overhang into rubble and keeps the overlap; false
-    /// when nothing overlaps (a miss).
-    bool CutTile(engine::SceneNode& tile, int axis);
-    /// A perfect drop: snaps onto the tile below, regains width from a long combo; the ring count.
-    int SnapTile(engine::SceneNode& tile, int axis);
+    /// The sound and popup of a drop.
+    void PlayChime(Placement::Chime chime);
     /// Makes room for `room` new ring nodes under MAX_LIVE_RINGS, the oldest going first.
     void RetireOldRings(std::size_t room);
     /// A hidden landed coin of `layer` if one is kept, else a new clone of `prefab` under it.
@@ -173,8 +158,7 @@ private:
     /// The size-gain purchase of a tap on the HUD's rescue button.
     void BuyRecuse();
     engine::SceneNode* LastPlacedTile() const;
-    engine::Vec3 StackScale() const { return {m_vStackBounds.x, m_fStackHeigh, m_vStackBounds.y}; }
-    void PayReward(engine::SceneNode* tile);
+    void PayReward(engine::SceneNode* tile, int coins);
     /// Adds to "Coins" (one write).
     void CreditCoins(int value);
     /// The balance the counter shows: "Coins" less what is still flying to it.
@@ -182,6 +166,4 @@ private:
     void ShowCoins(int coins);
     /// The run is over: counted once.
     void MarkDead();
-    /// Opens the ended run's page once LOSE_PAGE_DELAY has passed.
-    void OpenEndPage();
 };

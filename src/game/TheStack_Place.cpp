@@ -2,7 +2,6 @@
 #include "game/TheStack.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/HapticFeedback.h"
 #include "core/SoundManager.h"
@@ -18,7 +17,7 @@
 #include "game/DustPuffPool.h"
 #include "game/HudLink.h"
 #include "game/PerfectSparkle.h"
-#include "ui/pages/UITextPopupMenu.h"
+#include "ui/TextPopupLink.h"
 
 using engine::SceneNode;
 using engine::Vec3;
@@ -30,7 +29,7 @@ void playSound(SoundManager::SOUND sound) {
 }
 
 void showText(const char* text) {
-    if (UITextPopupMenu* popup = UITextPopupMenu::instance.get()) popup->ShowText(text, false);
+    if (TextPopupLink* popup = TextPopupLink::instance.get()) popup->ShowText(text, false);
 }
 
 } // namespace
@@ -39,87 +38,44 @@ bool TheStack::PlaceTile() {
     SceneNode* tile = MovingTile();
     if (!tile) return false;
 
-    // The placing axis is the one the tile swung along; the cross axis is the other one.
-    const int axis = m_bIsMovingOnX ? 0 : 2;
-    const float offset = m_vLastTilePosition[axis] - tile->localPosition()[axis];
-    int rings = 0;
-    if (std::abs(offset) > ERROR_MARGIN) {
-        if (!CutTile(*tile, axis)) return false;
-    } else {
-        rings = SnapTile(*tile, axis);
-    }
+    const Placement drop = Place(tile->localPosition());
+    PlayChime(drop.chime);
+    if (!drop.placed()) return false;
+    if (drop.resized) tile->setLocalScale(StackScale());
+    if (drop.kind == Placement::Kind::Cut)
+        CreateRubble(drop.rubblePosition, drop.rubbleSize, tile->eulerAngles());
+    if (drop.kind == Placement::Kind::Snapped) HapticFeedback::Perfect();
+    tile->setLocalPosition(drop.tilePosition);
 
-    AddComboEffect(tile, rings);
-    if (PerfectSparkle* sparkle = m_perfectEffect.get(); sparkle && rings > 0)
+    AddComboEffect(tile, drop.rings);
+    if (PerfectSparkle* sparkle = m_perfectEffect.get(); sparkle && drop.rings > 0)
         sparkle->Play(*tile, tile->position() + Vec3(0, m_fStackHeigh * 0.5f, 0), m_lastColor, m_nCombo);
-    const Vec3 placed = tile->localPosition();
-    m_fSecondaryPosition = m_bIsMovingOnX ? placed.x : placed.z;
-    m_bIsMovingOnX = !m_bIsMovingOnX;
-    PayReward(tile);
+    PayReward(tile, drop.coins);
     return true;
 }
 
-bool TheStack::CutTile(SceneNode& tile, int axis) {
-    const int cross = axis == 0 ? 2 : 0;
-    float& bounds = axis == 0 ? m_vStackBounds.x : m_vStackBounds.y;
-    const Vec3 current = tile.localPosition();
-    const float c = current[axis];
-    const float last = m_vLastTilePosition[axis];
-    const float d = last - c;
-    const float a = std::abs(d);
-
-    playSound(SoundManager::WRONG);
-    m_nCombo = 0;
-    bounds -= a;
-    if (bounds <= 0) return false;
-    tile.setLocalScale(StackScale());
-
-    // The overhang, at the tile's current height and cross coordinate.
-    Vec3 rubblePosition = current;
-    rubblePosition[axis] = d > 0 ? c - bounds * 0.5f : c + bounds * 0.5f;
-    Vec3 rubbleSize(0, m_fStackHeigh, 0);
-    rubbleSize[axis] = a;
-    rubbleSize[cross] = tile.localScale()[cross];
-    CreateRubble(rubblePosition, rubbleSize, tile.eulerAngles());
-
-    // What stays is the overlap with the tile below.
-    Vec3 placed(0, static_cast<float>(m_nScoreCount) * m_fStackHeigh, 0);
-    placed[axis] = (last + c) * 0.5f;
-    placed[cross] = m_vLastTilePosition[cross];
-    tile.setLocalPosition(placed);
-    return true;
-}
-
-int TheStack::SnapTile(SceneNode& tile, int axis) {
-    float& bounds = axis == 0 ? m_vStackBounds.x : m_vStackBounds.y;
-    const float last = m_vLastTilePosition[axis];
-    const int old = m_nCombo;
-    float gain = 0;
-    if (old >= COMBO_START_GAIN) {
-        const float grown = std::min(bounds + STACK_BOUNDS_GAIN, BOUNDS_SIZE);
-        gain = grown - bounds;
-        bounds = grown;
-        tile.setLocalScale(StackScale());
-    }
-    // Snap onto the tile below; regained width grows towards the tower axis so the outer edge
-    // stays flush with the tile below.
-    const float g = last > 0 ? -gain : gain;
-    Vec3 snapped = m_vLastTilePosition;
-    snapped[axis] = last + g * 0.5f;
-    snapped.y = static_cast<float>(m_nScoreCount) * m_fStackHeigh;
-    tile.setLocalPosition(snapped);
-    m_nCombo = old + 1;
-    HapticFeedback::Perfect();
-    if (gain != 0) {
+void TheStack::PlayChime(Placement::Chime chime) {
+    switch (chime) {
+    case Placement::Chime::Cut:
+        playSound(SoundManager::WRONG);
+        break;
+    case Placement::Chime::Step1:
+        playSound(SoundManager::RIGHT_STEP01);
+        break;
+    case Placement::Chime::Step2:
+        playSound(SoundManager::RIGHT_STEP02);
+        break;
+    case Placement::Chime::Step3:
+        playSound(SoundManager::RIGHT_STEP03);
+        break;
+    case Placement::Chime::Gain:
         playSound(SoundManager::EXTRASIZE);
         showText("Gain Size");
-    } else {
-        playSound(static_cast<SoundManager::SOUND>(SoundManager::RIGHT_STEP01 + std::min(old, 2)));
+        break;
     }
-    return old + 1;
 }
 
-void TheStack::PayReward(SceneNode* tile) {
+void TheStack::PayReward(SceneNode* tile, int coins) {
     // Coins burst out where the tile is on screen: pixels from the screen centre, then HUD units.
     Vec3 from(0);
     engine::Camera* camera = engine::Camera::main();
@@ -129,7 +85,7 @@ void TheStack::PayReward(SceneNode* tile) {
         from.y -= static_cast<float>(engine::Screen::height()) * 0.5f;
         if (const HudLink* hud = HudLink::instance.get()) from = hud->GetPosFromScreenPos(from);
     }
-    GiveCoins(from, m_nCombo + 1);
+    GiveCoins(from, coins);
 }
 
 void TheStack::CreateRubble(const Vec3& position, const Vec3& size, const Vec3& euler) {

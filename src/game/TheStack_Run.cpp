@@ -2,6 +2,7 @@
 #include "game/TheStack.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/HapticFeedback.h"
@@ -18,11 +19,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiText.h"
 #include "game/CoinReward.h"
-#include "ui/UIHandler.h"
-#include "ui/pages/UIHudMenu.h"
-#include "ui/pages/UILoseMenu.h"
-#include "ui/pages/UIRateMenu.h"
-#include "ui/pages/UITextPopupMenu.h"
+#include "game/RunFlowLink.h"
+#include "ui/TextPopupLink.h"
 #include "util/Math.h"
 
 using engine::SceneNode;
@@ -31,7 +29,7 @@ using engine::Vec3;
 namespace {
 
 void showText(const char* text) {
-    if (UITextPopupMenu* popup = UITextPopupMenu::instance.get()) popup->ShowText(text, false);
+    if (TextPopupLink* popup = TextPopupLink::instance.get()) popup->ShowText(text, false);
 }
 
 void dropTile(SceneNode* tile) {
@@ -188,36 +186,24 @@ SceneNode* TheStack::LastPlacedTile() const {
 void TheStack::BuyRecuse() {
     // Coins still flying to the counter are stored but not yet the player's to spend.
     const int coins = ShownCoins();
-    if (coins < m_recusePrice) {
+    if (!CanPayRecuse(coins)) {
         showText("Not enough coins!!!");
         if (SoundManager* sounds = SoundManager::instance) sounds->Click();
         return;
     }
     SceneNode* top = LastPlacedTile();
     if (!top) return;
-
-    // Double the top tile on both axes (up to full size), growing towards the tower axis so the
-    // outer edge stays where it was.
-    const Vec3 p = top->localPosition();
-    const Vec3 s = top->localScale();
-    m_vStackBounds = {std::min(2.0f * s.x, BOUNDS_SIZE), std::min(2.0f * s.z, BOUNDS_SIZE)};
-    const float gx = m_vStackBounds.x - s.x;
-    const float gz = m_vStackBounds.y - s.z;
-    const float sx = p.x > 0 ? 1.0f : -1.0f;
-    const float sz = p.z > 0 ? 1.0f : -1.0f;
-    const Vec3 widened = p - Vec3(gx * sx / 2.0f, 0, gz * sz / 2.0f);
-    top->setLocalPosition(widened);
+    const std::optional<Recuse> bought = RunRules::BuyRecuse(coins, top->localPosition(), top->localScale());
+    if (!bought) return;
+    top->setLocalPosition(bought->topPosition);
     top->setLocalScale(StackScale());
     if (SceneNode* moving = MovingTile()) moving->setLocalScale(StackScale());
-    m_fSecondaryPosition = m_bIsMovingOnX ? widened.z : widened.x;
-    m_vLastTilePosition = widened;
 
     if (SoundManager* sounds = SoundManager::instance)
         sounds->PlaySound(SoundManager::EXTRASIZE, 1.0f, false);
-    PlayerPrefs::SetInt(PrefKeys::COINS, PlayerPrefs::GetCount(PrefKeys::COINS) - m_recusePrice);
+    PlayerPrefs::SetInt(PrefKeys::COINS, PlayerPrefs::GetCount(PrefKeys::COINS) - bought->price);
     // The counter shows the new balance at once rather than waiting for the next coin to land.
-    ShowCoins(coins - m_recusePrice);
-    m_recusePrice = engine::saturatingAdd(m_recusePrice, RECUSE_PRICE_STEP);
+    ShowCoins(coins - bought->price);
     showText("Gain Size");
 }
 
@@ -239,28 +225,16 @@ void TheStack::Lose() {
     PlayerPrefs::SetInt(TOPSCORE, best);
     if (storage) storage->SubmitLeaderboard(UserStorage::TOP_SCORE, best);
 
-    if (UIHandler* ui = UIHandler::InstanceT()) ui->Enable(typeid(UIHudMenu), false);
     // Every so many runs, from the fifth launch on, the rate prompt takes the lose page's place.
-    m_pEndPage = &typeid(UILoseMenu);
+    RunEnd end;
     if (storage) {
         storage->m_nRateRemainning -= 1;
         if (storage->m_nRateRemainning < 0 && !storage->m_bRated && storage->m_nRunApp >= 5) {
-            m_pEndPage = &typeid(UIRateMenu);
+            end.askForRating = true;
             storage->m_nRateRemainning = 10;
         }
     }
-    // The page waits while the camera pulls back over the whole tower.
-    m_fDeadTimer = 0;
-    OpenEndPage();
-}
-
-void TheStack::OpenEndPage() {
-    if (!m_pEndPage) return;
-    m_fDeadTimer += engine::Time::deltaTime();
-    if (m_fDeadTimer < LOSE_PAGE_DELAY) return;
-    const std::type_info& page = *m_pEndPage;
-    m_pEndPage = nullptr;
-    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(page, false, false);
+    if (RunFlowLink* flow = m_pRunFlow.get()) flow->RunEnded(end);
 }
 
 void TheStack::EndGame() {
@@ -269,7 +243,7 @@ void TheStack::EndGame() {
     MarkDead();
     engine::Log::info("Lose");
     dropTile(MovingTile());
-    if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UILoseMenu), false, false);
+    if (RunFlowLink* flow = m_pRunFlow.get()) flow->RunEnded(RunEnd{.lost = false});
 }
 
 void TheStack::OnButtonClick(const std::string& sceneName) {

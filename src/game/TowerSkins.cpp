@@ -3,7 +3,6 @@
 
 #include "core/PlayerPrefs.h"
 #include "core/PrefKeys.h"
-#include "ui/pages/UIPenItem.h"
 
 std::span<const TowerSkin> TowerSkins::All() {
     return SKINS;
@@ -16,7 +15,7 @@ const TowerSkin* TowerSkins::Find(int id) {
 }
 
 const TowerSkin& TowerSkins::Current() {
-    const TowerSkin* skin = Find(UIPenItem::SelectedID());
+    const TowerSkin* skin = Find(s_selectedId.get());
     return skin ? *skin : SKINS[0];
 }
 
@@ -26,5 +25,5 @@ void TowerSkins::RestoreSelection() {
     const std::string first = PrefKeys::PenKey(FIRST);
     if (PlayerPrefs::GetInt(first, 0) != 1) PlayerPrefs::SetInt(first, 1);
     const int stored = PlayerPrefs::GetInt(PrefKeys::CURR_PEN, FIRST);
-    if (Find(stored) && PlayerPrefs::GetInt(PrefKeys::PenKey(stored), 0) == 1) UIPenItem::SelectedID(stored);
+    if (Find(stored) && PlayerPrefs::GetInt(PrefKeys::PenKey(stored), 0) == 1) s_selectedId = stored;
 }

@@ -16,8 +16,9 @@ struct TowerSkin {
     Palette palette;  ///< P0..P3: level 0 is P2, the tower climbs through P3 to P0 and back
 };
 
-/// The tower is painted in the selected shop item's skin (UIPenItem's selected id). Ids run from 1
-/// without gaps, in shop order.
+/// The tower is painted in the selected shop item's skin. The selection is kept here, where the
+/// shop's items (UIPenItem::m_nSelectdID) and the tower both reach it. Ids run from 1 without
+/// gaps, in shop order.
 class TowerSkins {
 public:
     static constexpr int FIRST = 1;
@@ -47,6 +48,9 @@ public:
     /// world do nothing): skin 1 is owned, and the stored selection ("CurrPen") is selected again
     /// when it names a skin the player owns (otherwise skin 1 stays selected).
     static void RestoreSelection();
+
+    /// The selected skin's id, shared by every shop item: 1 in a new world (a new process in the game).
+    static inline WorldStatic<int> s_selectedId{FIRST};
 
 private:
     static inline WorldStatic<bool> s_restored;

@@ -12,7 +12,6 @@
 #include "game/DustPuffPool.h"
 #include "game/PerfectSparkle.h"
 #include "game/RemoveRubble.h"
-#include "game/TapToStart.h"
 #include "game/TheStack.h"
 #include "game/TowerSkins.h"
 #include "presentation/TowerFraming.h"
@@ -27,6 +26,8 @@
 #include "scenes/sounds/AudioContent.h"
 #include "services/GFiBManager.h"
 #include "services/JffRewardedVideoListener.h"
+#include "ui/pages/RunPageFlow.h"
+#include "ui/pages/TapToStart.h"
 
 using engine::Rgba;
 using engine::Rgba8;
@@ -166,6 +167,7 @@ void IngameScene::Build(engine::World& world, engine::Scene& scene) {
     stack->m_pHolder = holder;
     stack->m_prefab = ring;
     camera->node()->getComponent<TowerFraming>()->m_stack = stack;
+    stack->m_pRunFlow = tower->addComponent<RunPageFlow>();
     HudCanvas::Build(world, scene, *stack);
     addEffects(world, scene, *stack, *remover);
 

@@ -75,4 +75,25 @@ TEST(ReplayOptions, AnOptionThisBuildDoesNotKnowOrABadValueIsRefused) {
     }
 }
 
+TEST(ReplayOptions, EveryKeptFlagReadsBackWhatItWrote) {
+    std::string error;
+    const auto given = CommandLine::parse({"--autoplay", "--autoplay-error", "0.125", "--safe-area", "3",
+                                           "--server", "http://127.0.0.1:9/", "--installed-apps", "a.b"},
+                                          error);
+    ASSERT_TRUE(given) << error;
+    for (const CommandLine* options : {&*given, static_cast<const CommandLine*>(nullptr)}) {
+        const CommandLine plain;
+        const CommandLine& from = options ? *options : plain;
+        for (const CommandLine::Flag& flag : CommandLine::Flags()) {
+            if (!flag.toReplay) continue;
+            ASSERT_TRUE(flag.fromReplay) << flag.name << " is written but never read";
+            const std::string written = flag.toReplay(from);
+            EXPECT_EQ(written.find_first_of(" \n"), std::string::npos) << flag.name << ": one word";
+            CommandLine back;
+            ASSERT_TRUE(flag.fromReplay(back, written)) << flag.name << " '" << written << "'";
+            EXPECT_EQ(flag.toReplay(back), written) << flag.name;
+        }
+    }
+}
+
 } // namespace

@@ -4,7 +4,6 @@
 #include "engine/audio/Synth.h"
 
 #include <array>
-#include <cassert>
 
 namespace PW {
 namespace {
@@ -15,10 +14,6 @@ using synth::Wave;
 
 constexpr int kRate = synth::kSampleRate;
 // The device's limiter catches the rare pile-up of several loud sounds at once.
-const float kEffectPeak = synth::dbToGain(SoundBank::kEffectPeakDb);
-const float kCoinPeak = synth::dbToGain(SoundBank::kCoinPeakDb);
-const float kClickPeak = synth::dbToGain(SoundBank::kClickPeakDb);
-const float kMusicPeak = synth::dbToGain(SoundBank::kMusicPeakDb);
 
 std::size_t frames(float seconds) {
     return synth::frameCount(seconds, kRate);
@@ -36,12 +31,6 @@ Buffer glide(Wave wave, float fromHz, float toHz, float seconds, float amplitude
 Buffer struck(Buffer buffer, float attack, float decay) {
     synth::applyStrike(buffer, attack, decay);
     return buffer;
-}
-
-std::shared_ptr<engine::AudioClip> effectClip(const std::string& name, Buffer samples,
-                                              float peak = kEffectPeak) {
-    synth::normalise(samples, peak);
-    return engine::AudioClip::create(name, std::move(samples));
 }
 
 // ---- voices -------------------------------------------------------------------------------------
@@ -336,48 +325,66 @@ Buffer musicLoop() {
             synth::mixPanned(stereo, pluck, frames(at), 0.36f * accents[step], pan, true);
         }
     }
-    synth::normalise(stereo, kMusicPeak);
-    return stereo;
+    return stereo; // levelled with the others, from its row of the table
 }
+
+// ---- the table -----------------------------------------------------------------------------------
+
+constexpr float kEffect = SoundBank::kEffectPeakDb;
+constexpr float kCoin = SoundBank::kCoinPeakDb;
+constexpr float kClick = SoundBank::kClickPeakDb;
+constexpr SoundManager::SOUND kNoSlot = SoundManager::COUNT;
+constexpr float kChimeRoot = 72.0f; // C5, then up a major scale: C D E F G
+// The coins at G6, A6, C7; the game-over phrases G E C G, A F D A, E C A E.
+constexpr std::array<float, 4> kPhrase1{67, 64, 60, 55};
+constexpr std::array<float, 4> kPhrase2{69, 65, 62, 57};
+constexpr std::array<float, 4> kPhrase3{64, 60, 57, 52};
+
+// What each sounds like: the chime steps a rising three-note bell, one step higher each; the cut a
+// rising wooden tock; the crush a short crumble of rubble; the extra size a rising sparkle; the
+// coins bright ticks; the game over a falling phrase; the click a short button click; the music a
+// calm stereo loop with light percussion that repeats without a seam.
+// clang-format off
+constexpr std::array<SoundSpec, 16> kSounds{{
+    {"perfect1",  SoundUse::Effect, SoundManager::RIGHT_STEP01, kEffect, [] { return chime(kChimeRoot + 0); }, 1, "perfect"},
+    {"perfect2",  SoundUse::Effect, SoundManager::RIGHT_STEP02, kEffect, [] { return chime(kChimeRoot + 2); }},
+    {"perfect3",  SoundUse::Effect, SoundManager::RIGHT_STEP03, kEffect, [] { return chime(kChimeRoot + 4); }},
+    {"perfect4",  SoundUse::Bank,   kNoSlot,                    kEffect, [] { return chime(kChimeRoot + 5); }},
+    {"perfect5",  SoundUse::Bank,   kNoSlot,                    kEffect, [] { return chime(kChimeRoot + 7); }},
+    {"coin1",     SoundUse::Coin,   kNoSlot,                    kCoin,   [] { return coinTick(1568.0f); }, 1, "coin"},
+    {"coin2",     SoundUse::Coin,   kNoSlot,                    kCoin,   [] { return coinTick(1760.0f); }},
+    {"coin3",     SoundUse::Coin,   kNoSlot,                    kCoin,   [] { return coinTick(2093.0f); }},
+    {"gameover1", SoundUse::Effect, SoundManager::GAMEOVER01,   kEffect, [] { return fallingPhrase(kPhrase1); }, 1, "gameover"},
+    {"gameover2", SoundUse::Effect, SoundManager::GAMEOVER02,   kEffect, [] { return fallingPhrase(kPhrase2); }},
+    {"gameover3", SoundUse::Effect, SoundManager::GAMEOVER03,   kEffect, [] { return fallingPhrase(kPhrase3); }},
+    {"cut",       SoundUse::Effect, SoundManager::WRONG,        kEffect, cutTock},
+    {"crush",     SoundUse::Effect, SoundManager::CRUSH,        kEffect, crush},
+    {"extrasize", SoundUse::Effect, SoundManager::EXTRASIZE,    kEffect, extraSize},
+    {"click",     SoundUse::Effect, SoundManager::CLICK,        kClick,  click, 1, nullptr, "Click"},
+    {"music",     SoundUse::Music,  kNoSlot,                    SoundBank::kMusicPeakDb, musicLoop, 2},
+}};
+// clang-format on
 
 } // namespace
 
+std::span<const SoundSpec> SoundBank::Sounds() {
+    return kSounds;
+}
+
 SoundBank::SoundBank() {
-    static constexpr float kChimeRoot = 72.0f; // C5
-    static constexpr std::array<float, kChimeSteps> chimeSteps{0, 2, 4, 5, 7};
-    for (int i = 0; i < kChimeSteps; ++i) {
-        const std::string name = "perfect" + std::to_string(i + 1);
-        add(name, effectClip(name, chime(kChimeRoot + chimeSteps[static_cast<std::size_t>(i)])));
+    for (const SoundSpec& sound : kSounds) {
+        Buffer samples = sound.make();
+        synth::normalise(samples, synth::dbToGain(sound.peakDb));
+        add(sound.name, engine::AudioClip::create(sound.name, std::move(samples), sound.channels));
+        if (sound.alias) add(sound.alias, m_clips.back().second);
     }
-    alias("perfect", "perfect1");
-
-    static constexpr std::array<float, kCoinVariants> coinHz{1568.0f, 1760.0f, 2093.0f}; // G6, A6, C7
-    for (int i = 0; i < kCoinVariants; ++i) {
-        const std::string name = "coin" + std::to_string(i + 1);
-        add(name, effectClip(name, coinTick(coinHz[static_cast<std::size_t>(i)]), kCoinPeak));
-    }
-    alias("coin", "coin1");
-
-    static constexpr std::array<std::array<float, 4>, kGameOverVariants> phrases{{
-        {67, 64, 60, 55}, // G E C G
-        {69, 65, 62, 57}, // A F D A
-        {64, 60, 57, 52}, // E C A E
-    }};
-    for (int i = 0; i < kGameOverVariants; ++i) {
-        const std::string name = "gameover" + std::to_string(i + 1);
-        add(name, effectClip(name, fallingPhrase(phrases[static_cast<std::size_t>(i)])));
-    }
-    alias("gameover", "gameover1");
-
-    add("cut", effectClip("cut", cutTock()));
-    add("crush", effectClip("crush", crush()));
-    add("extrasize", effectClip("extrasize", extraSize()));
-    add("click", effectClip("click", click(), kClickPeak));
-    add("music", engine::AudioClip::create("music", musicLoop(), 2));
 }
 
 std::shared_ptr<engine::AudioClip> SoundBank::Sting() {
-    return effectClip("sting", sting());
+    // Made on its own, at once: the logo scene plays it before the bank's thread is done.
+    Buffer samples = sting();
+    synth::normalise(samples, synth::dbToGain(kEffectPeakDb));
+    return engine::AudioClip::create("sting", std::move(samples));
 }
 
 std::shared_ptr<engine::AudioClip> SoundBank::clip(std::string_view name) const {
@@ -396,12 +403,6 @@ std::vector<std::string> SoundBank::names() const {
 
 void SoundBank::add(const std::string& name, std::shared_ptr<engine::AudioClip> clip) {
     m_clips.emplace_back(name, std::move(clip));
-}
-
-void SoundBank::alias(const std::string& name, const std::string& target) {
-    std::shared_ptr<engine::AudioClip> existing = clip(target);
-    assert(existing && "an alias names a clip added before it");
-    add(name, std::move(existing));
 }
 
 } // namespace PW

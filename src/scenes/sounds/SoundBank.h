@@ -1,9 +1,13 @@
-// The game's sounds, synthesised at start-up: effects, chime steps, coin and game-over variants, music.
+// The game's sounds, synthesised at start-up from one table: effects, chime steps, coin and
+// game-over variants, music.
 #pragma once
 
+#include "core/SoundManager.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/Synth.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,17 +15,31 @@
 
 namespace PW {
 
-/// Names and what they sound like:
-/// - "perfect1".."perfect5": a rising three-note bell chime, one step higher each ("perfect" = step 1)
-/// - "cut": a rising wooden tock; "crush": a short crumble of rubble; "extrasize": a rising sparkle
-/// - "coin1".."coin3": bright ticks at three pitches ("coin" = the first)
-/// - "gameover1".."gameover3": falling phrases ("gameover" = the first)
-/// - "click": a short button click
-/// - "music": a calm stereo loop with light percussion that repeats without a seam
-/// All mono except the music, and voiced for a phone's small speaker: mostly between 300 Hz and
-/// 4 kHz, little below 250 Hz (which such a speaker hardly plays), some air above 4 kHz. Levels (peak, dBFS):
-/// the moments of play stand out, the coins that land in quick runs sit below them, and the music stays
-/// underneath everything.
+/// Where a sound goes when the game scene comes to life (SoundBankLink).
+enum class SoundUse {
+    Effect, ///< the effect table's slot `effect` (SoundManager::PlaySound and its shortcuts)
+    Coin,   ///< the pool a landed coin picks from
+    Music,  ///< the in-game music
+    Bank,   ///< only in the bank, by name
+};
+
+/// One row of the sound table (SoundBank.cpp): a sound's name, what it is for, its level and how
+/// it is made. A new sound is one row there (and, for an effect, its SOUND in SoundManager.h).
+struct SoundSpec {
+    const char* name; ///< the bank's name for it, and the clip's
+    SoundUse use;
+    SoundManager::SOUND effect;      ///< its slot, for SoundUse::Effect (else SoundManager::COUNT)
+    float peakDb;                    ///< normalised to this peak (dBFS)
+    engine::synth::Buffer (*make)(); ///< its synthesis
+    int channels = 1;                ///< 2: interleaved stereo
+    const char* alias = nullptr;     ///< a second name the bank answers
+    const char* namedAs = nullptr;   ///< the named-sound manager's entry it fills (PWAudioManager)
+};
+
+/// The game's sounds, all mono except the music, and voiced for a phone's small speaker: mostly
+/// between 300 Hz and 4 kHz, little below 250 Hz (which such a speaker hardly plays), some air
+/// above 4 kHz. Levels (peak, dBFS): the moments of play stand out, the coins that land in quick
+/// runs sit below them, and the music stays underneath everything.
 class SoundBank {
 public:
     static constexpr float kEffectPeakDb = -3.0f; ///< chimes, cut, crush, extra size, game over
@@ -33,7 +51,10 @@ public:
     static constexpr int kCoinVariants = 3;
     static constexpr int kGameOverVariants = 3;
 
-    /// Synthesises every sound.
+    /// Every sound of the game, one row each, in the order the bank makes them.
+    static std::span<const SoundSpec> Sounds();
+
+    /// Synthesises every sound of the table.
     SoundBank();
 
     /// The brand's sting for the logo scene, made on its own (the bank is not needed that early):
@@ -47,7 +68,6 @@ public:
 
 private:
     void add(const std::string& name, std::shared_ptr<engine::AudioClip> clip);
-    void alias(const std::string& name, const std::string& target);
 
     std::vector<std::pair<std::string, std::shared_ptr<engine::AudioClip>>> m_clips;
 };

@@ -1,7 +1,6 @@
-// SoundBankLink: the bank's clips into the sound table, the coin pool, the music and the named sounds.
+// SoundBankLink: the bank's clips into the effect table, the coin pool, the music and the named
+// sounds, each where its row of the sound table says.
 #include "scenes/sounds/SoundBankLink.h"
-
-#include <string>
 
 #include "core/MusicHandler.h"
 #include "core/PWAudioManager.h"
@@ -15,19 +14,22 @@ namespace PW {
 namespace {
 
 void fillEffects(SoundManager& sounds, const SoundBank& bank) {
-    sounds.m_clips[SoundManager::CRUSH] = bank.clip("crush");
-    sounds.m_clips[SoundManager::CLICK] = bank.clip("click");
-    sounds.m_clips[SoundManager::GAMEOVER01] = bank.clip("gameover1");
-    sounds.m_clips[SoundManager::GAMEOVER02] = bank.clip("gameover2");
-    sounds.m_clips[SoundManager::GAMEOVER03] = bank.clip("gameover3");
-    sounds.m_clips[SoundManager::WRONG] = bank.clip("cut");
-    sounds.m_clips[SoundManager::EXTRASIZE] = bank.clip("extrasize");
-    sounds.m_clips[SoundManager::RIGHT_STEP01] = bank.clip("perfect1");
-    sounds.m_clips[SoundManager::RIGHT_STEP02] = bank.clip("perfect2");
-    sounds.m_clips[SoundManager::RIGHT_STEP03] = bank.clip("perfect3");
     sounds.m_coins.clear();
-    for (int i = 1; i <= SoundBank::kCoinVariants; ++i)
-        sounds.m_coins.push_back(bank.clip("coin" + std::to_string(i)));
+    for (const SoundSpec& sound : SoundBank::Sounds()) {
+        if (sound.use == SoundUse::Effect) sounds.m_clips[sound.effect] = bank.clip(sound.name);
+        if (sound.use == SoundUse::Coin) sounds.m_coins.push_back(bank.clip(sound.name));
+    }
+}
+
+void fillMusic(MusicHandler& music, const SoundBank& bank) {
+    for (const SoundSpec& sound : SoundBank::Sounds())
+        if (sound.use == SoundUse::Music) music.m_clips[MusicHandler::INGAME] = bank.clip(sound.name);
+}
+
+void fillNamed(PWAudioManager& named, const SoundBank& bank) {
+    for (SoundDesc& desc : named.sounds)
+        for (const SoundSpec& sound : SoundBank::Sounds())
+            if (sound.namedAs && desc.name == sound.namedAs) desc.clip = bank.clip(sound.name);
 }
 
 /// By name in the live scenes: the players have moved to the scenes that survive loads by now.
@@ -42,11 +44,8 @@ void SoundBankLink::awake() {
     const SoundBank& bank = AudioContent::Bank();
     engine::World& w = *world();
     if (auto* sounds = playerOnNode<SoundManager>(w, AudioContent::kEffectsNode)) fillEffects(*sounds, bank);
-    if (auto* music = playerOnNode<MusicHandler>(w, AudioContent::kMusicNode))
-        music->m_clips[MusicHandler::INGAME] = bank.clip("music");
-    if (auto* named = getComponent<PWAudioManager>())
-        for (SoundDesc& desc : named->sounds)
-            if (desc.name == "Click") desc.clip = bank.clip("click");
+    if (auto* music = playerOnNode<MusicHandler>(w, AudioContent::kMusicNode)) fillMusic(*music, bank);
+    if (auto* named = getComponent<PWAudioManager>()) fillNamed(*named, bank);
 }
 
 } // namespace PW

@@ -100,7 +100,7 @@ void UIHomeMenu::StartRun() {
         bar->Toggle(); // with the bar open the tap only closes it
         return;
     }
-    if (TheStack* stack = TheStack::instance.get()) stack->m_bStarted = true;
+    if (TheStack* stack = TheStack::instance.get()) stack->StartRun();
     Enable(false);
     if (UIHandler* ui = UIHandler::InstanceT()) ui->GotoMenu(typeid(UIHudMenu), false, false);
     if (UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get()) banner->Show(false);

@@ -7,6 +7,7 @@
 #include "core/WorldStatic.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/TowerSkins.h"
 
 namespace engine {
 class SceneNode;
@@ -27,7 +28,8 @@ public:
     engine::Ref<engine::UiImage> m_selected;      ///< its node is active exactly while this item is selected
 
     /// The selected item's id, shared by all items: 1 in a new world (a new process in the game).
-    static inline WorldStatic<int> m_nSelectdID{1};
+    /// (The tower's skins keep it, so the tower is painted in it without naming this page.)
+    static inline WorldStatic<int>& m_nSelectdID = TowerSkins::s_selectedId;
     static int SelectedID() { return m_nSelectdID.get(); }
     static void SelectedID(int id) { m_nSelectdID = id; }
 

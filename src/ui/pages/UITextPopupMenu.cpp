@@ -9,6 +9,7 @@
 
 void UITextPopupMenu::awake() {
     instance = this;
+    TextPopupLink::instance = this;
     if (const engine::UiText* text = m_popupText.get()) m_nTemplateFontSize = text->fontSize();
     UIPage::awake();
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/Ref.h"
-#include "ui/UIPage.h"
+#include "ui/TextPopupLink.h"
 
 namespace engine {
 class RectTransform;
@@ -16,7 +16,7 @@ class UiText;
 /// the frame's scale each frame, so how far it rises follows the frame rate, and the page stays
 /// enabled after the text has shrunk away; with dontHide set the line stays put and the page
 /// fades out once the shrink begins. ShowText is virtual so tests can read what the game shows.
-class UITextPopupMenu : public engine::Behaviour<UITextPopupMenu, UIPage> {
+class UITextPopupMenu : public engine::Behaviour<UITextPopupMenu, TextPopupLink> {
 public:
     static inline engine::Ref<UITextPopupMenu> instance;
 
@@ -35,7 +35,7 @@ public:
     /// Ignores every click.
     void OnButtonClicked(engine::Button*) override {}
 
-    virtual void ShowText(const std::string& sText, bool dontHide);
+    void ShowText(const std::string& sText, bool dontHide) override;
     /// The same with the line at `fontSize` for this showing (0: the template's size).
     void ShowText(const std::string& sText, bool dontHide, int fontSize);
     /// The chip around the line as it is drawn now; hidden while the line shows nothing.

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace PW {
@@ -153,3 +155,22 @@ TEST_F(SoundBankTest, CoinsAreHighDistinctTicksAndTheCutIsARisingTock) {
 
 } // namespace
 } // namespace PW
+
+TEST(SoundTable, FillsEverySlotOfTheEffectTableOnceAndNamesEachSoundOnce) {
+    std::array<int, SoundManager::COUNT> filled{};
+    std::set<std::string> names;
+    for (const PW::SoundSpec& sound : PW::SoundBank::Sounds()) {
+        EXPECT_TRUE(names.insert(sound.name).second) << sound.name << " twice";
+        if (sound.alias) {
+            EXPECT_TRUE(names.insert(sound.alias).second) << sound.alias << " twice";
+        }
+        if (sound.use == PW::SoundUse::Effect) {
+            ASSERT_LT(sound.effect, SoundManager::COUNT) << sound.name;
+            ++filled[static_cast<std::size_t>(sound.effect)];
+        } else {
+            EXPECT_EQ(sound.effect, SoundManager::COUNT) << sound.name << " has a slot it does not fill";
+        }
+    }
+    for (int slot = 0; slot < SoundManager::COUNT; ++slot)
+        EXPECT_EQ(filled[static_cast<std::size_t>(slot)], 1) << "SOUND " << slot;
+}

@@ -1,5 +1,5 @@
 // TapToStart: the first tap of the scene sets the controller's started flag, unless a home page does.
-#include "game/TapToStart.h"
+#include "ui/pages/TapToStart.h"
 
 #include "game/TapInput.h"
 #include "game/TheStack.h"
@@ -16,7 +16,7 @@ void TapToStart::lateUpdate() {
     if (!stack) return;
     if (!stack->m_bStarted) {
         if (!TapInput::ThisFrame().happened) return;
-        stack->m_bStarted = true;
+        stack->StartRun();
     }
     setEnabled(false);
 }
