@@ -144,9 +144,10 @@ std::string CommandLine::usage() {
            "                        that it goes as recorded, and end with its summary; its seed, options,\n"
            "                        frames and stored values come from the file\n"
            "  --remote-config URL   fetch remote configuration (a JSON object of key -> value) from URL\n"
-           "                        (http, https or file); default: none, the built-in values stay\n"
+           "                        (http, https or file); default: the server's (--server), else none,\n"
+           "                        the built-in values stay\n"
            "  --promo-url BASE      fetch the maker's app list and its pictures from below BASE (http or\n"
-           "                        https); default: none, no promotion is shown\n"
+           "                        https); default: the server's (--server), else none, no promotion\n"
            "  --installed-apps IDS  comma-separated bundle ids that count as installed on this desktop\n"
            "  --server URL          the leaderboard server (brickloft-server, http or https): RANK shows\n"
            "                        the players' shared board and every new best is sent with its run;\n"
@@ -158,6 +159,12 @@ std::string CommandLine::usage() {
 
 std::string CommandLine::versionLine() {
     return std::string("brickloft ") + BRICKLOFT_VERSION + "\n";
+}
+
+void CommandLine::takeServicesFromServer() {
+    if (server.empty()) return;
+    if (remoteConfig.empty()) remoteConfig = server + "/v1/config";
+    if (promoUrl.empty()) promoUrl = server + "/promo";
 }
 
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {

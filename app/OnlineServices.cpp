@@ -84,6 +84,8 @@ std::unique_ptr<engine::UrlOpener> ownOpener(const CommandLine& options, const O
 struct OnlineServices::Parts {
     engine::InboxPump pump;
     std::unique_ptr<platform::WebRequests> ownWeb;
+    /// The platform's (or the given) service, unrecorded.
+    engine::WebRequests* platformWeb;
     std::unique_ptr<engine::WebRequests> sessionWeb;
     engine::WebRequests* web;
     engine::WebRequestSystem webSystem;
@@ -106,8 +108,8 @@ struct OnlineServices::Parts {
     Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed, const Given& given,
           engine::Clock& clock, const Session& session)
         : ownWeb(given.webRequests ? nullptr : std::make_unique<platform::WebRequests>()),
-          sessionWeb(given.sessionWeb ? given.sessionWeb(given.webRequests ? *given.webRequests : *ownWeb)
-                                      : nullptr),
+          platformWeb(given.webRequests ? given.webRequests : ownWeb.get()),
+          sessionWeb(given.sessionWeb ? given.sessionWeb(*platformWeb) : nullptr),
           web(sessionWeb          ? sessionWeb.get()
               : given.webRequests ? given.webRequests
                                   : ownWeb.get()),
@@ -118,8 +120,12 @@ struct OnlineServices::Parts {
                              gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
           serverGames(given.gamesService || options.server.empty()
                           ? nullptr
+                          // Not through the session's recording: the server's answers change
+                          // nothing in play (a replay sends nothing and shows no board), and one
+                          // of them is the player's token, which no replay may hold. Nor do they
+                          // take a place in the numbering of the requests a replay answers.
                           : std::make_unique<engine::ServerGamesService>(
-                                serverSettings(options, dataDir, session), *web, leaderboardScreen,
+                                serverSettings(options, dataDir, session), *platformWeb, leaderboardScreen,
                                 session.replay, pump.inbox(), clock)),
           games(given.gamesService ? given.gamesService
                 : serverGames      ? static_cast<engine::GamesService*>(serverGames.get())

@@ -46,12 +46,6 @@ std::string SessionCheck::problem(const engine::ReplayFile& file, const VerifyLi
     const std::string* autoplay = file.option("autoplay");
     if (!limits.acceptBotSessions && autoplay && *autoplay != "0")
         return "the autoplay bot played this session";
-    for (const char* fetching : {"remote-config", "promo-url"}) {
-        const std::string* value = file.option(fetching);
-        if (value && *value != "none")
-            return std::string("the session fetched from --") + fetching +
-                   ", and this server fetches nothing a replay names";
-    }
     if (!atTheGamesPace(file)) return "the session's frames claim less time than the game's 60 a second take";
     return {};
 }

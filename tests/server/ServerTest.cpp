@@ -9,9 +9,14 @@
 #include <mutex>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
+#include "promo/PWCrossPromotionHandler.h"
+#include "promo/PromoTestKit.h"
 #include "server/ServerKit.h"
+#include "services/HRemoteCfg.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -122,9 +127,6 @@ TEST_F(Server, AnHonestSessionIsRanked_TamperedTruncatedHugeAndForeignOnesAreRef
         {"empty", score, "", 422, "cannot be read"},
         {"played by the bot", score, edited(replay, "option autoplay 0", "option autoplay 1"), 422,
          "autoplay bot"},
-        {"fetches", score,
-         edited(replay, "option remote-config none", "option remote-config http://127.0.0.1:9/x"), 422,
-         "fetches nothing"},
         {"slowed down", score, edited(replay, "\nstep [^\n]*", "\nstep 0.001"), 422, "60 a second"},
         {"huge", score, replay + std::string(70000, '#'), 413, "larger than"},
         {"honest", score, replay, 200, ""},
@@ -149,6 +151,49 @@ TEST_F(Server, AnHonestSessionIsRanked_TamperedTruncatedHugeAndForeignOnesAreRef
     EXPECT_NE(metrics.find("brickloft_verifications_total{outcome=\"proven\"} 1"), std::string::npos)
         << metrics;
     EXPECT_NE(metrics.find("brickloft_verifications_total{outcome=\"refused\"}"), std::string::npos);
+}
+
+/// A session that fetched remote configuration and the promotion brings their answers: the server
+/// plays it on those, and reaches nothing itself, whatever addresses the replay names.
+TEST_F(Server, ASessionThatFetchedIsProvenOnTheAnswersItBrings_TheServerReachesNothing) {
+    test::LoopbackServer outside;
+    outside.text("/config.json", R"({"VIDEO_REWARDED_COINS": 90, "ads_i_max": 2})");
+    promotest::serveSample(outside);
+    CommandLine options;
+    options.remoteConfig = outside.url("/config.json");
+    options.promoUrl = outside.url("");
+    const Session session = recordTappedSession(options, [] {
+        const PW::PWCrossPromotionHandler* promotion = PW::PWCrossPromotionHandler::Instance();
+        return !HRemoteCfg::IsPending && promotion && promotion->m_finished && !promotion->IsFetching();
+    });
+    ASSERT_EQ(session.endedRuns.size(), 1u);
+    ASSERT_EQ(outside.hits("/config.json"), 1);
+    ASSERT_EQ(promotest::pictureHits(outside), 3) << "the list and every picture were fetched";
+    ASSERT_NE(session.replay.find(" answer 4 ok 200 "), std::string::npos) << "the answers are recorded";
+
+    // The same session naming a FIFO (opened, it would hold the worker until it is given up) and
+    // a host that counts what reaches it.
+    test::LoopbackServer elsewhere;
+    const fs::path fifo = dir / "config.fifo";
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string renamed =
+        edited(session.replay, "option remote-config [^\n]*", "option remote-config file://" + fifo.string());
+    renamed = edited(renamed, "option promo-url [^\n]*", "option promo-url " + elsewhere.url("/promo"));
+    ASSERT_NE(renamed, session.replay);
+
+    ServerProcess s(dir, "server", {"--data", data.string()});
+    ASSERT_TRUE(s.ready()) << s.process().err();
+    auto c = s.client();
+    const std::string token = newPlayer(*c, "Fetcher");
+    const int before = outside.requests();
+    for (const std::string* replay : std::vector<const std::string*>{&session.replay, &renamed}) {
+        const Reply r = post(*c, "/v1/scores", scoreBody(kBoard, session.endedRuns[0], *replay), token);
+        EXPECT_EQ(r.status, 200) << r.text;
+        EXPECT_EQ(r.body["verified"], true) << r.text;
+    }
+    EXPECT_EQ(outside.requests(), before) << "the server fetched what the replay names";
+    EXPECT_EQ(elsewhere.requests(), 0);
 }
 
 TEST_F(Server, ScoresNeedAGoodToken) {
