@@ -65,6 +65,7 @@ std::string unproven(const std::vector<std::int64_t>& runs, std::int64_t score) 
 
 /// The name of the route a request went to, for the metrics' labels (a small fixed set).
 std::string routeName(const std::string& path) {
+    if (path == "/v1/players/me") return "rename";
     for (const char* prefix : {"/v1/players", "/v1/scores", "/v1/config", "/healthz", "/metrics", "/promo/"})
         if (path.rfind(prefix, 0) == 0) return std::string(prefix).substr(prefix[1] == 'v' ? 4 : 1);
     if (path.rfind("/v1/boards", 0) == 0)
@@ -132,6 +133,7 @@ void ApiServer::addRoutes() {
         };
     };
     m_http->Post("/v1/players", timed("players", &ApiServer::createPlayer));
+    m_http->Post("/v1/players/me", timed("rename", &ApiServer::renamePlayer));
     m_http->Post("/v1/scores", timed("scores", &ApiServer::submitScore));
     m_http->Get("/v1/boards", timed("boards", &ApiServer::listBoards));
     m_http->Get(R"(/v1/boards/([^/]+)/top)", timed("top", &ApiServer::top));
@@ -195,17 +197,36 @@ void ApiServer::createPlayer(const httplib::Request& req, httplib::Response& res
     answer(res, 201, {{"id", player.id}, {"name", player.name}, {"token", token}});
 }
 
-void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res) {
+std::optional<Player> ApiServer::bearer(const httplib::Request& req, httplib::Response& res,
+                                        std::string& tokenHash) {
     const auto token = Tokens::fromAuthorization(req.get_header_value("Authorization"));
-    const std::string tokenHash = token ? Tokens::hash(*token) : std::string();
-    const auto player = token ? m_store.playerByToken(tokenHash) : std::nullopt;
+    tokenHash = token ? Tokens::hash(*token) : std::string();
+    auto player = token ? m_store.playerByToken(tokenHash) : std::nullopt;
     if (!player) {
         m_metrics.rejection("bad_token");
         res.set_header("WWW-Authenticate", "Bearer");
-        return refuse(res, 401,
-                      token ? "the token is not one this server gave"
-                            : "Authorization: Bearer TOKEN is needed");
+        refuse(res, 401,
+               token ? "the token is not one this server gave" : "Authorization: Bearer TOKEN is needed");
     }
+    return player;
+}
+
+void ApiServer::renamePlayer(const httplib::Request& req, httplib::Response& res) {
+    std::string tokenHash;
+    const auto player = bearer(req, res, tokenHash);
+    if (!player) return;
+    std::string error;
+    const auto name = RequestBodies::playerName(req.body, error);
+    if (!name) return refuse(res, 400, error);
+    if (std::string problem = PlayerName::problem(*name); !problem.empty()) return refuse(res, 400, problem);
+    m_store.renamePlayer(player->id, *name);
+    answer(res, 200, {{"id", player->id}, {"name", *name}});
+}
+
+void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res) {
+    std::string tokenHash;
+    const auto player = bearer(req, res, tokenHash);
+    if (!player) return;
     int retryAfter = 1;
     if (!m_scoresPerToken.allow(tokenHash, retryAfter)) {
         m_metrics.rejection("rate_limited");

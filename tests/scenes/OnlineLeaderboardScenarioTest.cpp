@@ -278,6 +278,46 @@ TEST_F(OnlineLeaderboardScenario, AScoreTheServerDoesNotVerifyIsDroppedAndNeverS
     EXPECT_EQ(server.submissions(200), 0);
 }
 
+TEST_F(OnlineLeaderboardScenario, ANameChangedFromTheSettingsBarIsTheOneTheBoardShows) {
+    LeaderboardServerProcess server(dir / "server");
+    auto host = launch(dir / "game", server.url());
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    host->run(60);
+    playARun(*host, 2);
+    if (HasFatalFailure()) return;
+    openBoardAs(*host, "Alice");
+    ASSERT_TRUE(runUntil(*host, [] {
+        return boardIs(engine::LeaderboardView::Status::Ready) && board().View().player &&
+               board().TransitionFactor() > 0.99f;
+    }));
+    tapButton(*host, UILeaderboardMenu::instance.get(), "BackButton");
+    ASSERT_TRUE(runUntil(*host, [] {
+        const UILoseMenu* lose = UILoseMenu::instance.get();
+        return lose && lose->IsEnabled() && lose->TransitionFactor() > 0.99f;
+    }));
+    tapButton(*host, UILoseMenu::instance.get(), "HomeButton");
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    host->run(60);
+    tapButton(*host, UIHomeMenu::instance.get(), "SettingsButton");
+    host->run(60);
+    tapButton(*host, UIHomeMenu::instance.get(), "NameButton");
+    ASSERT_TRUE(runUntil(*host, [] { return UINamePage::instance && UINamePage::instance->IsEnabled(); }));
+    EXPECT_EQ(UINamePage::instance->Text(), "Alice") << "the name in use, to change";
+    for (int i = 0; i < 2; ++i) // "Ali"
+        engine::Input::injectText(engine::Input::kBackspace);
+    for (const char c : std::string("cia"))
+        engine::Input::injectText(static_cast<char32_t>(c));
+    host->tick();
+    ASSERT_EQ(UINamePage::instance->Text(), "Alicia");
+    tapButton(*host, UINamePage::instance.get(), "OkButton");
+    ASSERT_TRUE(runUntil(*host, [&] {
+        return server.counter(R"(brickloft_requests_total{route="rename",code="200"})") == 1;
+    })) << "the server learns the new name";
+    const std::string top = server.get("/v1/boards/CgkIbrickloftTOPSC/top");
+    EXPECT_NE(top.find("\"name\":\"Alicia\""), std::string::npos) << top;
+    EXPECT_EQ(service(*host).player().name, "Alicia");
+}
+
 /// Two players from two data folders on one board, drawn through GL (the offscreen driver): the
 /// second one's view, with their row in gold under the first's.
 TEST_F(OnlineLeaderboardScenario, TwoPlayersFromTwoDataFoldersShareTheBoardOnScreen) {

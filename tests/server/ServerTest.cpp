@@ -196,6 +196,58 @@ TEST_F(Server, ASessionThatFetchedIsProvenOnTheAnswersItBrings_TheServerReachesN
     EXPECT_EQ(elsewhere.requests(), 0);
 }
 
+/// Renames through `renaming`, read back through `reading` (another process on the same store, or
+/// the same one): the boards show the new name, the token and the scores stay, bad names and
+/// tokens change nothing.
+void checkRenames(httplib::Client& renaming, httplib::Client& reading) {
+    const std::string ada = newPlayer(renaming, "Ada");
+    const std::string bob = newPlayer(renaming, "Bob");
+    ASSERT_EQ(post(renaming, "/v1/scores", scoreBody("b1", 40, ""), ada).status, 200);
+    ASSERT_EQ(post(renaming, "/v1/scores", scoreBody("b2", 7, ""), ada).status, 200);
+    ASSERT_EQ(post(renaming, "/v1/scores", scoreBody("b1", 30, ""), bob).status, 200);
+    const Reply renamed = post(renaming, "/v1/players/me", R"({"name":"Ada Lovelace"})", ada);
+    EXPECT_EQ(renamed.status, 200) << renamed.text;
+    EXPECT_EQ(renamed.body, nlohmann::json::parse(R"({"id":1,"name":"Ada Lovelace"})"));
+    struct Refused {
+        std::string body;
+        std::string token;
+        int status;
+    };
+    for (const Refused& k : std::vector<Refused>{{R"({"name":"<b>x</b>"})", ada, 400},
+                                                 {R"({"name":"ab"})", ada, 400},
+                                                 {"not json", ada, 400},
+                                                 {R"({"name":"Mallory"})", "", 401},
+                                                 {R"({"name":"Mallory"})", std::string(43, 'A'), 401}}) {
+        SCOPED_TRACE(k.body);
+        const Reply r = post(renaming, "/v1/players/me", k.body, k.token);
+        EXPECT_EQ(r.status, k.status) << r.text;
+        EXPECT_TRUE(r.body.contains("error")) << r.text;
+    }
+    // Bob is not on b2 yet: his first score there comes under the new name.
+    ASSERT_EQ(post(renaming, "/v1/players/me", R"({"name":"Bobby_2"})", bob).status, 200);
+    ASSERT_EQ(post(reading, "/v1/scores", scoreBody("b2", 9, ""), bob).status, 200) << "the token stays";
+    const Reply b1 = get(reading, "/v1/boards/b1/top");
+    EXPECT_EQ(b1.body,
+              nlohmann::json::parse(R"({"entries":[{"rank":1,"player":1,"name":"Ada Lovelace","score":40},
+        {"rank":2,"player":2,"name":"Bobby_2","score":30}],"total":2})"));
+    const Reply b2 = get(reading, "/v1/boards/b2/around/1?span=1");
+    EXPECT_EQ(b2.body, nlohmann::json::parse(R"({"entries":[{"rank":1,"player":2,"name":"Bobby_2","score":9},
+        {"rank":2,"player":1,"name":"Ada Lovelace","score":7}],"total":2})"));
+}
+
+TEST_F(Server, ARenameShowsOnEveryBoardAndOutlivesARestart) {
+    {
+        ServerProcess s(dir, "server", {"--data", data.string(), "--no-verify", "--boards", "b1,b2"});
+        ASSERT_TRUE(s.ready()) << s.process().err();
+        auto c = s.client();
+        checkRenames(*c, *c);
+    }
+    ServerProcess again(dir, "again", {"--data", data.string(), "--no-verify", "--boards", "b1,b2"});
+    ASSERT_TRUE(again.ready()) << again.process().err();
+    auto c = again.client();
+    EXPECT_EQ(get(*c, "/v1/boards/b1/top?limit=1").body["entries"][0]["name"], "Ada Lovelace");
+}
+
 TEST_F(Server, ScoresNeedAGoodToken) {
     ServerProcess s(dir, "server", {"--data", data.string(), "--no-verify"});
     ASSERT_TRUE(s.ready()) << s.process().err();
@@ -433,6 +485,20 @@ TEST_F(SharedStore, TwoServersOnOneRedisServeOneBoard) {
     EXPECT_EQ(get(*ca, std::string("/v1/boards/") + kBoard + "/top").body.dump(), expected);
     EXPECT_EQ(get(*cb, std::string("/v1/boards/") + kBoard + "/around/2?span=5").body.dump(), expected);
     EXPECT_EQ(post(*cb, "/v1/scores", scoreBody(kBoard, 1, ""), std::string(43, 'x')).status, 401);
+}
+
+TEST_F(SharedStore, ARenameOnOneServerShowsOnTheOther) {
+    ASSERT_TRUE(redis.ready()) << "redis-server started on port " << redis.port();
+    ServerProcess a(
+        dir, "a",
+        {"--data", (dir / "a").string(), "--redis", redis.url(), "--no-verify", "--boards", "b1,b2"});
+    ServerProcess b(
+        dir, "b",
+        {"--data", (dir / "b").string(), "--redis", redis.url(), "--no-verify", "--boards", "b1,b2"});
+    ASSERT_TRUE(a.ready() && b.ready()) << a.process().err() << b.process().err();
+    auto ca = a.client();
+    auto cb = b.client();
+    checkRenames(*ca, *cb);
 }
 
 } // namespace
