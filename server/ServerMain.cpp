@@ -77,6 +77,7 @@ ApiSettings apiSettings(const ServerOptions& o) {
     s.boards = o.boards;
     s.allowedOrigins = o.allowedOrigins;
     s.promoDir = o.promoDir;
+    s.siteDir = o.siteDir;
     s.threads = o.threads;
     s.maxReplayBytes = o.limits.maxReplayBytes;
     s.scoresPerMinute = o.scoresPerMinute;

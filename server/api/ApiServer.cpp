@@ -112,6 +112,7 @@ ApiServer::ApiServer(const ApiSettings& options, ScoreStore& store, Verification
             }
             m_metrics.request(routeName(req.path), res.status, 0);
         });
+    if (!options.siteDir.empty()) m_site.emplace(options.siteDir);
     if (!options.promoDir.empty())
         m_http->set_mount_point("/promo", options.promoDir, {{"Cache-Control", "public, max-age=3600"}});
     m_http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
@@ -141,6 +142,8 @@ void ApiServer::addRoutes() {
     m_http->Get("/v1/config", timed("config", &ApiServer::config));
     m_http->Get("/healthz", timed("healthz", &ApiServer::health));
     m_http->Get("/metrics", timed("metrics", &ApiServer::metricsText));
+    // Last: every other address is the page's (a folder or a file of it).
+    if (m_site) m_http->Get("/.*", timed("site", &ApiServer::siteFile));
 }
 
 std::string ApiServer::clientAddress(const httplib::Request& req) const {
@@ -313,6 +316,19 @@ void ApiServer::metricsText(const httplib::Request&, httplib::Response& res) {
     }
     res.status = 200;
     res.set_content(m_metrics.text(), "text/plain; version=0.0.4");
+}
+
+void ApiServer::siteFile(const httplib::Request& req, httplib::Response& res) {
+    const bool gzip = req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+    SiteFiles::Answer file = m_site->get(req.path, gzip, req.get_header_value("If-None-Match"));
+    if (file.status == 404) return refuse(res, 404, "no such page");
+    res.status = file.status;
+    res.set_header("ETag", file.etag);
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("Vary", "Accept-Encoding");
+    if (file.status != 200) return;
+    if (file.gzip) res.set_header("Content-Encoding", "gzip");
+    res.set_content(std::move(file.body), file.type);
 }
 
 int ApiServer::bind(const std::string& host, int port) {

@@ -10,6 +10,7 @@
 #include "api/ConfigDocument.h"
 #include "api/Metrics.h"
 #include "api/RateLimiter.h"
+#include "api/SiteFiles.h"
 #include "store/ScoreStore.h"
 
 namespace httplib {
@@ -59,11 +60,13 @@ private:
     void config(const httplib::Request& req, httplib::Response& res);
     void health(const httplib::Request& req, httplib::Response& res);
     void metricsText(const httplib::Request& req, httplib::Response& res);
+    void siteFile(const httplib::Request& req, httplib::Response& res);
 
     ApiSettings m_settings;
     ScoreStore& m_store;
     VerificationPool* m_pool;
     std::optional<ConfigDocument> m_config;
+    std::optional<SiteFiles> m_site;
     std::set<std::string, std::less<>> m_boards;
     std::set<std::string, std::less<>> m_origins;
     Metrics m_metrics;

@@ -11,6 +11,7 @@
 #include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 #include "promo/PWCrossPromotionHandler.h"
 #include "promo/PromoTestKit.h"
@@ -370,6 +371,62 @@ TEST_F(Server, BoardsTopAroundConfigPromoHealthAndCors) {
         << metrics;
     EXPECT_NE(metrics.find("brickloft_request_seconds_bucket{route=\"scores\",le=\"+Inf\"} 5"),
               std::string::npos);
+}
+
+TEST_F(Server, TheWebPageIsServedFromSiteWithItsTypesAndRevalidation) {
+    const fs::path site = dir / "site";
+    fs::create_directories(site / "icons");
+    std::ofstream(site / "index.html") << "<!doctype html><title>Brickloft</title>";
+    const std::string script(5000, 'x');
+    std::ofstream(site / "brickloft.js") << script;
+    const std::string wasm = std::string("\0asm", 4) + std::string(3000, '\1');
+    std::ofstream(site / "brickloft.wasm", std::ios::binary) << wasm;
+    ASSERT_EQ(std::system(("gzip -k -n " + (site / "brickloft.wasm").string() + " " +
+                           (site / "brickloft.js").string())
+                              .c_str()),
+              0);
+    std::ofstream(site / "icons" / "icon.png") << "png";
+    std::ofstream(site / "notes.sqlite3") << "not the page's";
+    std::ofstream(dir / "secret.html") << "secret";
+    fs::create_symlink(dir / "secret.html", site / "out.html");
+    ServerProcess s(dir, "server", {"--data", data.string(), "--no-verify", "--site", site.string()});
+    ASSERT_TRUE(s.ready()) << s.process().err();
+    auto c = s.client();
+
+    const Reply page = get(*c, "/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.text, "<!doctype html><title>Brickloft</title>");
+    EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(page.header("Cache-Control"), "no-cache");
+    ASSERT_FALSE(page.header("ETag").empty());
+    EXPECT_EQ(get(*c, "/", {{"If-None-Match", page.header("ETag")}}).status, 304);
+    EXPECT_EQ(get(*c, "/index.html").text, page.text);
+    EXPECT_EQ(get(*c, "/icons/icon.png").header("Content-Type"), "image/png");
+    // The client unpacks what comes packed: each body arrives as it is on disk, packed once.
+    for (const auto& [path, body, type] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"/brickloft.wasm", wasm, "application/wasm"},
+             {"/brickloft.js", script, "text/javascript; charset=utf-8"}}) {
+        SCOPED_TRACE(path);
+        const Reply r = get(*c, path, {{"Accept-Encoding", "gzip"}});
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.header("Content-Encoding"), "gzip");
+        EXPECT_EQ(r.header("Content-Type"), type);
+        EXPECT_EQ(r.text, body);
+        EXPECT_EQ(get(*c, path).text, body) << "plain to a browser that takes no gzip";
+    }
+    for (const char* path :
+         {"/../secret.html", "/%2e%2e/secret.html", "/icons/../../secret.html", "/out.html", "/notes.sqlite3",
+          "/brickloft.wasm.gz", "/nope.html", "//etc/passwd"}) {
+        const Reply r = get(*c, path);
+        EXPECT_EQ(r.status, 404) << path << ": " << r.text;
+        EXPECT_EQ(r.text.find("secret"), std::string::npos) << path;
+    }
+    EXPECT_EQ(get(*c, "/healthz").body["store"], "sqlite") << "the API beside the page";
+    EXPECT_EQ(get(*c, "/v1/boards/nope/top").status, 404);
+
+    ServerProcess bare(dir, "bare", {"--data", (dir / "bare").string(), "--no-verify"});
+    ASSERT_TRUE(bare.ready()) << bare.process().err();
+    EXPECT_EQ(get(*bare.client(), "/").status, 404) << "no page without --site";
 }
 
 TEST_F(Server, AFullQueueAnswers503_SigtermAnswersWhatIsInFlightAndExitsZero) {
