@@ -6,6 +6,12 @@ std::string CommandLine::versionLine() {
     return std::string("brickloft ") + BRICKLOFT_VERSION + "\n";
 }
 
+void CommandLine::takeServicesFromServer() {
+    if (server.empty()) return;
+    if (remoteConfig.empty()) remoteConfig = server + "/v1/config";
+    if (promoUrl.empty()) promoUrl = server + "/promo";
+}
+
 std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& args, std::string& error) {
     CommandLine cl;
     bool framesGiven = false;

@@ -44,7 +44,7 @@ struct CommandLine {
     std::string record; ///< write the session's replay to this file
     std::string replay; ///< play the session this replay file holds
     /// Where remote configuration is fetched from (http, https or file); empty: nowhere, and the
-    /// built-in defaults stay.
+    /// built-in defaults stay (with a server: the server's, see takeServicesFromServer).
     std::string remoteConfig;
     /// Where the maker's app list and the promotion pictures are (http or https, the folder above
     /// "site/"); empty: nowhere, and the promotion never shows.
@@ -89,4 +89,7 @@ struct CommandLine {
     static std::string usage();
     /// "brickloft " and the project's version, with a newline.
     static std::string versionLine();
+    /// With a leaderboard server and no address of their own, the remote configuration and the
+    /// promotion come from that server too (its /v1/config and /promo/).
+    void takeServicesFromServer();
 };

@@ -252,7 +252,7 @@ const CommandLine::Flag kFlags[] = {
      [](CommandLine& cl, Args v, std::string& e) { return needsName("--record", v, "a file name", e) && (cl.record = v, true); }},
     {"--replay", "FILE", "play the session FILE holds again (headless or in a window), check\nthat it goes as recorded, and end with its summary; its seed, options,\nframes and stored values come from the file",
      [](CommandLine& cl, Args v, std::string& e) { return needsName("--replay", v, "a file name", e) && (cl.replay = v, true); }},
-    {"--remote-config", "URL", "fetch remote configuration (a JSON object of key -> value) from URL\n(http, https or file); default: none, the built-in values stay",
+    {"--remote-config", "URL", "fetch remote configuration (a JSON object of key -> value) from URL\n(http, https or file); default: the server's (--server), else none,\nthe built-in values stay",
      [](CommandLine& cl, Args v, std::string& e) {
          const std::string scheme = engine::UrlScheme::of(v);
          if (scheme != "http" && scheme != "https" && scheme != "file") {
@@ -270,7 +270,7 @@ const CommandLine::Flag kFlags[] = {
          cl.remoteConfig = v == "none" ? std::string() : v;
          return true;
      }},
-    {"--promo-url", "BASE", "fetch the maker's app list and its pictures from below BASE (http or\nhttps); default: none, no promotion is shown",
+    {"--promo-url", "BASE", "fetch the maker's app list and its pictures from below BASE (http or\nhttps); default: the server's (--server), else none, no promotion",
      [](CommandLine& cl, Args v, std::string& e) { return httpBase("--promo-url", v, cl.promoUrl, e); },
      {.changesPlay = true},
      [](const CommandLine& cl) { return orNone(cl.promoUrl); },

@@ -183,6 +183,8 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends)
 
 GameHost::GameHost(const CommandLine& options, const Backends& backends, const Session& session)
     : m_options(options) {
+    // A replay names every address it used itself (and is answered from the file anyway).
+    if (!session.replay) m_options.takeServicesFromServer();
     if (session.replay && m_options.dataDir.empty()) {
         // The services' files (the leaderboard, the analytics log) of a replay go to a folder of
         // its own, gone with the host: the player's data folder is not the replay's business.

@@ -84,6 +84,8 @@ std::unique_ptr<engine::UrlOpener> ownOpener(const CommandLine& options, const G
 struct OnlineServices::Parts {
     engine::InboxPump pump;
     std::unique_ptr<platform::WebRequests> ownWeb;
+    /// The platform's (or the given) service, unrecorded.
+    engine::WebRequests* platformWeb;
     std::unique_ptr<engine::WebRequests> sessionWeb;
     engine::WebRequests* web;
     engine::WebRequestSystem webSystem;
@@ -107,8 +109,8 @@ struct OnlineServices::Parts {
           const GameBackends& given, const SessionWeb& makeSessionWeb, engine::Clock& clock,
           const Session& session)
         : ownWeb(given.webRequests ? nullptr : std::make_unique<platform::WebRequests>()),
-          sessionWeb(makeSessionWeb ? makeSessionWeb(given.webRequests ? *given.webRequests : *ownWeb)
-                                    : nullptr),
+          platformWeb(given.webRequests ? given.webRequests : ownWeb.get()),
+          sessionWeb(makeSessionWeb ? makeSessionWeb(*platformWeb) : nullptr),
           web(sessionWeb          ? sessionWeb.get()
               : given.webRequests ? given.webRequests
                                   : ownWeb.get()),
@@ -119,8 +121,12 @@ struct OnlineServices::Parts {
                              gamesSettings(dataDir), leaderboardScreen, pump.inbox(), clock)),
           serverGames(given.games || options.server.empty()
                           ? nullptr
+                          // Not through the session's recording: the server's answers change
+                          // nothing in play (a replay sends nothing and shows no board), and one
+                          // of them is the player's token, which no replay may hold. Nor do they
+                          // take a place in the numbering of the requests a replay answers.
                           : std::make_unique<engine::ServerGamesService>(
-                                serverSettings(options, dataDir, session), *web, leaderboardScreen,
+                                serverSettings(options, dataDir, session), *platformWeb, leaderboardScreen,
                                 session.replay, pump.inbox(), clock)),
           games(given.games   ? given.games
                 : serverGames ? static_cast<engine::GamesService*>(serverGames.get())

@@ -1,6 +1,7 @@
 // fuzz-sources: engine/prefs/MemoryPreferenceStore.cpp engine/prefs/OpenPreferenceStore.cpp
-// fuzz-sources: engine/prefs/PreferenceMap.cpp engine/prefs/SqlitePreferenceStore.cpp
-// fuzz-sources: engine/runtime/Log.cpp
+// fuzz-sources: engine/prefs/PreferenceMap.cpp engine/prefs/SqlitePreferenceStore.cpp engine/prefs/SqliteFile.cpp
+// fuzz-sources: engine/prefs/WalCheckpointer.cpp engine/prefs/StorageHealth.cpp
+// fuzz-sources: engine/runtime/Log.cpp engine/runtime/TaskThread.cpp engine/runtime/RealClock.cpp
 // fuzz-links: SQLite::SQLite3
 // Any bytes as the preference file: opening, reading and writing must never crash or misbehave.
 #include "engine/prefs/OpenPreferenceStore.h"

@@ -63,7 +63,7 @@ std::string ownExecutable() {
 std::unique_ptr<ScoreStore> openStore(const ServerOptions& options,
                                       std::optional<engine::DataDirLock>& lock) {
     if (!options.redisHost.empty())
-        return std::make_unique<RedisScoreStore>(options.redisHost, options.redisPort);
+        return std::make_unique<RedisScoreStore>(options.redisHost, options.redisPort, options.boards);
     lock = engine::DataDirLock::acquire(options.dataDir);
     if (lock->state() == engine::DataDirLock::State::HeldElsewhere)
         throw StoreError(options.dataDir + " is in use by process " + std::to_string(lock->holderPid()));
@@ -77,6 +77,7 @@ ApiSettings apiSettings(const ServerOptions& o) {
     s.boards = o.boards;
     s.allowedOrigins = o.allowedOrigins;
     s.promoDir = o.promoDir;
+    s.siteDir = o.siteDir;
     s.threads = o.threads;
     s.maxReplayBytes = o.limits.maxReplayBytes;
     s.scoresPerMinute = o.scoresPerMinute;

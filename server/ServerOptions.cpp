@@ -80,6 +80,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             o.configFile = v;
         } else if (flag == "--promo") {
             o.promoDir = v;
+        } else if (flag == "--site") {
+            o.siteDir = v;
         } else if (flag == "--allow-origin") {
             o.allowedOrigins.push_back(v);
         } else if (flag == "--boards") {
@@ -129,7 +131,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
 std::string ServerOptions::usage() {
     return "usage: brickloft-server --listen HOST:PORT --data DIR [--redis redis://HOST:PORT] [--config "
            "FILE]\n"
-           "  [--promo DIR] [--allow-origin ORIGIN]... [--boards ID,ID] [--workers N] [--queue N]\n"
+           "  [--promo DIR] [--site DIR] [--allow-origin ORIGIN]... [--boards ID,ID] [--workers N] [--queue "
+           "N]\n"
            "  [--threads N] [--max-replay-bytes N] [--max-frames N] [--verify-cpu-seconds S]\n"
            "  [--scores-per-minute N] [--requests-per-second N] [--players-per-hour N] [--trust-proxy]\n"
            "  [--no-verify] [--accept-bot-sessions]\n"

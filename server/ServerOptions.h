@@ -17,6 +17,7 @@ struct ServerOptions {
     int redisPort = 6379;
     std::string configFile;
     std::string promoDir;
+    std::string siteDir;
     std::vector<std::string> allowedOrigins;
     std::vector<std::string> boards;
     int workers = 0; ///< 0: the cores

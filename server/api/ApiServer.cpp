@@ -65,6 +65,7 @@ std::string unproven(const std::vector<std::int64_t>& runs, std::int64_t score) 
 
 /// The name of the route a request went to, for the metrics' labels (a small fixed set).
 std::string routeName(const std::string& path) {
+    if (path == "/v1/players/me") return "rename";
     for (const char* prefix : {"/v1/players", "/v1/scores", "/v1/config", "/healthz", "/metrics", "/promo/"})
         if (path.rfind(prefix, 0) == 0) return std::string(prefix).substr(prefix[1] == 'v' ? 4 : 1);
     if (path.rfind("/v1/boards", 0) == 0)
@@ -111,6 +112,7 @@ ApiServer::ApiServer(const ApiSettings& options, ScoreStore& store, Verification
             }
             m_metrics.request(routeName(req.path), res.status, 0);
         });
+    if (!options.siteDir.empty()) m_site.emplace(options.siteDir);
     if (!options.promoDir.empty())
         m_http->set_mount_point("/promo", options.promoDir, {{"Cache-Control", "public, max-age=3600"}});
     m_http->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
@@ -132,6 +134,7 @@ void ApiServer::addRoutes() {
         };
     };
     m_http->Post("/v1/players", timed("players", &ApiServer::createPlayer));
+    m_http->Post("/v1/players/me", timed("rename", &ApiServer::renamePlayer));
     m_http->Post("/v1/scores", timed("scores", &ApiServer::submitScore));
     m_http->Get("/v1/boards", timed("boards", &ApiServer::listBoards));
     m_http->Get(R"(/v1/boards/([^/]+)/top)", timed("top", &ApiServer::top));
@@ -139,6 +142,8 @@ void ApiServer::addRoutes() {
     m_http->Get("/v1/config", timed("config", &ApiServer::config));
     m_http->Get("/healthz", timed("healthz", &ApiServer::health));
     m_http->Get("/metrics", timed("metrics", &ApiServer::metricsText));
+    // Last: every other address is the page's (a folder or a file of it).
+    if (m_site) m_http->Get("/.*", timed("site", &ApiServer::siteFile));
 }
 
 std::string ApiServer::clientAddress(const httplib::Request& req) const {
@@ -195,17 +200,36 @@ void ApiServer::createPlayer(const httplib::Request& req, httplib::Response& res
     answer(res, 201, {{"id", player.id}, {"name", player.name}, {"token", token}});
 }
 
-void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res) {
+std::optional<Player> ApiServer::bearer(const httplib::Request& req, httplib::Response& res,
+                                        std::string& tokenHash) {
     const auto token = Tokens::fromAuthorization(req.get_header_value("Authorization"));
-    const std::string tokenHash = token ? Tokens::hash(*token) : std::string();
-    const auto player = token ? m_store.playerByToken(tokenHash) : std::nullopt;
+    tokenHash = token ? Tokens::hash(*token) : std::string();
+    auto player = token ? m_store.playerByToken(tokenHash) : std::nullopt;
     if (!player) {
         m_metrics.rejection("bad_token");
         res.set_header("WWW-Authenticate", "Bearer");
-        return refuse(res, 401,
-                      token ? "the token is not one this server gave"
-                            : "Authorization: Bearer TOKEN is needed");
+        refuse(res, 401,
+               token ? "the token is not one this server gave" : "Authorization: Bearer TOKEN is needed");
     }
+    return player;
+}
+
+void ApiServer::renamePlayer(const httplib::Request& req, httplib::Response& res) {
+    std::string tokenHash;
+    const auto player = bearer(req, res, tokenHash);
+    if (!player) return;
+    std::string error;
+    const auto name = RequestBodies::playerName(req.body, error);
+    if (!name) return refuse(res, 400, error);
+    if (std::string problem = PlayerName::problem(*name); !problem.empty()) return refuse(res, 400, problem);
+    m_store.renamePlayer(player->id, *name);
+    answer(res, 200, {{"id", player->id}, {"name", *name}});
+}
+
+void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res) {
+    std::string tokenHash;
+    const auto player = bearer(req, res, tokenHash);
+    if (!player) return;
     int retryAfter = 1;
     if (!m_scoresPerToken.allow(tokenHash, retryAfter)) {
         m_metrics.rejection("rate_limited");
@@ -292,6 +316,19 @@ void ApiServer::metricsText(const httplib::Request&, httplib::Response& res) {
     }
     res.status = 200;
     res.set_content(m_metrics.text(), "text/plain; version=0.0.4");
+}
+
+void ApiServer::siteFile(const httplib::Request& req, httplib::Response& res) {
+    const bool gzip = req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+    SiteFiles::Answer file = m_site->get(req.path, gzip, req.get_header_value("If-None-Match"));
+    if (file.status == 404) return refuse(res, 404, "no such page");
+    res.status = file.status;
+    res.set_header("ETag", file.etag);
+    res.set_header("Cache-Control", "no-cache");
+    res.set_header("Vary", "Accept-Encoding");
+    if (file.status != 200) return;
+    if (file.gzip) res.set_header("Content-Encoding", "gzip");
+    res.set_content(std::move(file.body), file.type);
 }
 
 int ApiServer::bind(const std::string& host, int port) {

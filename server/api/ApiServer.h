@@ -10,6 +10,8 @@
 #include "api/ConfigDocument.h"
 #include "api/Metrics.h"
 #include "api/RateLimiter.h"
+#include "api/SiteFiles.h"
+#include "store/ScoreStore.h"
 
 namespace httplib {
 class Server;
@@ -19,7 +21,6 @@ struct Response;
 
 namespace server {
 
-class ScoreStore;
 class VerificationPool;
 
 /// Its threads parse requests, read the store and wait; replays are played on the verification
@@ -49,18 +50,23 @@ private:
     std::string clientAddress(const httplib::Request& req) const;
 
     void createPlayer(const httplib::Request& req, httplib::Response& res);
+    void renamePlayer(const httplib::Request& req, httplib::Response& res);
     void submitScore(const httplib::Request& req, httplib::Response& res);
+    /// The player the request's Bearer token names; none (and a 401 answered) otherwise.
+    std::optional<Player> bearer(const httplib::Request& req, httplib::Response& res, std::string& tokenHash);
     void listBoards(const httplib::Request& req, httplib::Response& res);
     void top(const httplib::Request& req, httplib::Response& res);
     void around(const httplib::Request& req, httplib::Response& res);
     void config(const httplib::Request& req, httplib::Response& res);
     void health(const httplib::Request& req, httplib::Response& res);
     void metricsText(const httplib::Request& req, httplib::Response& res);
+    void siteFile(const httplib::Request& req, httplib::Response& res);
 
     ApiSettings m_settings;
     ScoreStore& m_store;
     VerificationPool* m_pool;
     std::optional<ConfigDocument> m_config;
+    std::optional<SiteFiles> m_site;
     std::set<std::string, std::less<>> m_boards;
     std::set<std::string, std::less<>> m_origins;
     Metrics m_metrics;

@@ -11,6 +11,7 @@ struct ApiSettings {
     std::vector<std::string> boards;
     std::vector<std::string> allowedOrigins; ///< pages whose scripts may call the API (CORS)
     std::string promoDir;                    ///< served below /promo/; empty: nothing there
+    std::string siteDir;                     ///< the web page, served at /; empty: none
     int threads = 96;
     std::size_t maxReplayBytes = 4u << 20;
     double scoresPerMinute = 30;   ///< per token

@@ -216,7 +216,7 @@ void storeFigures(const std::string& kind, const Settings& s, const fs::path& di
                 }
             },
             10);
-        server::RedisScoreStore store("127.0.0.1", port);
+        server::RedisScoreStore store("127.0.0.1", port, {});
         seed(store, s.players);
         flags.insert(flags.end(),
                      {"--redis", "redis://127.0.0.1:" + std::to_string(port), "--data", dir.string()});

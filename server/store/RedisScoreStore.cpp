@@ -34,7 +34,8 @@ std::int64_t scoreOf(const std::string& text) {
 
 } // namespace
 
-RedisScoreStore::RedisScoreStore(const std::string& host, int port) : m_pool(host, port) {
+RedisScoreStore::RedisScoreStore(const std::string& host, int port, std::vector<std::string> boards)
+    : m_pool(host, port), m_boards(std::move(boards)) {
     auto c = m_pool.lease();
     c->command({"PING"});
 }
@@ -63,13 +64,25 @@ std::optional<Player> RedisScoreStore::playerByToken(const std::string& tokenHas
     return Player{integerOf(id.text), name.text};
 }
 
+void RedisScoreStore::renamePlayer(PlayerId player, const std::string& name) {
+    auto c = m_pool.lease();
+    c->command({"HSET", playerKey(player), "name", name});
+    // Every board's entry, whether the player has a score there yet or not: a first score that
+    // comes later finds it and leaves it.
+    std::vector<std::vector<std::string>> boards;
+    for (const std::string& board : m_boards)
+        boards.push_back({"HSET", namesKey(board), member(player), name});
+    if (!boards.empty()) c->pipeline(boards);
+}
+
 Standing RedisScoreStore::submit(const std::string& board, const Player& player, std::int64_t score) {
     auto c = m_pool.lease();
     const std::string key = boardKey(board);
     const std::string who = member(player.id);
     // LT on minus the score: the held best only ever rises, in one atomic command. The name goes
-    // beside the board (same shard) so that a page of it reads every name in one command.
-    const auto replies = c->pipeline({{"HSET", namesKey(board), who, player.name},
+    // beside the board (same shard) so that a page of it reads every name in one command; one
+    // already there is a rename's or the same, and stays.
+    const auto replies = c->pipeline({{"HSETNX", namesKey(board), who, player.name},
                                       {"ZADD", key, "LT", std::to_string(-score), who},
                                       {"ZSCORE", key, who},
                                       {"ZRANK", key, who}});

@@ -44,6 +44,8 @@ public:
     /// A new player with `tokenHash` (the SHA-256 of their token, never the token) as their key.
     virtual Player createPlayer(const std::string& name, const std::string& tokenHash) = 0;
     virtual std::optional<Player> playerByToken(const std::string& tokenHash) = 0;
+    /// The player's name from now on, on every board (their id and token stay).
+    virtual void renamePlayer(PlayerId player, const std::string& name) = 0;
     /// Keeps `score` as the player's best on `board` if it beats the best held; the standing after.
     virtual Standing submit(const std::string& board, const Player& player, std::int64_t score) = 0;
     virtual BoardPage top(const std::string& board, int limit) = 0;

@@ -67,6 +67,7 @@ private:
 struct SqliteScoreStore::Statements {
     sqlite3* db = nullptr;
     sqlite3_stmt* insertPlayer = nullptr;
+    sqlite3_stmt* renamePlayer = nullptr;
     sqlite3_stmt* raiseScore = nullptr;
 
     sqlite3_stmt* prepare(const char* sql) {
@@ -77,6 +78,7 @@ struct SqliteScoreStore::Statements {
     }
     ~Statements() {
         sqlite3_finalize(insertPlayer);
+        sqlite3_finalize(renamePlayer);
         sqlite3_finalize(raiseScore);
     }
     void check(int rc, const char* what) const {
@@ -88,6 +90,11 @@ struct SqliteScoreStore::Statements {
         b.bind(1, name).bind(2, tokenHash).bind(3, nowSeconds());
         check(b.step(), "cannot add a player");
         return sqlite3_last_insert_rowid(db);
+    }
+    void rename(PlayerId player, const std::string& name) {
+        Bound b(renamePlayer);
+        b.bind(1, player).bind(2, name);
+        check(b.step(), "cannot rename a player");
     }
     void raise(const std::string& board, PlayerId player, std::int64_t score) {
         Bound b(raiseScore);
@@ -143,6 +150,7 @@ void SqliteScoreStore::openFile(const std::filesystem::path& file) {
     m_statements->db = m_db;
     m_statements->insertPlayer =
         m_statements->prepare("INSERT INTO players(name, token_hash, created) VALUES(?1, ?2, ?3)");
+    m_statements->renamePlayer = m_statements->prepare("UPDATE players SET name = ?2 WHERE id = ?1");
     m_statements->raiseScore = m_statements->prepare(
         "INSERT INTO scores(board, player, score, achieved) VALUES(?1, ?2, ?3, ?4) "
         "ON CONFLICT(board, player) DO UPDATE SET score = excluded.score, achieved = excluded.achieved "
@@ -231,6 +239,12 @@ std::optional<Player> SqliteScoreStore::playerByToken(const std::string& tokenHa
     const auto it = m_tokens.find(tokenHash);
     if (it == m_tokens.end()) return std::nullopt;
     return Player{it->second, m_names.at(it->second)};
+}
+
+void SqliteScoreStore::renamePlayer(PlayerId player, const std::string& name) {
+    commit([&](Statements& s) { s.rename(player, name); });
+    std::unique_lock lock(m_memory);
+    m_names[player] = name;
 }
 
 RankIndex& SqliteScoreStore::boardIndex(const std::string& board) {

@@ -38,6 +38,7 @@ public:
 
     Player createPlayer(const std::string& name, const std::string& tokenHash) override;
     std::optional<Player> playerByToken(const std::string& tokenHash) override;
+    void renamePlayer(PlayerId player, const std::string& name) override;
     Standing submit(const std::string& board, const Player& player, std::int64_t score) override;
     BoardPage top(const std::string& board, int limit) override;
     std::optional<BoardPage> around(const std::string& board, PlayerId player, int span) override;

@@ -152,6 +152,35 @@ TEST(CommandLineTest, ThePromotionHostAndTheInstalledAppsAreSettings) {
     EXPECT_EQ(cl->installedApps, (std::vector<std::string>{"com.a.b", "com.c.d"}));
 }
 
+TEST(CommandLineTest, AServerServesTheConfigurationAndThePromotionUnlessOthersAreNamed) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* remoteConfig;
+        const char* promoUrl;
+    };
+    const std::vector<Case> cases{
+        {{}, "", ""},
+        {{"--server", "http://127.0.0.1:8080/"},
+         "http://127.0.0.1:8080/v1/config",
+         "http://127.0.0.1:8080/promo"},
+        {{"--server", "https://s.example", "--remote-config", "file:///etc/brickloft.json"},
+         "file:///etc/brickloft.json",
+         "https://s.example/promo"},
+        {{"--server", "https://s.example", "--promo-url", "https://p.example"},
+         "https://s.example/v1/config",
+         "https://p.example"},
+        {{"--promo-url", "https://p.example"}, "", "https://p.example"},
+    };
+    for (const Case& k : cases) {
+        std::string error;
+        auto cl = parse(k.args, error);
+        ASSERT_TRUE(cl) << error;
+        cl->takeServicesFromServer();
+        EXPECT_EQ(cl->remoteConfig, k.remoteConfig) << ::testing::PrintToString(k.args);
+        EXPECT_EQ(cl->promoUrl, k.promoUrl) << ::testing::PrintToString(k.args);
+    }
+}
+
 // The same text gets the same answer from every numeric flag.
 TEST(CommandLineTest, EveryNumericFlagReadsItsValueTheSameWay) {
     for (const char* flag : {"--frames", "--seed", "--autoplay-error", "--ad-load-seconds"}) {

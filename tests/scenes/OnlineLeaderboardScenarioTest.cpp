@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 #include <typeinfo>
@@ -20,13 +21,16 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/ImageIo.h"
+#include "engine/replay/ReplayFile.h"
 #include "engine/runtime/Input.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
 #include "game/TheStack.h"
+#include "promo/PWCrossPromotionHandler.h"
 #include "scenes/IngameScene.h"
+#include "services/HRemoteCfg.h"
 #include "support/ChildProcess.h"
 #include "support/GlScreenshotContext.h"
 #include "support/LeaderboardServerProcess.h"
@@ -54,14 +58,12 @@ protected:
 
     /// A launch of the shipped game with its own stores in `data`, on the server at `url`.
     std::unique_ptr<GameHost> launch(const fs::path& data, const std::string& url,
-                                     const std::string& remote = {},
                                      test_support::GlScreenshotContext* gl = nullptr) {
         CommandLine options;
         options.headless = true;
         options.adLoadSeconds = 0.0f;
         options.dataDir = data.string();
         options.server = url;
-        options.remoteConfig = remote;
         GameHost::Backends backends;
         backends.urlOpener = &urls;
         backends.clipboard = &clipboard;
@@ -161,10 +163,20 @@ protected:
     engine::MemoryClipboard clipboard;
 };
 
+/// The server serves the remote configuration and the promotion too: the game takes both from it
+/// (no address of their own given), and the session that fetched them is still proven.
 TEST_F(OnlineLeaderboardScenario, ANewBestIsVerifiedAndTheSharedBoardShowsItInGold) {
-    LeaderboardServerProcess server(dir / "server");
+    std::ofstream(dir / "config.json") << R"({"VIDEO_REWARDED_COINS": 77})";
+    LeaderboardServerProcess server(dir / "server", {"--config", (dir / "config.json").string(), "--promo",
+                                                     BRICKLOFT_SOURCE_DIR "/sample/promotion"});
     auto host = launch(dir / "game", server.url());
-    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    ASSERT_TRUE(runUntil(*host, [&] {
+        const PW::PWCrossPromotionHandler* promotion = PW::PWCrossPromotionHandler::Instance();
+        return onHome(*host) && !HRemoteCfg::IsPending && promotion && !promotion->IsFetching();
+    }));
+    EXPECT_EQ(HRemoteCfg::GetInt("VIDEO_REWARDED_COINS"), 77) << "the server's configuration";
+    EXPECT_EQ(PW::PWCrossPromotionHandler::Instance()->GetAppCount(), 3) << "the server's promotion";
+    EXPECT_EQ(server.counter(R"(brickloft_requests_total{route="config",code="200"})"), 1);
     host->run(60);
     playARun(*host, 3);
     openBoardAs(*host, "Alice");
@@ -182,6 +194,28 @@ TEST_F(OnlineLeaderboardScenario, ANewBestIsVerifiedAndTheSharedBoardShowsItInGo
     EXPECT_NE(top.find("\"name\":\"Alice\""), std::string::npos) << top;
     EXPECT_NE(top.find("\"score\":3"), std::string::npos) << top;
     EXPECT_EQ(queued(dir / "game"), 0u) << "nothing waits once the server has answered";
+    // The session holds what play depends on (the configuration, the list, the pictures), not the
+    // server's own answers: never the token it gave.
+    std::optional<std::string> replay;
+    bool handed = false;
+    host->requestSessionReplay([&](std::optional<std::string> r) {
+        replay = std::move(r);
+        handed = true;
+    });
+    ASSERT_TRUE(runUntil(*host, [&] { return handed; }));
+    ASSERT_TRUE(replay);
+    const std::string token = service(*host).player().token;
+    ASSERT_EQ(token.size(), 43u);
+    std::string error;
+    const auto file = engine::ReplayFile::parse(*replay, error);
+    ASSERT_TRUE(file) << error;
+    std::string answers;
+    for (const engine::ReplayAnswer& a : file->answers)
+        answers.append(a.bytes.begin(), a.bytes.end());
+    EXPECT_NE(answers.find("VIDEO_REWARDED_COINS"), std::string::npos);
+    EXPECT_NE(answers.find("APPLIST"), std::string::npos);
+    EXPECT_EQ(answers.find(token), std::string::npos) << "the token is in the session's replay";
+    EXPECT_EQ(answers.find("Alice"), std::string::npos) << "the board is in the session's replay";
     const auto mode = fs::status(dir / "game" / engine::ServerIdentity::kFileName).permissions();
     EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
         << "the token is the player's";
@@ -225,12 +259,10 @@ TEST_F(OnlineLeaderboardScenario, ABestMadeWhileTheServerIsDownIsSentAtTheNextLa
 }
 
 TEST_F(OnlineLeaderboardScenario, AScoreTheServerDoesNotVerifyIsDroppedAndNeverSentAgain) {
-    LeaderboardServerProcess server(dir / "server");
-    // The server plays sessions again without fetching anything: one that fetched remote
-    // configuration cannot be proven.
-    const std::string remote = "http://127.0.0.1:" + std::to_string(server.port()) + "/v1/config";
+    // This server verifies only sessions shorter than the one that reaches the lose page.
+    LeaderboardServerProcess server(dir / "server", {"--max-frames", "60"});
     {
-        auto host = launch(dir / "game", server.url(), remote);
+        auto host = launch(dir / "game", server.url());
         ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
         host->run(60);
         playARun(*host, 2);
@@ -239,11 +271,51 @@ TEST_F(OnlineLeaderboardScenario, AScoreTheServerDoesNotVerifyIsDroppedAndNeverS
         EXPECT_EQ(queued(dir / "game"), 0u) << "dropped";
         EXPECT_EQ(service(*host).player().settled.at("CgkIbrickloftTOPSC"), 2) << "answered for good";
     }
-    auto host = launch(dir / "game", server.url(), remote);
+    auto host = launch(dir / "game", server.url());
     ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host) && service(*host).idle(); }));
     host->run(60);
     EXPECT_EQ(server.submissions(422), 1) << "not sent again";
     EXPECT_EQ(server.submissions(200), 0);
+}
+
+TEST_F(OnlineLeaderboardScenario, ANameChangedFromTheSettingsBarIsTheOneTheBoardShows) {
+    LeaderboardServerProcess server(dir / "server");
+    auto host = launch(dir / "game", server.url());
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    host->run(60);
+    playARun(*host, 2);
+    if (HasFatalFailure()) return;
+    openBoardAs(*host, "Alice");
+    ASSERT_TRUE(runUntil(*host, [] {
+        return boardIs(engine::LeaderboardView::Status::Ready) && board().View().player &&
+               board().TransitionFactor() > 0.99f;
+    }));
+    tapButton(*host, UILeaderboardMenu::instance.get(), "BackButton");
+    ASSERT_TRUE(runUntil(*host, [] {
+        const UILoseMenu* lose = UILoseMenu::instance.get();
+        return lose && lose->IsEnabled() && lose->TransitionFactor() > 0.99f;
+    }));
+    tapButton(*host, UILoseMenu::instance.get(), "HomeButton");
+    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+    host->run(60);
+    tapButton(*host, UIHomeMenu::instance.get(), "SettingsButton");
+    host->run(60);
+    tapButton(*host, UIHomeMenu::instance.get(), "NameButton");
+    ASSERT_TRUE(runUntil(*host, [] { return UINamePage::instance && UINamePage::instance->IsEnabled(); }));
+    EXPECT_EQ(UINamePage::instance->Text(), "Alice") << "the name in use, to change";
+    for (int i = 0; i < 2; ++i) // "Ali"
+        engine::Input::injectText(engine::Input::kBackspace);
+    for (const char c : std::string("cia"))
+        engine::Input::injectText(static_cast<char32_t>(c));
+    host->tick();
+    ASSERT_EQ(UINamePage::instance->Text(), "Alicia");
+    tapButton(*host, UINamePage::instance.get(), "OkButton");
+    ASSERT_TRUE(runUntil(*host, [&] {
+        return server.counter(R"(brickloft_requests_total{route="rename",code="200"})") == 1;
+    })) << "the server learns the new name";
+    const std::string top = server.get("/v1/boards/CgkIbrickloftTOPSC/top");
+    EXPECT_NE(top.find("\"name\":\"Alicia\""), std::string::npos) << top;
+    EXPECT_EQ(service(*host).player().name, "Alicia");
 }
 
 /// Two players from two data folders on one board, drawn through GL (the offscreen driver): the
@@ -260,7 +332,7 @@ TEST_F(OnlineLeaderboardScenario, TwoPlayersFromTwoDataFoldersShareTheBoardOnScr
         openBoardAs(*host, "Alice");
         ASSERT_TRUE(runUntil(*host, [&] { return server.submissions(200) == 1; }));
     }
-    auto host = launch(dir / "bob", server.url(), {}, &context);
+    auto host = launch(dir / "bob", server.url(), &context);
     ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
     host->run(60);
     playARun(*host, 2);

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 #include "GameHost.h"
@@ -22,6 +23,10 @@ namespace server_kit {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+namespace {
+int s_recorded = 0;
+}
 
 int freeLoopbackPort() {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -113,47 +118,54 @@ std::string scoreBody(const std::string& board, long long score, const std::stri
     return nlohmann::json{{"board", board}, {"score", score}, {"replay", replay}}.dump();
 }
 
-const Session& tappedSession() {
-    static const Session session = [] {
-        const fs::path file =
-            fs::path(::testing::TempDir()) / ("server_session_" + std::to_string(getpid()) + ".replay");
-        std::string error;
-        auto writer = engine::ReplayWriter::open(file, error);
-        EXPECT_TRUE(writer) << error;
-        Session s;
-        engine::MemoryPreferenceStore prefs;
-        CommandLine options;
-        options.headless = true;
-        {
-            engine::LogCapture log;
-            GameHost host(options, {.prefs = &prefs}, {.record = writer.get()});
-            server::RunEndWatcher runEnds;
-            host.loop().addSystem(runEnds);
-            // The home page is up by frame 150: the first tap starts a run, the next ones drop
-            // tiles until one misses; a tap on the lose page starts the next run.
-            const std::vector<int> taps{150, 200, 240, 280, 320, 360, 400};
-            for (int frame = 1; frame <= 600; ++frame) {
-                if (std::find(taps.begin(), taps.end(), frame) != taps.end())
-                    engine::Input::injectTap(
-                        {engine::Screen::width() * 0.5f, engine::Screen::height() * 0.3f});
-                host.tick();
-            }
-            const TheStack* stack = TheStack::instance.get();
-            s.going = stack && !stack->Dead();
-            s.goingScore = stack ? stack->Score() : 0;
-            s.endedRuns = runEnds.endedRuns();
-            EXPECT_EQ(host.endSession(), 0);
-            host.loop().removeSystem(runEnds);
+Session recordTappedSession(CommandLine options, const std::function<bool()>& ready) {
+    const fs::path file = fs::path(::testing::TempDir()) / ("server_session_" + std::to_string(getpid()) +
+                                                            "_" + std::to_string(++s_recorded) + ".replay");
+    std::string error;
+    auto writer = engine::ReplayWriter::open(file, error);
+    EXPECT_TRUE(writer) << error;
+    Session s;
+    engine::MemoryPreferenceStore prefs;
+    options.headless = true;
+    {
+        engine::LogCapture log;
+        GameHost host(options, {.prefs = &prefs}, {.record = writer.get()});
+        server::RunEndWatcher runEnds;
+        host.loop().addSystem(runEnds);
+        // The home page is up by frame 150: the first tap starts a run, the next ones drop tiles
+        // until one misses; a tap on the lose page starts the next run.
+        host.run(149);
+        const auto until = std::chrono::steady_clock::now() + 30s;
+        while (ready && !ready() && std::chrono::steady_clock::now() < until) {
+            host.tick();
+            std::this_thread::sleep_for(200us);
         }
-        engine::Log::setEnabled(true);
-        writer.reset();
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        s.replay = text.str();
-        fs::remove(file);
-        return s;
-    }();
+        EXPECT_TRUE(!ready || ready()) << "the session's answers never came";
+        const std::vector<int> taps{0, 50, 90, 130, 170, 210, 250};
+        for (int frame = 0; frame < 450; ++frame) {
+            if (std::find(taps.begin(), taps.end(), frame) != taps.end())
+                engine::Input::injectTap({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.3f});
+            host.tick();
+        }
+        const TheStack* stack = TheStack::instance.get();
+        s.going = stack && !stack->Dead();
+        s.goingScore = stack ? stack->Score() : 0;
+        s.endedRuns = runEnds.endedRuns();
+        EXPECT_EQ(host.endSession(), 0);
+        host.loop().removeSystem(runEnds);
+    }
+    engine::Log::setEnabled(true);
+    writer.reset();
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    s.replay = text.str();
+    fs::remove(file);
+    return s;
+}
+
+const Session& tappedSession() {
+    static const Session session = recordTappedSession({});
     return session;
 }
 

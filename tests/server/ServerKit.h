@@ -7,11 +7,13 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "support/ChildProcess.h"
 
 namespace server_kit {
@@ -81,6 +83,10 @@ struct Session {
 /// A player's 600-frame session: a run that ends in a miss, then a second one still going when the
 /// session ends. Recorded once per process and reused.
 const Session& tappedSession();
+/// The same taps in a session played with `options` (e.g. remote configuration and the promotion
+/// from a host): they begin at frame 150 or, in real time too, once `ready` holds (the answers are
+/// in), and the session ends 450 frames after the first.
+Session recordTappedSession(CommandLine options, const std::function<bool()>& ready = {});
 
 constexpr const char* kBoard = "CgkIbrickloftTOPSC";
 

@@ -9,9 +9,15 @@
 #include <mutex>
 #include <regex>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
+#include "promo/PWCrossPromotionHandler.h"
+#include "promo/PromoTestKit.h"
 #include "server/ServerKit.h"
+#include "services/HRemoteCfg.h"
+#include "support/LoopbackServer.h"
 
 namespace {
 
@@ -122,9 +128,6 @@ TEST_F(Server, AnHonestSessionIsRanked_TamperedTruncatedHugeAndForeignOnesAreRef
         {"empty", score, "", 422, "cannot be read"},
         {"played by the bot", score, edited(replay, "option autoplay 0", "option autoplay 1"), 422,
          "autoplay bot"},
-        {"fetches", score,
-         edited(replay, "option remote-config none", "option remote-config http://127.0.0.1:9/x"), 422,
-         "fetches nothing"},
         {"slowed down", score, edited(replay, "\nstep [^\n]*", "\nstep 0.001"), 422, "60 a second"},
         {"huge", score, replay + std::string(70000, '#'), 413, "larger than"},
         {"honest", score, replay, 200, ""},
@@ -149,6 +152,101 @@ TEST_F(Server, AnHonestSessionIsRanked_TamperedTruncatedHugeAndForeignOnesAreRef
     EXPECT_NE(metrics.find("brickloft_verifications_total{outcome=\"proven\"} 1"), std::string::npos)
         << metrics;
     EXPECT_NE(metrics.find("brickloft_verifications_total{outcome=\"refused\"}"), std::string::npos);
+}
+
+/// A session that fetched remote configuration and the promotion brings their answers: the server
+/// plays it on those, and reaches nothing itself, whatever addresses the replay names.
+TEST_F(Server, ASessionThatFetchedIsProvenOnTheAnswersItBrings_TheServerReachesNothing) {
+    test::LoopbackServer outside;
+    outside.text("/config.json", R"({"VIDEO_REWARDED_COINS": 90, "ads_i_max": 2})");
+    promotest::serveSample(outside);
+    CommandLine options;
+    options.remoteConfig = outside.url("/config.json");
+    options.promoUrl = outside.url("");
+    const Session session = recordTappedSession(options, [] {
+        const PW::PWCrossPromotionHandler* promotion = PW::PWCrossPromotionHandler::Instance();
+        return !HRemoteCfg::IsPending && promotion && promotion->m_finished && !promotion->IsFetching();
+    });
+    ASSERT_EQ(session.endedRuns.size(), 1u);
+    ASSERT_EQ(outside.hits("/config.json"), 1);
+    ASSERT_EQ(promotest::pictureHits(outside), 3) << "the list and every picture were fetched";
+    ASSERT_NE(session.replay.find(" answer 4 ok 200 "), std::string::npos) << "the answers are recorded";
+
+    // The same session naming a FIFO (opened, it would hold the worker until it is given up) and
+    // a host that counts what reaches it.
+    test::LoopbackServer elsewhere;
+    const fs::path fifo = dir / "config.fifo";
+    fs::create_directories(dir);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string renamed =
+        edited(session.replay, "option remote-config [^\n]*", "option remote-config file://" + fifo.string());
+    renamed = edited(renamed, "option promo-url [^\n]*", "option promo-url " + elsewhere.url("/promo"));
+    ASSERT_NE(renamed, session.replay);
+
+    ServerProcess s(dir, "server", {"--data", data.string()});
+    ASSERT_TRUE(s.ready()) << s.process().err();
+    auto c = s.client();
+    const std::string token = newPlayer(*c, "Fetcher");
+    const int before = outside.requests();
+    for (const std::string* replay : std::vector<const std::string*>{&session.replay, &renamed}) {
+        const Reply r = post(*c, "/v1/scores", scoreBody(kBoard, session.endedRuns[0], *replay), token);
+        EXPECT_EQ(r.status, 200) << r.text;
+        EXPECT_EQ(r.body["verified"], true) << r.text;
+    }
+    EXPECT_EQ(outside.requests(), before) << "the server fetched what the replay names";
+    EXPECT_EQ(elsewhere.requests(), 0);
+}
+
+/// Renames through `renaming`, read back through `reading` (another process on the same store, or
+/// the same one): the boards show the new name, the token and the scores stay, bad names and
+/// tokens change nothing.
+void checkRenames(httplib::Client& renaming, httplib::Client& reading) {
+    const std::string ada = newPlayer(renaming, "Ada");
+    const std::string bob = newPlayer(renaming, "Bob");
+    ASSERT_EQ(post(renaming, "/v1/scores", scoreBody("b1", 40, ""), ada).status, 200);
+    ASSERT_EQ(post(renaming, "/v1/scores", scoreBody("b2", 7, ""), ada).status, 200);
+    ASSERT_EQ(post(renaming, "/v1/scores", scoreBody("b1", 30, ""), bob).status, 200);
+    const Reply renamed = post(renaming, "/v1/players/me", R"({"name":"Ada Lovelace"})", ada);
+    EXPECT_EQ(renamed.status, 200) << renamed.text;
+    EXPECT_EQ(renamed.body, nlohmann::json::parse(R"({"id":1,"name":"Ada Lovelace"})"));
+    struct Refused {
+        std::string body;
+        std::string token;
+        int status;
+    };
+    for (const Refused& k : std::vector<Refused>{{R"({"name":"<b>x</b>"})", ada, 400},
+                                                 {R"({"name":"ab"})", ada, 400},
+                                                 {"not json", ada, 400},
+                                                 {R"({"name":"Mallory"})", "", 401},
+                                                 {R"({"name":"Mallory"})", std::string(43, 'A'), 401}}) {
+        SCOPED_TRACE(k.body);
+        const Reply r = post(renaming, "/v1/players/me", k.body, k.token);
+        EXPECT_EQ(r.status, k.status) << r.text;
+        EXPECT_TRUE(r.body.contains("error")) << r.text;
+    }
+    // Bob is not on b2 yet: his first score there comes under the new name.
+    ASSERT_EQ(post(renaming, "/v1/players/me", R"({"name":"Bobby_2"})", bob).status, 200);
+    ASSERT_EQ(post(reading, "/v1/scores", scoreBody("b2", 9, ""), bob).status, 200) << "the token stays";
+    const Reply b1 = get(reading, "/v1/boards/b1/top");
+    EXPECT_EQ(b1.body,
+              nlohmann::json::parse(R"({"entries":[{"rank":1,"player":1,"name":"Ada Lovelace","score":40},
+        {"rank":2,"player":2,"name":"Bobby_2","score":30}],"total":2})"));
+    const Reply b2 = get(reading, "/v1/boards/b2/around/1?span=1");
+    EXPECT_EQ(b2.body, nlohmann::json::parse(R"({"entries":[{"rank":1,"player":2,"name":"Bobby_2","score":9},
+        {"rank":2,"player":1,"name":"Ada Lovelace","score":7}],"total":2})"));
+}
+
+TEST_F(Server, ARenameShowsOnEveryBoardAndOutlivesARestart) {
+    {
+        ServerProcess s(dir, "server", {"--data", data.string(), "--no-verify", "--boards", "b1,b2"});
+        ASSERT_TRUE(s.ready()) << s.process().err();
+        auto c = s.client();
+        checkRenames(*c, *c);
+    }
+    ServerProcess again(dir, "again", {"--data", data.string(), "--no-verify", "--boards", "b1,b2"});
+    ASSERT_TRUE(again.ready()) << again.process().err();
+    auto c = again.client();
+    EXPECT_EQ(get(*c, "/v1/boards/b1/top?limit=1").body["entries"][0]["name"], "Ada Lovelace");
 }
 
 TEST_F(Server, ScoresNeedAGoodToken) {
@@ -275,6 +373,62 @@ TEST_F(Server, BoardsTopAroundConfigPromoHealthAndCors) {
               std::string::npos);
 }
 
+TEST_F(Server, TheWebPageIsServedFromSiteWithItsTypesAndRevalidation) {
+    const fs::path site = dir / "site";
+    fs::create_directories(site / "icons");
+    std::ofstream(site / "index.html") << "<!doctype html><title>Brickloft</title>";
+    const std::string script(5000, 'x');
+    std::ofstream(site / "brickloft.js") << script;
+    const std::string wasm = std::string("\0asm", 4) + std::string(3000, '\1');
+    std::ofstream(site / "brickloft.wasm", std::ios::binary) << wasm;
+    ASSERT_EQ(std::system(("gzip -k -n " + (site / "brickloft.wasm").string() + " " +
+                           (site / "brickloft.js").string())
+                              .c_str()),
+              0);
+    std::ofstream(site / "icons" / "icon.png") << "png";
+    std::ofstream(site / "notes.sqlite3") << "not the page's";
+    std::ofstream(dir / "secret.html") << "secret";
+    fs::create_symlink(dir / "secret.html", site / "out.html");
+    ServerProcess s(dir, "server", {"--data", data.string(), "--no-verify", "--site", site.string()});
+    ASSERT_TRUE(s.ready()) << s.process().err();
+    auto c = s.client();
+
+    const Reply page = get(*c, "/");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.text, "<!doctype html><title>Brickloft</title>");
+    EXPECT_EQ(page.header("Content-Type"), "text/html; charset=utf-8");
+    EXPECT_EQ(page.header("Cache-Control"), "no-cache");
+    ASSERT_FALSE(page.header("ETag").empty());
+    EXPECT_EQ(get(*c, "/", {{"If-None-Match", page.header("ETag")}}).status, 304);
+    EXPECT_EQ(get(*c, "/index.html").text, page.text);
+    EXPECT_EQ(get(*c, "/icons/icon.png").header("Content-Type"), "image/png");
+    // The client unpacks what comes packed: each body arrives as it is on disk, packed once.
+    for (const auto& [path, body, type] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"/brickloft.wasm", wasm, "application/wasm"},
+             {"/brickloft.js", script, "text/javascript; charset=utf-8"}}) {
+        SCOPED_TRACE(path);
+        const Reply r = get(*c, path, {{"Accept-Encoding", "gzip"}});
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.header("Content-Encoding"), "gzip");
+        EXPECT_EQ(r.header("Content-Type"), type);
+        EXPECT_EQ(r.text, body);
+        EXPECT_EQ(get(*c, path).text, body) << "plain to a browser that takes no gzip";
+    }
+    for (const char* path :
+         {"/../secret.html", "/%2e%2e/secret.html", "/icons/../../secret.html", "/out.html", "/notes.sqlite3",
+          "/brickloft.wasm.gz", "/nope.html", "//etc/passwd"}) {
+        const Reply r = get(*c, path);
+        EXPECT_EQ(r.status, 404) << path << ": " << r.text;
+        EXPECT_EQ(r.text.find("secret"), std::string::npos) << path;
+    }
+    EXPECT_EQ(get(*c, "/healthz").body["store"], "sqlite") << "the API beside the page";
+    EXPECT_EQ(get(*c, "/v1/boards/nope/top").status, 404);
+
+    ServerProcess bare(dir, "bare", {"--data", (dir / "bare").string(), "--no-verify"});
+    ASSERT_TRUE(bare.ready()) << bare.process().err();
+    EXPECT_EQ(get(*bare.client(), "/").status, 404) << "no page without --site";
+}
+
 TEST_F(Server, AFullQueueAnswers503_SigtermAnswersWhatIsInFlightAndExitsZero) {
     const Session& session = tappedSession();
     ServerProcess s(
@@ -388,6 +542,20 @@ TEST_F(SharedStore, TwoServersOnOneRedisServeOneBoard) {
     EXPECT_EQ(get(*ca, std::string("/v1/boards/") + kBoard + "/top").body.dump(), expected);
     EXPECT_EQ(get(*cb, std::string("/v1/boards/") + kBoard + "/around/2?span=5").body.dump(), expected);
     EXPECT_EQ(post(*cb, "/v1/scores", scoreBody(kBoard, 1, ""), std::string(43, 'x')).status, 401);
+}
+
+TEST_F(SharedStore, ARenameOnOneServerShowsOnTheOther) {
+    ASSERT_TRUE(redis.ready()) << "redis-server started on port " << redis.port();
+    ServerProcess a(
+        dir, "a",
+        {"--data", (dir / "a").string(), "--redis", redis.url(), "--no-verify", "--boards", "b1,b2"});
+    ServerProcess b(
+        dir, "b",
+        {"--data", (dir / "b").string(), "--redis", redis.url(), "--no-verify", "--boards", "b1,b2"});
+    ASSERT_TRUE(a.ready() && b.ready()) << a.process().err() << b.process().err();
+    auto ca = a.client();
+    auto cb = b.client();
+    checkRenames(*ca, *cb);
 }
 
 } // namespace

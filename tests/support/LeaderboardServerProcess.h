@@ -24,8 +24,14 @@ public:
                              const std::vector<std::string>& extraArgs = {}, int port = 0)
         : m_dataDir(dataDir) {
         std::filesystem::create_directories(dataDir);
-        std::vector<std::string> args{"--listen", "127.0.0.1:" + std::to_string(port), "--data",
-                                      dataDir.string()};
+        // The tests poll /metrics from the game's own address between frames: no limit per
+        // address here, or the game's requests would be turned away with the polls.
+        std::vector<std::string> args{"--listen",
+                                      "127.0.0.1:" + std::to_string(port),
+                                      "--data",
+                                      dataDir.string(),
+                                      "--requests-per-second",
+                                      "1000000000"};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         m_process = std::make_unique<ChildProcess>(BRICKLOFT_SERVER_BINARY, args, dataDir,
                                                    "server-" + std::to_string(++s_started));

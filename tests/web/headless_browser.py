@@ -182,7 +182,10 @@ class HeadlessBrowser:
         self.call("Page.navigate", {"url": url})
 
     def click(self, x, y):
-        """A real mouse click at (x, y) CSS pixels: a user gesture, as the page sees it."""
+        """A real mouse click at (x, y) CSS pixels: a user gesture, as the page sees it. The pointer
+        moves there first, as a real one does (SDL's page port takes a press where the last move
+        left the pointer)."""
+        self.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
         for kind in ("mousePressed", "mouseReleased"):
             self.call(
                 "Input.dispatchMouseEvent",

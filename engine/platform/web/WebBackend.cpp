@@ -1,6 +1,7 @@
 // WebBackend: back gestures become the platform's back key, then the windowed backend's poll.
 #include "engine/platform/web/WebBackend.h"
 
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Screen.h"
 
 #include <SDL2/SDL_events.h>
@@ -38,6 +39,7 @@ bool WebBackend::pollEvents() {
     }
     const bool alive = m_sdl.pollEvents();
     if (m_sdl.lastEvents().resized) applySafeArea();
+    m_textField.setWanted(Input::textWanted());
     return alive;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/web/WebPage.h"
+#include "engine/platform/web/WebTextField.h"
 #include "engine/runtime/Backend.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ private:
     Window& m_window;
     WebPage& m_page;
     SdlBackend m_sdl;
+    WebTextField m_textField;
     float m_fixedDelta = 0.0f;
 };
 
