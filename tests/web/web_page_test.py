@@ -162,6 +162,7 @@ class Server:
     plays the runs, so its sessions are accepted."""
 
     def __init__(self, binary, site):
+        self.site = site
         self._data = tempfile.mkdtemp(prefix="brickloft-web-server-")
         self._process = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--data", self._data, "--site", site,
