@@ -49,7 +49,8 @@ void addPrompt(UiBuilder& b, UIHomeMenu& page, SceneNode* bottom) {
 
 /// The vibration switch at the bar's end: its picture is bright while vibrations are on, dim when off.
 void addHapticsButton(UiBuilder& b, UIHomeMenu& page, SceneNode* bar, float x, float way) {
-    engine::Button* button = b.Button(bar, "HapticsButton", "", {x, 0}, {way, way}, PageKit::kPurple);
+    // Its own face colour: the purple of the name button beside it would read as one pair.
+    engine::Button* button = b.Button(bar, "HapticsButton", "", {x, 0}, {way, way}, PageKit::kDeepGreen);
     const float icon = way * 0.56f;
     b.Icon(button->node(), "HapticsOff", UiIcons::Icon::Vibrate, {0, 0}, icon, {1, 1, 1, 0.3f});
     page.m_hapticsOn =
