@@ -328,7 +328,7 @@ void ApiServer::siteFile(const httplib::Request& req, httplib::Response& res) {
     res.set_header("Vary", "Accept-Encoding");
     if (file.status != 200) return;
     if (file.gzip) res.set_header("Content-Encoding", "gzip");
-    res.set_content(std::move(file.body), file.type);
+    res.set_content(file.body, file.type); // this cpp-httplib takes the body by const reference
 }
 
 int ApiServer::bind(const std::string& host, int port) {
