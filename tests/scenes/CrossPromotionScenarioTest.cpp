@@ -14,6 +14,7 @@
 #include "promo/PWDownloadImage.h"
 #include "promo/UIPWCrossPromotionBanner.h"
 #include "support/GameHostFixture.h"
+#include "support/LoopbackScenario.h"
 #include "support/PictureBombs.h"
 #include "ui/pages/UIHudMenu.h"
 
@@ -21,27 +22,8 @@ namespace {
 
 using test_support::GameHostFixture;
 
-/// Frames until `done`, in real time too: the pictures come over the loopback.
-bool runUntil(GameHostFixture& game, const std::function<bool()>& done, float seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        game.tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-/// The middle of a named button of `page` on the screen (lower-left origin).
-engine::Vec2 centreOf(const UIPage& page, const std::string& name) {
-    for (engine::Button* b : page.getComponentsInChildren<engine::Button>(true))
-        if (b->node()->name() == name) {
-            const auto c = b->node()->getComponent<engine::RectTransform>()->worldCorners();
-            return (engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f;
-        }
-    ADD_FAILURE() << "no button " << name;
-    return {0, 0};
-}
+using test_support::buttonCentre;
+using test_support::runUntilArrived;
 
 TEST(CrossPromotionScenario, TheBannerComesUpOnHomeAndItsPictureOpensTheStore) {
     test::LoopbackServer server;
@@ -53,21 +35,21 @@ TEST(CrossPromotionScenario, TheBannerComesUpOnHomeAndItsPictureOpensTheStore) {
     ASSERT_TRUE(game.playUntilHome());
     UIPWCrossPromotionBanner* banner = UIPWCrossPromotionBanner::instance.get();
     ASSERT_NE(banner, nullptr);
-    ASSERT_TRUE(runUntil(game, [&] { return banner->IsEnabled(); })) << "the banner never came up";
+    ASSERT_TRUE(runUntilArrived(game, [&] { return banner->IsEnabled(); })) << "the banner never came up";
     // The banner comes up with the first picture; the taps below step through every app, so they
     // wait until all the pictures are in (each comes over the loopback in its own time).
     const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
-    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); })) << "the pictures never came";
+    ASSERT_TRUE(runUntilArrived(game, [&] { return !handler->IsFetching(); })) << "the pictures never came";
     ASSERT_EQ(handler->GetAppCount(), 3);
     game.run(60);
     ASSERT_TRUE(banner->m_showingApp);
     EXPECT_EQ(banner->m_showingApp->m_name, "orbitdash") << "the installed app is skipped";
 
-    game.tapAt(centreOf(*banner, "PlusButton"));
+    game.tapAt(buttonCentre(*banner, "PlusButton"));
     game.run(60);
     EXPECT_TRUE(banner->IsShowingBanner());
     EXPECT_TRUE(game.handler().IsCurrMenu(typeid(UIHomeMenu))) << "the tap did not start a run";
-    game.tapAt(centreOf(*banner, "CrossPomotionButton"));
+    game.tapAt(buttonCentre(*banner, "CrossPomotionButton"));
     game.run(2);
     ASSERT_FALSE(game.urls.opened.empty());
     EXPECT_EQ(game.urls.opened.back(), "https://play.google.com/store/apps/details?id=com.pexwood.orbitdash");
@@ -103,7 +85,7 @@ TEST(CrossPromotionScenario, BombPicturesAreRefusedAndNeitherCachedNorShown) {
     GameHostFixture game(options);
     ASSERT_TRUE(game.playUntilHome());
     const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
-    ASSERT_TRUE(runUntil(game, [&] { return !handler->IsFetching(); }));
+    ASSERT_TRUE(runUntilArrived(game, [&] { return !handler->IsFetching(); }));
     ASSERT_EQ(handler->GetAppCount(), 1);
     EXPECT_EQ(handler->GetApp(0)->m_name, "paperkite");
     EXPECT_EQ(server.hits(path + "orbitdash.png"), PW::PWDownloadImage::MAX_ATTEMPTS);

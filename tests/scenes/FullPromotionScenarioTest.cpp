@@ -15,33 +15,15 @@
 #include "promo/PWCrossPromotionHandler.h"
 #include "promo/UIPWCrossPromotion.h"
 #include "support/GameHostFixture.h"
+#include "support/LoopbackScenario.h"
 #include "ui/pages/UIHudMenu.h"
 
 namespace {
 
 using test_support::GameHostFixture;
 
-/// Frames until `done`; the pictures come over the loopback, so real time passes between frames.
-bool runUntil(GameHostFixture& game, const std::function<bool()>& done, float seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        game.tick();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
-
-/// The middle of a named button of `page` on the screen (lower-left origin).
-engine::Vec2 centreOf(const UIPage& page, const std::string& name) {
-    for (engine::Button* b : page.getComponentsInChildren<engine::Button>(true))
-        if (b->node()->name() == name) {
-            const auto c = b->node()->getComponent<engine::RectTransform>()->worldCorners();
-            return (engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f;
-        }
-    ADD_FAILURE() << "no button " << name;
-    return {0, 0};
-}
+using test_support::buttonCentre;
+using test_support::runUntilArrived;
 
 /// The game on `width` x `height` with every sample picture in, on its third launch, reloaded so
 /// that the next home page's opening is the promotion's turn.
@@ -55,7 +37,8 @@ public:
     bool ReloadIntoThePromotion() {
         if (!m_game.playUntilHome(30)) return false;
         const PW::PWCrossPromotionHandler* handler = PW::PWCrossPromotionHandler::Instance();
-        if (!runUntil(m_game, [&] { return handler->IsAvailable() && !handler->IsFetching(); })) return false;
+        if (!runUntilArrived(m_game, [&] { return handler->IsAvailable() && !handler->IsFetching(); }))
+            return false;
         UserStorage::Instance()->m_nRunApp = UIPWCrossPromotion::MIN_RUN_APP;
         UIPWCrossPromotion* page = UIPWCrossPromotion::instance.get();
         page->m_nRemainning = 1;
@@ -102,13 +85,13 @@ TEST(FullPromotionScenario, ItsOwnButtonsActOnItAndATapBesideTheCardStartsTheRun
     const std::string shown = page.m_showingApp->GetStoreLink();
 
     // The card itself takes its taps: nothing starts there.
-    game.tapAt(centreOf(page, "CrossPromotion") + engine::Vec2(0, 170));
+    game.tapAt(buttonCentre(page, "CrossPromotion") + engine::Vec2(0, 170));
     game.run(30);
     EXPECT_FALSE(game.stack().m_bStarted);
     EXPECT_TRUE(page.IsEnabled());
 
     // The cross closes it and leaves the player on the home page.
-    game.tapAt(centreOf(page, "CancelButton"));
+    game.tapAt(buttonCentre(page, "CancelButton"));
     game.run(60);
     EXPECT_FALSE(page.IsEnabled());
     EXPECT_FALSE(game.stack().m_bStarted);
@@ -121,7 +104,7 @@ TEST(FullPromotionScenario, ItsOwnButtonsActOnItAndATapBesideTheCardStartsTheRun
     game.run(60);
     const std::string next = page.m_showingApp->GetStoreLink();
     EXPECT_NE(next, shown) << "the next app";
-    game.tapAt(centreOf(page, "DownloadButton"));
+    game.tapAt(buttonCentre(page, "DownloadButton"));
     game.run(30);
     EXPECT_EQ(game.urls.opened, std::vector<std::string>{next});
     EXPECT_FALSE(page.IsEnabled());
