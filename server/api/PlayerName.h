@@ -8,10 +8,8 @@ namespace server {
 
 class PlayerName {
 public:
-    static constexpr std::size_t kMin = 3;
-    static constexpr std::size_t kMax = 16;
     /// Why `name` is refused, or "" when it is a name: 3 to 16 ASCII letters, digits, spaces, '-'
-    /// or '_', with no space at either end.
+    /// or '_', with no space at either end (engine::PlayerNameRules, the game's own rules).
     static std::string problem(std::string_view name);
 };
 

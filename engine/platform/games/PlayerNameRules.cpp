@@ -8,12 +8,28 @@ bool PlayerNameRules::allowed(char32_t c) {
            c == '-' || c == '_';
 }
 
-std::string PlayerNameRules::problem(std::string_view name) {
-    if (name.size() < kMinLength) return "TOO SHORT: AT LEAST 3";
-    if (name.size() > kMaxLength) return "TOO LONG: AT MOST 16";
+PlayerNameRules::Problem PlayerNameRules::check(std::string_view name) {
+    if (name.size() < kMinLength) return Problem::TooShort;
+    if (name.size() > kMaxLength) return Problem::TooLong;
     for (const char c : name)
-        if (!allowed(static_cast<unsigned char>(c))) return "ONLY LETTERS, DIGITS, SPACES, - AND _";
-    if (name.front() == ' ' || name.back() == ' ') return "NO SPACE AT THE START OR END";
+        if (!allowed(static_cast<unsigned char>(c))) return Problem::Character;
+    if (name.front() == ' ' || name.back() == ' ') return Problem::EdgeSpace;
+    return Problem::None;
+}
+
+std::string PlayerNameRules::problem(std::string_view name) {
+    switch (check(name)) {
+    case Problem::None:
+        return {};
+    case Problem::TooShort:
+        return "TOO SHORT: AT LEAST 3";
+    case Problem::TooLong:
+        return "TOO LONG: AT MOST 16";
+    case Problem::Character:
+        return "ONLY LETTERS, DIGITS, SPACES, - AND _";
+    case Problem::EdgeSpace:
+        return "NO SPACE AT THE START OR END";
+    }
     return {};
 }
 

@@ -15,8 +15,13 @@ public:
     /// The rules as the name page shows them.
     static constexpr const char* kText = "3 to 16 letters, digits, spaces, - or _";
 
+    /// What keeps a name from being sent, in the order the rules are checked.
+    enum class Problem { None, TooShort, TooLong, Character, EdgeSpace };
+
     /// A character a name may hold at all.
     static bool allowed(char32_t c);
+    /// The first rule `name` breaks (the server checks names with the same rules).
+    static Problem check(std::string_view name);
     /// Empty when `name` may be sent; otherwise what is wrong, as the page shows it.
     static std::string problem(std::string_view name);
     /// A name for a player who has not chosen one: "Player " and four digits (from `seed`).
