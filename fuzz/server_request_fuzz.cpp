@@ -1,4 +1,4 @@
-// fuzz-sources: server/api/RequestBodies.cpp server/api/PlayerName.cpp
+// fuzz-sources: server/api/RequestBodies.cpp server/api/PlayerName.cpp engine/platform/games/PlayerNameRules.cpp
 // Fuzzes what a client sends the leaderboard server: any bytes as a player's or a score's body, a
 // name, a board id or a query number give an answer or a refusal, never a crash, and what is
 // accepted keeps the rules.
