@@ -151,6 +151,11 @@ class PageServer:
             self.port = int(f.read())
         self.url = "http://127.0.0.1:%d/" % self.port
 
+    def refused_sessions(self):
+        """The sessions the server refused (it keeps the newest few): the files' paths."""
+        folder = os.path.join(self._data, "refused")
+        return sorted(os.path.join(folder, f) for f in os.listdir(folder)) if os.path.isdir(folder) else []
+
     def close(self):
         self._process.terminate()
         self._process.wait()
@@ -166,7 +171,7 @@ class Server:
         self._data = tempfile.mkdtemp(prefix="brickloft-web-server-")
         self._process = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--data", self._data, "--site", site,
-             "--accept-bot-sessions"],
+             "--accept-bot-sessions", "--keep-refused", "4"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
         )
         line = self._process.stdout.readline()
@@ -185,6 +190,11 @@ class Server:
             if row.startswith(line + " "):
                 return float(row.split()[-1])
         return 0
+
+    def refused_sessions(self):
+        """The sessions the server refused (it keeps the newest few): the files' paths."""
+        folder = os.path.join(self._data, "refused")
+        return sorted(os.path.join(folder, f) for f in os.listdir(folder)) if os.path.isdir(folder) else []
 
     def close(self):
         self._process.terminate()
