@@ -303,10 +303,6 @@ def main():
         if not ok:
             failures.append(text)
 
-    def gap(ok, text):
-        """A check that is known not to hold yet: reported, not failed."""
-        print(("ok    " if ok else "GAP   ") + text, flush=True)
-
     server = Server(options.server_binary, options.site)
     profile = options.keep_profile or tempfile.mkdtemp(prefix="brickloft-web-profile-")
     try:
@@ -398,10 +394,11 @@ def main():
         check(registered == 1 and answered >= 1,
               "the named player registered once and the best went to the server with its session "
               "(%d registered, %d verified or refused)" % (registered, answered))
-        # Known gap: the page's sessions do not yet play alike on the server's desktop build (the
-        # browser's maths library and the desktop's part at the last bit, and the digests with
-        # them), so the server refuses them as not played as recorded.
-        gap(entry is not None, "the best is verified and on the server's board under the chosen name (%s)" % entry)
+        # The server played the page's session on its desktop build to the same digests.
+        check(entry is not None and server.counter('brickloft_verifications_total{outcome="proven"}') >= 1,
+              "the best is verified and on the server's board under the chosen name (%s%s)"
+              % (entry, "; refused sessions kept: " + ", ".join(server.refused_sessions())
+                 if server.refused_sessions() else ""))
 
         # A browser without WebGL 2 says so instead of showing nothing.
         with HeadlessBrowser(profile + "-nogl", WIDTH, HEIGHT, extra_args=["--disable-webgl2"]) as browser:
