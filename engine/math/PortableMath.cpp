@@ -1,7 +1,9 @@
 // PortableMath: series in double on reduced arguments; only IEEE-exact basic operations.
 #include "engine/math/PortableMath.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -110,12 +112,20 @@ void sinCosOf(double x, double& s, double& c) {
     }
 }
 
+/// (-1)^k / (2k + 1), k = 1..17: the odd series' coefficients (divided once, at compile time).
+constexpr auto kAtanCoefficients = [] {
+    std::array<double, 17> c{};
+    for (int k = 1; k <= 17; ++k)
+        c[static_cast<std::size_t>(k - 1)] = (k % 2 ? -1.0 : 1.0) / (2 * k + 1);
+    return c;
+}();
+
 /// atan(u) for |u| <= tan(pi/12): odd series to u^35.
 double atanSeries(double u) {
     const double u2 = u * u;
     double p = 0;
-    for (int n = 35; n >= 3; n -= 2)
-        p = p * u2 + ((n / 2) % 2 ? -1.0 : 1.0) / n;
+    for (std::size_t k = kAtanCoefficients.size(); k-- > 0;)
+        p = p * u2 + kAtanCoefficients[k];
     return u + u * u2 * p;
 }
 
@@ -208,8 +218,15 @@ float PortableMath::cos(float x) {
 }
 
 void PortableMath::sincos(float x, float& s, float& c) {
-    s = sin(x);
-    c = cos(x);
+    if (std::isinf(x) || std::fabs(x) < 1e-4f) {
+        s = sin(x);
+        c = cos(x);
+        return;
+    }
+    double ds = 0, dc = 0;
+    sinCosOf(x, ds, dc);
+    s = static_cast<float>(ds);
+    c = static_cast<float>(dc);
 }
 
 float PortableMath::tan(float x) {
