@@ -28,8 +28,11 @@ public:
         }
     }
     template <class T> void add(const T& value) { bytes(&value, sizeof value); }
+    // Counts are folded as 64 bits whatever the width of size_t (4 bytes in the browser's
+    // WebAssembly, 8 on the desktop): a session recorded in the page must digest as on the server.
+    void addCount(std::size_t count) { add(static_cast<std::uint64_t>(count)); }
     void add(std::string_view text) {
-        add(text.size());
+        addCount(text.size());
         bytes(text.data(), text.size());
     }
     void add(const engine::Vec3& v) {
@@ -80,11 +83,11 @@ std::uint64_t GameStateDigest::of(engine::World& world) {
     h.add(PWAdsHandler::InterstitialsShown());
     h.add(PWAdsHandler::RewardedVideosShown());
     const auto& roots = world.activeScene().roots();
-    h.add(roots.size());
+    h.addCount(roots.size());
     for (const auto& root : roots) {
         h.add(root->activeSelf());
         h.add(root->localPosition());
     }
-    h.add(world.persistentScene().rootCount());
+    h.addCount(world.persistentScene().rootCount());
     return h.value();
 }

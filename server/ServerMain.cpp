@@ -78,6 +78,8 @@ ApiSettings apiSettings(const ServerOptions& o) {
     s.allowedOrigins = o.allowedOrigins;
     s.promoDir = o.promoDir;
     s.siteDir = o.siteDir;
+    if (o.keepRefused > 0) s.refusedDir = (std::filesystem::path(o.dataDir) / "refused").string();
+    s.keepRefused = o.keepRefused;
     s.threads = o.threads;
     s.maxReplayBytes = o.limits.maxReplayBytes;
     s.scoresPerMinute = o.scoresPerMinute;

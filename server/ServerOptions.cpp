@@ -93,6 +93,8 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
             ok = number(v, 1, 1024, o.workers);
         } else if (flag == "--queue") {
             ok = number<std::size_t>(v, 0, 100000, o.queue);
+        } else if (flag == "--keep-refused") {
+            ok = number<std::size_t>(v, 0, 1000, o.keepRefused);
         } else if (flag == "--threads") {
             ok = number(v, 4, 4096, o.threads);
         } else if (flag == "--max-replay-bytes") {
@@ -125,6 +127,10 @@ std::optional<ServerOptions> ServerOptions::parse(const std::vector<std::string>
         error = "--data DIR is needed (or --redis redis://HOST:PORT)";
         return std::nullopt;
     }
+    if (o.keepRefused > 0 && o.dataDir.empty()) {
+        error = "--keep-refused needs --data DIR to keep them in";
+        return std::nullopt;
+    }
     return o;
 }
 
@@ -135,7 +141,7 @@ std::string ServerOptions::usage() {
            "N]\n"
            "  [--threads N] [--max-replay-bytes N] [--max-frames N] [--verify-cpu-seconds S]\n"
            "  [--scores-per-minute N] [--requests-per-second N] [--players-per-hour N] [--trust-proxy]\n"
-           "  [--no-verify] [--accept-bot-sessions]\n"
+           "  [--no-verify] [--accept-bot-sessions] [--keep-refused N]\n"
            "(README.md, \"The leaderboard server\", says what each does)\n";
 }
 

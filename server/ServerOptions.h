@@ -20,7 +20,8 @@ struct ServerOptions {
     std::string siteDir;
     std::vector<std::string> allowedOrigins;
     std::vector<std::string> boards;
-    int workers = 0; ///< 0: the cores
+    int workers = 0;             ///< 0: the cores
+    std::size_t keepRefused = 0; ///< refused sessions kept under dataDir/refused; 0: none
     std::size_t queue = 64;
     int threads = 96;
     VerifyLimits limits;

@@ -42,6 +42,14 @@ target_compile_definitions(brickloft_web_code PUBLIC BRICKLOFT_VERSION="${PROJEC
 # across our files. (web/compat's <coroutine> is the experimental one, which this clang names as such.)
 set(web_code_options -Oz -flto -Wno-deprecated-experimental-coroutine)
 target_compile_options(brickloft_web_code PRIVATE ${web_code_options})
+# The C library's maths names that PortableMath defines (sinf, ...) must be plain objects when the
+# link starts: calls that link-time optimisation only creates as it finishes cannot reach bitcode.
+set_source_files_properties(engine/math/PortableMath.cpp engine/math/PortableMathSymbols.cpp PROPERTIES
+  COMPILE_OPTIONS -fno-lto)
+# The C library's exp2f and log2f (the sound's, not the simulation's) are bitcode, and calls of them
+# appear only as link-time optimisation finishes: taken in before it starts, with what they need
+# (the C library's powf used to bring those along; PortableMath's does not).
+target_link_options(brickloft_web_code INTERFACE -Wl,--undefined=exp2f -Wl,--undefined=log2f)
 target_link_libraries(brickloft_web_code PUBLIC brickloft_web_libraries)
 
 add_executable(brickloft ${WEB_APP_SOURCES})

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <httplib.h>
+#include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -86,6 +87,8 @@ ApiServer::ApiServer(const ApiSettings& options, ScoreStore& store, Verification
       m_playersPerAddress(options.playersPerHour / 3600.0, options.playersPerHour),
       m_scoresPerToken(options.scoresPerMinute / 60.0, options.scoresPerMinute),
       m_http(std::make_unique<httplib::Server>()) {
+    if (!options.refusedDir.empty() && options.keepRefused > 0)
+        m_refused.emplace(options.refusedDir, options.keepRefused);
     const int threads = options.threads;
     m_http->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
     m_http->set_payload_max_length(options.maxReplayBytes + kBodyOverReplay);
@@ -245,6 +248,8 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
                       "the replay is larger than " + std::to_string(m_settings.maxReplayBytes) + " bytes");
     }
     if (m_pool) {
+        // Kept aside only when asked to: a copy of up to the replay limit per submission.
+        const std::string kept = m_refused ? submission->replay : std::string();
         auto pending = m_pool->submit(std::move(submission->replay));
         m_metrics.queueDepth(static_cast<int>(m_pool->waiting()));
         if (!pending) {
@@ -261,7 +266,15 @@ void ApiServer::submitScore(const httplib::Request& req, httplib::Response& res)
             return retryLater(res, 503, 5, "the verification failed (" + why + "); send again later");
         }
         m_metrics.verification(why.empty() ? "proven" : "refused", result.cpuSeconds);
-        if (!why.empty()) return answer(res, 422, {{"verified", false}, {"error", why}});
+        if (!why.empty()) {
+            if (m_refused) {
+                const std::string file = m_refused->keep(kept);
+                if (!file.empty())
+                    std::cerr << "brickloft-server: refused a session of player " << player->id << " (" << why
+                              << "), kept in " << file << "\n";
+            }
+            return answer(res, 422, {{"verified", false}, {"error", why}});
+        }
     }
     const Standing standing = m_store.submit(submission->board, *player, submission->score);
     answer(res, 200, {{"verified", m_pool != nullptr}, {"rank", standing.rank}, {"best", standing.best}});

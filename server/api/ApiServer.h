@@ -10,6 +10,7 @@
 #include "api/ConfigDocument.h"
 #include "api/Metrics.h"
 #include "api/RateLimiter.h"
+#include "api/RefusedSessions.h"
 #include "api/SiteFiles.h"
 #include "store/ScoreStore.h"
 
@@ -67,6 +68,7 @@ private:
     VerificationPool* m_pool;
     std::optional<ConfigDocument> m_config;
     std::optional<SiteFiles> m_site;
+    std::optional<RefusedSessions> m_refused;
     std::set<std::string, std::less<>> m_boards;
     std::set<std::string, std::less<>> m_origins;
     Metrics m_metrics;

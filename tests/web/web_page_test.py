@@ -151,6 +151,11 @@ class PageServer:
             self.port = int(f.read())
         self.url = "http://127.0.0.1:%d/" % self.port
 
+    def refused_sessions(self):
+        """The sessions the server refused (it keeps the newest few): the files' paths."""
+        folder = os.path.join(self._data, "refused")
+        return sorted(os.path.join(folder, f) for f in os.listdir(folder)) if os.path.isdir(folder) else []
+
     def close(self):
         self._process.terminate()
         self._process.wait()
@@ -166,7 +171,7 @@ class Server:
         self._data = tempfile.mkdtemp(prefix="brickloft-web-server-")
         self._process = subprocess.Popen(
             [binary, "--listen", "127.0.0.1:0", "--data", self._data, "--site", site,
-             "--accept-bot-sessions"],
+             "--accept-bot-sessions", "--keep-refused", "4"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
         )
         line = self._process.stdout.readline()
@@ -185,6 +190,11 @@ class Server:
             if row.startswith(line + " "):
                 return float(row.split()[-1])
         return 0
+
+    def refused_sessions(self):
+        """The sessions the server refused (it keeps the newest few): the files' paths."""
+        folder = os.path.join(self._data, "refused")
+        return sorted(os.path.join(folder, f) for f in os.listdir(folder)) if os.path.isdir(folder) else []
 
     def close(self):
         self._process.terminate()
@@ -293,10 +303,6 @@ def main():
         if not ok:
             failures.append(text)
 
-    def gap(ok, text):
-        """A check that is known not to hold yet: reported, not failed."""
-        print(("ok    " if ok else "GAP   ") + text, flush=True)
-
     server = Server(options.server_binary, options.site)
     profile = options.keep_profile or tempfile.mkdtemp(prefix="brickloft-web-profile-")
     try:
@@ -388,10 +394,11 @@ def main():
         check(registered == 1 and answered >= 1,
               "the named player registered once and the best went to the server with its session "
               "(%d registered, %d verified or refused)" % (registered, answered))
-        # Known gap: the page's sessions do not yet play alike on the server's desktop build (the
-        # browser's maths library and the desktop's part at the last bit, and the digests with
-        # them), so the server refuses them as not played as recorded.
-        gap(entry is not None, "the best is verified and on the server's board under the chosen name (%s)" % entry)
+        # The server played the page's session on its desktop build to the same digests.
+        check(entry is not None and server.counter('brickloft_verifications_total{outcome="proven"}') >= 1,
+              "the best is verified and on the server's board under the chosen name (%s%s)"
+              % (entry, "; refused sessions kept: " + ", ".join(server.refused_sessions())
+                 if server.refused_sessions() else ""))
 
         # A browser without WebGL 2 says so instead of showing nothing.
         with HeadlessBrowser(profile + "-nogl", WIDTH, HEIGHT, extra_args=["--disable-webgl2"]) as browser:
