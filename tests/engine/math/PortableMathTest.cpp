@@ -1,6 +1,8 @@
 // PortableMath: within an ulp of the exact value over the simulation's ranges, and C's special cases.
 #include "engine/math/PortableMath.h"
 
+#include <dlfcn.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -134,4 +136,18 @@ TEST(PortableMath, TheCLibraryNamesReachIt) {
     EXPECT_EQ(sinf(x), PortableMath::sin(x));
     EXPECT_EQ(atan2f(x, 3.0f), PortableMath::atan2(x, 3.0f));
     EXPECT_EQ(powf(x, 1.0f / 60.0f), PortableMath::pow(x, 1.0f / 60.0f));
+}
+
+TEST(PortableMath, SharedLibrariesLookingUpTheNamesFindItToo) {
+    // A shared library (Bullet on the desktop) binds sinf through the process's global scope: the
+    // executable must export its definitions, or Bullet keeps the C library's and a session
+    // recorded in the browser stops verifying on the server.
+    for (const char* name : {"sinf", "cosf", "sincosf", "acosf", "atan2f", "powf"}) {
+        SCOPED_TRACE(name);
+        void* const global = dlsym(RTLD_DEFAULT, name);
+        void* const libm = dlsym(dlopen("libm.so.6", RTLD_LAZY | RTLD_NOLOAD), name);
+        ASSERT_NE(global, nullptr);
+        EXPECT_NE(global, libm) << "the C library's own comes first";
+    }
+    EXPECT_EQ(dlsym(RTLD_DEFAULT, "sinf"), reinterpret_cast<void*>(&sinf));
 }
