@@ -201,7 +201,8 @@ TEST(GamesFileSeedingTest, TheHouseRowsAreSeededAllOrNone) {
     ASSERT_NE(board, nullptr);
     std::vector<HouseScore> house;
     for (int i = 0; i < 8; ++i)
-        house.push_back({"H" + std::to_string(i), 100 - i});
+        // Not "H" + std::to_string(i): GCC 12 warns falsely on that at -O2 (-Wrestrict).
+        house.push_back({std::string("H").append(std::to_string(i)), 100 - i});
     FaultyVfs::Faults f = full();
     f.writesBeforeFault = 2;
     vfs.inject(f);
