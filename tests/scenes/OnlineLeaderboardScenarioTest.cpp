@@ -1,6 +1,7 @@
 // The shipped game on a real brickloft-server (embedded store, loopback): a new best is proven by
 // the session's replay and shows on the shared board; what cannot be sent waits on disk for the
-// next launch and goes once; a score the server does not verify is never sent again.
+// next launch and goes once; a score the server does not verify is never sent again; a new name
+// waits on disk the same way, and one the server refuses is dropped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,6 +16,7 @@
 #include "OnlineServices.h"
 #include "engine/platform/MemoryClipboard.h"
 #include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/games/PendingRenames.h"
 #include "engine/platform/games/ServerGamesService.h"
 #include "engine/platform/games/SubmissionQueue.h"
 #include "engine/prefs/OpenPreferenceStore.h"
@@ -143,6 +145,43 @@ protected:
         host.tick();
         ASSERT_EQ(UINamePage::instance->Text(), name);
         tapButton(host, UINamePage::instance.get(), "OkButton");
+    }
+    /// From the board page back to the home page, through the lose page.
+    static void backHome(GameHost& host) {
+        tapButton(host, UILeaderboardMenu::instance.get(), "BackButton");
+        ASSERT_TRUE(runUntil(host, [] {
+            const UILoseMenu* lose = UILoseMenu::instance.get();
+            return lose && lose->IsEnabled() && lose->TransitionFactor() > 0.99f;
+        }));
+        tapButton(host, UILoseMenu::instance.get(), "HomeButton");
+        ASSERT_TRUE(runUntil(host, [&] { return onHome(host); }));
+        host.run(60);
+    }
+    /// The settings bar's person button on the home page, then the name page: the name in use
+    /// (`current`) edited to `name`.
+    static void renameFromHome(GameHost& host, const std::string& current, const std::string& name) {
+        tapButton(host, UIHomeMenu::instance.get(), "SettingsButton");
+        host.run(60);
+        tapButton(host, UIHomeMenu::instance.get(), "NameButton");
+        ASSERT_TRUE(runUntil(host, [] { return UINamePage::instance && UINamePage::instance->IsEnabled(); }));
+        EXPECT_EQ(UINamePage::instance->Text(), current) << "the name in use, to change";
+        std::size_t kept = 0;
+        while (kept < current.size() && kept < name.size() && current[kept] == name[kept])
+            ++kept;
+        for (std::size_t i = kept; i < current.size(); ++i)
+            engine::Input::injectText(engine::Input::kBackspace);
+        for (const char c : name.substr(kept))
+            engine::Input::injectText(static_cast<char32_t>(c));
+        host.tick();
+        ASSERT_EQ(UINamePage::instance->Text(), name);
+        tapButton(host, UINamePage::instance.get(), "OkButton");
+    }
+    static long renames(const LeaderboardServerProcess& server, int code) {
+        return server.counter("brickloft_requests_total{route=\"rename\",code=\"" + std::to_string(code) +
+                              "\"}");
+    }
+    static long registrations(const LeaderboardServerProcess& server) {
+        return server.counter(R"(brickloft_requests_total{route="players",code="201"})");
     }
     static const UILeaderboardMenu& board() { return *UILeaderboardMenu::instance; }
     static bool boardIs(engine::LeaderboardView::Status status) {
@@ -290,32 +329,153 @@ TEST_F(OnlineLeaderboardScenario, ANameChangedFromTheSettingsBarIsTheOneTheBoard
         return boardIs(engine::LeaderboardView::Status::Ready) && board().View().player &&
                board().TransitionFactor() > 0.99f;
     }));
-    tapButton(*host, UILeaderboardMenu::instance.get(), "BackButton");
-    ASSERT_TRUE(runUntil(*host, [] {
-        const UILoseMenu* lose = UILoseMenu::instance.get();
-        return lose && lose->IsEnabled() && lose->TransitionFactor() > 0.99f;
-    }));
-    tapButton(*host, UILoseMenu::instance.get(), "HomeButton");
-    ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
-    host->run(60);
-    tapButton(*host, UIHomeMenu::instance.get(), "SettingsButton");
-    host->run(60);
-    tapButton(*host, UIHomeMenu::instance.get(), "NameButton");
-    ASSERT_TRUE(runUntil(*host, [] { return UINamePage::instance && UINamePage::instance->IsEnabled(); }));
-    EXPECT_EQ(UINamePage::instance->Text(), "Alice") << "the name in use, to change";
-    for (int i = 0; i < 2; ++i) // "Ali"
-        engine::Input::injectText(engine::Input::kBackspace);
-    for (const char c : std::string("cia"))
-        engine::Input::injectText(static_cast<char32_t>(c));
-    host->tick();
-    ASSERT_EQ(UINamePage::instance->Text(), "Alicia");
-    tapButton(*host, UINamePage::instance.get(), "OkButton");
-    ASSERT_TRUE(runUntil(*host, [&] {
-        return server.counter(R"(brickloft_requests_total{route="rename",code="200"})") == 1;
-    })) << "the server learns the new name";
+    backHome(*host);
+    renameFromHome(*host, "Alice", "Alicia");
+    EXPECT_EQ(service(*host).playerName(), "Alicia") << "the player's at once";
+    ASSERT_TRUE(runUntil(*host, [&] { return renames(server, 200) == 1 && service(*host).idle(); }))
+        << "the server learns the new name";
     const std::string top = server.get("/v1/boards/CgkIbrickloftTOPSC/top");
     EXPECT_NE(top.find("\"name\":\"Alicia\""), std::string::npos) << top;
     EXPECT_EQ(service(*host).player().name, "Alicia");
+}
+
+TEST_F(OnlineLeaderboardScenario, ARenameMadeWhileTheServerIsDownWaitsOnDiskAndReachesItOnce) {
+    auto server = std::make_unique<LeaderboardServerProcess>(dir / "server");
+    const int port = server->port();
+    const std::string url = server->url();
+    const fs::path data = dir / "game";
+    const fs::path pending = data / engine::PendingRenames::kFileName;
+    {
+        auto host = launch(data, url);
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+        host->run(60);
+        playARun(*host, 2);
+        if (HasFatalFailure()) return;
+        openBoardAs(*host, "Dave");
+        ASSERT_TRUE(runUntil(*host, [] {
+            return boardIs(engine::LeaderboardView::Status::Ready) && board().View().player;
+        })) << "registered, with a score";
+    }
+    server.reset(); // down: the rename finds nobody there
+    {
+        auto host = launch(data, url);
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host); }));
+        host->run(60);
+        renameFromHome(*host, "Dave", "Davina");
+        EXPECT_EQ(service(*host).playerName(), "Davina") << "the player's at once";
+        EXPECT_EQ(service(*host).player().name, "Dave") << "the server's, until it takes the new one";
+        ASSERT_TRUE(runUntil(*host, [&] { return service(*host).idle() && fs::exists(pending); }))
+            << "kept on disk";
+        const auto mode = fs::status(pending).permissions();
+        EXPECT_EQ(mode & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+    }
+    {
+        // A launch that cannot reach the server either: the name is still the player's, and waits.
+        auto host = launch(data, url);
+        EXPECT_EQ(service(*host).playerName(), "Davina");
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host) && service(*host).idle(); }));
+        host->run(30);
+        EXPECT_TRUE(fs::exists(pending));
+    }
+    server = std::make_unique<LeaderboardServerProcess>(dir / "server", std::vector<std::string>{}, port);
+    {
+        auto host = launch(data, url);
+        ASSERT_TRUE(runUntil(*host, [&] {
+            return renames(*server, 200) == 1 && service(*host).idle() && !fs::exists(pending);
+        })) << "sent at the launch that reaches the server";
+        EXPECT_EQ(service(*host).player().name, "Davina");
+    }
+    {
+        auto host = launch(data, url);
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host) && service(*host).idle(); }));
+        host->run(60);
+        EXPECT_EQ(service(*host).playerName(), "Davina");
+    }
+    EXPECT_EQ(renames(*server, 200), 1) << "exactly once";
+    EXPECT_EQ(registrations(*server), 0) << "the player the server knows";
+    const std::string top = server->get("/v1/boards/CgkIbrickloftTOPSC/top");
+    EXPECT_NE(top.find("{\"name\":\"Davina\",\"player\":1,\"rank\":1,\"score\":2}"), std::string::npos)
+        << top;
+}
+
+/// A new name an earlier launch kept for a player who had chosen one but never reached the
+/// server: the player registers first, then the name is sent; one the server refuses (the rules
+/// of this build do not allow it, nor do the server's) is dropped and never sent again, and the
+/// player keeps the name the server has.
+TEST_F(OnlineLeaderboardScenario, AKeptNameIsSentAfterRegisteringAndARefusedOneIsNotRetried) {
+    struct Case {
+        const char* name;
+        int code;
+    };
+    for (const Case c : {Case{"Greta", 200}, Case{"x", 400}}) {
+        SCOPED_TRACE(c.name);
+        const fs::path data = dir / ("game-" + std::to_string(c.code));
+        LeaderboardServerProcess server(dir / ("server-" + std::to_string(c.code)));
+        {
+            auto prefs = engine::openPreferenceStore(data / "prefs.sqlite3");
+            prefs->setInt(engine::ServerGamesService::kNamedKey, 1);
+            engine::PendingRenames renames(data / engine::PendingRenames::kFileName);
+            std::string error;
+            ASSERT_TRUE(renames.keep(server.url(), std::string(c.name), error)) << error;
+        }
+        std::string kept;
+        {
+            auto host = launch(data, server.url());
+            EXPECT_EQ(service(*host).playerName(), c.name) << "the player's from the start";
+            ASSERT_TRUE(runUntil(*host, [&] {
+                return renames(server, c.code) == 1 && service(*host).idle() &&
+                       !fs::exists(data / engine::PendingRenames::kFileName);
+            }));
+            EXPECT_EQ(registrations(server), 1) << "registered first";
+            kept = service(*host).player().name;
+            EXPECT_EQ(service(*host).playerName(), kept);
+            if (c.code == 200)
+                EXPECT_EQ(kept, c.name);
+            else
+                EXPECT_EQ(kept.rfind("Player ", 0), 0u) << "the name the server has: " << kept;
+        }
+        auto host = launch(data, server.url());
+        EXPECT_EQ(service(*host).playerName(), kept);
+        ASSERT_TRUE(runUntil(*host, [&] { return onHome(*host) && service(*host).idle(); }));
+        host->run(60);
+        EXPECT_EQ(renames(server, c.code), 1) << "not sent again";
+        EXPECT_EQ(renames(server, c.code == 200 ? 400 : 200), 0);
+        EXPECT_EQ(registrations(server), 1);
+    }
+}
+
+/// A server whose store was reset does not know the player's token: the player registers again,
+/// once, and the new name goes after.
+TEST_F(OnlineLeaderboardScenario, ARenameWithATokenTheServerNoLongerKnowsRegistersAgainOnce) {
+    const fs::path data = dir / "game";
+    int port = 0;
+    std::string url;
+    {
+        LeaderboardServerProcess before(dir / "server-before");
+        port = before.port();
+        url = before.url();
+        {
+            auto prefs = engine::openPreferenceStore(data / "prefs.sqlite3");
+            prefs->setInt(engine::ServerGamesService::kNamedKey, 1);
+            engine::PendingRenames renames(data / engine::PendingRenames::kFileName);
+            std::string error;
+            ASSERT_TRUE(renames.keep(url, std::string("Irene"), error)) << error;
+        }
+        auto host = launch(data, url);
+        ASSERT_TRUE(runUntil(*host, [&] { return renames(before, 200) == 1 && service(*host).idle(); }));
+    }
+    LeaderboardServerProcess server(dir / "server-after", {}, port);
+    {
+        engine::PendingRenames renames(data / engine::PendingRenames::kFileName);
+        std::string error;
+        ASSERT_TRUE(renames.keep(url, std::string("Irena"), error)) << error;
+    }
+    auto host = launch(data, url);
+    ASSERT_TRUE(runUntil(*host, [&] { return renames(server, 200) == 1 && service(*host).idle(); }));
+    EXPECT_EQ(renames(server, 401), 1);
+    EXPECT_EQ(registrations(server), 1) << "registered again, once";
+    EXPECT_EQ(service(*host).player().name, "Irena");
+    EXPECT_FALSE(fs::exists(data / engine::PendingRenames::kFileName));
 }
 
 /// Two players from two data folders on one board, drawn through GL (the offscreen driver): the

@@ -77,7 +77,8 @@ ServerGamesService::ServerGamesService(ServerGamesSettings settings, WebRequests
     : m_settings(std::move(settings)), m_web(web), m_presenter(presenter),
       m_sessionReplay(std::move(sessionReplay)), m_mainThread(std::move(mainThread)), m_clock(clock),
       m_identity(m_settings.dataDir / ServerIdentity::kFileName),
-      m_queue(m_settings.dataDir / SubmissionQueue::kFolderName), m_files(clock) {
+      m_queue(m_settings.dataDir / SubmissionQueue::kFolderName),
+      m_renames(m_settings.dataDir / PendingRenames::kFileName), m_files(clock) {
     m_settings.server = trimmed(m_settings.server);
     m_player = m_identity.player(m_settings.server);
     // One name for every server the player plays on.
@@ -87,6 +88,14 @@ ServerGamesService::ServerGamesService(ServerGamesSettings settings, WebRequests
     } else if (m_player.name.empty()) {
         std::random_device entropy; // the record is gone but the choice was made: a fresh default
         m_player.name = PlayerNameRules::suggestion(entropy());
+    }
+    // A new name an earlier launch could not send is the player's until the server answers for it.
+    const std::optional<std::string> pending = m_renames.name(m_settings.server);
+    if (pending && named() && *pending != m_player.name) {
+        m_pendingName = pending;
+        m_pendingKept = true;
+    } else if (pending) {
+        keepRename(std::nullopt); // nothing left to send
     }
 }
 
@@ -165,33 +174,91 @@ void ServerGamesService::askForName(std::function<void()> then) {
 void ServerGamesService::changePlayerName(Done done) {
     const std::weak_ptr<bool> alive = m_alive;
     std::random_device entropy;
-    const std::string current =
-        m_player.name.empty() ? PlayerNameRules::suggestion(entropy()) : m_player.name;
+    const std::string current = playerName().empty() ? PlayerNameRules::suggestion(entropy()) : playerName();
     m_presenter.askName(current, [this, alive, done](std::optional<std::string> name) {
         if (!alive.lock()) return;
-        const bool changed = name && PlayerNameRules::problem(*name).empty() && *name != m_player.name;
+        const bool changed = name && PlayerNameRules::problem(*name).empty() && *name != playerName();
         if (changed) {
-            m_player.name = *name;
             if (m_settings.prefs) m_settings.prefs->setInt(kNamedKey, 1);
-            keepPlayer();
-            if (m_player.registered() && !m_settings.sendNothing) {
-                // The server keeps the name with the player's scores: it learns of the new one.
-                m_rename = m_web.get(
-                    [&] {
-                        WebRequestOptions o =
-                            post(url("/v1/players/me"), json({{"name", *name}}).dump(), kQuickSeconds);
-                        o.headers.push_back(authorization().front());
-                        return o;
-                    }(),
-                    [this](const WebResponse& r) {
-                        m_rename = WebRequest();
-                        if (!r.ok())
-                            Log::warning("games: the leaderboard server kept the old name (" + why(r) + ")");
-                    });
+            if (m_player.name.empty()) {
+                // The first name: the server hears of it when the player registers.
+                m_player.name = *name;
+                keepPlayer();
+                loadQueue(); // what waited for a name goes now
+            } else {
+                // The server keeps the name with the player's scores: it learns of the new one
+                // now, or once it can be reached (back to the one it has, nothing to send).
+                keepRename(*name == m_player.name ? std::nullopt : name);
             }
         }
         if (done) done(changed);
     });
+}
+
+void ServerGamesService::keepRename(std::optional<std::string> name) {
+    m_pendingName = std::move(name);
+    m_pendingKept = false;
+    if (m_settings.sendNothing) return; // a replay's name stays in memory
+    ++m_writing;
+    const std::weak_ptr<bool> alive = m_alive;
+    const std::string server = m_settings.server;
+    const std::optional<std::string> pending = m_pendingName;
+    m_files.post([this, alive, server, pending] {
+        std::string error;
+        if (!m_renames.keep(server, pending, error))
+            Log::warning("games: the player's new name cannot be kept for a later launch (" + error + ")");
+        m_mainThread->post([this, alive, pending] {
+            if (!alive.lock()) return;
+            --m_writing;
+            if (!pending || m_pendingName != pending) return; // nothing to send, or a newer name is
+            // It goes in this launch even where the file could not be written.
+            m_pendingKept = true;
+            if (m_sending)
+                m_readAgain = true;
+            else
+                loadQueue();
+        });
+    });
+}
+
+void ServerGamesService::sendRename() {
+    whenRegistered([this](bool ok) {
+        if (!ok) {
+            retryLater();
+            return;
+        }
+        if (!m_pendingName) { // changed back while the player registered
+            sendNext();
+            return;
+        }
+        const std::string name = *m_pendingName;
+        debug("sending the player's new name");
+        WebRequestOptions o =
+            post(url("/v1/players/me"),
+                 json({{"name", name}}).dump(-1, ' ', false, json::error_handler_t::replace), kQuickSeconds);
+        o.headers.push_back(authorization().front());
+        m_rename = m_web.get(o, [this, name](const WebResponse& r) { renamed(name, r); });
+    });
+}
+
+void ServerGamesService::renamed(const std::string& name, const WebResponse& r) {
+    m_rename = WebRequest();
+    if (registerAgainOnce(r)) return;
+    if (r.ok()) {
+        Log::info("games: the leaderboard server shows the player's new name");
+        m_player.name = name;
+        keepPlayer();
+    } else if (r.status == 400) {
+        Log::warning("games: the leaderboard server refused the name \"" + name + "\" (" + why(r) +
+                     "); the player keeps the name \"" + m_player.name + "\" and it is not sent again");
+    } else {
+        Log::info("games: the player's new name waits to be sent (" + why(r) + ")");
+        retryLater();
+        return;
+    }
+    m_retryDelay = 0.0;
+    if (m_pendingName == name) keepRename(std::nullopt);
+    sendNext();
 }
 
 void ServerGamesService::whenRegistered(std::function<void(bool)> then) {
@@ -305,6 +372,11 @@ void ServerGamesService::sendNext() {
         m_waiting.erase(m_waiting.begin());
         m_files.post([this, beaten] { m_queue.remove(beaten); });
     }
+    // The new name first: the scores that follow show under it.
+    if (m_pendingName && m_pendingKept) {
+        sendRename();
+        return;
+    }
     if (m_waiting.empty()) {
         m_sending = false;
         if (std::exchange(m_readAgain, false)) loadQueue();
@@ -335,15 +407,7 @@ void ServerGamesService::answered(const QueuedScore& entry, const WebResponse& r
     const long status = r.status;
     const std::string score = std::to_string(entry.score);
     const bool final = r.ok() || status == 400 || status == 404 || status == 413 || status == 422;
-    if (status == 401 && !m_reregistered) {
-        // The server does not know the token (its store was reset): the player registers again.
-        m_reregistered = true;
-        Log::warning("games: the leaderboard server refused the player's token; registering again");
-        m_player.id.clear();
-        m_player.token.clear();
-        sendNext();
-        return;
-    }
+    if (registerAgainOnce(r)) return;
     if (!final) {
         Log::info("games: the score " + score + " waits to be sent (" + why(r) + ")");
         retryLater();
@@ -368,6 +432,18 @@ void ServerGamesService::answered(const QueuedScore& entry, const WebResponse& r
     m_waiting.erase(m_waiting.begin());
     m_files.post([this, entry] { m_queue.remove(entry); });
     sendNext();
+}
+
+bool ServerGamesService::registerAgainOnce(const WebResponse& r) {
+    if (r.status != 401 || m_reregistered) return false;
+    // The server does not know the token (its store was reset): the player registers again, with
+    // the name it had, and what was being sent goes again.
+    m_reregistered = true;
+    Log::warning("games: the leaderboard server refused the player's token; registering again");
+    m_player.id.clear();
+    m_player.token.clear();
+    sendNext();
+    return true;
 }
 
 void ServerGamesService::retryLater() {
@@ -468,6 +544,7 @@ void ServerGamesService::boardFetched() {
                                        [&](const LeaderboardEntry& e) { return e.playerId == m_player.id; });
         if (view.player && !inTop) view.around = around->entries;
     }
+    showOwnName(view);
     view.onlyIfShown = std::exchange(m_refreshOnly, false);
     m_topRequest = WebRequest();
     m_aroundRequest = WebRequest();
@@ -477,6 +554,17 @@ void ServerGamesService::boardFetched() {
         m_retryAt = -1.0;
         loadQueue();
     }
+}
+
+void ServerGamesService::showOwnName(LeaderboardView& view) const {
+    // A new name not sent yet is already the player's on their own row.
+    if (!m_pendingName) return;
+    auto own = [this](LeaderboardEntry& e) {
+        if (e.playerId == m_player.id) e.displayName = *m_pendingName;
+    };
+    std::for_each(view.top.begin(), view.top.end(), own);
+    std::for_each(view.around.begin(), view.around.end(), own);
+    if (view.player) own(*view.player);
 }
 
 void ServerGamesService::showOffline() {

@@ -15,6 +15,7 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/games/GamesScreenPresenter.h"
 #include "engine/platform/games/GamesService.h"
+#include "engine/platform/games/PendingRenames.h"
 #include "engine/platform/games/ServerIdentity.h"
 #include "engine/platform/games/SubmissionQueue.h"
 #include "engine/runtime/Clock.h"
@@ -58,7 +59,9 @@ struct ServerGamesSettings {
 /// score and replay are queued on disk and sent (POST /v1/scores). What cannot be sent (no
 /// connection, the server busy) waits on disk and is sent again later in the launch, or at the
 /// next launch. A score the server does not verify (422) is dropped with a log line and never
-/// sent again. Add it to the loop as a frame system (it times its retries there).
+/// sent again. A new name from the settings bar is the player's at once and waits on disk the
+/// same way until the server takes it (POST /v1/players/me); a name it refuses (400) is dropped.
+/// Add it to the loop as a frame system (it times its retries there).
 class ServerGamesService : public GamesService, public FrameSystem {
 public:
     /// 1 once the player has chosen a name on the name page.
@@ -97,8 +100,10 @@ public:
 
     void beginFrame() override;
 
-    /// The player's record on this server as it stands.
+    /// The player's record on this server as it stands (the name the server has for them).
     const ServerPlayer& player() const { return m_player; }
+    /// The name the player sees as theirs: a new one waiting to be sent, else the record's.
+    const std::string& playerName() const { return m_pendingName ? *m_pendingName : m_player.name; }
     const std::string& server() const { return m_settings.server; }
     /// Nothing queued in memory, being written or being sent (tests wait on it).
     bool idle() const;
@@ -107,6 +112,11 @@ private:
     void loadQueue();
     void sendNext();
     void answered(const QueuedScore& entry, const WebResponse& response);
+    bool registerAgainOnce(const WebResponse& response);
+    void keepRename(std::optional<std::string> name);
+    void sendRename();
+    void renamed(const std::string& name, const WebResponse& response);
+    void showOwnName(LeaderboardView& view) const;
     void retryLater();
     void keepPlayer();
     void whenRegistered(std::function<void(bool)> then);
@@ -139,6 +149,10 @@ private:
     WebRequest m_rename;
     std::vector<std::function<void(bool)>> m_whenRegistered;
 
+    // A new name the server has not taken yet, and whether it is on disk (it is sent from then).
+    std::optional<std::string> m_pendingName;
+    bool m_pendingKept = false;
+
     // Sending: the queue as last read, the best queued per board, the request in flight.
     std::vector<QueuedScore> m_waiting;
     std::map<std::string, std::int64_t> m_queuedBest;
@@ -158,7 +172,8 @@ private:
 
     /// Last: stops (dropping what waits) before anything above goes away.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
-    SubmissionQueue m_queue; ///< file thread only
+    SubmissionQueue m_queue;  ///< file thread only
+    PendingRenames m_renames; ///< file thread only (read on construction)
     TaskThread m_files;
 };
 
