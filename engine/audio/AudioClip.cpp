@@ -94,6 +94,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(m_channels));
     m_pcm.resize(samples.size());
     std::transform(samples.begin(), samples.end(), m_pcm.begin(), toPcm);
+    m_cache.reserve(kMaxCachedSpeeds); // a new speed never grows the list in the middle of play
 }
 
 std::vector<float> AudioClip::samples() const {
@@ -194,10 +195,13 @@ std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFor
 
     // One pass resamples for both the playback speed and the device rate.
     const double step = static_cast<double>(m_sampleRate) * key / kPitchKeyScale / format.sampleRate;
-    if (step == 1.0 && m_channels == format.channels) {
-        // Already what the device plays: the mixer reads the clip's own samples.
+    const bool monoOnStereo = m_channels == 1 && format.channels == 2;
+    if (step == 1.0 && (m_channels == format.channels || monoOnStereo)) {
+        // Already what the device plays, or a mono sound the mixer puts on both sides as it plays:
+        // the mixer reads the clip's own samples.
         cached->chunk.bytes = reinterpret_cast<const std::uint8_t*>(m_pcm.data());
         cached->chunk.size = static_cast<std::uint32_t>(m_pcm.size() * sizeof(std::int16_t));
+        cached->chunk.spread = monoOnStereo ? 2 : 1;
         return cached;
     }
     synth::Buffer source = samples();
