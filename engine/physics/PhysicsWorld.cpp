@@ -1,6 +1,7 @@
 // PhysicsWorld: the Bullet objects, fixed-step stepping, kinematic moves, gravity and ray casts.
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BulletArena.h"
 #include "engine/physics/detail/BodySlot.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ContactGatheringWorld.h"
@@ -37,6 +38,13 @@ PhysicsSettings checkedSettings(PhysicsSettings settings) {
     return settings;
 }
 
+/// The first thing a world does, before it makes any Bullet object: Bullet allocates from the arena
+/// from now on. Then the settings are checked.
+PhysicsSettings arenaInstalledAndChecked(const PhysicsSettings& settings) {
+    BulletArena::install();
+    return checkedSettings(settings);
+}
+
 btTransform blend(const btTransform& from, const btTransform& to, btScalar t) {
     btTransform result;
     result.setOrigin(from.getOrigin().lerp(to.getOrigin(), t));
@@ -70,7 +78,7 @@ std::unique_ptr<btDbvtBroadphase> presizedBroadphase(btOverlappingPairCache& pai
 } // namespace
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
-    : m_settings(checkedSettings(settings)),
+    : m_settings(arenaInstalledAndChecked(settings)),
       m_contacts(
           std::make_unique<ContactTracker>(m_settings.contactDistance, m_settings.expectedContactPairs)),
       m_configuration(std::make_unique<btDefaultCollisionConfiguration>(poolSizes(m_settings))),
