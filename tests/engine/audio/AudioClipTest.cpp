@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -113,6 +115,23 @@ TEST(AudioClip, CachesOneCopyPerSpeedAndKeepsTheCacheBounded) {
     EXPECT_EQ(clip.chunk(0.5f + 0.05f * 39.0f, kStereo44, false), latest) << "the latest speed survives";
     clip.clearCache();
     EXPECT_EQ(clip.cachedChunks(), 0u);
+}
+
+TEST(AudioClip, ANewSpeedInAFullCacheIsMadeOverTheOldestCopyInItsRoom) {
+    AudioClip clip("click", synth::tone({.seconds = 0.05f}));
+    // Speeds from slow (long copies) to fast fill the cache; the slowest is the oldest.
+    std::vector<const std::int16_t*> rooms;
+    for (std::size_t i = 0; i < AudioClip::kMaxCachedSpeeds; ++i)
+        rooms.push_back(pcm(clip.chunk(0.8f + 0.01f * static_cast<float>(i), kStereo44, false)));
+    // A faster speed than the oldest fits the room the oldest copy had: no new memory.
+    const AudioChunk* fast = clip.chunk(1.3f, kStereo44, false);
+    EXPECT_EQ(pcm(fast), rooms.front());
+    EXPECT_EQ(clip.cachedChunks(), AudioClip::kMaxCachedSpeeds);
+    // And it sounds exactly as a copy made in a cache of its own.
+    AudioClip fresh("click", synth::tone({.seconds = 0.05f}));
+    const AudioChunk* expected = fresh.chunk(1.3f, kStereo44, false);
+    ASSERT_EQ(fast->size, expected->size);
+    EXPECT_EQ(0, std::memcmp(fast->bytes, expected->bytes, fast->size));
 }
 
 TEST(AudioClip, EmptyClipHasNoCopy) {
