@@ -106,11 +106,11 @@ public:
 
     void release(void* memory) {
         if (!memory) return;
-        auto* bytes = static_cast<unsigned char*>(memory);
-        if (!m_block || bytes < m_block + kUnit || bytes >= m_block + m_end) {
+        if (!owns(memory)) {
             heapRelease(memory);
             return;
         }
+        auto* bytes = static_cast<unsigned char*>(memory);
         auto* header = reinterpret_cast<Header*>(bytes - kUnit);
         assert(header->magic == kMagic && header->cls < kClasses);
         std::lock_guard lock(m_mutex);
@@ -122,11 +122,12 @@ public:
         BRICKLOFT_ARENA_POISON(bytes - kUnit + sizeof(FreeBlock), unitsOf(cls) * kUnit - sizeof(FreeBlock));
     }
 
-    std::uint64_t fallbacks() const { return m_fallbacks.load(std::memory_order_relaxed); }
-    std::size_t used() {
-        std::lock_guard lock(m_mutex);
-        return m_used;
+    bool owns(const void* memory) const {
+        const auto* bytes = static_cast<const unsigned char*>(memory);
+        return m_block && bytes >= m_block + kUnit && bytes < m_block + m_end;
     }
+
+    std::uint64_t fallbacks() const { return m_fallbacks.load(std::memory_order_relaxed); }
 
 private:
     void* takeFromClass(std::size_t cls) {
@@ -182,8 +183,8 @@ std::uint64_t BulletArena::heapFallbacks() {
     return arena().fallbacks();
 }
 
-std::size_t BulletArena::reservedBytesUsed() {
-    return arena().used();
+bool BulletArena::owns(const void* memory) {
+    return arena().owns(memory);
 }
 
 void* BulletArena::allocate(std::size_t size, int alignment) {

@@ -24,8 +24,9 @@ public:
 
     /// Allocations that went to the heap since the process started (a benchmark counts them).
     static std::uint64_t heapFallbacks();
-    /// Bytes of the block handed out so far (its high-water mark: freed blocks are reused).
-    static std::size_t reservedBytesUsed();
+
+    /// Whether `memory` lies in the reserved block (for the tests).
+    static bool owns(const void* memory);
 
     /// The entry points Bullet calls (exposed for the tests).
     static void* allocate(std::size_t size, int alignment);

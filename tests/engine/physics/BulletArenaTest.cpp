@@ -28,6 +28,7 @@ TEST(BulletArena, ServesBulletsSizesFromTheBlockAlignedAndReusesFreedBlocks) {
         const std::uint64_t fallbacks = BulletArena::heapFallbacks();
         void* first = btAlignedAlloc(size, 16);
         ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(BulletArena::owns(first)) << "Bullet's allocations come from the block";
         EXPECT_TRUE(alignedTo(first, 16));
         std::memset(first, 0xAB, size); // the whole size is usable
         btAlignedFree(first);
@@ -66,6 +67,8 @@ TEST(BulletArena, WideAlignmentsAndHugeRequestsGoToTheHeapAndComeBack) {
     ASSERT_NE(huge, nullptr);
     std::memset(huge, 1, std::size_t{3} << 20);
     EXPECT_EQ(BulletArena::heapFallbacks(), fallbacks + 2);
+    EXPECT_FALSE(BulletArena::owns(wide));
+    EXPECT_FALSE(BulletArena::owns(huge));
     btAlignedFree(wide);
     btAlignedFree(huge);
     btAlignedFree(nullptr); // as free(nullptr)
