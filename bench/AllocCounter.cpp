@@ -2,6 +2,8 @@
 // This is the one file of the binary that may define them.
 #include "AllocCounter.h"
 
+#include "engine/physics/BulletArena.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -33,7 +35,8 @@ void* orThrow(void* memory) {
 namespace bench {
 
 std::uint64_t allocCount() {
-    return g_allocations.load(std::memory_order_relaxed);
+    // Bullet's own memory comes from the physics arena; what it cannot serve goes to the heap.
+    return g_allocations.load(std::memory_order_relaxed) + engine::BulletArena::heapFallbacks();
 }
 void countAllocation() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);

@@ -94,6 +94,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
     samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(m_channels));
     m_pcm.resize(samples.size());
     std::transform(samples.begin(), samples.end(), m_pcm.begin(), toPcm);
+    m_cache.reserve(kMaxCachedSpeeds); // a new speed never grows the list in the middle of play
 }
 
 std::vector<float> AudioClip::samples() const {
@@ -175,55 +176,71 @@ const AudioChunk* AudioClip::chunk(float pitch, const AudioFormat& format, bool 
             return &cached->chunk;
         }
     }
-    if (m_cache.size() >= kMaxCachedSpeeds) evictOne();
-    m_cache.push_back(build(key, format, looping));
-    m_cache.back()->lastUse = ++m_useCounter;
-    return &m_cache.back()->chunk;
+    // Once the cache is full a new speed is made over an old copy, in the room that copy had: a sound
+    // played at a random pitch stops allocating once its speeds have been heard.
+    CachedChunk* into = nullptr;
+    if (m_cache.size() < kMaxCachedSpeeds) {
+        m_cache.push_back(std::make_unique<CachedChunk>());
+        into = m_cache.back().get();
+    } else {
+        into = &victim();
+    }
+    build(*into, key, format, looping);
+    into->lastUse = ++m_useCounter;
+    return &into->chunk;
 }
 
 void AudioClip::clearCache() {
     m_cache.clear();
 }
 
-std::unique_ptr<AudioClip::CachedChunk> AudioClip::build(int key, const AudioFormat& format,
-                                                         bool looping) const {
-    auto cached = std::make_unique<CachedChunk>();
-    cached->pitchKey = key;
-    cached->format = format;
-    cached->looping = looping;
+void AudioClip::build(CachedChunk& into, int key, const AudioFormat& format, bool looping) {
+    AudioDevice::haltChunk(&into.chunk);
+    into.pitchKey = key;
+    into.format = format;
+    into.looping = looping;
+    into.chunk = {};
 
     // One pass resamples for both the playback speed and the device rate.
     const double step = static_cast<double>(m_sampleRate) * key / kPitchKeyScale / format.sampleRate;
-    if (step == 1.0 && m_channels == format.channels) {
-        // Already what the device plays: the mixer reads the clip's own samples.
-        cached->chunk.bytes = reinterpret_cast<const std::uint8_t*>(m_pcm.data());
-        cached->chunk.size = static_cast<std::uint32_t>(m_pcm.size() * sizeof(std::int16_t));
-        return cached;
+    const bool monoOnStereo = m_channels == 1 && format.channels == 2;
+    if (step == 1.0 && (m_channels == format.channels || monoOnStereo)) {
+        // Already what the device plays, or a mono sound the mixer puts on both sides as it plays:
+        // the mixer reads the clip's own samples.
+        into.pcm.clear();
+        into.chunk.bytes = reinterpret_cast<const std::uint8_t*>(m_pcm.data());
+        into.chunk.size = static_cast<std::uint32_t>(m_pcm.size() * sizeof(std::int16_t));
+        into.chunk.spread = monoOnStereo ? 2 : 1;
+        return;
     }
-    synth::Buffer source = samples();
-    if (step != 1.0) source = synth::resample(source, m_channels, step, looping);
+    m_source.resize(m_pcm.size());
+    std::transform(m_pcm.begin(), m_pcm.end(), m_source.begin(), fromPcm);
+    const std::vector<float>* source = &m_source;
+    if (step != 1.0) {
+        synth::resampleInto(m_source, m_channels, step, looping, m_resampled);
+        source = &m_resampled;
+    }
 
     const std::size_t inCh = static_cast<std::size_t>(m_channels);
     const std::size_t outCh = static_cast<std::size_t>(format.channels);
-    const std::size_t frames = source.size() / inCh;
-    cached->pcm.resize(frames * outCh);
+    const std::size_t frames = source->size() / inCh;
+    into.pcm.resize(frames * outCh);
     for (std::size_t c = 0; c < outCh; ++c) {
         const int from = channelSource(static_cast<int>(c), m_channels, format.channels);
         for (std::size_t f = 0; f < frames; ++f) {
             float s = 0.0f;
             if (from >= 0)
-                s = source[f * inCh + static_cast<std::size_t>(from)];
+                s = (*source)[f * inCh + static_cast<std::size_t>(from)];
             else if (from == -1)
-                s = 0.5f * (source[f * inCh] + source[f * inCh + 1]);
-            cached->pcm[f * outCh + c] = toPcm(s);
+                s = 0.5f * ((*source)[f * inCh] + (*source)[f * inCh + 1]);
+            into.pcm[f * outCh + c] = toPcm(s);
         }
     }
-    cached->chunk.bytes = reinterpret_cast<const std::uint8_t*>(cached->pcm.data());
-    cached->chunk.size = static_cast<std::uint32_t>(cached->pcm.size() * sizeof(std::int16_t));
-    return cached;
+    into.chunk.bytes = reinterpret_cast<const std::uint8_t*>(into.pcm.data());
+    into.chunk.size = static_cast<std::uint32_t>(into.pcm.size() * sizeof(std::int16_t));
 }
 
-void AudioClip::evictOne() {
+AudioClip::CachedChunk& AudioClip::victim() {
     // Prefer a copy nobody is hearing; cutting a sound short is the last resort.
     auto victim = m_cache.end();
     for (bool allowPlaying : {false, true}) {
@@ -233,7 +250,7 @@ void AudioClip::evictOne() {
         }
         if (victim != m_cache.end()) break;
     }
-    if (victim != m_cache.end()) m_cache.erase(victim);
+    return **victim;
 }
 
 } // namespace engine

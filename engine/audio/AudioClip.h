@@ -69,8 +69,10 @@ public:
 private:
     struct CachedChunk;
 
-    std::unique_ptr<CachedChunk> build(int pitchKey, const AudioFormat& format, bool looping) const;
-    void evictOne();
+    /// Converts the clip into `into` (halting what plays it), reusing its room and the scratch buffers.
+    void build(CachedChunk& into, int pitchKey, const AudioFormat& format, bool looping);
+    /// The copy to make over for a new speed once the cache is full.
+    CachedChunk& victim();
 
     std::string m_name;
     std::vector<std::int16_t> m_pcm;
@@ -78,6 +80,8 @@ private:
     int m_sampleRate;
     std::vector<std::unique_ptr<CachedChunk>> m_cache;
     std::uint64_t m_useCounter = 0;
+    // A conversion's float samples, before and after resampling; kept so a new speed reuses them.
+    std::vector<float> m_source, m_resampled;
 };
 
 } // namespace engine

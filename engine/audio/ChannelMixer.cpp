@@ -112,18 +112,47 @@ void ChannelMixer::mix(std::uint8_t* stream, int bytes) {
 
 void ChannelMixer::mixChannel(Channel& c, std::uint8_t* stream, std::uint32_t bytes) const {
     const int volume = m_masterVolume * c.volume / kMaxVolume;
+    const std::uint32_t spread = c.chunk->spread > 1 ? c.chunk->spread : 1;
     std::uint32_t at = 0;
     // The rest of the sound, then (for a loop) the sound again from its start until the buffer is full.
     while (c.left > 0 && at < bytes) {
-        const std::uint32_t part = std::min(c.left, bytes - at);
-        SDL_MixAudioFormat(stream + at, c.next, AUDIO_S16SYS, part, volume);
+        const std::uint32_t part = std::min(c.left, (bytes - at) / spread);
+        if (part == 0) break;
+        if (spread == 1)
+            SDL_MixAudioFormat(stream + at, c.next, AUDIO_S16SYS, part, volume);
+        else
+            mixSpread(stream + at, c.next, part, spread, volume);
         c.next += part;
         c.left -= part;
-        at += part;
+        at += part * spread;
         if (c.left == 0 && c.looping) {
             c.next = c.chunk->bytes;
             c.left = c.chunk->size;
         }
+    }
+}
+
+void ChannelMixer::mixSpread(std::uint8_t* stream, const std::uint8_t* samples, std::uint32_t bytes,
+                             std::uint32_t spread, int volume) {
+    // Each sample repeated on `spread` channels in a small buffer, then mixed as SDL mixes any
+    // other: the same sum as a copy of the whole sound in the device's layout would give.
+    constexpr std::uint32_t kSamples = 512;
+    std::int16_t wide[kSamples];
+    const std::uint32_t perPass = kSamples / spread;
+    for (std::uint32_t done = 0; done < bytes / sizeof(std::int16_t);) {
+        const std::uint32_t n =
+            std::min(perPass, bytes / static_cast<std::uint32_t>(sizeof(std::int16_t)) - done);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::int16_t s;
+            std::memcpy(&s, samples + (done + i) * sizeof(std::int16_t), sizeof s);
+            for (std::uint32_t k = 0; k < spread; ++k)
+                wide[i * spread + k] = s;
+        }
+        const std::uint32_t wideBytes = n * spread * static_cast<std::uint32_t>(sizeof(std::int16_t));
+        SDL_MixAudioFormat(stream, reinterpret_cast<const std::uint8_t*>(wide), AUDIO_S16SYS, wideBytes,
+                           volume);
+        stream += wideBytes;
+        done += n;
     }
 }
 

@@ -67,6 +67,9 @@ private:
     bool valid(int channel) const { return channel >= 0 && channel < channels(); }
     static bool isPlaying(const Channel& c) { return c.left > 0 || c.looping; }
     void mixChannel(Channel& c, std::uint8_t* stream, std::uint32_t bytes) const;
+    /// Mixes `bytes` of mono samples into `stream`, each on `spread` interleaved channels.
+    static void mixSpread(std::uint8_t* stream, const std::uint8_t* samples, std::uint32_t bytes,
+                          std::uint32_t spread, int volume);
 
     mutable std::mutex m_lock;
     std::vector<Channel> m_channels;

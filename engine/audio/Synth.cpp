@@ -346,13 +346,20 @@ void normalise(std::span<float> samples, float targetPeak) {
 }
 
 Buffer resample(std::span<const float> samples, int channels, double step, bool periodic) {
+    Buffer out;
+    resampleInto(samples, channels, step, periodic, out);
+    return out;
+}
+
+void resampleInto(std::span<const float> samples, int channels, double step, bool periodic, Buffer& out) {
     assert(channels >= 1 && step > 0.0);
     const std::size_t ch = static_cast<std::size_t>(channels);
     const std::size_t inFrames = samples.size() / ch;
-    if (inFrames == 0) return {};
+    out.clear();
+    if (inFrames == 0) return;
     const auto outFrames = std::max<std::size_t>(
         1, static_cast<std::size_t>(std::llround(static_cast<double>(inFrames) / step)));
-    Buffer out(outFrames * ch);
+    out.resize(outFrames * ch);
     const auto n = static_cast<std::ptrdiff_t>(inFrames);
     // Outside the buffer a one-shot is silent; a loop continues from its other end.
     auto at = [&](std::ptrdiff_t frame, std::size_t c) -> float {
@@ -369,7 +376,6 @@ Buffer resample(std::span<const float> samples, int channels, double step, bool 
         for (std::size_t c = 0; c < ch; ++c)
             out[j * ch + c] = catmullRom(at(i - 1, c), at(i, c), at(i + 1, c), at(i + 2, c), t);
     }
-    return out;
 }
 
 std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int channels, int rate) {

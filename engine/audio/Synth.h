@@ -97,6 +97,8 @@ void normalise(std::span<float> samples, float targetPeak);
 /// cubic interpolation. The result has round(frames / step) frames. With `periodic` the buffer is
 /// treated as one turn of a loop, so the interpolation across the end reads from the start.
 Buffer resample(std::span<const float> samples, int channels, double step, bool periodic);
+/// The same into `out`, whose room is reused (nothing is allocated once it is large enough).
+void resampleInto(std::span<const float> samples, int channels, double step, bool periodic, Buffer& out);
 
 /// A 16-bit PCM WAV file image of the interleaved buffer.
 std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int channels, int rate = kSampleRate);

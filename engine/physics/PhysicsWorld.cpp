@@ -1,11 +1,14 @@
 // PhysicsWorld: the Bullet objects, fixed-step stepping, kinematic moves, gravity and ray casts.
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/physics/BulletArena.h"
 #include "engine/physics/detail/BodySlot.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/ContactGatheringWorld.h"
 #include "engine/physics/detail/ContactTracker.h"
+#include "engine/physics/detail/PresizedDispatcher.h"
 #include "engine/physics/detail/PresizedImpulseSolver.h"
+#include "engine/physics/detail/PresizedPairCache.h"
 #include "engine/runtime/Log.h"
 
 #include <algorithm>
@@ -35,6 +38,13 @@ PhysicsSettings checkedSettings(PhysicsSettings settings) {
     return settings;
 }
 
+/// The first thing a world does, before it makes any Bullet object: Bullet allocates from the arena
+/// from now on. Then the settings are checked.
+PhysicsSettings arenaInstalledAndChecked(const PhysicsSettings& settings) {
+    BulletArena::install();
+    return checkedSettings(settings);
+}
+
 btTransform blend(const btTransform& from, const btTransform& to, btScalar t) {
     btTransform result;
     result.setOrigin(from.getOrigin().lerp(to.getOrigin(), t));
@@ -56,15 +66,26 @@ btDefaultCollisionConstructionInfo poolSizes(const PhysicsSettings& settings) {
     return info;
 }
 
+/// Bullet's tree broadphase on `pairs`, with room for its ray tests' stack: the first fast body's
+/// swept test against the tree (continuous collision) would make it in the middle of a step.
+std::unique_ptr<btDbvtBroadphase> presizedBroadphase(btOverlappingPairCache& pairs) {
+    auto broadphase = std::make_unique<btDbvtBroadphase>(&pairs);
+    for (int i = 0; i < broadphase->m_rayTestStacks.size(); ++i)
+        broadphase->m_rayTestStacks[i].reserve(btDbvt::DOUBLE_STACKSIZE);
+    return broadphase;
+}
+
 } // namespace
 
 PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
-    : m_settings(checkedSettings(settings)),
+    : m_settings(arenaInstalledAndChecked(settings)),
       m_contacts(
           std::make_unique<ContactTracker>(m_settings.contactDistance, m_settings.expectedContactPairs)),
       m_configuration(std::make_unique<btDefaultCollisionConfiguration>(poolSizes(m_settings))),
-      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
-      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_dispatcher(
+          std::make_unique<PresizedDispatcher>(m_configuration.get(), m_settings.expectedContactPairs)),
+      m_pairs(std::make_unique<PresizedPairCache>(m_settings.expectedContactPairs)),
+      m_broadphase(presizedBroadphase(*m_pairs)),
       m_solver(std::make_unique<PresizedImpulseSolver>(m_settings.expectedBodies,
                                                        m_settings.expectedContactPairs)),
       m_world(std::make_unique<ContactGatheringWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),

@@ -26,6 +26,7 @@ namespace engine {
 class ContactGatheringWorld;
 class ContactTracker;
 class PresizedImpulseSolver;
+class PresizedPairCache;
 struct BodySlot;
 
 /// The physics of one scene. Owners create box bodies, get BodyIds back and talk to their bodies only
@@ -175,6 +176,7 @@ private:
     std::unique_ptr<ContactTracker> m_contacts;
     std::unique_ptr<btDefaultCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
+    std::unique_ptr<PresizedPairCache> m_pairs; ///< the broadphase's; outlives it
     std::unique_ptr<btBroadphaseInterface> m_broadphase;
     std::unique_ptr<PresizedImpulseSolver> m_solver;
     std::unique_ptr<ContactGatheringWorld> m_world;

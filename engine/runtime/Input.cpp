@@ -186,6 +186,9 @@ void Input::applyTouch(const Event& e) {
 }
 
 void Input::reset() {
+    // Room for a busy frame's events, so the first taps of a session allocate nothing.
+    constexpr std::size_t kQueuedEvents = 64;
+    s_queue.reserve(kQueuedEvents);
     s_shieldedButtons.fill(false);
     s_shieldedFingers.clear();
     s_queue.clear();

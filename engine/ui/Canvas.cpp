@@ -13,12 +13,14 @@ namespace engine {
 
 Canvas::Canvas() {
     setKindTag(static_cast<std::uint16_t>(UiKind::Canvas));
+    m_graphics.reserve(kGraphicsRoom);
 }
 
 Canvas::Canvas(const Canvas& other)
     : Behaviour(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
       sortingLayerId(other.sortingLayerId), overrideSorting(other.overrideSorting),
       worldCamera(other.worldCamera), planeDistance(other.planeDistance), m_scaleFactor(other.m_scaleFactor) {
+    m_graphics.reserve(kGraphicsRoom);
 }
 
 Canvas* Canvas::findFor(const SceneNode* node) {

@@ -84,7 +84,7 @@ public:
         std::swap(m_drawn, m_previous);
         m_drawn.clear();
         // Both lists grow together, so a canvas that reached a size once never allocates again.
-        m_drawn.reserve(std::max<std::size_t>(m_previous.capacity(), 64));
+        m_drawn.reserve(std::max<std::size_t>(m_previous.capacity(), kQuadsRoom));
         return m_previous;
     }
     Built& built() { return m_built; }
@@ -93,6 +93,11 @@ public:
     void countBuild() { ++m_buildCount; }
 
 private:
+    /// Room kept from the start (a page's graphics and quads, the HUD's coins in flight among them), so
+    /// a canvas reaches its usual size in play without allocating; only the pages' room is touched.
+    static constexpr std::size_t kGraphicsRoom = 128;
+    static constexpr std::size_t kQuadsRoom = 256;
+
     float m_scaleFactor = 1;
     int m_renderOrder = -1;
     std::uint64_t m_seq = 0;

@@ -80,6 +80,12 @@ int clampedPriority(long long v) {
 
 RadiusRaycaster::RadiusRaycaster() = default;
 RadiusRaycaster::RadiusRaycaster(const RadiusRaycaster&) = default;
+
+void RadiusRaycaster::awake() {
+    constexpr std::size_t kCandidates = 32;
+    m_RaycastResults.reserve(kCandidates);
+    if (s_SortedGraphics.capacity() < kCandidates) s_SortedGraphics.reserve(kCandidates);
+}
 RadiusRaycaster::~RadiusRaycaster() = default;
 
 Canvas* RadiusRaycaster::canvas() {

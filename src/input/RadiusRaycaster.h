@@ -24,6 +24,8 @@ public:
     RadiusRaycaster();
     RadiusRaycaster(const RadiusRaycaster&);
     ~RadiusRaycaster() override;
+    /// Keeps room for a tap's candidates, so the first tap on a page allocates nothing.
+    void awake() override;
 
     bool m_globalRadiusOverload = false;
     float m_globalRadiusOverloadX = 10;

@@ -45,6 +45,9 @@ void UIHudMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     engine::UiText* text =
         b.Label(perfect, "PerfectText", "PERFECT", 60, {0, 0}, PERFECT_SIZE, PageKit::kWhite, true);
     text->setOutline(4, PageKit::kNavy);
+    // A new streak is new text at every perfect drop: its letters and digits come from the shared
+    // glyphs instead of a fresh raster of the whole line in that frame.
+    text->setGlyphAtlas(true);
     readout->m_label = text;
     readout->m_pop = text->node()->addComponent<UIScalePop>();
     readout->m_hotColor = PageKit::kGold;

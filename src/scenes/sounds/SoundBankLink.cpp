@@ -5,6 +5,7 @@
 #include "core/MusicHandler.h"
 #include "core/PWAudioManager.h"
 #include "core/SoundManager.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
 #include "scenes/sounds/AudioContent.h"
@@ -32,6 +33,15 @@ void fillNamed(PWAudioManager& named, const SoundBank& bank) {
             if (sound.namedAs && desc.name == sound.namedAs) desc.clip = bank.clip(sound.name);
 }
 
+/// Every clip's device-format view made now, as the game scene comes to life, rather than by the
+/// first play of each sound in the middle of a run.
+void preloadClips(const SoundBank& bank) {
+    engine::AudioDevice* device = engine::AudioDevice::current();
+    if (!device) return;
+    for (const SoundSpec& sound : SoundBank::Sounds())
+        if (const auto clip = bank.clip(sound.name)) device->preload(*clip, 1.0f, sound.use == SoundUse::Music);
+}
+
 /// By name in the live scenes: the players have moved to the scenes that survive loads by now.
 template <class T> T* playerOnNode(engine::World& world, const char* name) {
     engine::SceneNode* node = world.findNode(name);
@@ -46,6 +56,7 @@ void SoundBankLink::awake() {
     if (auto* sounds = playerOnNode<SoundManager>(w, AudioContent::kEffectsNode)) fillEffects(*sounds, bank);
     if (auto* music = playerOnNode<MusicHandler>(w, AudioContent::kMusicNode)) fillMusic(*music, bank);
     if (auto* named = getComponent<PWAudioManager>()) fillNamed(*named, bank);
+    preloadClips(bank);
 }
 
 } // namespace PW

@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -15,7 +17,7 @@ namespace {
 const AudioFormat kStereo44{44100, 2};
 
 std::size_t chunkFrames(const AudioChunk* chunk, const AudioFormat& format) {
-    return chunk->size / (2u * static_cast<std::size_t>(format.channels));
+    return chunk->size * chunk->spread / (2u * static_cast<std::size_t>(format.channels));
 }
 
 const std::int16_t* pcm(const AudioChunk* chunk) {
@@ -52,8 +54,10 @@ TEST(AudioClip, ConvertsToTheDeviceRateAndChannels) {
     const AudioFormat half{22050, 2};
     EXPECT_EQ(chunkFrames(mono.chunk(1.0f, half, false), half), 2205u);
     const AudioChunk* dup = mono.chunk(1.0f, kStereo44, false);
-    EXPECT_EQ(pcm(dup)[100], pcm(dup)[101]) << "mono plays on both sides";
+    EXPECT_EQ(dup->spread, 2) << "mono plays on both sides";
+    EXPECT_EQ(chunkFrames(dup, kStereo44), 4410u);
     EXPECT_NEAR(pcm(dup)[100], 16384, 1);
+    EXPECT_EQ(mono.chunk(1.0f, half, false)->spread, 1) << "another rate: a stereo copy";
 
     synth::Buffer lr;
     for (int i = 0; i < 100; ++i)
@@ -72,8 +76,9 @@ TEST(AudioClip, UnitSpeedAtTheClipsRateIsAnExactCopy) {
     const synth::Buffer samples = synth::tone({.startHz = 1000.0f, .seconds = 0.01f, .amplitude = 0.9f});
     AudioClip clip("exact", samples);
     const AudioChunk* chunk = clip.chunk(1.0f, kStereo44, true);
+    const std::size_t stride = 2u / chunk->spread; // a stereo copy, or the mono samples themselves
     for (std::size_t i = 0; i < samples.size(); ++i)
-        ASSERT_EQ(pcm(chunk)[2 * i], static_cast<std::int16_t>(std::lround(samples[i] * 32767.0f))) << i;
+        ASSERT_EQ(pcm(chunk)[stride * i], static_cast<std::int16_t>(std::lround(samples[i] * 32767.0f))) << i;
 }
 
 TEST(AudioClip, KeepsSixteenBitSamplesAndPlaysThemInPlaceWhenTheyFit) {
@@ -89,7 +94,9 @@ TEST(AudioClip, KeepsSixteenBitSamplesAndPlaysThemInPlaceWhenTheyFit) {
     EXPECT_EQ(chunkFrames(same, kStereo44), 1000u);
     EXPECT_NE(pcm(stereo.chunk(1.5f, kStereo44, true)), stereo.pcm().data()) << "another speed is a copy";
     AudioClip mono("tick", synth::Buffer(100, 0.5f));
-    EXPECT_NE(pcm(mono.chunk(1.0f, kStereo44, false)), mono.pcm().data()) << "mono on a stereo device";
+    EXPECT_EQ(pcm(mono.chunk(1.0f, kStereo44, false)), mono.pcm().data())
+        << "mono on a stereo device: the mixer spreads the clip's own samples";
+    EXPECT_NE(pcm(mono.chunk(1.5f, kStereo44, false)), mono.pcm().data()) << "another speed is a copy";
 }
 
 TEST(AudioClip, CachesOneCopyPerSpeedAndKeepsTheCacheBounded) {
@@ -108,6 +115,23 @@ TEST(AudioClip, CachesOneCopyPerSpeedAndKeepsTheCacheBounded) {
     EXPECT_EQ(clip.chunk(0.5f + 0.05f * 39.0f, kStereo44, false), latest) << "the latest speed survives";
     clip.clearCache();
     EXPECT_EQ(clip.cachedChunks(), 0u);
+}
+
+TEST(AudioClip, ANewSpeedInAFullCacheIsMadeOverTheOldestCopyInItsRoom) {
+    AudioClip clip("click", synth::tone({.seconds = 0.05f}));
+    // Speeds from slow (long copies) to fast fill the cache; the slowest is the oldest.
+    std::vector<const std::int16_t*> rooms;
+    for (std::size_t i = 0; i < AudioClip::kMaxCachedSpeeds; ++i)
+        rooms.push_back(pcm(clip.chunk(0.8f + 0.01f * static_cast<float>(i), kStereo44, false)));
+    // A faster speed than the oldest fits the room the oldest copy had: no new memory.
+    const AudioChunk* fast = clip.chunk(1.3f, kStereo44, false);
+    EXPECT_EQ(pcm(fast), rooms.front());
+    EXPECT_EQ(clip.cachedChunks(), AudioClip::kMaxCachedSpeeds);
+    // And it sounds exactly as a copy made in a cache of its own.
+    AudioClip fresh("click", synth::tone({.seconds = 0.05f}));
+    const AudioChunk* expected = fresh.chunk(1.3f, kStereo44, false);
+    ASSERT_EQ(fast->size, expected->size);
+    EXPECT_EQ(0, std::memcmp(fast->bytes, expected->bytes, fast->size));
 }
 
 TEST(AudioClip, EmptyClipHasNoCopy) {

@@ -44,6 +44,31 @@ TEST(ChannelMixer, SumsTheChannelsAtTheirVolumesAndSaturatesEachAddition) {
     EXPECT_EQ(mixFrames(mixer, 4), (std::vector<std::int16_t>{7500, -7500, 250, 0}));
 }
 
+TEST(ChannelMixer, AMonoChunkSpreadOnStereoMixesAsItsStereoCopyWould) {
+    // Longer than the mixer's spreading buffer, with loud samples that saturate against the other sound.
+    std::vector<std::int16_t> mono, stereo;
+    for (int i = 0; i < 1500; ++i) {
+        const auto s = static_cast<std::int16_t>((i * 7919) % 65535 - 32767);
+        mono.push_back(s);
+        stereo.insert(stereo.end(), {s, s});
+    }
+    Sound spread(mono), copy(stereo);
+    spread.chunk.spread = 2;
+    Sound under(std::vector<std::int16_t>(3001, 12000));
+    for (const bool loop : {false, true}) {
+        ChannelMixer a(2), b(2);
+        a.setVolume(1, 100);
+        b.setVolume(1, 100);
+        a.play(0, &under.chunk, false);
+        b.play(0, &under.chunk, false);
+        a.play(1, &spread.chunk, loop);
+        b.play(1, &copy.chunk, loop);
+        for (const std::size_t buffer : {std::size_t{6}, std::size_t{2048}, std::size_t{1030}}) // frames x 2
+            ASSERT_EQ(mixFrames(a, buffer), mixFrames(b, buffer)) << buffer << (loop ? " looping" : "");
+        EXPECT_EQ(a.playing(1), b.playing(1));
+    }
+}
+
 TEST(ChannelMixer, ALoopWrapsInsideABufferAndPlaysUntilHalted) {
     Sound tick({1, 2, 3});
     ChannelMixer mixer(1);
