@@ -23,7 +23,6 @@
 #include "engine/platform/DataPaths.h"
 #include "engine/platform/FullscreenToggle.h"
 #include "engine/platform/GamepadRumble.h"
-#include "engine/platform/ListedInstalledApps.h"
 #include "engine/platform/SdlBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/ads/desktop/DesktopAdNetworkSettings.h"
@@ -51,7 +50,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/scene/World.h"
 #include "game/TheStack.h"
-#include "promo/CrossPromotionPlatform.h"
 #include "scenes/BrickloftGame.h"
 #include "scenes/UiScenes.h"
 #include "services/ads/PWAdsHandler.h"
@@ -116,24 +114,6 @@ struct LocalAdNetworks {
     LocalAdNetworks(const CommandLine& options, engine::Clock& clock)
         : mobile(screen, adNetwork(options, 0x4d0b11e5u), clock),
           cached(screen, adNetwork(options, 0xcac4ed01u), clock) {}
-};
-
-/// The cross-promotion's platform: the list's host from the options, pictures cached in the cache
-/// folder, the installed apps the options name.
-struct CrossPromotionBackends {
-    engine::ListedInstalledApps installed;
-    PW::CrossPromotionPlatform platform;
-
-    /// `session`: recorded or replayed. Such a session keeps no picture cache: every picture is
-    /// a web request, so the replay holds it and answers it again in the same order.
-    CrossPromotionBackends(const CommandLine& options, const engine::DataPaths& paths,
-                           engine::WebRequests& web, bool session)
-        : installed(options.installedApps) {
-        platform.host = options.promoUrl;
-        platform.web = &web;
-        if (!session) platform.cacheDir = paths.cacheDir();
-        platform.installedApps = &installed;
-    }
 };
 
 /// The window and renderer the host made itself: a GL window when one is wanted and can be had,
@@ -242,10 +222,11 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     };
     online.replaying = session.replay != nullptr;
     online.prefs = m_prefs;
+    // A recorded or replayed session keeps no picture cache: every picture is a web request, so
+    // the replay holds it and answers it again in the same order.
+    if (!m_writer && !m_player) online.cacheDir = DataPathsFor(m_options).cacheDir();
     m_online = std::make_unique<OnlineServices>(m_options, m_dataDir, m_window != nullptr, backends,
                                                 sessionWeb(session), clock, online);
-    m_promotion = std::make_unique<CrossPromotionBackends>(m_options, DataPathsFor(m_options),
-                                                           m_online->web(), m_writer || m_player);
 
     m_loop =
         std::make_unique<engine::EngineLoop>(loopBackend, *m_renderer, options.headless ? nullptr : m_window);
@@ -255,13 +236,11 @@ GameHost::GameHost(const CommandLine& options, const Backends& backends, const S
     addSystem<engine::ParticleSystem>(m_loop->world(), m_loop->render());
     if (m_recorder) m_loop->addSystem(*m_recorder);
     if (m_player) m_loop->addSystem(*m_player);
-    GameServices services;
-    services.online = &m_online->platform();
+    GameServices services(m_online->platform());
     services.mobileAds = &m_ads->mobile;
     services.cachedAds = &m_ads->cached;
     services.adBanners = &m_ads->mobile;
     services.gamesService = backends.gamesService;
-    services.promotion = &m_promotion->platform;
     services.haptics = backends.haptics ? backends.haptics : m_ownedHaptics.get();
     m_game = std::make_unique<BrickloftGame>(*m_loop, services);
     m_game->Start();
@@ -283,7 +262,6 @@ GameHost::~GameHost() {
         m_systems.pop_back();
     m_loop.reset();
     m_game.reset();
-    m_promotion.reset();
     m_online.reset();
     m_ads.reset();
     m_player.reset();

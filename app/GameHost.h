@@ -46,7 +46,6 @@ class GamesServiceLink;
 class BrickloftGame;
 class OnlineServices;
 struct LocalAdNetworks;
-struct CrossPromotionBackends;
 
 /// What `brickloft` runs, and what every whole-game test and benchmark runs: they may swap the
 /// platform backends below, never a part of the game. Construction sets the process's engine
@@ -163,7 +162,6 @@ private:
     std::unique_ptr<engine::SimulatedClock> m_clock;
     std::unique_ptr<LocalAdNetworks> m_ads;
     std::unique_ptr<OnlineServices> m_online;
-    std::unique_ptr<CrossPromotionBackends> m_promotion;
     std::unique_ptr<engine::EngineLoop> m_loop;
     /// The engine systems the host adds to the loop, in the order added; removed in reverse before
     /// the loop goes (the particles draw through its render system).

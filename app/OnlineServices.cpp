@@ -6,6 +6,7 @@
 #include "engine/net/UrlScheme.h"
 #include "engine/net/WebRequestSystem.h"
 #include "engine/platform/ClipboardShareSheet.h"
+#include "engine/platform/ListedInstalledApps.h"
 #include "engine/platform/MemoryClipboard.h"
 #include "engine/platform/RecordingUrlOpener.h"
 #include "engine/platform/SdlClipboard.h"
@@ -104,6 +105,7 @@ struct OnlineServices::Parts {
     std::unique_ptr<engine::UrlOpener> ownUrls;
     engine::UrlOpener* urls;
     platform::Reachability reachability;
+    engine::ListedInstalledApps installedApps;
 
     Parts(const CommandLine& options, const std::filesystem::path& dataDir, bool windowed,
           const GameBackends& given, const SessionWeb& makeSessionWeb, engine::Clock& clock,
@@ -138,7 +140,7 @@ struct OnlineServices::Parts {
           clipboard(given.clipboard ? given.clipboard : ownClipboard.get()),
           sheet(*clipboard, [](const std::string& line) { ShareConfirmation::Show(line); }),
           invites(sheet, {}, clock), messaging(clock), ownUrls(ownOpener(options, given)),
-          urls(given.urlOpener ? given.urlOpener : ownUrls.get()) {}
+          urls(given.urlOpener ? given.urlOpener : ownUrls.get()), installedApps(options.installedApps) {}
 };
 
 OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem::path& dataDir,
@@ -156,6 +158,12 @@ OnlineServices::OnlineServices(const CommandLine& options, const std::filesystem
     m_platform.share = &p.sheet;
     m_platform.reachability = &p.reachability;
     m_platform.mainThread = p.pump.inbox();
+    // The maker's list from the options' host, pictures cached where the session says, and the
+    // installed apps the options name.
+    m_platform.promotion.host = options.promoUrl;
+    m_platform.promotion.web = p.web;
+    m_platform.promotion.cacheDir = session.cacheDir;
+    m_platform.promotion.installedApps = &p.installedApps;
 }
 
 OnlineServices::~OnlineServices() = default;

@@ -1,5 +1,6 @@
-// The online-service backends of the shipped game: web requests, the games service and the app
-// services as the desktop (or the browser) provides them, and the two engine systems that drive them.
+// The online-service backends of the shipped game: web requests, the games service, the app
+// services and the cross-promotion's as the desktop (or the browser) provides them, and the engine
+// systems that drive them.
 #pragma once
 
 #include <filesystem>
@@ -39,6 +40,8 @@ public:
         bool replaying = false;
         /// The game's stored values (the services keep what a replay must start from there).
         engine::PreferenceStore* prefs = nullptr;
+        /// Where the promotion keeps the pictures it fetched (none: fetched on every launch).
+        std::filesystem::path cacheDir;
     };
 
     /// The backends `given` brings are used, the others made here. `windowed`: a window exists, so

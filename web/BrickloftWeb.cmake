@@ -31,9 +31,11 @@ list(FILTER ENGINE_SOURCES EXCLUDE REGEX
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 file(GLOB_RECURSE AUTOPLAY_SOURCES CONFIGURE_DEPENDS app/autoplay/*.cpp)
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS app/web/*.cpp)
+include(cmake/GamePageList.cmake)
+brickloft_game_page_list(GAME_PAGE_LIST)
 
 # Everything but the page's main, once: the page and the icon painter link what they use of it.
-add_library(brickloft_web_code STATIC ${ENGINE_SOURCES} ${GAME_SOURCES} ${AUTOPLAY_SOURCES}
+add_library(brickloft_web_code STATIC ${ENGINE_SOURCES} ${GAME_SOURCES} ${GAME_PAGE_LIST} ${AUTOPLAY_SOURCES}
   app/CommandLine.cpp app/CommandLineFlags.cpp app/GameHost.cpp app/GameStateDigest.cpp app/OnlineServices.cpp app/QueryArguments.cpp
   app/ReplayOptions.cpp app/SummaryLine.cpp)
 target_include_directories(brickloft_web_code PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)

@@ -7,7 +7,6 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/World.h"
 #include "promo/AppListReader.h"
-#include "promo/CrossPromotionPlatform.h"
 #include "promo/PWDownloadImage.h"
 #include "promo/PWDownloadText.h"
 #include "promo/PromoName.h"
@@ -21,7 +20,7 @@ namespace {
 
 /// The host without the slashes it may end in.
 std::string hostBase() {
-    std::string host = CrossPromotionPlatform::Current().host;
+    std::string host = ServicesPlatform::Current().promotion.host;
     while (!host.empty() && host.back() == '/')
         host.pop_back();
     return host;
@@ -63,7 +62,7 @@ void PWCrossPromotionHandler::start() {
 
 engine::Routine PWCrossPromotionHandler::StartDownload() {
     const std::string url = URL();
-    const CrossPromotionPlatform& platform = CrossPromotionPlatform::Current();
+    const CrossPromotionPlatform& platform = ServicesPlatform::Current().promotion;
     if (url.empty() || !platform.web) {
         engine::Log::info("PWCrossPromotionHandler: no promotion host is configured");
     } else if (PWDownloadText* text = m_textDownloader.get()) {
@@ -151,7 +150,7 @@ std::string PWCrossPromotionHandler::GetStoreLink(const std::string& bundleID) {
 bool PWCrossPromotionHandler::IsAppInstalled(const std::string& bundleID) {
     engine::Log::info(" ********LaunchOtherApp ");
     if (!PromoName::IsSafe(bundleID)) return false;
-    const engine::InstalledApps* apps = CrossPromotionPlatform::Current().installedApps;
+    const engine::InstalledApps* apps = ServicesPlatform::Current().promotion.installedApps;
     return apps && apps->isInstalled(bundleID);
 }
 

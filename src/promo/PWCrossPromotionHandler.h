@@ -18,7 +18,7 @@ class PWDownloadImage;
 class PWDownloadText;
 
 /// Made on first use (or placed in a scene) and kept for the process. Before its first frame it
-/// fetches the list from the installed CrossPromotionPlatform's host, then the pictures one after
+/// fetches the list from the host of the installed ServicesPlatform::promotion, then the pictures one after
 /// the other; with no host configured nothing is requested and no app ever becomes available.
 /// There is no second attempt after a failed list. Main thread only.
 class PWCrossPromotionHandler : public Singleton<PWCrossPromotionHandler> {

@@ -9,13 +9,13 @@
 #include "engine/net/WebRequests.h"
 #include "engine/render/PictureDecode.h"
 #include "engine/runtime/Log.h"
-#include "promo/CrossPromotionPlatform.h"
 #include "promo/PromoName.h"
+#include "services/ServicesPlatform.h"
 
 namespace PW {
 
 std::filesystem::path PWDownloadImage::CachePath(const std::string& fileName) {
-    const std::filesystem::path& dir = CrossPromotionPlatform::Current().cacheDir;
+    const std::filesystem::path& dir = ServicesPlatform::Current().promotion.cacheDir;
     if (dir.empty() || !PromoName::IsSafe(fileName)) return {};
     return dir / (fileName + ".png");
 }
@@ -39,7 +39,7 @@ engine::Routine PWDownloadImage::DownloadImg(std::string sURL, std::string fileN
         Finish(FAILED);
         co_return;
     }
-    const CrossPromotionPlatform& platform = CrossPromotionPlatform::Current();
+    const CrossPromotionPlatform& platform = ServicesPlatform::Current().promotion;
     for (;;) {
         const std::filesystem::path path = CachePath(fileName);
         std::error_code ec;

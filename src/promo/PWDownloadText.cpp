@@ -2,7 +2,7 @@
 #include "promo/PWDownloadText.h"
 
 #include "engine/net/WebRequests.h"
-#include "promo/CrossPromotionPlatform.h"
+#include "services/ServicesPlatform.h"
 
 namespace PW {
 
@@ -19,7 +19,7 @@ engine::Routine PWDownloadText::DownLoad(std::string url) {
 }
 
 engine::Routine PWDownloadText::DownloadFromUrl(std::string url) {
-    const CrossPromotionPlatform& platform = CrossPromotionPlatform::Current();
+    const CrossPromotionPlatform& platform = ServicesPlatform::Current().promotion;
     m_running = true;
     for (;;) {
         if (!platform.web) break; // nothing to ask: no attempt can succeed

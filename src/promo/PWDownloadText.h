@@ -11,7 +11,7 @@
 namespace PW {
 
 /// One download at a time: the caller waits for DownLoad before starting the next. The web service
-/// and the attempt's limits come from the installed CrossPromotionPlatform.
+/// and the attempt's limits come from the installed services platform's promotion.
 class PWDownloadText : public engine::Behaviour<PWDownloadText> {
 public:
     enum RESULT : std::int32_t { WAITTING = 0, SUCCESS = 1, FAILED = 2 };

@@ -5,7 +5,6 @@
 #include "core/HapticFeedback.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/scene/World.h"
-#include "promo/CrossPromotionPlatform.h"
 #include "promo/PWCrossPromotionHandler.h"
 #include "scenes/GamePages.h"
 #include "scenes/IngameScene.h"
@@ -44,11 +43,10 @@ BrickloftGame::BrickloftGame(engine::EngineLoop& loop, const GameServices& servi
     UIAdBanner::InstallSource(services.adBanners);
     PW::GamesServiceLink::SetDefault(gamesServiceHandler);
     PW::GamesServiceLink::Install(services.gamesService);
-    PW::ServicesPlatform::Install(services.online);
-    PW::CrossPromotionPlatform::Install(services.promotion);
+    PW::ServicesPlatform::Install(&services);
     HapticFeedback::Install(services.haptics);
-    if (services.online && services.online->urls) {
-        m_adLinks = std::make_unique<AdLinkToUrlOpener>(*services.online->urls);
+    if (services.urls) {
+        m_adLinks = std::make_unique<AdLinkToUrlOpener>(*services.urls);
         AdLinkOpener::Install(m_adLinks.get());
     }
     PWGameLoader::onCreateServices = createServices;
@@ -64,7 +62,6 @@ BrickloftGame::~BrickloftGame() {
     PW::GamesServiceLink::Install(nullptr);
     PW::GamesServiceLink::SetDefault(nullptr);
     PW::ServicesPlatform::Install(nullptr);
-    PW::CrossPromotionPlatform::Install(nullptr);
     HapticFeedback::Install(nullptr);
     UIAdBanner::InstallSource(nullptr);
     PWGoogleAdsHandler::InstallNetwork(nullptr);

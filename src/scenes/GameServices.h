@@ -1,5 +1,9 @@
-// The platform services the game is given: the shipped game passes the desktop ones, tests their own.
+// The one record of the services the game is given: the online and promotion backends
+// (ServicesPlatform) and what only the game scene hands out; the shipped game passes the desktop's,
+// tests their own.
 #pragma once
+
+#include "services/ServicesPlatform.h"
 
 namespace engine {
 class AdBannerSource;
@@ -9,25 +13,22 @@ class MobileAdsSdk;
 } // namespace engine
 
 namespace PW {
-struct CrossPromotionPlatform;
 class GamesServiceLink;
-struct ServicesPlatform;
 } // namespace PW
 
 /// Not owned; each must outlive the BrickloftGame it is handed to. A null entry leaves that service
-/// out: no ad network means no adverts, no games-service link means the game's own handler.
-struct GameServices {
+/// out: no ad network means no adverts, no games-service link means the game's own handler, no
+/// online backend leaves its wrapper offline, no promotion host means no promotion.
+struct GameServices : PW::ServicesPlatform {
+    GameServices() = default;
+    /// The online and promotion backends `platform` names, and none of the rest yet.
+    explicit GameServices(const PW::ServicesPlatform& platform) : PW::ServicesPlatform(platform) {}
+
     engine::MobileAdsSdk* mobileAds = nullptr;
     engine::CachedAdsSdk* cachedAds = nullptr;
     /// Where the mobile-ads network's banners are; the ad layer draws them (null: no strip).
     engine::AdBannerSource* adBanners = nullptr;
     PW::GamesServiceLink* gamesService = nullptr;
-    /// The online-service backends (games service, app services, URL opener, share sheet); none:
-    /// every online service is offline.
-    const PW::ServicesPlatform* online = nullptr;
-    /// Where the maker's app list comes from, the picture cache and the installed-app check; none:
-    /// no promotion.
-    const PW::CrossPromotionPlatform* promotion = nullptr;
     /// What vibrates on a perfect drop and at a miss (a phone's motor, gamepads); none: nothing.
     engine::Haptics* haptics = nullptr;
 };

@@ -37,4 +37,8 @@ void ServicesPlatform::Install(const ServicesPlatform* platform) {
     if (!p.mainThread) p.mainThread = std::make_shared<engine::MainThreadInbox>();
 }
 
+void ServicesPlatform::InstallPromotion(const CrossPromotionPlatform* promotion) {
+    installed().promotion = promotion ? *promotion : CrossPromotionPlatform{};
+}
+
 } // namespace PW

@@ -1,10 +1,12 @@
-// The platform backends the online-service wrappers talk to, installed by the game host.
+// The platform backends the online-service wrappers and the cross-promotion talk to, installed by
+// the game (GameServices adds what only the game scene hands out).
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "engine/runtime/MainThreadInbox.h"
+#include "services/CrossPromotionPlatform.h"
 
 namespace engine {
 class AnalyticsService;
@@ -36,11 +38,16 @@ struct ServicesPlatform {
     engine::ShareSheet* share = nullptr;
     engine::Reachability* reachability = nullptr;
     std::shared_ptr<engine::MainThreadInbox> mainThread;
+    /// The maker's app list and its pictures (no host: no promotion).
+    CrossPromotionPlatform promotion;
 
     static const ServicesPlatform& Current();
     /// Replaces the installed backends (nullptr: none) and drops every wrapper instance made on
     /// the old ones, so the next use starts afresh on the new ones.
     static void Install(const ServicesPlatform* platform);
+    /// Replaces only the installed promotion (nullptr: none), leaving the wrappers as they are:
+    /// for tests of the promotion on its own.
+    static void InstallPromotion(const CrossPromotionPlatform* promotion);
     /// Wraps `fn` so that a call from any thread runs it on the main thread, at the next drain
     /// of the inbox installed now, with copies of the arguments. Make it on the main thread.
     template <class... A> static std::function<void(A...)> HandOver(std::function<void(A...)> fn) {

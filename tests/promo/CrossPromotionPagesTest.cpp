@@ -10,11 +10,11 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiRawImage.h"
 #include "promo/AppInfo.h"
-#include "promo/CrossPromotionPlatform.h"
 #include "promo/PWCrossPromotionHandler.h"
 #include "promo/UIPWCrossPromotion.h"
 #include "promo/UIPWCrossPromotionBanner.h"
 #include "services/PWHelper.h"
+#include "services/ServicesPlatform.h"
 #include "ui/UIMovHelper.h"
 #include "ui/pages/UIHomeMenu.h"
 
@@ -28,7 +28,7 @@ class CrossPromotionPagesTest : public pagestest::PagesTest {
 protected:
     void SetUp() override {
         platform.installedApps = &installed;
-        PW::CrossPromotionPlatform::Install(&platform);
+        PW::ServicesPlatform::InstallPromotion(&platform);
         pagestest::PagesTest::SetUp();
         handler = PW::PWCrossPromotionHandler::Instance();
         h.frames(2); // its start: no host, so the list has "ended" with nothing
@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override {
         pagestest::PagesTest::TearDown();
-        PW::CrossPromotionPlatform::Install(nullptr);
+        PW::ServicesPlatform::InstallPromotion(nullptr);
     }
     /// Apps "a", "b", "c"... with a small picture each.
     void addApps(int n) {

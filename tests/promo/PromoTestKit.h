@@ -17,8 +17,8 @@
 #include "engine/net/CurlWebRequests.h"
 #include "engine/net/WebRequestSystem.h"
 #include "engine/platform/ListedInstalledApps.h"
-#include "promo/CrossPromotionPlatform.h"
 #include "promo/PWCrossPromotionHandler.h"
+#include "services/ServicesPlatform.h"
 #include "support/LoopbackServer.h"
 
 namespace promotest {
@@ -80,12 +80,12 @@ struct PromoWorld {
         platform.pictureRequest.totalTimeoutSeconds = 2.0f;
         install();
     }
-    ~PromoWorld() { PW::CrossPromotionPlatform::Install(nullptr); }
+    ~PromoWorld() { PW::ServicesPlatform::InstallPromotion(nullptr); }
     PromoWorld(const PromoWorld&) = delete;
     PromoWorld& operator=(const PromoWorld&) = delete;
 
     /// After changing `platform`.
-    void install() { PW::CrossPromotionPlatform::Install(&platform); }
+    void install() { PW::ServicesPlatform::InstallPromotion(&platform); }
 
     /// Frames (each moves the transfers on) until `done`, in real time; false after `limit` seconds.
     bool runUntil(const std::function<bool()>& done, float limit = 20) {

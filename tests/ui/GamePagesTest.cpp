@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "GameUiKit.h"
 #include "core/MusicHandler.h"
@@ -82,6 +83,29 @@ TEST_F(GamePagesTest, EveryPageKindIsRegisteredOnce) {
     EXPECT_EQ(UIHomeMenu::instance.get(), home);
     EXPECT_EQ(UIHudMenu::instance.get(), handler->GetMenu<UIHudMenu>());
     EXPECT_EQ(UITextPopupMenu::instance.get(), handler->GetMenu<UITextPopupMenu>());
+}
+
+// Each page registers itself beside its template; the order is what they draw in (a later page over
+// an earlier one) and which of two of a kind wins, so it must not move when pages are added.
+TEST_F(GamePagesTest, ThePagesAreRegisteredInTheirDrawingOrder) {
+    std::vector<std::string> names;
+    for (const SceneNode* page : h.world.loadAll(UIHandler::kPagesFolder))
+        names.push_back(page->name());
+    const std::vector<std::string> expected = {
+        "UIHomeMenu",      "UIHudMenu",  "UITextPopupMenu", "UISettingsMenu",       "LosePage",
+        "RatePage",        "PWRatePage", "SharePage",       "PWMessageBox",         "MessageBox",
+        "LeaderboardPage", "NamePage",   "UIShopMenu",      "CrossPromotionBanner", "CrossPromotionPage",
+        "AdBanner",        "AdPage"};
+    EXPECT_EQ(names, expected);
+}
+
+// Two pages at one order would draw in the order of their file names: each has its own.
+TEST(GamePageRegistrations, EveryPageHasABuilderAndAnOrderOfItsOwn) {
+    std::set<int> orders;
+    for (const PageRegistration& page : GamePages::Registrations()) {
+        EXPECT_NE(page.build, nullptr);
+        EXPECT_TRUE(orders.insert(page.order).second) << "two pages at order " << page.order;
+    }
 }
 
 TEST_F(GamePagesTest, ATapOnTheBackdropStartsTheRunAndBringsTheHudToTheFront) {

@@ -74,3 +74,8 @@ void UIAdBannerTemplate::Build(engine::World& world, SceneNode& folder) {
     page->m_actionText->node()->getComponent<engine::RectTransform>()->setSizeDelta({0, 0});
     strip->setActive(false);
 }
+
+// The ad layer: the banner strip, over every menu.
+PageRegistration UIAdBannerTemplate::Registration() {
+    return PageAt<&UIAdBannerTemplate::Build>(160);
+}

@@ -138,3 +138,8 @@ void UIAdPageTemplate::Build(engine::World& world, SceneNode& folder) {
     PageKit::Pin(page->m_placementText->node(), bottom, {0, -590 + half.y});
     safe->setAsLastSibling(); // over the sky and the creative
 }
+
+// Full-screen ads come to the front over everything, the banner too.
+PageRegistration UIAdPageTemplate::Registration() {
+    return PageAt<&UIAdPageTemplate::Build>(170);
+}

@@ -175,3 +175,8 @@ void UIHomeMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) 
     SaveNoticeChip::Add(b, bottom, {0.5f, 0},
                         {0, UIHomeMenuTemplate::PROMPT_Y + 48 + 24 + SaveNoticeChip::SIZE.y * 0.5f});
 }
+
+// The first page, under every other.
+PageRegistration UIHomeMenuTemplate::Registration() {
+    return PageAt<&UIHomeMenuTemplate::Build>(10);
+}

@@ -2,6 +2,8 @@
 // bar and the sound switch; the title is the game scene's 3D logo.
 #pragma once
 
+#include "scenes/kit/PageRegistration.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -9,6 +11,8 @@ class World;
 
 class UIHomeMenuTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     static void Build(engine::World& world, engine::SceneNode& folder);
 
     /// The title band: the top this many page units of the safe area, which the page leaves to the

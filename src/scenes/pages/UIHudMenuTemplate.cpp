@@ -53,3 +53,7 @@ void UIHudMenuTemplate::Build(engine::World& world, engine::SceneNode& folder) {
     readout->m_hotColor = PageKit::kGold;
     page->m_perfect = readout;
 }
+
+PageRegistration UIHudMenuTemplate::Registration() {
+    return PageAt<&UIHudMenuTemplate::Build>(20);
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/math/Types.h"
+#include "scenes/kit/PageRegistration.h"
 
 namespace engine {
 class SceneNode;
@@ -10,6 +11,8 @@ class World;
 
 class UIHudMenuTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     static void Build(engine::World& world, engine::SceneNode& folder);
 
     /// The score's box: its top edge this far under the top of the safe area (page units), clear

@@ -75,3 +75,7 @@ void UILeaderboardMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     keep->m_vBoxMin = {-80, -52 - 8}; // its shadow too
     keep->m_vBoxMax = {80, 52};
 }
+
+PageRegistration UILeaderboardMenuTemplate::Registration() {
+    return PageAt<&UILeaderboardMenuTemplate::Build>(110);
+}

@@ -119,3 +119,7 @@ void UILoseMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     // Between the video offer and the buttons, over everything else on the page.
     SaveNoticeChip::Add(b, root, {0.5f, 0.5f}, {0, -200});
 }
+
+PageRegistration UILoseMenuTemplate::Registration() {
+    return PageAt<&UILoseMenuTemplate::Build>(50);
+}

@@ -1,6 +1,8 @@
 // The lose page's template: score card, video offer, replay and the row of small buttons.
 #pragma once
 
+#include "scenes/kit/PageRegistration.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -8,6 +10,8 @@ class World;
 
 class UILoseMenuTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     static void Build(engine::World& world, engine::SceneNode& folder);
 
     /// The bottom of the safe area this many page units high is left free for a banner ad (more

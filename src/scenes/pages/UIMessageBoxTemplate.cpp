@@ -25,3 +25,7 @@ void UIMessageBoxTemplate::Build(engine::World& world, SceneNode& folder) {
     page->m_yesButton = b.Button(root, "YesButton", "YES", {-130, -110}, {220, 96}, P::kGreen, P::kWhite, 34);
     page->m_noButton = b.Button(root, "NoButton", "NO", {130, -110}, {220, 96}, P::kCoral, P::kWhite, 34);
 }
+
+PageRegistration UIMessageBoxTemplate::Registration() {
+    return PageAt<&UIMessageBoxTemplate::Build>(100);
+}

@@ -1,6 +1,8 @@
 // The plain message page's template: title, message, yes and no.
 #pragma once
 
+#include "scenes/kit/PageRegistration.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -8,5 +10,7 @@ class World;
 
 class UIMessageBoxTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     static void Build(engine::World& world, engine::SceneNode& folder);
 };

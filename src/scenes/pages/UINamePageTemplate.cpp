@@ -35,3 +35,7 @@ void UINamePageTemplate::Build(engine::World& world, SceneNode& folder) {
     b.Button(root, "OkButton", "OK", {0, -160}, {300, 104}, P::kGreen, P::kWhite, 44);
     b.Button(root, "BackButton", "BACK", {0, -280}, {300, 96}, P::kBlue, P::kWhite, 40);
 }
+
+PageRegistration UINamePageTemplate::Registration() {
+    return PageAt<&UINamePageTemplate::Build>(120);
+}

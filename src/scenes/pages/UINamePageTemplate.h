@@ -1,6 +1,8 @@
 // The name page's template: title, the field, the rules, the problem line, OK and BACK.
 #pragma once
 
+#include "scenes/kit/PageRegistration.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -8,5 +10,7 @@ class World;
 
 class UINamePageTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     static void Build(engine::World& world, engine::SceneNode& folder);
 };

@@ -107,3 +107,8 @@ void UIPWCrossPromotionBannerTemplate::Build(engine::World& world, SceneNode& fo
     addPlus(b, safe->findChild("TRMarker"));
     addCard(b, page->node());
 }
+
+// The maker's other apps: the corner banner over the home and lose pages.
+PageRegistration UIPWCrossPromotionBannerTemplate::Registration() {
+    return PageAt<&UIPWCrossPromotionBannerTemplate::Build>(140);
+}

@@ -1,6 +1,8 @@
 // The promotion banner's template: corner markers, the plus button and the banner card.
 #pragma once
 
+#include "scenes/kit/PageRegistration.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -8,6 +10,8 @@ class World;
 
 class UIPWCrossPromotionBannerTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     /// The plus button's size and how far its centre sits from the two edges of its corner.
     static constexpr float PLUS_SIZE = 96;
     static constexpr float CORNER_INSET = 24 + PLUS_SIZE * 0.5f;

@@ -49,3 +49,8 @@ void UIPWCrossPromotionTemplate::Build(engine::World& world, SceneNode& folder) 
     b.Button(root, "CancelButton", "\u2715", {kCard.x * 0.5f - 56, kMiddle + kCard.y * 0.5f - 56}, {80, 80},
              P::kCardEdge, P::kWhite, 34);
 }
+
+// The full promotion page, over its banner.
+PageRegistration UIPWCrossPromotionTemplate::Registration() {
+    return PageAt<&UIPWCrossPromotionTemplate::Build>(150);
+}

@@ -45,3 +45,7 @@ void UIPWMessageBoxTemplate::Build(engine::World& world, SceneNode& folder) {
     page->m_secondaryText = buttonLabel(second);
     page->m_tertiaryText = buttonLabel(third);
 }
+
+PageRegistration UIPWMessageBoxTemplate::Registration() {
+    return PageAt<&UIPWMessageBoxTemplate::Build>(90);
+}

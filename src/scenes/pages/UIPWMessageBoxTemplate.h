@@ -1,6 +1,8 @@
 // The general dialog's template: title, message and three button slots.
 #pragma once
 
+#include "scenes/kit/PageRegistration.h"
+
 namespace engine {
 class SceneNode;
 class World;
@@ -8,6 +10,8 @@ class World;
 
 class UIPWMessageBoxTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     static void Build(engine::World& world, engine::SceneNode& folder);
 
     // Authored slot places (page units from the centre), for layout checks.

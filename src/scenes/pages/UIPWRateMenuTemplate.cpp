@@ -10,3 +10,7 @@ void UIPWRateMenuTemplate::Build(engine::World& world, engine::SceneNode& folder
     auto* page = PageTemplate::Create<UIPWRateMenu>(world, folder, "PWRatePage", 0.62f);
     UIRateMenuTemplate::Layout(world, *page->node());
 }
+
+PageRegistration UIPWRateMenuTemplate::Registration() {
+    return PageAt<&UIPWRateMenuTemplate::Build>(70);
+}

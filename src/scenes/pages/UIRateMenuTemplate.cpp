@@ -40,3 +40,7 @@ void UIRateMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     auto* page = PageTemplate::Create<UIRateMenu>(world, folder, "RatePage", 0.62f);
     Layout(world, *page->node());
 }
+
+PageRegistration UIRateMenuTemplate::Registration() {
+    return PageAt<&UIRateMenuTemplate::Build>(60);
+}

@@ -19,3 +19,7 @@ void UISettingsMenuTemplate::Build(engine::World& world, engine::SceneNode& fold
     b.Button(root, "MoreGamesButton", "MORE GAMES", {0, -40}, {400, 104}, PageKit::kGreen);
     b.Button(root, "BackButton", "BACK", {0, -180}, {400, 104}, PageKit::kBlue);
 }
+
+PageRegistration UISettingsMenuTemplate::Registration() {
+    return PageAt<&UISettingsMenuTemplate::Build>(40);
+}

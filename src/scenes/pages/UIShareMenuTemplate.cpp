@@ -34,3 +34,7 @@ void UIShareMenuTemplate::Build(engine::World& world, SceneNode& folder) {
     if (auto* group = root->getComponent<engine::CanvasGroup>()) group->alpha = 1.0f;
     root->setActive(false);
 }
+
+PageRegistration UIShareMenuTemplate::Registration() {
+    return PageAt<&UIShareMenuTemplate::Build>(80);
+}

@@ -330,3 +330,9 @@ void UIShopMenuTemplate::Build(engine::World& world, engine::SceneNode& folder, 
     addMiddle(b, world, textures, *page);
     addBottom(b, *page);
 }
+
+PageRegistration UIShopMenuTemplate::Registration() {
+    return {130, [](engine::World& world, engine::SceneNode& folder, const PageNeeds& needs) {
+                Build(world, folder, needs.paintPreview);
+            }};
+}

@@ -40,3 +40,7 @@ void UITextPopupMenuTemplate::Build(engine::World& world, engine::SceneNode& fol
     page->m_popupText =
         b.Label(holder, "PopupText", "", 64, {0, -1}, {LINE_WIDTH, LINE_HEIGHT}, PageKit::kWhite, true);
 }
+
+PageRegistration UITextPopupMenuTemplate::Registration() {
+    return PageAt<&UITextPopupMenuTemplate::Build>(30);
+}

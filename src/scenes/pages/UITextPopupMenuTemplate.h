@@ -1,6 +1,7 @@
 // The template of the text popup page: one line over the top of the tower.
 #pragma once
 
+#include "scenes/kit/PageRegistration.h"
 #include "scenes/pages/UIHudMenuTemplate.h"
 
 namespace engine {
@@ -10,6 +11,8 @@ class World;
 
 class UITextPopupMenuTemplate {
 public:
+    /// Its place among the pages and its builder (found by the build, see PageRegistration).
+    static PageRegistration Registration();
     static void Build(engine::World& world, engine::SceneNode& folder);
 
     /// The line's box, and where it starts: its centre this far under the top of the safe area, so

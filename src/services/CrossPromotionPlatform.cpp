@@ -1,16 +1,7 @@
-// CrossPromotionPlatform: the installed record and the limits a promotion download runs under.
-#include "promo/CrossPromotionPlatform.h"
+// CrossPromotionPlatform: the limits a promotion download runs under.
+#include "services/CrossPromotionPlatform.h"
 
 namespace PW {
-
-namespace {
-
-CrossPromotionPlatform& installed() {
-    static CrossPromotionPlatform platform;
-    return platform;
-}
-
-} // namespace
 
 engine::WebRequestOptions CrossPromotionPlatform::ListDefaults() {
     engine::WebRequestOptions o;
@@ -27,14 +18,6 @@ engine::WebRequestOptions CrossPromotionPlatform::PictureDefaults() {
     o.totalTimeoutSeconds = 15.0f;
     o.maxBytes = 2u * 1024u * 1024u;
     return o;
-}
-
-const CrossPromotionPlatform& CrossPromotionPlatform::Current() {
-    return installed();
-}
-
-void CrossPromotionPlatform::Install(const CrossPromotionPlatform* platform) {
-    installed() = platform ? *platform : CrossPromotionPlatform{};
 }
 
 } // namespace PW

@@ -1,5 +1,5 @@
-// What the cross-promotion is given by the host: where the maker's list lives, the web service, the
-// picture cache folder and the installed-app check.
+// The cross-promotion's part of the services' platform: where the maker's list lives, the web
+// service, the picture cache folder and the installed-app check.
 #pragma once
 
 #include <filesystem>
@@ -14,9 +14,10 @@ class WebRequests;
 
 namespace PW {
 
-/// Copied when installed; the services it points to are not owned and must outlive their use
-/// (until the next Install). With no host (or no web service) nothing is requested and the
-/// promotion never shows; with no cache folder pictures are fetched on every launch.
+/// Installed as ServicesPlatform::promotion; the services it points to are not owned and must
+/// outlive their use (until the next Install). With no host (or no web service) nothing is
+/// requested and the promotion never shows; with no cache folder pictures are fetched on every
+/// launch.
 struct CrossPromotionPlatform {
     /// "http://host:port" (scheme and authority, perhaps a path prefix); the list and the pictures
     /// are below it.
@@ -31,10 +32,6 @@ struct CrossPromotionPlatform {
 
     static engine::WebRequestOptions ListDefaults();
     static engine::WebRequestOptions PictureDefaults();
-
-    static const CrossPromotionPlatform& Current();
-    /// Replaces the installed record (nullptr: none).
-    static void Install(const CrossPromotionPlatform* platform);
 };
 
 } // namespace PW
