@@ -39,7 +39,8 @@ void preloadClips(const SoundBank& bank) {
     engine::AudioDevice* device = engine::AudioDevice::current();
     if (!device) return;
     for (const SoundSpec& sound : SoundBank::Sounds())
-        if (const auto clip = bank.clip(sound.name)) device->preload(*clip, 1.0f, sound.use == SoundUse::Music);
+        if (const auto clip = bank.clip(sound.name))
+            device->preload(*clip, 1.0f, sound.use == SoundUse::Music);
 }
 
 /// By name in the live scenes: the players have moved to the scenes that survive loads by now.
