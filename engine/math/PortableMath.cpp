@@ -149,15 +149,11 @@ double atan2Of(double y, double x) {
     const bool negativeY = std::signbit(y);
     const bool negativeX = std::signbit(x);
     double a;
-    if (y == 0)
-        a = negativeX ? kPi : 0.0;
-    else if (x == 0)
-        a = kPiOver2;
-    else if (std::isinf(x) && std::isinf(y))
+    if (std::isinf(x) && std::isinf(y))
         a = negativeX ? 3.0 * kPiOver4 : kPiOver4;
-    else if (std::isinf(x))
+    else if (y == 0 || std::isinf(x)) // on the x axis, or as good as
         a = negativeX ? kPi : 0.0;
-    else if (std::isinf(y))
+    else if (x == 0 || std::isinf(y)) // on the y axis, or as good as
         a = kPiOver2;
     else {
         a = atanPositive(std::fabs(y) / std::fabs(x));

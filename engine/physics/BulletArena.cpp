@@ -43,8 +43,8 @@ constexpr int floorLog2(std::size_t v) {
 
 /// The class of a block of `units` units (header included), and back.
 constexpr std::size_t classOf(std::size_t units) {
-    if (units <= kFineUnits) return units - 1;
-    const int p = floorLog2(units);
+    if (units <= kFineUnits) return units == 0 ? 0 : units - 1;
+    const int p = std::max(floorLog2(units), 4); // units > kFineUnits: at least 4 already
     const std::size_t step = std::size_t{1} << (p - 2);
     const std::size_t rounded = (units + step - 1) / step * step;
     return kFineUnits + static_cast<std::size_t>(p - 4) * 4 + (rounded / step - 4);
@@ -52,7 +52,8 @@ constexpr std::size_t classOf(std::size_t units) {
 
 constexpr std::size_t unitsOf(std::size_t cls) {
     if (cls < kFineUnits) return cls + 1;
-    const std::size_t group = (cls - kFineUnits) / 4, k = (cls - kFineUnits) % 4;
+    // Classes past the largest are never made; the bound keeps the shift defined for any input.
+    const std::size_t group = std::min<std::size_t>((cls - kFineUnits) / 4, 60), k = (cls - kFineUnits) % 4;
     return (4 + k) << (group + 2);
 }
 
