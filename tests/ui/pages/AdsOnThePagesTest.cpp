@@ -203,6 +203,9 @@ TEST_F(LocalAdsTest, ATappedInterstitialOpensItsLinkAndEnds) {
     tap(adPage(), "LearnMoreButton");
     EXPECT_FALSE(adPage()->presenting());
     EXPECT_EQ(UITextPopupMenu::instance->m_popupText->text().rfind("Would open ", 0), 0u);
+    // The network's answer to the show comes through its event thread, not within the tap.
+    ASSERT_TRUE(runUntil([&] { return PWAdsHandler::InterstitialsShown() >= 1; }));
+    h.frames(10);
     EXPECT_EQ(PWAdsHandler::InterstitialsShown(), 1);
 }
 
