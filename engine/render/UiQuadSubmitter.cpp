@@ -11,7 +11,25 @@ namespace engine {
 namespace {
 // Textures unused this many frames are freed (a closed page's labels, say).
 constexpr std::uint64_t kEvictAfterFrames = 600;
+// Textures the UI usually shows at once (atlases, labels, icons): the cache's room made up front.
+constexpr std::size_t kTexturesRoom = 128;
+// Parts of the retained list (one per canvas).
+constexpr std::size_t kPartsRoom = 32;
 } // namespace
+
+UiQuadSubmitter::UiQuadSubmitter(Renderer& renderer) : m_renderer(renderer) {
+    m_cache.reserve(kTexturesRoom);
+    m_spareNodes.reserve(kTexturesRoom);
+    // Nodes are made in a map of their own, keyed by slots of a local array, and kept detached.
+    std::unordered_map<const UiTexture*, Entry> made;
+    made.reserve(kTexturesRoom);
+    const UiTexture* keys[kTexturesRoom] = {};
+    for (std::size_t i = 0; i < kTexturesRoom; ++i)
+        made.try_emplace(reinterpret_cast<const UiTexture*>(&keys[i]));
+    while (!made.empty())
+        m_spareNodes.push_back(made.extract(made.begin()));
+    m_retainedParts.reserve(kPartsRoom);
+}
 
 UiQuadSubmitter::~UiQuadSubmitter() {
     for (auto& [texture, entry] : m_cache)
@@ -20,7 +38,7 @@ UiQuadSubmitter::~UiQuadSubmitter() {
 
 TextureId UiQuadSubmitter::textureFor(const UiTexture& t) {
     if (t.empty()) return {};
-    Entry& e = &t == m_lastTexture ? *m_lastEntry : m_cache[&t];
+    Entry& e = &t == m_lastTexture ? *m_lastEntry : entryFor(t);
     m_lastTexture = &t;
     m_lastEntry = &e;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.pixels());
@@ -36,6 +54,16 @@ TextureId UiQuadSubmitter::textureFor(const UiTexture& t) {
     }
     e.lastUsed = m_frame;
     return e.id;
+}
+
+UiQuadSubmitter::Entry& UiQuadSubmitter::entryFor(const UiTexture& t) {
+    if (const auto found = m_cache.find(&t); found != m_cache.end()) return found->second;
+    if (m_spareNodes.empty()) return m_cache[&t];
+    auto node = std::move(m_spareNodes.back());
+    m_spareNodes.pop_back();
+    node.key() = &t;
+    node.mapped() = Entry{};
+    return m_cache.insert(std::move(node)).position->second;
 }
 
 Quad2D UiQuadSubmitter::convert(const UiQuad& q) {
@@ -156,7 +184,13 @@ void UiQuadSubmitter::evictUnused() {
     for (auto it = m_cache.begin(); it != m_cache.end();) {
         if (m_frame - it->second.lastUsed > kEvictAfterFrames) {
             m_renderer.destroyTexture(it->second.id);
-            it = m_cache.erase(it);
+            if (m_spareNodes.size() < kTexturesRoom) {
+                const auto next = std::next(it);
+                m_spareNodes.push_back(m_cache.extract(it));
+                it = next;
+            } else {
+                it = m_cache.erase(it);
+            }
         } else {
             ++it;
         }

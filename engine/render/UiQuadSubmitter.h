@@ -20,7 +20,7 @@ class UiTexture;
 /// converted every frame.
 class UiQuadSubmitter {
 public:
-    explicit UiQuadSubmitter(Renderer& renderer) : m_renderer(renderer) {}
+    explicit UiQuadSubmitter(Renderer& renderer);
     ~UiQuadSubmitter();
     UiQuadSubmitter(const UiQuadSubmitter&) = delete;
     UiQuadSubmitter& operator=(const UiQuadSubmitter&) = delete;
@@ -52,9 +52,14 @@ private:
     /// Uploads new pixels of the retained part's textures; false when one needs a new GPU texture.
     bool refreshRetainedTextures();
     void evictUnused();
+    /// The cache entry of `texture`, made from a spare node while there is one.
+    Entry& entryFor(const UiTexture& texture);
 
     Renderer& m_renderer;
     std::unordered_map<const UiTexture*, Entry> m_cache;
+    /// Cache nodes made up front and kept from evicted entries: a texture first seen in play
+    /// (a label on a page just opened) takes one instead of allocating.
+    std::vector<std::unordered_map<const UiTexture*, Entry>::node_type> m_spareNodes;
     std::uint64_t m_frame = 0;
 
     const UiDrawList* m_retainedList = nullptr;

@@ -3,6 +3,13 @@
 
 namespace engine {
 
+MainThreadInbox::MainThreadInbox() {
+    // Room for a burst of callbacks (an ad network's cache answers), so the first ones in play
+    // do not grow the queues.
+    m_queued.reserve(16);
+    m_running.reserve(16);
+}
+
 void MainThreadInbox::post(std::function<void()> work) {
     if (!work) return;
     std::lock_guard lock(m_mutex);

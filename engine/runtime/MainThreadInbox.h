@@ -13,6 +13,7 @@ namespace engine {
 /// and allocates nothing; after warm-up a drain reuses its buffers.
 class MainThreadInbox {
 public:
+    MainThreadInbox();
     void post(std::function<void()> work);
     /// Runs the queued work; returns how much ran. A drain from inside queued work does nothing.
     std::size_t drain();

@@ -13,14 +13,22 @@ namespace engine {
 
 Canvas::Canvas() {
     setKindTag(static_cast<std::uint16_t>(UiKind::Canvas));
-    m_graphics.reserve(kGraphicsRoom);
+    reserveRoom();
 }
 
 Canvas::Canvas(const Canvas& other)
     : Behaviour(other), renderMode(other.renderMode), sortingOrder(other.sortingOrder),
       sortingLayerId(other.sortingLayerId), overrideSorting(other.overrideSorting),
       worldCamera(other.worldCamera), planeDistance(other.planeDistance), m_scaleFactor(other.m_scaleFactor) {
+    reserveRoom();
+}
+
+void Canvas::reserveRoom() {
     m_graphics.reserve(kGraphicsRoom);
+    // Both quad lists, which swap at every build: the first builds (a page shown on a tap) find
+    // their room made.
+    m_drawn.reserve(kQuadsRoom);
+    m_previous.reserve(kQuadsRoom);
 }
 
 Canvas* Canvas::findFor(const SceneNode* node) {

@@ -93,8 +93,10 @@ public:
     void countBuild() { ++m_buildCount; }
 
 private:
+    void reserveRoom();
+
     /// Room kept from the start (a page's graphics and quads, the HUD's coins in flight among them), so
-    /// a canvas reaches its usual size in play without allocating; only the pages' room is touched.
+    /// a canvas reaches its usual size in play without allocating; untouched room costs no resident memory.
     static constexpr std::size_t kGraphicsRoom = 128;
     static constexpr std::size_t kQuadsRoom = 256;
 

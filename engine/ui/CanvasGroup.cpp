@@ -29,7 +29,12 @@ CanvasGroup::~CanvasGroup() {
 }
 
 std::vector<CanvasGroup*>& CanvasGroup::registry() {
-    static std::vector<CanvasGroup*> groups;
+    // Room for every page's groups, so switching pages in play never grows the list.
+    static std::vector<CanvasGroup*> groups = [] {
+        std::vector<CanvasGroup*> room;
+        room.reserve(256);
+        return room;
+    }();
     return groups;
 }
 

@@ -75,6 +75,8 @@ public:
     /// The parts the retained quads were put together from (empty: not put together so).
     const std::vector<Part>& parts() const { return m_parts; }
     void reserve(std::size_t n) { m_quads.reserve(n); }
+    /// Room for `n` parts (one per canvas put together into this list).
+    void reserveParts(std::size_t n) { m_parts.reserve(n); }
     std::size_t capacity() const { return m_quads.capacity(); }
     const std::vector<UiQuad>& quads() const { return m_quads; }
     std::size_t size() const { return m_quads.size(); }

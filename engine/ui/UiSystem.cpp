@@ -54,6 +54,7 @@ UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
     m_sorted.reserve(32);
     m_assembled.reserve(32);
     m_drawList.reserve(1024);
+    m_drawList.reserveParts(32); // one per canvas
     m_gui.reserve(64);
     g_current = this;
 }

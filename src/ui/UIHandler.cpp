@@ -32,6 +32,10 @@ void UIHandler::start() {
             m_menus.emplace_back(node()->child(i)->getComponent<UIPage>());
     for (std::size_t i = 0; i < m_menus.size(); ++i)
         if (UIPage* page = m_menus[i].get()) page->SetIndex(static_cast<int>(i));
+    // The history and the enabled list hold pages: room for all of them (and a page opened more
+    // than once on the history), so navigating never allocates.
+    m_menuStack.reserve(2 * m_menus.size() + kHistoryRoom);
+    m_activedMenus.reserve(m_menus.size() + kHistoryRoom);
 }
 
 UIPage* UIHandler::GetMenu(const std::type_info& menuType) const {
@@ -125,10 +129,12 @@ void UIHandler::OnMenuEnable(UIPage* menu) {
     const bool listed = std::any_of(m_activedMenus.begin(), m_activedMenus.end(),
                                     [menu](const engine::Ref<UIPage>& p) { return p.get() == menu; });
     if (!listed) m_activedMenus.emplace_back(menu);
-    std::stable_sort(m_activedMenus.begin(), m_activedMenus.end(),
-                     [](const engine::Ref<UIPage>& a, const engine::Ref<UIPage>& b) {
-                         return UIPage::SortingOrderSort(a.get(), b.get()) < 0;
-                     });
+    // A stable insertion sort: the few enabled pages are nearly in order, and std::stable_sort
+    // would allocate its buffer on every page switch.
+    for (std::size_t i = 1; i < m_activedMenus.size(); ++i)
+        for (std::size_t j = i;
+             j > 0 && UIPage::SortingOrderSort(m_activedMenus[j].get(), m_activedMenus[j - 1].get()) < 0; --j)
+            std::swap(m_activedMenus[j], m_activedMenus[j - 1]);
     ArbitrateTouches();
 }
 

@@ -1,6 +1,7 @@
 // The UI root: owns the pages, navigates between them by page kind and arbitrates touches.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <typeinfo>
 #include <vector>
@@ -20,6 +21,8 @@ class UIPage;
 class UIHandler : public engine::Behaviour<UIHandler> {
 public:
     static constexpr const char* kPagesFolder = "UIPages";
+    /// Room beyond the registered pages in the history and the enabled list (pages added later).
+    static constexpr std::size_t kHistoryRoom = 16;
 
     std::vector<engine::Ref<UIPage>> m_menus;
     std::vector<engine::Ref<UIPage>> m_prefabMenus;

@@ -1,6 +1,9 @@
 // Cached-ads adapter: has / cache / show at the default location, every event logged.
 #include "services/ads/PWChartboostHandler.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/runtime/Log.h"
 
 namespace {
@@ -39,8 +42,20 @@ void PWChartboostHandler::AutoCacheAds(bool bAuto) {
     if (m_network) m_network->setAutoCacheAds(bAuto);
 }
 
-void PWChartboostHandler::AddLog(const std::string& text) {
+void PWChartboostHandler::AddLog(std::string_view text) {
     engine::Log::info(text);
+}
+
+void PWChartboostHandler::LogJoined(std::string_view what, std::string_view location) {
+    // The cache answers come in play: their lines are put together on the stack, not the heap.
+    std::array<char, 160> line{};
+    if (what.size() + location.size() > line.size()) {
+        AddLog(std::string(what) + std::string(location));
+        return;
+    }
+    const auto end =
+        std::copy(location.begin(), location.end(), std::copy(what.begin(), what.end(), line.begin()));
+    AddLog(std::string_view(line.data(), static_cast<std::size_t>(end - line.begin())));
 }
 
 bool PWChartboostHandler::IsInterstitialLoaded(std::string_view location) const {
@@ -209,7 +224,7 @@ void PWChartboostHandler::didClickInterstitial(const std::string& location) {
     AddLog("didClickInterstitial: " + location);
 }
 void PWChartboostHandler::didCacheInterstitial(const std::string& location) {
-    AddLog("didCacheInterstitial: " + location);
+    LogJoined("didCacheInterstitial: ", location);
 }
 bool PWChartboostHandler::shouldDisplayInterstitial(const std::string&) {
     return true;
@@ -231,7 +246,7 @@ void PWChartboostHandler::didClickMoreApps(const std::string& location) {
     AddLog("didClickMoreApps at location: " + location);
 }
 void PWChartboostHandler::didCacheMoreApps(const std::string& location) {
-    AddLog("didCacheMoreApps at location: " + location);
+    LogJoined("didCacheMoreApps at location: ", location);
 }
 bool PWChartboostHandler::shouldDisplayMoreApps(const std::string&) {
     return true;
@@ -266,7 +281,7 @@ void PWChartboostHandler::didClickRewardedVideo(const std::string& location) {
     AddLog("didClickRewardedVideo: " + location);
 }
 void PWChartboostHandler::didCacheRewardedVideo(const std::string& location) {
-    AddLog("didCacheRewardedVideo: " + location);
+    LogJoined("didCacheRewardedVideo: ", location);
 }
 bool PWChartboostHandler::shouldDisplayRewardedVideo(const std::string&) {
     return true;
@@ -280,7 +295,7 @@ void PWChartboostHandler::didDisplayRewardedVideo(const std::string& location) {
     ShowAnswered(m_videoShows, location, true, m_OnVideoShowResult);
 }
 void PWChartboostHandler::didCacheInPlay(const std::string& location) {
-    AddLog("didCacheInPlay called: " + location);
+    LogJoined("didCacheInPlay called: ", location);
 }
 void PWChartboostHandler::didFailToLoadInPlay(const std::string& location, engine::CachedAdsError error) {
     AddLog("didFailToLoadInPlay: " + Name(error) + " at location: " + location);

@@ -39,7 +39,7 @@ public:
 
     void SetupDelegates();
     void AutoCacheAds(bool bAuto);
-    void AddLog(const std::string& text);
+    void AddLog(std::string_view text);
 
     bool IsInterstitialLoaded(std::string_view location) const;
     void CacheInterstitial(std::string_view location);
@@ -104,6 +104,8 @@ private:
     };
 
     PWChartboostHandler();
+    /// Logs `what` followed by `location`.
+    void LogJoined(std::string_view what, std::string_view location);
     std::shared_ptr<const engine::CachedAdsEvents> Subscriptions();
     /// The answer for `location` to the show it belongs to; that show's ticket, or 0 for none.
     ShowTicket ShowAnswered(PendingShows& pending, const std::string& location, bool opened,
