@@ -84,8 +84,13 @@ private:
     std::vector<std::unique_ptr<GlyphAtlas>> m_atlases;
     // Storage for the next new sizes, made off the frame: a run's first frames bring the coin
     // counter's, the score's and the result's sizes between two scene builds. Their pixel room is
-    // reserved, not touched, so it costs no resident memory until a size takes it.
+    // reserved, not touched, so it costs no resident memory until a size takes it. Not in the
+    // browser: there reserved room is WebAssembly memory the page holds (4 MiB a spare).
+#ifdef __EMSCRIPTEN__
+    static constexpr std::size_t kSpareAtlases = 0;
+#else
     static constexpr std::size_t kSpareAtlases = 3;
+#endif
     std::vector<std::unique_ptr<GlyphAtlas>> m_spareAtlases;
 };
 
