@@ -101,10 +101,19 @@ const std::shared_future<FontFiles>& fontFiles() {
 
 FontLibrary::FontLibrary() {
     fontFiles(); // starts the look-up
+    m_atlases.reserve(kAtlasRoom);
+    m_spareAtlases.reserve(kSpareAtlases);
+    keepSpareAtlases();
+}
+
+void FontLibrary::keepSpareAtlases() {
+    while (m_spareAtlases.size() < kSpareAtlases)
+        m_spareAtlases.push_back(std::make_unique<GlyphAtlas>(*this));
 }
 
 FontLibrary::~FontLibrary() {
     m_atlases.clear(); // before the fonts they read
+    m_spareAtlases.clear();
     for (auto& style : m_faces)
         for (Face& face : style)
             if (face.font) TTF_CloseFont(face.font);
@@ -178,10 +187,18 @@ _TTF_Font* FontLibrary::openFace(int file, int pixelSize) {
 
 GlyphAtlas* FontLibrary::atlas(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = m_atlases.find(key); it != m_atlases.end()) return it->second.get();
+    for (const std::unique_ptr<GlyphAtlas>& a : m_atlases)
+        if (a->pixelSize() == pixelSize && a->bold() == bold) return a.get();
     if (!font(pixelSize, bold)) return nullptr;
-    return m_atlases.emplace(key, std::make_unique<GlyphAtlas>(*this, pixelSize, bold)).first->second.get();
+    std::unique_ptr<GlyphAtlas> made;
+    if (m_spareAtlases.empty()) {
+        made = std::make_unique<GlyphAtlas>(*this);
+    } else {
+        made = std::move(m_spareAtlases.back());
+        m_spareAtlases.pop_back();
+    }
+    made->open(pixelSize, bold);
+    return m_atlases.emplace_back(std::move(made)).get();
 }
 
 int FontLibrary::lineHeight(int pixelSize, bool bold) {

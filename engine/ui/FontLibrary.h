@@ -2,11 +2,11 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/ui/FontFile.h"
 #include "engine/ui/GlyphAtlas.h"
@@ -46,8 +46,12 @@ public:
     /// `text` with '\n' put in at spaces so that no line is wider than `maxWidth` pixels where a
     /// break can help (a single word wider than that keeps its own line). Existing line breaks stay.
     void wrap(std::string_view text, int pixelSize, bool bold, float maxWidth, std::string& out);
-    /// The shared glyphs of that size (nullptr without a font); kept until the library goes.
+    /// The shared glyphs of that size (nullptr without a font); kept until the library goes. The
+    /// first use of a size takes a spare atlas, so it allocates nothing while spares are left.
     GlyphAtlas* atlas(int pixelSize, bool bold);
+    /// Makes spare atlases up to kSpareAtlases again (new sizes took some): called where an
+    /// allocation costs no frame, when a scene is built. The library makes its first ones itself.
+    void keepSpareAtlases();
 
 private:
     friend class GlyphAtlas;
@@ -74,7 +78,20 @@ private:
     Face m_faces[2][kFacesPerStyle]; ///< regular, bold
     bool m_openFailed[2] = {false, false};
     std::uint64_t m_faceClock = 0;
-    std::map<std::pair<int, bool>, std::unique_ptr<GlyphAtlas>> m_atlases;
+    // The sizes in use are few (a label's size at the screen's scale, and a best-fit label's
+    // tries): a short list searched in order, with room for them made up front.
+    static constexpr std::size_t kAtlasRoom = 16;
+    std::vector<std::unique_ptr<GlyphAtlas>> m_atlases;
+    // Storage for the next new sizes, made off the frame: a run's first frames bring the coin
+    // counter's, the score's and the result's sizes between two scene builds. Their pixel room is
+    // reserved, not touched, so it costs no resident memory until a size takes it. Not in the
+    // browser: there reserved room is WebAssembly memory the page holds (4 MiB a spare).
+#ifdef __EMSCRIPTEN__
+    static constexpr std::size_t kSpareAtlases = 0;
+#else
+    static constexpr std::size_t kSpareAtlases = 3;
+#endif
+    std::vector<std::unique_ptr<GlyphAtlas>> m_spareAtlases;
 };
 
 } // namespace engine

@@ -19,11 +19,26 @@ constexpr float kGlyphsPerPage = 10;
 // the rest keeps the neighbours' ink out.
 constexpr int kPadding = 2;
 constexpr int kMargin = 1;
+constexpr int kMinPage = 32, kMaxPage = 1024;
+// Pages a spare atlas has room for in its list: the first, and a few for a text of many glyphs.
+constexpr std::size_t kPageRoom = 4;
 
 } // namespace
 
-GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pixelSize, bool bold)
-    : m_fonts(fonts), m_pixelSize(pixelSize), m_bold(bold) {
+GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pixelSize, bool bold) : m_fonts(fonts) {
+    open(pixelSize, bold);
+}
+
+GlyphAtlas::GlyphAtlas(FontLibrary& fonts) : m_fonts(fonts) {
+    m_pages.reserve(kPageRoom);
+    m_sparePage = std::make_unique<UiTexture>();
+    m_sparePage->name = "glyphs";
+    m_sparePage->reserve(kMaxPage, kMaxPage);
+}
+
+void GlyphAtlas::open(int pixelSize, bool bold) {
+    m_pixelSize = pixelSize;
+    m_bold = bold;
     TTF_Font* font = face();
     if (!font) return;
     m_lineHeight = TTF_FontHeight(font);
@@ -31,7 +46,7 @@ GlyphAtlas::GlyphAtlas(FontLibrary& fonts, int pixelSize, bool bold)
     m_kerning = TTF_GetFontKerning(font) != 0;
     // A digit's ink is about two thirds of a line high and half as wide.
     const float side = std::sqrt(kGlyphsPerPage) * static_cast<float>(m_lineHeight) * 0.62f;
-    m_pageSize = std::clamp((static_cast<int>(side) + 15) / 16 * 16, 32, 1024);
+    m_pageSize = std::clamp((static_cast<int>(side) + 15) / 16 * 16, kMinPage, kMaxPage);
     // The digits at once: a counter's first new digit then costs no page of its own mid-game.
     for (char32_t c = '0'; c <= '9'; ++c)
         glyph(c);
@@ -75,8 +90,13 @@ UiRect GlyphAtlas::place(int width, int height) {
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     const int side = std::max({m_pageSize, w, h});
     const auto fresh = [&] {
-        auto page = std::make_unique<UiTexture>(side, side, Rgba8{255, 255, 255, 0});
-        page->name = "glyphs";
+        std::unique_ptr<UiTexture> page = std::move(m_sparePage);
+        if (!page) {
+            page = std::make_unique<UiTexture>();
+            page->name = "glyphs";
+        }
+        page->resize(side, side);
+        page->fill({255, 255, 255, 0});
         m_pages.push_back(std::move(page));
         m_shelfX = m_shelfY = m_shelfHeight = 0;
     };

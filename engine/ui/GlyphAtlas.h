@@ -35,6 +35,14 @@ public:
 
     /// Glyphs of `fonts`'s face of that size and style; `fonts` must outlive the atlas.
     GlyphAtlas(FontLibrary& fonts, int pixelSize, bool bold);
+    /// An atlas of no size yet, with its storage made (the page list and a first page with room
+    /// for the largest page's pixels, reserved but untouched): open() then allocates nothing, so
+    /// the first text of a new size costs the frame no allocation.
+    explicit GlyphAtlas(FontLibrary& fonts);
+    /// Gives a spare atlas its size and style and rasterises the digits; once only.
+    void open(int pixelSize, bool bold);
+    int pixelSize() const { return m_pixelSize; }
+    bool bold() const { return m_bold; }
     GlyphAtlas(const GlyphAtlas&) = delete;
     GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
@@ -56,13 +64,14 @@ private:
     _TTF_Font* face();
 
     FontLibrary& m_fonts;
-    int m_pixelSize;
-    bool m_bold;
+    int m_pixelSize = 0;
+    bool m_bold = false;
     int m_lineHeight = 0;
     int m_lineSkip = 0;
     bool m_kerning = false;
     int m_pageSize = 0;
     std::vector<std::unique_ptr<UiTexture>> m_pages;
+    std::unique_ptr<UiTexture> m_sparePage; ///< the first page, made before it is needed
     // Shelf packing on the last page.
     int m_shelfX = 0, m_shelfY = 0, m_shelfHeight = 0;
     std::array<Glyph, 128> m_ascii{};

@@ -56,10 +56,14 @@ UiSystem::UiSystem(World& world) : m_world(world), m_previous(g_current) {
     m_drawList.reserve(1024);
     m_drawList.reserveParts(32); // one per canvas
     m_gui.reserve(64);
+    // A scene's build already allocates: the font library makes its next spare atlas there, not
+    // in the frame that first shows a text of a new size.
+    m_sceneLoadedListener = m_world.addSceneLoadedListener([this](Scene&) { m_fonts.keepSpareAtlases(); });
     g_current = this;
 }
 
 UiSystem::~UiSystem() {
+    m_world.removeSceneLoadedListener(m_sceneLoadedListener);
     m_world.setBeforeGuiHook(nullptr);
     if (g_current == this) g_current = m_previous;
 }

@@ -115,6 +115,7 @@ private:
 
     World& m_world;
     UiSystem* m_previous = nullptr;
+    int m_sceneLoadedListener = 0;
     EventSystem m_events;
     FontLibrary m_fonts;
     UiTextureLibrary m_textures;

@@ -14,11 +14,15 @@ UiText::UiText(const UiText& other)
     : Behaviour(other), m_text(other.m_text), m_fontSize(other.m_fontSize), m_appliedSize(other.m_fontSize),
       m_bestFitMin(other.m_bestFitMin), m_bold(other.m_bold), m_wrap(other.m_wrap),
       m_alignment(other.m_alignment), m_lineSpacing(other.m_lineSpacing), m_useAtlas(other.m_useAtlas),
-      m_outlineWidth(other.m_outlineWidth), m_outlineColor(other.m_outlineColor) {}
+      m_outlineWidth(other.m_outlineWidth), m_outlineColor(other.m_outlineColor) {
+    if (m_useAtlas) m_glyphs.reserve(kGlyphRoom);
+}
 
 void UiText::setGlyphAtlas(bool on) {
     if (on == m_useAtlas) return;
     m_useAtlas = on;
+    // Its room made now, with the label, not in the frame that first draws it.
+    if (on) m_glyphs.reserve(kGlyphRoom);
     changed();
 }
 
@@ -151,7 +155,7 @@ void UiText::ensureRaster(UiQuadEmitter& out) {
     const float hAlign = static_cast<float>(static_cast<int>(m_alignment) % 3) * 0.5f;
     if (m_useAtlas) {
         m_glyphs.clear();
-        m_glyphs.reserve(std::max<std::size_t>(m_layoutText.size(), 16)); // a counter's next digit fits
+        m_glyphs.reserve(std::max(m_layoutText.size(), kGlyphRoom)); // a counter's next digit fits
         m_glyphBlock = Vec2(0);
         if (out.fonts()) placeGlyphs(*out.fonts(), pixelSize);
     } else if (out.fonts()) {

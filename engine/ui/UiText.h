@@ -1,6 +1,7 @@
 // A text label: rasterised into its own texture when its text or size changes, tinted when drawn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,6 +114,7 @@ private:
     bool m_useAtlas = false;
     float m_outlineWidth = 0;
     Rgba m_outlineColor{0};
+    static constexpr std::size_t kGlyphRoom = 16; ///< placed glyphs an atlas label has room for up front
     std::vector<PlacedGlyph> m_glyphs;
     Vec2 m_glyphBlock{0}; ///< the placed glyphs' block in raster pixels
     bool m_dirty = true;

@@ -71,4 +71,9 @@ void UiTexture::resize(int width, int height) {
     markChanged();
 }
 
+void UiTexture::reserve(int width, int height) {
+    m_pixels.reserve(static_cast<std::size_t>(std::max(0, width)) *
+                     static_cast<std::size_t>(std::max(0, height)));
+}
+
 } // namespace engine

@@ -49,6 +49,9 @@ public:
     void fill(Rgba8 colour);
     /// New size with undefined contents; keeps the allocation when it is large enough.
     void resize(int width, int height);
+    /// Room for that many pixels, allocated but not touched (so it costs no resident memory until
+    /// used): a later resize within it allocates nothing. The size stays as it is.
+    void reserve(int width, int height);
     /// Tells the renderer to upload again.
     void markChanged() { ++m_version; }
     std::uint32_t version() const { return m_version; }
