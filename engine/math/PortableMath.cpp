@@ -53,35 +53,50 @@ double scaleByPowerOfTwo(double x, int n) {
     return x * factor;
 }
 
-/// sin(r) for |r| <= pi/4: Taylor terms to r^19 (the next is below 1e-20).
-double sinKernel(double r) {
-    const double r2 = r * r;
-    double p = -1.0 / 121645100408832000.0; // -1/19!
-    p = p * r2 + 1.0 / 355687428096000.0;
-    p = p * r2 - 1.0 / 1307674368000.0;
-    p = p * r2 + 1.0 / 6227020800.0;
-    p = p * r2 - 1.0 / 39916800.0;
-    p = p * r2 + 1.0 / 362880.0;
-    p = p * r2 - 1.0 / 5040.0;
-    p = p * r2 + 1.0 / 120.0;
-    p = p * r2 - 1.0 / 6.0;
-    return r + r * r2 * p;
+/// c[0] + c[1] x + c[2] x^2 + ...: Horner's rule from the highest term down.
+template <std::size_t N> double polynomial(const std::array<double, N>& c, double x) {
+    double p = 0;
+    for (std::size_t k = N; k-- > 0;)
+        p = p * x + c[k];
+    return p;
 }
 
-/// cos(r) for |r| <= pi/4: Taylor terms to r^20.
+/// u + u^3 (c[0] + c[1] u^2 + ...): the shape of every odd series here.
+template <std::size_t N> double oddSeries(const std::array<double, N>& c, double u) {
+    const double u2 = u * u;
+    return u + u * u2 * polynomial(c, u2);
+}
+
+/// Taylor coefficients (-1)^k / (2k + offset)!, k = 1..N (divided once, at compile time; every
+/// factorial up to 20! is exact in double).
+template <std::size_t N> constexpr std::array<double, N> alternatingFactorialTerms(int offset) {
+    std::array<double, N> c{};
+    double factorial = 1.0; // offset! (0! or 1!)
+    int n = offset;
+    for (std::size_t k = 0; k < N; ++k) {
+        factorial *= ++n;
+        factorial *= ++n;
+        c[k] = (k % 2 == 0 ? -1.0 : 1.0) / factorial;
+    }
+    return c;
+}
+
+/// sin: -1/3!, +1/5!, ... -1/19! (the next term is below 1e-20 for |r| <= pi/4).
+constexpr auto kSinCoefficients = alternatingFactorialTerms<9>(1);
+/// cos: -1/2!, +1/4!, ... +1/20!.
+constexpr auto kCosCoefficients = alternatingFactorialTerms<10>(0);
+static_assert(kSinCoefficients[0] == -1.0 / 6.0 && kSinCoefficients[8] == -1.0 / 121645100408832000.0);
+static_assert(kCosCoefficients[0] == -0.5 && kCosCoefficients[9] == 1.0 / 2432902008176640000.0);
+
+/// sin(r) for |r| <= pi/4.
+double sinKernel(double r) {
+    return oddSeries(kSinCoefficients, r);
+}
+
+/// cos(r) for |r| <= pi/4.
 double cosKernel(double r) {
     const double r2 = r * r;
-    double p = 1.0 / 2432902008176640000.0; // 1/20!
-    p = p * r2 - 1.0 / 6402373705728000.0;
-    p = p * r2 + 1.0 / 20922789888000.0;
-    p = p * r2 - 1.0 / 87178291200.0;
-    p = p * r2 + 1.0 / 479001600.0;
-    p = p * r2 - 1.0 / 3628800.0;
-    p = p * r2 + 1.0 / 40320.0;
-    p = p * r2 - 1.0 / 720.0;
-    p = p * r2 + 1.0 / 24.0;
-    p = p * r2 - 0.5;
-    return 1.0 + r2 * p;
+    return 1.0 + r2 * polynomial(kCosCoefficients, r2);
 }
 
 /// x = quadrant * pi/2 + r with |r| <= pi/4 (a little more for huge x); the quadrant mod 4.
@@ -122,12 +137,16 @@ constexpr auto kAtanCoefficients = [] {
 
 /// atan(u) for |u| <= tan(pi/12): odd series to u^35.
 double atanSeries(double u) {
-    const double u2 = u * u;
-    double p = 0;
-    for (std::size_t k = kAtanCoefficients.size(); k-- > 0;)
-        p = p * u2 + kAtanCoefficients[k];
-    return u + u * u2 * p;
+    return oddSeries(kAtanCoefficients, u);
 }
+
+/// 1 / (2k + 1), k = 1..12: ln(m) = 2 atanh(s), s = (m - 1) / (m + 1), to s^25.
+constexpr auto kLogCoefficients = [] {
+    std::array<double, 12> c{};
+    for (int k = 1; k <= 12; ++k)
+        c[static_cast<std::size_t>(k - 1)] = 1.0 / (2 * k + 1);
+    return c;
+}();
 
 /// atan(t) for t >= 0 (t may be infinite).
 double atanPositive(double t) {
@@ -183,11 +202,7 @@ double logOf(double x) {
         --e;
     }
     const double s = (m - 1.0) / (m + 1.0); // |s| <= 0.1716
-    const double s2 = s * s;
-    double p = 0;
-    for (int n = 25; n >= 3; n -= 2)
-        p = p * s2 + 1.0 / n;
-    const double logM = 2.0 * (s + s * s2 * p);
+    const double logM = 2.0 * oddSeries(kLogCoefficients, s);
     return e * kLn2High + (e * kLn2Low + logM);
 }
 

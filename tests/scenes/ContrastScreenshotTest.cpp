@@ -28,12 +28,15 @@
 #include "support/CaseName.h"
 #include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
+#include "support/PageButtons.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UILeaderboardMenu.h"
 #include "ui/pages/UILoseMenu.h"
 #include "ui/pages/UIShopMenu.h"
 
 namespace {
+
+using test_support::tapButton;
 
 struct Shape {
     const char* name;
@@ -201,16 +204,6 @@ protected:
         EXPECT_FALSE(readings.empty()) << page << ": something to read";
     }
 };
-
-bool tapButton(test_support::GameHostFixture& g, UIPage& page, const std::string& name) {
-    for (engine::Button* b : page.getComponentsInChildren<engine::Button>(true)) {
-        if (b->node()->name() != name || !b->node()->activeInHierarchy()) continue;
-        const auto c = b->node()->getComponent<engine::RectTransform>()->worldCorners();
-        g.tapAt((engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f);
-        return true;
-    }
-    return false;
-}
 
 TEST_P(Contrast, EveryTextStandsOutFromWhatIsBehindIt) {
     const Shape& shape = GetParam();

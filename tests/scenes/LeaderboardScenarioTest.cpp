@@ -21,6 +21,7 @@
 #include "game/TheStack.h"
 #include "scenes/IngameScene.h"
 #include "services/PWGPGSHandler.h"
+#include "support/LoopbackScenario.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UILeaderboardMenu.h"
@@ -54,13 +55,7 @@ protected:
     }
     /// Frames until `done`, in real time too: the games service signs in on its own thread.
     static bool runUntil(GameHost& host, const std::function<bool()>& done, float seconds = 15) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            host.tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
+        return test_support::runUntilArrived(host, done, seconds);
     }
     static bool onHome(GameHost& host) {
         const UIHandler* ui = UIHandler::InstanceT();

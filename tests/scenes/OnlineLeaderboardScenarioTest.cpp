@@ -36,6 +36,7 @@
 #include "support/ChildProcess.h"
 #include "support/GlScreenshotContext.h"
 #include "support/LeaderboardServerProcess.h"
+#include "support/LoopbackScenario.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UIHomeMenu.h"
 #include "ui/pages/UILeaderboardMenu.h"
@@ -77,13 +78,7 @@ protected:
     }
     /// Frames until `done`, in real time too: the server answers from another process.
     static bool runUntil(GameHost& host, const std::function<bool()>& done, float seconds = 60) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until) return false;
-            host.tick();
-            std::this_thread::sleep_for(std::chrono::microseconds(500));
-        }
-        return true;
+        return test_support::runUntilArrived(host, done, seconds);
     }
     static bool onHome(GameHost& host) {
         const UIHandler* ui = UIHandler::InstanceT();

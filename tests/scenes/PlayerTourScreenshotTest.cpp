@@ -18,12 +18,15 @@
 #include "support/GameHostFixture.h"
 #include "support/GlScreenshotContext.h"
 #include "support/LayoutCheck.h"
+#include "support/PageButtons.h"
 #include "ui/UIHandler.h"
 #include "ui/pages/UILeaderboardMenu.h"
 #include "ui/pages/UILoseMenu.h"
 #include "ui/pages/UIShopMenu.h"
 
 namespace {
+
+using test_support::tapButton;
 
 struct Shape {
     const char* name;
@@ -37,17 +40,6 @@ std::string save(const engine::Image& image, const std::string& name) {
     const auto png = std::filesystem::path(dir ? dir : ::testing::TempDir()) / (name + ".png");
     EXPECT_TRUE(engine::writePng(png.string(), image)) << png;
     return png.string();
-}
-
-/// A tap on a named button of a page where it is on screen now; whether the page has it.
-bool tapButton(test_support::GameHostFixture& g, UIPage& page, const std::string& name) {
-    for (engine::Button* b : page.getComponentsInChildren<engine::Button>(true)) {
-        if (b->node()->name() != name || !b->node()->activeInHierarchy()) continue;
-        const auto c = b->node()->getComponent<engine::RectTransform>()->worldCorners();
-        g.tapAt((engine::Vec2(c[0]) + engine::Vec2(c[2])) * 0.5f);
-        return true;
-    }
-    return false;
 }
 
 class PlayerTour : public ::testing::TestWithParam<Shape> {};

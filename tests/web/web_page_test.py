@@ -151,11 +151,6 @@ class PageServer:
             self.port = int(f.read())
         self.url = "http://127.0.0.1:%d/" % self.port
 
-    def refused_sessions(self):
-        """The sessions the server refused (it keeps the newest few): the files' paths."""
-        folder = os.path.join(self._data, "refused")
-        return sorted(os.path.join(folder, f) for f in os.listdir(folder)) if os.path.isdir(folder) else []
-
     def close(self):
         self._process.terminate()
         self._process.wait()
